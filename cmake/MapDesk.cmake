@@ -1,0 +1,69 @@
+# Helpers shared by the folders' CMakeLists.
+
+# mapdesk_library(NAME DEPS...): the static library of one folder, from every .cpp in it
+# (and its sub-folders), named mapdesk_NAME, with the repository root on the include path.
+function(mapdesk_library name)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  if(sources)
+    add_library(mapdesk_${name} STATIC ${sources})
+    target_include_directories(mapdesk_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(mapdesk_${name} PUBLIC ${ARGN})
+  else()
+    # A folder whose code has not been written yet.
+    add_library(mapdesk_${name} INTERFACE)
+    target_include_directories(mapdesk_${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(mapdesk_${name} INTERFACE ${ARGN})
+  endif()
+endfunction()
+
+# mapdesk_test_folder(FOLDER DEPS...): one GoogleTest executable from tests/FOLDER/*.cpp,
+# every test labelled FOLDER.
+function(mapdesk_test_folder folder)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  set(exe test_${folder})
+  add_executable(${exe} ${sources})
+  target_link_libraries(${exe} PRIVATE mapdesk_test_main ${ARGN})
+  target_compile_definitions(${exe} PRIVATE
+    MAPDESK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    MAPDESK_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
+    MAPDESK_BIN_DIR="${MAPDESK_BIN_DIR}"
+    MAPDESK_DATA_DIR="${MAPDESK_DATA_DIR}")
+  gtest_discover_tests(${exe}
+    DISCOVERY_MODE PRE_TEST
+    TEST_PREFIX "${folder}."
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS ${folder} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# mapdesk_fuzzer(NAME SOURCE DEPS...): a libFuzzer target fuzz_NAME; its seeds live in
+# fuzz/corpus/NAME. Registered as a short bounded ctest run labelled fuzz.
+function(mapdesk_fuzzer name source)
+  set(exe fuzz_${name})
+  add_executable(${exe} ${source})
+  target_link_libraries(${exe} PRIVATE ${ARGN})
+  target_link_options(${exe} PRIVATE -fsanitize=fuzzer)
+  set(seeds ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
+  file(MAKE_DIRECTORY ${seeds})
+  add_test(NAME fuzz.${name}
+           COMMAND ${PROJECT_SOURCE_DIR}/cmake/run_fuzzer.sh $<TARGET_FILE:${exe}> ${seeds}
+                   ${CMAKE_CURRENT_BINARY_DIR}/work_${name})
+  set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 300
+                       ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# mapdesk_benchmark(NAME SOURCE DEPS...): a Google Benchmark program bench_NAME.
+function(mapdesk_benchmark name source)
+  find_package(benchmark REQUIRED)
+  set(exe bench_${name})
+  add_executable(${exe} ${source})
+  target_link_libraries(${exe} PRIVATE benchmark::benchmark ${ARGN})
+  target_compile_definitions(${exe} PRIVATE
+    MAPDESK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    MAPDESK_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
+    MAPDESK_BIN_DIR="${MAPDESK_BIN_DIR}"
+    MAPDESK_DATA_DIR="${MAPDESK_DATA_DIR}")
+endfunction()

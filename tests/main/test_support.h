@@ -1,0 +1,37 @@
+// Small helpers shared by the tests: fixture paths, scratch folders, running tools.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// Path of a file under tests/fixtures.
+std::filesystem::path Fixture(const std::string& relative);
+
+// A fresh, empty folder for one test, removed when the object goes.
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Reads and writes whole files as bytes.
+std::vector<unsigned char> ReadBytes(const std::filesystem::path& path);
+void WriteBytes(const std::filesystem::path& path, const std::vector<unsigned char>& bytes);
+
+// Runs a shell command; returns its exit status and fills out with its standard output.
+int RunCommand(const std::string& command, std::string* out = nullptr);
+
+// True when an executable of that name is on PATH.
+bool HaveProgram(const std::string& name);
+
+}  // namespace testsupport
