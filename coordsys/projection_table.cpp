@@ -1,0 +1,64 @@
+#include "coordsys/projection_table.h"
+
+#include "coordsys/text_routines.h"
+
+// One file per family under projections/: its constants record, its six operations and its
+// setup (which fills the common constants, starts the record and sets the operation slots).
+// A family joins the table by declaring its setup here and naming it in its rows; a row
+// without a setup reports an unknown projection.
+void SetupGeographic(CoordinateSystem& cs);
+void SetupMercator(CoordinateSystem& cs);
+void SetupMiller(CoordinateSystem& cs);
+void SetupEquidistantCylindrical(CoordinateSystem& cs);
+
+const ProjectionTableEntry g_projectionTable[kProjectionTableEntries + 1] = {
+    {"GEO", SetupGeographic, "Geographic (longitude and latitude)"},
+    {"MERCATOR", SetupMercator, "Mercator"},
+    {"MILLER", SetupMiller, "Miller cylindrical"},
+    {"EQUIRECT", SetupEquidistantCylindrical, "Equidistant cylindrical"},
+    {"TM", nullptr, "Transverse Mercator"},
+    {"CASSINI", nullptr, "Cassini"},
+    {"HOM-AZ", nullptr, "Oblique Mercator, centre and azimuth"},
+    {"HOM-AZ-SKEW", nullptr, "Oblique Mercator, centre and azimuth, skew output"},
+    {"HOM-2PT", nullptr, "Oblique Mercator, two points"},
+    {"HOM-2PT-SKEW", nullptr, "Oblique Mercator, two points, skew output"},
+    {"LCC1", nullptr, "Lambert conformal conic, one standard parallel"},
+    {"LCC2", nullptr, "Lambert conformal conic, two standard parallels"},
+    {"ALBERS", nullptr, "Albers equal-area conic"},
+    {"EQDC", nullptr, "Equidistant conic"},
+    {"POLYCONIC", nullptr, "Polyconic"},
+    {"IMW-POLYCONIC", nullptr, "Modified polyconic"},
+    {"STEREO-PT", nullptr, "Stereographic, grid azimuth towards a point"},
+    {"STEREO", nullptr, "Stereographic, grid azimuth given"},
+    {"LAEA-PT", nullptr, "Lambert azimuthal equal-area, grid azimuth towards a point"},
+    {"LAEA", nullptr, "Lambert azimuthal equal-area, grid azimuth given"},
+    {"AZEQD", nullptr, "Azimuthal equidistant, grid azimuth given"},
+    {"AZEQD-PT", nullptr, "Azimuthal equidistant, grid azimuth towards a point"},
+    {"AZEQD-PT-Q1", nullptr, "Azimuthal equidistant, towards a point, quadrant 1"},
+    {"GNOMONIC", nullptr, "Gnomonic"},
+    {"ORTHOGRAPHIC", nullptr, "Orthographic"},
+    {"ROBINSON", nullptr, "Robinson"},
+    {"SINUSOIDAL", nullptr, "Sinusoidal"},
+    {"VANDERGRINTEN", nullptr, "Van der Grinten"},
+    {"NZMG", nullptr, "New Zealand Map Grid"},
+    {"MODSTEREO", nullptr, "Modified stereographic (complex polynomial)"},
+    {"", nullptr, ""},
+};
+
+bool HasGeographicPrefix(std::string_view projectionKey)
+{
+    return projectionKey.substr(0, kGeographicProjectionKey.size()) == kGeographicProjectionKey;
+}
+
+const ProjectionTableEntry* FindProjectionEntry(std::string_view key)
+{
+    for (const ProjectionTableEntry& entry : g_projectionTable) {
+        if (entry.key[0] == '\0') {
+            break;
+        }
+        if (FieldText(entry.key) == key) {
+            return entry.setup ? &entry : nullptr;
+        }
+    }
+    return nullptr;
+}

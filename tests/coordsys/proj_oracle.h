@@ -1,0 +1,32 @@
+// PROJ's `proj` program as the independent oracle of the projection families, and a builder
+// of projection settings for the tests.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "coordsys/coordinate_pair.h"
+#include "coordsys/projection_settings.h"
+
+namespace coordsystest {
+
+// Runs `proj` (or `proj -I` when inverse) with the given PROJ arguments on the points; a point
+// PROJ cannot convert comes back as NaN. Empty when proj is not installed.
+std::vector<CoordinatePair> RunProj(
+    const std::string& arguments, const std::vector<CoordinatePair>& points, bool inverse);
+
+bool HaveProj();
+
+inline constexpr double kGrs80A = 6378137.0;
+inline constexpr double kGrs80B = 6356752.314140348;
+
+// Settings for a projection key with parameters 1..n, origin, false origin, k0, axes; combined
+// scale 1.
+CProjectionSettings MakeSettings(const std::string& projectionKey, std::vector<double> parameters,
+    double lon0, double lat0, double falseEasting, double falseNorthing, double k0, double a, double b);
+
+// A grid of positions covering a longitude and latitude range (corners included).
+std::vector<CoordinatePair> PositionGrid(
+    double lonMin, double lonMax, double latMin, double latMax, int steps);
+
+} // namespace coordsystest
