@@ -1,0 +1,265 @@
+// Compound files through libgsf, checked against independent implementations: olefile reads
+// what we write, and we read what OLE::Storage_Lite wrote.
+#include "platform/storage/compound_file.h"
+#include "tests/main/test_support.h"
+#include "tests/platform/storage_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <sstream>
+
+namespace {
+
+using storagetest::Entry;
+using storagetest::Pattern;
+using testsupport::ScratchDir;
+
+// The Debian python3 that has olefile (a python3 earlier on PATH may not).
+std::string OlefilePython()
+{
+    for (const char* python : {"/usr/bin/python3", "python3"})
+        if (testsupport::RunCommand(std::string(python) + " -c 'import olefile' 2>/dev/null") == 0)
+            return python;
+    return {};
+}
+
+std::string Hex(const std::vector<std::uint8_t>& bytes)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (auto b : bytes) {
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    return out;
+}
+
+// Every entry olefile finds: path, type and the bytes of streams, one line each.
+std::string OlefileListing(const std::string& python, const std::filesystem::path& file)
+{
+    std::string script =
+        "import olefile,sys\n"
+        "o=olefile.OleFileIO(sys.argv[1])\n"
+        "for e in sorted(o.listdir(streams=True,storages=True)):\n"
+        "  p='/'.join(e)\n"
+        "  if o.get_type(e)==olefile.STGTY_STORAGE: print(p+'\\tstorage')\n"
+        "  else: print(p+'\\tstream\\t'+o.openstream(e).read().hex())\n";
+    std::string out;
+    int status = testsupport::RunCommand(python + " -c \"" + script + "\" '" + file.string() + "'", &out);
+    EXPECT_EQ(status, 0);
+    return out;
+}
+
+std::string ExpectedListing(std::vector<Entry> entries)
+{
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.path < b.path;  // olefile sorts its name lists the same way for ASCII names
+    });
+    std::ostringstream out;
+    for (const auto& e : entries) {
+        if (e.type == ElementType::Storage)
+            out << e.path << "\tstorage\n";
+        else
+            out << e.path << "\tstream\t" << Hex(e.bytes) << "\n";
+    }
+    return out.str();
+}
+
+TEST(CompoundFile, OlefileReadsWhatWeWrite)
+{
+    std::string python = OlefilePython();
+    if (python.empty())
+        GTEST_SKIP() << "python3-olefile missing (scripts/setup installs it)";
+    ScratchDir dir;
+    auto tree = storagetest::SampleTree();
+    auto root = CreateCompoundFile(dir / "tree.cfb");
+    ASSERT_TRUE(root.ok());
+    storagetest::WriteTree(*root.value, tree);
+    ASSERT_TRUE(root.value->Close());
+
+    // olefile lists the non-ASCII name in code point order, as does the byte sort of UTF-8.
+    EXPECT_EQ(OlefileListing(python, dir / "tree.cfb"), ExpectedListing(tree));
+}
+
+TEST(CompoundFile, AFileOfAnotherWriterReads)
+{
+    // Written by OLE::Storage_Lite: tests/fixtures/mapmodel/make_storage_lite_cfb.pl.
+    using enum ElementType;
+    const std::vector<Entry> expected = {
+        {"Big", Stream, Pattern(20000, 2)},
+        {"Empty", Stream, {}},
+        {"Größe", Stream, Pattern(5, 5)},
+        {"Header", Stream, Pattern(10, 1)},
+        {"LAYER0", Storage, {}},
+        {"LAYER0/Class0", Storage, {}},
+        {"LAYER0/Class0/Item1", Stream, Pattern(64, 8)},
+        {"LAYER0/Class0/Item2", Stream, Pattern(9000, 9)},
+        {"LAYER0/settings", Stream, Pattern(300, 7)},
+        {"Nothing", Storage, {}},
+    };
+    auto path = testsupport::Fixture("mapmodel/storage_lite.cfb");
+    ASSERT_TRUE(IsCompoundFile(path));
+    auto root = OpenCompoundFile(path);
+    ASSERT_TRUE(root.ok());
+    EXPECT_EQ(storagetest::ReadTree(*root.value), storagetest::Sorted(expected));
+    auto layer = root.value->OpenStorage("Layer0");
+    ASSERT_TRUE(layer.ok());
+    EXPECT_TRUE(layer.value->OpenStream("SETTINGS").ok());
+}
+
+TEST(CompoundFile, AStreamOlefileRewroteReadsBack)
+{
+    std::string python = OlefilePython();
+    if (python.empty())
+        GTEST_SKIP() << "python3-olefile missing";
+    ScratchDir dir;
+    auto file = dir / "tree.cfb";
+    auto root = CreateCompoundFile(file);
+    storagetest::WriteTree(*root.value, storagetest::SampleTree());
+    ASSERT_TRUE(root.value->Close());
+
+    // olefile rewrites a stream in place (same size), one small and one large.
+    std::string script = "import olefile,sys\n"
+                         "o=olefile.OleFileIO(sys.argv[1],write_mode=True)\n"
+                         "o.write_stream('Layer0/Settings',bytes((44+i)%256 for i in range(300)))\n"
+                         "o.write_stream('Big',bytes(i%251 for i in range(100000)))\n"
+                         "o.close()\n";
+    ASSERT_EQ(testsupport::RunCommand(python + " -c \"" + script + "\" '" + file.string() + "'"), 0);
+
+    auto read = OpenCompoundFile(file);
+    ASSERT_TRUE(read.ok());
+    auto settings = read.value->OpenStorage("Layer0").value->OpenStream("Settings");
+    std::vector<std::uint8_t> expected(300);
+    for (int i = 0; i < 300; ++i)
+        expected[i] = static_cast<std::uint8_t>(44 + i);
+    EXPECT_EQ(ReadWholeStream(*settings.value), expected);
+    auto big = ReadWholeStream(*read.value->OpenStream("Big").value);
+    ASSERT_TRUE(big);
+    ASSERT_EQ(big->size(), 100000u);
+    EXPECT_EQ((*big)[99999], 99999 % 251);
+}
+
+// Runs the writer in a child process whose files may not grow beyond limit bytes; returns
+// the child's report: 'w' a write failed, 'c' Close failed, 'k' everything succeeded.
+char WriteUnderSizeLimit(const std::filesystem::path& file, rlim_t limit, std::size_t streams,
+                         std::size_t streamSize)
+{
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        return '?';
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit rl{limit, limit};
+        ::setrlimit(RLIMIT_FSIZE, &rl);
+        char report = 'k';
+        auto root = CreateCompoundFile(file);
+        for (std::size_t i = 0; i < streams && report == 'k'; ++i) {
+            auto stream = root.value->CreateStream("S" + std::to_string(i));
+            if (!stream.ok() || !stream.value->Write(Pattern(streamSize, unsigned(i))) || !stream.value->Close())
+                report = 'w';
+        }
+        if (report == 'k' && !root.value->Close())
+            report = 'c';
+        ssize_t ignored = ::write(pipeFds[1], &report, 1);
+        (void)ignored;
+        ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    char report = '?';
+    if (::read(pipeFds[0], &report, 1) != 1)
+        report = '?';
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return report;
+}
+
+TEST(CompoundFile, AWriteErrorAnywhereIsReportedAndCommitsNothing)
+{
+    ScratchDir dir;
+    // Large streams reach the disk as they are written (through the C library's buffer, so
+    // the failure shows in a write or at the latest in Close).
+    EXPECT_NE(WriteUnderSizeLimit(dir / "large.cfb", 20000, 3, 50000), 'k');
+    // Small streams and the directory are written only when the root closes.
+    EXPECT_EQ(WriteUnderSizeLimit(dir / "small.cfb", 4096, 20, 1000), 'c');
+    EXPECT_FALSE(std::filesystem::exists(dir / "large.cfb"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "small.cfb"));
+    // No temporary file is left behind either.
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+    // The same write without the limit succeeds.
+    EXPECT_EQ(WriteUnderSizeLimit(dir / "small.cfb", RLIM_INFINITY, 20, 1000), 'k');
+    EXPECT_TRUE(IsCompoundFile(dir / "small.cfb"));
+}
+
+TEST(CompoundFile, AFailedSaveKeepsTheOldFile)
+{
+    ScratchDir dir;
+    auto file = dir / "map.cfb";
+    testsupport::WriteBytes(file, {'o', 'l', 'd'});
+    {
+        auto root = CreateCompoundFile(file);
+        ASSERT_TRUE(root.ok());
+        auto stream = root.value->CreateStream("Header");
+        ASSERT_TRUE(stream.value->Write(Pattern(100, 1)));
+    }  // dropped without Close
+    EXPECT_EQ(testsupport::ReadBytes(file), (std::vector<unsigned char>{'o', 'l', 'd'}));
+
+    // A target that cannot be replaced fails the Close.
+    std::filesystem::create_directory(dir / "folder.cfb");
+    std::filesystem::create_directory(dir / "folder.cfb" / "inside");
+    auto root = CreateCompoundFile(dir / "folder.cfb");
+    ASSERT_TRUE(root.ok());
+    EXPECT_FALSE(root.value->Close());
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "folder.cfb"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2);
+
+    EXPECT_FALSE(CreateCompoundFile(dir / "missing" / "map.cfb").ok());
+}
+
+TEST(CompoundFile, ModesOfNewAndReplacedFiles)
+{
+    ScratchDir dir;
+    mode_t old = ::umask(027);
+    auto root = CreateCompoundFile(dir / "new.cfb");
+    ASSERT_TRUE(root.value->Close());
+    ::umask(old);
+    struct stat info;
+    ASSERT_EQ(::stat((dir / "new.cfb").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+
+    ASSERT_EQ(::chmod((dir / "new.cfb").c_str(), 0600), 0);
+    root = CreateCompoundFile(dir / "new.cfb");
+    ASSERT_TRUE(root.value->Close());
+    ASSERT_EQ(::stat((dir / "new.cfb").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST(CompoundFile, BytesThatAreNoCompoundFileAreRefused)
+{
+    std::vector<std::uint8_t> good;
+    auto root = CreateCompoundBytes(good);
+    storagetest::WriteTree(*root, storagetest::SampleTree());
+    ASSERT_TRUE(root->Close());
+    ASSERT_TRUE(IsCompoundBytes(good));
+
+    EXPECT_EQ(OpenCompoundBytes(std::vector<std::uint8_t>{1, 2, 3}).status, StorageStatus::NotCompound);
+    EXPECT_EQ(OpenCompoundBytes({}).status, StorageStatus::NotCompound);
+    std::vector<std::uint8_t> head(good.begin(), good.begin() + 100);
+    EXPECT_EQ(OpenCompoundBytes(head).status, StorageStatus::Failed);
+
+    ScratchDir dir;
+    testsupport::WriteBytes(dir / "text.cfb", {'h', 'e', 'l', 'l', 'o'});
+    EXPECT_FALSE(IsCompoundFile(dir / "text.cfb"));
+    EXPECT_EQ(OpenCompoundFile(dir / "text.cfb").status, StorageStatus::NotCompound);
+    EXPECT_EQ(OpenCompoundFile(dir / "absent.cfb").status, StorageStatus::Failed);
+}
+
+}  // namespace
