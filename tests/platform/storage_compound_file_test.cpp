@@ -103,7 +103,8 @@ TEST(CompoundFile, AFileOfAnotherWriterReads)
         {"LAYER0/settings", Stream, Pattern(300, 7)},
         {"Nothing", Storage, {}},
     };
-    auto path = testsupport::Fixture("mapmodel/storage_lite.cfb");
+    // The fixture folder of this program (testsupport::Fixture is built without it).
+    auto path = std::filesystem::path(MAPDESK_FIXTURES) / "mapmodel/storage_lite.cfb";
     ASSERT_TRUE(IsCompoundFile(path));
     auto root = OpenCompoundFile(path);
     ASSERT_TRUE(root.ok());
