@@ -192,6 +192,12 @@ FontSetPtr ListTrueType(FcPattern* pattern)
 
 }  // namespace
 
+bool SameFaceName(const std::string& a, const std::string& b)
+{
+    return FcStrCmpIgnoreCase(reinterpret_cast<const FcChar8*>(a.c_str()),
+                              reinterpret_cast<const FcChar8*>(b.c_str())) == 0;
+}
+
 std::string SubstituteFaceName(const std::string& faceName)
 {
     const FaceAlias* alias = FindAlias(faceName);

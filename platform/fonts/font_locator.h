@@ -18,6 +18,9 @@ struct FontFileRef {
 // installed at all.
 std::optional<FontFileRef> FindFontFile(const std::string& faceName, int weight, bool italic);
 
+// Face names compare ignoring letter case, for any script (UTF-8).
+bool SameFaceName(const std::string& a, const std::string& b);
+
 // The installed family a face name stands in for ("Arial" -> "Liberation Sans"), or the name
 // itself when it has no stand-in.
 std::string SubstituteFaceName(const std::string& faceName);

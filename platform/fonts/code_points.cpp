@@ -1,0 +1,51 @@
+#include "platform/fonts/code_points.h"
+
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+// Length of the sequence a lead byte announces, 0 for a byte that cannot lead.
+size_t SequenceLength(unsigned char lead)
+{
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return 2;
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return 3;
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return 4;
+    return 0;
+}
+
+}  // namespace
+
+char32_t NextCharacter(std::string_view text, size_t& pos)
+{
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    const size_t length = SequenceLength(lead);
+    if (length == 1) {
+        ++pos;
+        return lead;
+    }
+    if (length == 0 || text.size() - pos < length) {
+        ++pos;
+        return kReplacement;
+    }
+    char32_t c = lead & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k) {
+        const auto trail = static_cast<unsigned char>(text[pos + k]);
+        if ((trail & 0xC0) != 0x80) {
+            ++pos;
+            return kReplacement;
+        }
+        c = c << 6 | (trail & 0x3F);
+    }
+    const bool overlong = (length == 3 && c < 0x800) || (length == 4 && c < 0x10000);
+    if (overlong || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+        ++pos;
+        return kReplacement;
+    }
+    pos += length;
+    return c;
+}
