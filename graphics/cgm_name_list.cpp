@@ -1,0 +1,75 @@
+#include "graphics/cgm_name_list.h"
+
+#include <QString>
+
+#include <algorithm>
+
+namespace {
+
+bool IsContinuationByte(unsigned char c)
+{
+    return (c & 0xC0) == 0x80;
+}
+
+bool IsAscii(char c)
+{
+    return static_cast<unsigned char>(c) < 0x80;
+}
+
+char LowerAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c + 32) : c;
+}
+
+}  // namespace
+
+bool CgmNamesEqual(std::string_view a, std::string_view b)
+{
+    const bool ascii = std::all_of(a.begin(), a.end(), IsAscii) && std::all_of(b.begin(), b.end(), IsAscii);
+    if (ascii) {
+        return a.size() == b.size()
+            && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+    }
+    return QString::fromUtf8(a.data(), qsizetype(a.size()))
+               .compare(QString::fromUtf8(b.data(), qsizetype(b.size())), Qt::CaseInsensitive)
+        == 0;
+}
+
+std::string CNameList::CutName(std::string_view name)
+{
+    size_t characters = 0;
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (!IsContinuationByte(static_cast<unsigned char>(name[i])) && characters++ == kMaxNameCharacters)
+            return std::string(name.substr(0, i));
+    }
+    return std::string(name);
+}
+
+void CNameList::AddEntry(std::string_view name, std::string_view text, int key1, int key2)
+{
+    std::string cut = CutName(name);
+    if (FindEntry(cut, key1, key2) >= 0)
+        return;
+    if (entries_.size() == entries_.capacity())
+        entries_.reserve(entries_.size() + kGrowth);
+    entries_.push_back(Entry{std::move(cut), std::string(text), key1, key2});
+}
+
+int CNameList::Find(std::string_view name) const
+{
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        if (CgmNamesEqual(entries_[i].name, name))
+            return int(i);
+    }
+    return -1;
+}
+
+int CNameList::FindEntry(std::string_view name, int key1, int key2) const
+{
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
+        if (e.key1 == key1 && e.key2 == key2 && CgmNamesEqual(e.name, name))
+            return int(i);
+    }
+    return -1;
+}
