@@ -29,8 +29,9 @@ struct OutlineScratch {
 };
 extern OutlineScratch g_outlineScratch;
 
-// Deepest splitting of one spline: 2^12 segments at most, whatever the input.
-constexpr int kMaxFlattenDepth = 12;
+// Deepest splitting of one spline: 2^10 segments at most, whatever the input. Glyphs at the
+// flatness of the registry need 6 or 7 levels.
+constexpr int kMaxFlattenDepth = 10;
 
 // True when C lies within sqrt(tolerance) (in design units) of the line through A towards B,
 // or B equals A.

@@ -24,7 +24,7 @@ const LocatorCase kLocatorCases[] = {
     {"Courier New", 700, false, "Liberation Mono|Courier New", true, true},
     {"Verdana", 400, false, "DejaVu Sans|Verdana", false, false},
     {"Tahoma", 700, false, "DejaVu Sans|Tahoma", true, false},
-    {"Symbol", 400, false, "DejaVu Sans|Symbol", false, false},
+    {"Symbol", 400, false, "DejaVu Sans|Symbol|OpenSymbol", false, false},
     {"DejaVu Serif", 700, false, "DejaVu Serif", true, false},
     {"Liberation Sans", 0, false, "Liberation Sans", false, true},
     {"No Such Face 4711", 400, false, "DejaVu Sans|Liberation Sans", false, false},
