@@ -120,7 +120,21 @@ std::unique_ptr<FontFace> FontFace::Open(FontLibrary& library, const FontFileRef
     FT_Face face = nullptr;
     if (FT_New_Face(library.library_, file.path.c_str(), file.faceIndex, &face) != 0)
         return nullptr;
+    return Prepare(face, {});
+}
+
+std::unique_ptr<FontFace> FontFace::OpenBytes(FontLibrary& library, std::vector<uint8_t> bytes, int faceIndex)
+{
+    FT_Face face = nullptr;
+    if (FT_New_Memory_Face(library.library_, bytes.data(), static_cast<FT_Long>(bytes.size()), faceIndex, &face) != 0)
+        return nullptr;
+    return Prepare(face, std::move(bytes));  // the vector's buffer moves, not its bytes
+}
+
+std::unique_ptr<FontFace> FontFace::Prepare(FT_Face face, std::vector<uint8_t> bytes)
+{
     std::unique_ptr<FontFace> opened(new FontFace(face));
+    opened->bytes_ = std::move(bytes);
     if (!HasGlyfTable(face))
         return nullptr;
     if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0) {

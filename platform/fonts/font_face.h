@@ -54,6 +54,8 @@ class FontFace {
 public:
     // Nothing when the file cannot be opened or holds no TrueType outlines.
     static std::unique_ptr<FontFace> Open(FontLibrary& library, const FontFileRef& file);
+    // The same from the bytes of a font file, which the face keeps.
+    static std::unique_ptr<FontFace> OpenBytes(FontLibrary& library, std::vector<uint8_t> bytes, int faceIndex = 0);
     ~FontFace();
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
@@ -72,7 +74,10 @@ public:
 
 private:
     explicit FontFace(FT_FaceRec_* face) : face_(face) {}
+    static std::unique_ptr<FontFace> Prepare(FT_FaceRec_* face, std::vector<uint8_t> bytes);
     bool LoadUnscaled(char32_t code) const;
+
+    std::vector<uint8_t> bytes_;  // the file, for a face opened from memory
 
     FT_FaceRec_* face_;
     FontMetrics metrics_;

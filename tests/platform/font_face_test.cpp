@@ -151,6 +151,22 @@ TEST_F(FontFaceTest, MissingCharactersUseTheMissingGlyph)
     EXPECT_NE(face->GlyphIndex(U'A'), 0u);
 }
 
+TEST_F(FontFaceTest, FacesOpenFromBytesAsFromTheFile)
+{
+    const auto file = FindFontFile("Liberation Serif", 400, true);
+    ASSERT_TRUE(file);
+    const auto fromFile = FontFace::Open(*library_, *file);
+    const auto fromBytes = FontFace::OpenBytes(*library_, testsupport::ReadBytes(file->path));
+    ASSERT_TRUE(fromFile && fromBytes);
+    EXPECT_EQ(fromBytes->Metrics().styleName, fromFile->Metrics().styleName);
+    for (char32_t c : {U'j', U'f', U'\u20AC'}) {
+        EXPECT_EQ(fromBytes->CharWidths(c), fromFile->CharWidths(c));
+        EXPECT_EQ(fromBytes->NativeOutline(c), fromFile->NativeOutline(c));
+    }
+    EXPECT_FALSE(FontFace::OpenBytes(*library_, {}));
+    EXPECT_FALSE(FontFace::OpenBytes(*library_, std::vector<uint8_t>(1000, 0x41)));
+}
+
 TEST_F(FontFaceTest, FilesThatAreNoTrueTypeFontsDoNotOpen)
 {
     EXPECT_FALSE(FontFace::Open(*library_, FontFileRef{"/nonexistent/font.ttf", 0}));
