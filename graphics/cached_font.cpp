@@ -5,7 +5,10 @@
 #include "platform/fonts/font_face.h"
 
 CCachedFont::CCachedFont(std::string faceName, int weight, bool italic, std::unique_ptr<FontFace> font)
-    : faceName_(std::move(faceName)), weight_(weight), italic_(italic), screenFont_(std::move(font))
+    : faceName_(std::move(faceName))
+    , weight_(weight)
+    , italic_(italic)
+    , screenFont_(std::move(font))
 {
     const FontMetrics& m = screenFont_->Metrics();
     // The text height less the internal leading: the em square.
@@ -41,10 +44,10 @@ const CharWidthSlot& CCachedFont::CharWidthsAtEm(char32_t code)
     CharWidthSlot& slot = g_charWidthCache[GlyphCacheSlotOf(code)];
     if (slot.font == this && slot.code == code)
         return slot;
-    AbcWidths widths;  // all 0 for a character that cannot be read
+    AbcWidths widths; // all 0 for a character that cannot be read
     if (FontFace* font = SelectScreenFont(*this))
-        widths = font->CharWidths(code).value_or(AbcWidths{});
-    slot = CharWidthSlot{this, code, widths.a, widths.b, widths.c};
+        widths = font->CharWidths(code).value_or(AbcWidths {});
+    slot = CharWidthSlot {this, code, widths.a, widths.b, widths.c};
     return slot;
 }
 
@@ -94,7 +97,10 @@ const GlyphSlot* CCachedFont::LoadedGlyph(char32_t code)
     return &slot;
 }
 
-bool CCachedFont::LoadGlyph(char32_t code) { return LoadedGlyph(code) != nullptr; }
+bool CCachedFont::LoadGlyph(char32_t code)
+{
+    return LoadedGlyph(code) != nullptr;
+}
 
 int CCachedFont::GetGlyphContourCount(char32_t code)
 {

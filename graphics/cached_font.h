@@ -51,8 +51,8 @@ public:
     // from the baseline; per-contour point counts in contourCounts. Returns the contour count,
     // 0 (and both vectors empty) when the glyph cannot be loaded. Point is any {x, y} of floats.
     template <class Point>
-    int GetGlyphOutline(char32_t code, float ySize, float xSize, std::vector<Point>& points,
-                        std::vector<int>& contourCounts);
+    int GetGlyphOutline(
+        char32_t code, float ySize, float xSize, std::vector<Point>& points, std::vector<int>& contourCounts);
 
     // True when the glyph cache holds the character's outline.
     bool LoadGlyph(char32_t code);
@@ -76,12 +76,12 @@ private:
     int avgCharWidth_;
     int maxCharWidth_;
     std::string styleName_;
-    std::unique_ptr<FontFace> screenFont_;  // open while the screen context is
+    std::unique_ptr<FontFace> screenFont_; // open while the screen context is
 };
 
 template <class Point>
-int CCachedFont::GetGlyphOutline(char32_t code, float ySize, float xSize, std::vector<Point>& points,
-                                 std::vector<int>& contourCounts)
+int CCachedFont::GetGlyphOutline(
+    char32_t code, float ySize, float xSize, std::vector<Point>& points, std::vector<int>& contourCounts)
 {
     points.clear();
     contourCounts.clear();
@@ -93,6 +93,6 @@ int CCachedFont::GetGlyphOutline(char32_t code, float ySize, float xSize, std::v
     contourCounts = slot->contourCounts;
     points.reserve(slot->points.size());
     for (const OutlinePoint& p : slot->points)
-        points.push_back(Point{static_cast<float>(p.x) * xScale, static_cast<float>(p.y) * yScale});
+        points.push_back(Point {static_cast<float>(p.x) * xScale, static_cast<float>(p.y) * yScale});
     return static_cast<int>(contourCounts.size());
 }

@@ -18,9 +18,12 @@ std::unique_ptr<FontStyleRecord> MakeRecord(const InstalledFontStyle& style)
     return record;
 }
 
-}  // namespace
+} // namespace
 
-CFontEnumerator::CFontEnumerator(int callerValue) : callerValue_(callerValue) {}
+CFontEnumerator::CFontEnumerator(int callerValue)
+    : callerValue_(callerValue)
+{
+}
 
 CFontEnumerator::~CFontEnumerator() = default;
 
@@ -35,7 +38,7 @@ void CFontEnumerator::Enumerate()
                     records_.reserve(records_.capacity() + kRecordGrowth);
                 records_.push_back(MakeRecord(style));
             } catch (const std::bad_alloc&) {
-                failed_ = true;  // the run goes on; reported at its end
+                failed_ = true; // the run goes on; reported at its end
             }
         }
     }

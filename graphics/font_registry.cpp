@@ -26,13 +26,14 @@ FontLibrary* ScreenContext()
 CCachedFont* FindRecord(const std::string& faceName, int weight, bool italic)
 {
     for (const auto& record : g_cachedFonts) {
-        if (record->Weight() == weight && record->Italic() == italic && SameFaceName(record->FaceName(), faceName))
+        if (record->Weight() == weight && record->Italic() == italic
+            && SameFaceName(record->FaceName(), faceName))
             return record.get();
     }
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 void InitFontRegistry()
 {
@@ -61,7 +62,8 @@ bool IsTrueTypeAvailable()
     return library && file && FontFace::Open(*library, *file);
 }
 
-std::unique_ptr<FontFace> CreateOutlineFont(const std::string& faceName, int /*emSize*/, int weight, bool italic)
+std::unique_ptr<FontFace> CreateOutlineFont(
+    const std::string& faceName, int /*emSize*/, int weight, bool italic)
 {
     FontLibrary* context = ScreenContext();
     const std::optional<FontFileRef> file = FindFontFile(faceName, weight, italic);
@@ -88,7 +90,8 @@ CCachedFont* FindOrCreateFont(const std::string& faceName, int weight, bool ital
 FontFace* SelectScreenFont(CCachedFont& record)
 {
     if (!record.screenFont_)
-        record.screenFont_ = CreateOutlineFont(record.FaceName(), record.EmHeight(), record.Weight(), record.Italic());
+        record.screenFont_
+            = CreateOutlineFont(record.FaceName(), record.EmHeight(), record.Weight(), record.Italic());
     g_screenFontRecord = &record;
     return record.screenFont_.get();
 }

@@ -17,7 +17,7 @@ class FontLibrary;
 constexpr double kFlatnessFactor = 4e-6;
 
 extern bool g_trueTypeAvailable;
-extern std::vector<std::unique_ptr<CCachedFont>> g_cachedFonts;  // capacity 16, grows by 16
+extern std::vector<std::unique_ptr<CCachedFont>> g_cachedFonts; // capacity 16, grows by 16
 extern std::unique_ptr<FontLibrary> g_screenContext;
 extern CCachedFont* g_screenFontRecord;
 

@@ -13,7 +13,7 @@ void GlyphSlot::Clear()
 
 void ClearGlyphCaches()
 {
-    g_charWidthCache.fill(CharWidthSlot{});
+    g_charWidthCache.fill(CharWidthSlot {});
     for (GlyphSlot& slot : g_glyphCache)
         slot.Clear();
 }

@@ -24,7 +24,7 @@ struct GlyphSlot {
     const CCachedFont* font = nullptr;
     char32_t code = 0;
     std::vector<int> contourCounts;
-    std::vector<OutlinePoint> points;  // all contours, 26.6
+    std::vector<OutlinePoint> points; // all contours, 26.6
 
     bool Holds(const CCachedFont* f, char32_t c) const { return font == f && font && code == c; }
     void Clear();
@@ -33,7 +33,10 @@ struct GlyphSlot {
 extern std::array<CharWidthSlot, kGlyphCacheSlots> g_charWidthCache;
 extern std::array<GlyphSlot, kGlyphCacheSlots> g_glyphCache;
 
-inline size_t GlyphCacheSlotOf(char32_t code) { return code % kGlyphCacheSlots; }
+inline size_t GlyphCacheSlotOf(char32_t code)
+{
+    return code % kGlyphCacheSlots;
+}
 
 // Empties both caches (and frees the outlines).
 void ClearGlyphCaches();

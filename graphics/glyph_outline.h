@@ -17,7 +17,7 @@ struct OutlinePoint {
 struct OutlineScratch {
     std::vector<int> contourCounts;
     std::vector<OutlinePoint> points;
-    size_t contourStart = 0;  // index of the first point of the contour being built
+    size_t contourStart = 0; // index of the first point of the contour being built
 
     void Clear();
     void BeginContour() { contourStart = points.size(); }
@@ -38,9 +38,10 @@ constexpr int kMaxFlattenDepth = 10;
 bool IsSplineFlat(OutlinePoint a, OutlinePoint b, OutlinePoint c, double tolerance);
 
 // Appends the spline A, B, C to the last contour of the scratch as line segments.
-void FlattenQuadraticSpline(OutlinePoint a, OutlinePoint b, OutlinePoint c, double tolerance,
-                            OutlineScratch& scratch, int depth = 0);
+void FlattenQuadraticSpline(
+    OutlinePoint a, OutlinePoint b, OutlinePoint c, double tolerance, OutlineScratch& scratch, int depth = 0);
 
 // Parses the native outline into the scratch (emptied first), one closed ring per polygon
 // record. False when a record is malformed; the contours completed before it are kept.
-bool ParseGlyphOutline(std::span<const uint8_t> buffer, double tolerance, OutlineScratch& scratch = g_outlineScratch);
+bool ParseGlyphOutline(
+    std::span<const uint8_t> buffer, double tolerance, OutlineScratch& scratch = g_outlineScratch);

@@ -45,7 +45,8 @@ BENCHMARK(BM_StringAdvance);
 void BM_StringAdvanceTwoFacesTakingTurns(benchmark::State& state)
 {
     Registry registry;
-    CCachedFont* fonts[] = {FindOrCreateFont("Arial", 400, false), FindOrCreateFont("Times New Roman", 400, false)};
+    CCachedFont* fonts[]
+        = {FindOrCreateFont("Arial", 400, false), FindOrCreateFont("Times New Roman", 400, false)};
     int turn = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(fonts[turn++ & 1]->GetStringAdvance(kLabel, 12.0f));
@@ -84,8 +85,8 @@ void BM_GlyphOutlineCached(benchmark::State& state)
         }
     }
     state.SetItemsProcessed(total);
-    state.counters["glyphs/s"] = benchmark::Counter(double(state.iterations()) * double(kGlyphs.size()),
-                                                    benchmark::Counter::kIsRate);
+    state.counters["glyphs/s"] = benchmark::Counter(
+        double(state.iterations()) * double(kGlyphs.size()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_GlyphOutlineCached);
 
@@ -101,8 +102,8 @@ void BM_GlyphOutlineFromFont(benchmark::State& state)
             total += font->GetGlyphPointCount(static_cast<unsigned char>(c));
     }
     state.SetItemsProcessed(total);
-    state.counters["glyphs/s"] = benchmark::Counter(double(state.iterations()) * double(kGlyphs.size()),
-                                                    benchmark::Counter::kIsRate);
+    state.counters["glyphs/s"] = benchmark::Counter(
+        double(state.iterations()) * double(kGlyphs.size()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_GlyphOutlineFromFont);
 
@@ -119,16 +120,17 @@ void BM_QtGlyphOutlineFlattened(benchmark::State& state)
         }
     }
     state.SetItemsProcessed(total);
-    state.counters["glyphs/s"] = benchmark::Counter(double(state.iterations()) * double(glyphs.size()),
-                                                    benchmark::Counter::kIsRate);
+    state.counters["glyphs/s"]
+        = benchmark::Counter(double(state.iterations()) * double(glyphs.size()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_QtGlyphOutlineFlattened);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    qputenv(
+        "QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -16,14 +16,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     if (face->Metrics().unitsPerEm <= 0)
         abort();
-    for (char32_t code : {U'A', U'O', U'g', U'&', U' ', U'\u00E9', U'Q', U'j', U'%', U'\uF041', U'\U0010FFFF'}) {
+    for (char32_t code :
+        {U'A', U'O', U'g', U'&', U' ', U'\u00E9', U'Q', U'j', U'%', U'\uF041', U'\U0010FFFF'}) {
         face->CharWidths(code);
         const std::optional<std::vector<uint8_t>> outline = face->NativeOutline(code);
         if (!outline)
             continue;
         OutlineScratch scratch;
         if (!ParseGlyphOutline(*outline, 4.0, scratch))
-            abort();  // the writer made a record the parser refuses
+            abort(); // the writer made a record the parser refuses
         size_t at = 0;
         for (int count : scratch.contourCounts) {
             if (count < 1 || scratch.points[at] != scratch.points[at + static_cast<size_t>(count) - 1])

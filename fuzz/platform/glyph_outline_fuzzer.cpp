@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (count < 1 || at + static_cast<size_t>(count) > scratch.points.size())
             abort();
         if (scratch.points[at] != scratch.points[at + static_cast<size_t>(count) - 1])
-            abort();  // not closed
+            abort(); // not closed
         at += static_cast<size_t>(count);
     }
     if (at != scratch.points.size())

@@ -18,7 +18,7 @@ size_t SequenceLength(unsigned char lead)
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 char32_t NextCharacter(std::string_view text, size_t& pos)
 {

@@ -14,8 +14,8 @@ namespace {
 bool HasGlyfTable(FT_Face face)
 {
     FT_ULong length = 0;
-    return FT_IS_SFNT(face) && FT_IS_SCALABLE(face) &&
-        FT_Load_Sfnt_Table(face, TTAG_glyf, 0, nullptr, &length) == 0 && length > 0;
+    return FT_IS_SFNT(face) && FT_IS_SCALABLE(face)
+        && FT_Load_Sfnt_Table(face, TTAG_glyf, 0, nullptr, &length) == 0 && length > 0;
 }
 
 // The Windows reading: winAscent/winDescent make the cell; the line gap beyond it is external.
@@ -49,18 +49,20 @@ FontMetrics ReadMetrics(FT_Face face)
 FixedPoint ToFixed(const FT_Vector& v)
 {
     // Design units fit 16 bits; a composite glyph may stray beyond, clamp it.
-    auto fixed = [](FT_Pos u) {
-        return static_cast<int32_t>(std::clamp<FT_Pos>(u, INT16_MIN, INT16_MAX) * 65536);
-    };
+    auto fixed
+        = [](FT_Pos u) { return static_cast<int32_t>(std::clamp<FT_Pos>(u, INT16_MIN, INT16_MAX) * 65536); };
     return {fixed(v.x), fixed(v.y)};
 }
 
 FixedPoint Midpoint(FixedPoint a, FixedPoint b)
 {
-    return {static_cast<int32_t>((int64_t{a.x} + b.x) / 2), static_cast<int32_t>((int64_t{a.y} + b.y) / 2)};
+    return {static_cast<int32_t>((int64_t {a.x} + b.x) / 2), static_cast<int32_t>((int64_t {a.y} + b.y) / 2)};
 }
 
-bool IsOnCurve(char tag) { return FT_CURVE_TAG(tag) == FT_CURVE_TAG_ON; }
+bool IsOnCurve(char tag)
+{
+    return FT_CURVE_TAG(tag) == FT_CURVE_TAG_ON;
+}
 
 // One contour as a polygon record: runs of on-curve points become line records, runs of control
 // points with the on-curve point that ends them spline records. Starts at the first on-curve
@@ -84,7 +86,7 @@ bool WriteContour(const FT_Outline& outline, int first, int last, NativeOutlineW
     writer.BeginContour(start);
     std::vector<FixedPoint> spline;
     for (int step = startsOn ? 1 : 0; step <= n; ++step) {
-        const bool closing = step == n;  // back to the start point
+        const bool closing = step == n; // back to the start point
         const int i = (k + step) % n;
         const FixedPoint p = closing ? start : points[i];
         if (!closing && !on[i]) {
@@ -103,7 +105,7 @@ bool WriteContour(const FT_Outline& outline, int first, int last, NativeOutlineW
     return true;
 }
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<FontLibrary> FontLibrary::Create()
 {
@@ -113,7 +115,10 @@ std::unique_ptr<FontLibrary> FontLibrary::Create()
     return std::unique_ptr<FontLibrary>(new FontLibrary(library));
 }
 
-FontLibrary::~FontLibrary() { FT_Done_FreeType(library_); }
+FontLibrary::~FontLibrary()
+{
+    FT_Done_FreeType(library_);
+}
 
 std::unique_ptr<FontFace> FontFace::Open(FontLibrary& library, const FontFileRef& file)
 {
@@ -126,9 +131,11 @@ std::unique_ptr<FontFace> FontFace::Open(FontLibrary& library, const FontFileRef
 std::unique_ptr<FontFace> FontFace::OpenBytes(FontLibrary& library, std::vector<uint8_t> bytes, int faceIndex)
 {
     FT_Face face = nullptr;
-    if (FT_New_Memory_Face(library.library_, bytes.data(), static_cast<FT_Long>(bytes.size()), faceIndex, &face) != 0)
+    if (FT_New_Memory_Face(
+            library.library_, bytes.data(), static_cast<FT_Long>(bytes.size()), faceIndex, &face)
+        != 0)
         return nullptr;
-    return Prepare(face, std::move(bytes));  // the vector's buffer moves, not its bytes
+    return Prepare(face, std::move(bytes)); // the vector's buffer moves, not its bytes
 }
 
 std::unique_ptr<FontFace> FontFace::Prepare(FT_Face face, std::vector<uint8_t> bytes)
@@ -152,7 +159,10 @@ std::unique_ptr<FontFace> FontFace::Prepare(FT_Face face, std::vector<uint8_t> b
     return opened;
 }
 
-FontFace::~FontFace() { FT_Done_Face(face_); }
+FontFace::~FontFace()
+{
+    FT_Done_Face(face_);
+}
 
 unsigned FontFace::GlyphIndex(char32_t code) const
 {
@@ -165,8 +175,8 @@ unsigned FontFace::GlyphIndex(char32_t code) const
 
 bool FontFace::LoadUnscaled(char32_t code) const
 {
-    return FT_Load_Glyph(face_, GlyphIndex(code), FT_LOAD_NO_SCALE | FT_LOAD_IGNORE_TRANSFORM) == 0 &&
-        face_->glyph->format == FT_GLYPH_FORMAT_OUTLINE;
+    return FT_Load_Glyph(face_, GlyphIndex(code), FT_LOAD_NO_SCALE | FT_LOAD_IGNORE_TRANSFORM) == 0
+        && face_->glyph->format == FT_GLYPH_FORMAT_OUTLINE;
 }
 
 std::optional<AbcWidths> FontFace::CharWidths(char32_t code) const

@@ -24,7 +24,10 @@ public:
 
 private:
     friend class FontFace;
-    explicit FontLibrary(FT_LibraryRec_* library) : library_(library) {}
+    explicit FontLibrary(FT_LibraryRec_* library)
+        : library_(library)
+    {
+    }
     FT_LibraryRec_* library_;
 };
 
@@ -32,12 +35,12 @@ private:
 // the internal leading.
 struct FontMetrics {
     int unitsPerEm = 0;
-    int ascent = 0;           // OS/2 winAscent (hhea ascender when there is none)
-    int descent = 0;          // OS/2 winDescent (minus hhea descender)
-    int internalLeading = 0;  // ascent + descent - unitsPerEm
-    int externalLeading = 0;  // what hhea's line gap adds beyond ascent + descent
-    int avgCharWidth = 0;     // OS/2 xAvgCharWidth
-    int maxCharWidth = 0;     // hhea advanceWidthMax
+    int ascent = 0; // OS/2 winAscent (hhea ascender when there is none)
+    int descent = 0; // OS/2 winDescent (minus hhea descender)
+    int internalLeading = 0; // ascent + descent - unitsPerEm
+    int externalLeading = 0; // what hhea's line gap adds beyond ascent + descent
+    int avgCharWidth = 0; // OS/2 xAvgCharWidth
+    int maxCharWidth = 0; // hhea advanceWidthMax
     std::string familyName;
     std::string styleName;
 };
@@ -55,7 +58,8 @@ public:
     // Nothing when the file cannot be opened or holds no TrueType outlines.
     static std::unique_ptr<FontFace> Open(FontLibrary& library, const FontFileRef& file);
     // The same from the bytes of a font file, which the face keeps.
-    static std::unique_ptr<FontFace> OpenBytes(FontLibrary& library, std::vector<uint8_t> bytes, int faceIndex = 0);
+    static std::unique_ptr<FontFace> OpenBytes(
+        FontLibrary& library, std::vector<uint8_t> bytes, int faceIndex = 0);
     ~FontFace();
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
@@ -73,11 +77,14 @@ public:
     std::optional<std::vector<uint8_t>> NativeOutline(char32_t code) const;
 
 private:
-    explicit FontFace(FT_FaceRec_* face) : face_(face) {}
+    explicit FontFace(FT_FaceRec_* face)
+        : face_(face)
+    {
+    }
     static std::unique_ptr<FontFace> Prepare(FT_FaceRec_* face, std::vector<uint8_t> bytes);
     bool LoadUnscaled(char32_t code) const;
 
-    std::vector<uint8_t> bytes_;  // the file, for a face opened from memory
+    std::vector<uint8_t> bytes_; // the file, for a face opened from memory
 
     FT_FaceRec_* face_;
     FontMetrics metrics_;

@@ -12,7 +12,7 @@ namespace {
 
 struct FaceAlias {
     const char* face;
-    const char* standIns;  // families in order of preference, separated by '|'
+    const char* standIns; // families in order of preference, separated by '|'
 };
 
 // Windows faces onto installed metric-compatible (or at least look-alike) families.
@@ -134,7 +134,7 @@ bool IsTrueTypeFile(FcPattern* p)
 FontFileRef FileOf(FcPattern* p)
 {
     // The index's upper bits name a variation instance; the face itself is in the low 16.
-    return FontFileRef{StringOf(p, FC_FILE), IntegerOf(p, FC_INDEX, 0) & 0xFFFF};
+    return FontFileRef {StringOf(p, FC_FILE), IntegerOf(p, FC_INDEX, 0) & 0xFFFF};
 }
 
 int WindowsWeight(int fontconfigWeight)
@@ -186,16 +186,16 @@ FontSetPtr ListTrueType(FcPattern* pattern)
 {
     std::unique_ptr<FcObjectSet, ObjectSetDeleter> objects(FcObjectSetBuild(
         FC_FAMILY, FC_STYLE, FC_WEIGHT, FC_SLANT, FC_FILE, FC_INDEX, FC_OUTLINE, FC_FONTFORMAT, nullptr));
-    FontSetPtr all(FcFontList(Config(), pattern, objects.get()));
-    return all;
+    return FontSetPtr(FcFontList(Config(), pattern, objects.get()));
 }
 
-}  // namespace
+} // namespace
 
 bool SameFaceName(const std::string& a, const std::string& b)
 {
-    return FcStrCmpIgnoreCase(reinterpret_cast<const FcChar8*>(a.c_str()),
-                              reinterpret_cast<const FcChar8*>(b.c_str())) == 0;
+    return FcStrCmpIgnoreCase(
+               reinterpret_cast<const FcChar8*>(a.c_str()), reinterpret_cast<const FcChar8*>(b.c_str()))
+        == 0;
 }
 
 std::string SubstituteFaceName(const std::string& faceName)
@@ -209,7 +209,7 @@ std::optional<FontFileRef> FindFontFile(const std::string& faceName, int weight,
     // A sort costs a good fraction of a millisecond; faces are asked for again and again.
     using Key = std::tuple<std::string, int, bool>;
     static std::map<Key, std::optional<FontFileRef>> found;
-    Key key{LowerAscii(faceName), weight, italic};
+    Key key {LowerAscii(faceName), weight, italic};
     auto it = found.find(key);
     if (it == found.end())
         it = found.emplace(std::move(key), MatchFontFile(faceName, weight, italic)).first;

@@ -29,7 +29,7 @@ std::string SubstituteFaceName(const std::string& faceName);
 struct InstalledFontStyle {
     std::string family;
     std::string style;
-    int weight = 400;  // 100-900
+    int weight = 400; // 100-900
     bool italic = false;
     FontFileRef file;
 };

@@ -23,7 +23,7 @@ void NativeOutlineWriter::Append32(uint32_t v)
 void NativeOutlineWriter::BeginContour(FixedPoint start)
 {
     polygonStart_ = bytes_.size();
-    Append32(0);  // size, set by EndContour
+    Append32(0); // size, set by EndContour
     Append32(kPolygonRecord);
     Append32(static_cast<uint32_t>(start.x));
     Append32(static_cast<uint32_t>(start.y));
@@ -40,7 +40,7 @@ void NativeOutlineWriter::AddLinePoint(FixedPoint p)
 {
     if (!inLine_ || linePoints_ == UINT16_MAX) {
         curveStart_ = bytes_.size();
-        Append32(kLineCurve);  // and a point count of 0
+        Append32(kLineCurve); // and a point count of 0
         inLine_ = true;
         linePoints_ = 0;
     }
@@ -51,7 +51,7 @@ void NativeOutlineWriter::AddLinePoint(FixedPoint p)
 void NativeOutlineWriter::AddSpline(std::span<const FixedPoint> points)
 {
     const uint16_t n = static_cast<uint16_t>(std::min<size_t>(points.size(), UINT16_MAX));
-    Append32(kQuadSplineCurve | uint32_t{n} << 16);
+    Append32(kQuadSplineCurve | uint32_t {n} << 16);
     for (size_t i = points.size() - n; i < points.size(); ++i)
         AppendPoint(points[i]);
     inLine_ = false;

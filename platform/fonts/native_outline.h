@@ -20,7 +20,7 @@ constexpr size_t kCurveHeaderSize = 4;
 constexpr size_t kFixedPointSize = 8;
 
 struct FixedPoint {
-    int32_t x = 0;  // 16.16
+    int32_t x = 0; // 16.16
     int32_t y = 0;
     bool operator==(const FixedPoint&) const = default;
 };

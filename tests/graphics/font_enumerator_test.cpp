@@ -23,13 +23,14 @@ TEST(FontEnumerator, ListsEveryInstalledTrueTypeStyleOnce)
     EXPECT_EQ(e.CallerValue(), 42);
     const std::vector<FontStyleRecord> records = AllRecords(e);
     FontStyleRecord r;
-    EXPECT_FALSE(e.Next(r));  // and stays at the end
+    EXPECT_FALSE(e.Next(r)); // and stays at the end
     EXPECT_FALSE(e.Next(r));
 
     bool boldItalic = false;
     for (const FontStyleRecord& s : records) {
-        boldItalic = boldItalic || (std::string(s.faceName) == "Liberation Sans" &&
-                                    std::string(s.styleName) == "Bold Italic" && s.weight == 700 && s.italic != 0);
+        boldItalic = boldItalic
+            || (std::string(s.faceName) == "Liberation Sans" && std::string(s.styleName) == "Bold Italic"
+                && s.weight == 700 && s.italic != 0);
     }
     EXPECT_TRUE(boldItalic);
 
@@ -74,4 +75,4 @@ TEST(FontDescription, NamesAreCutToFitWithoutSplittingCharacters)
     EXPECT_STREQ(r.styleName, "");
 }
 
-}  // namespace
+} // namespace

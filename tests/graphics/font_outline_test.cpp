@@ -27,7 +27,9 @@ std::vector<Pt> SampleContour(const QJsonArray& contour)
         p.push_back({v[0].toDouble(), v[1].toDouble(), v[2].toInt() != 0});
     const size_t n = p.size();
     // The on-curve point between neighbours a and b: b itself, or midway for two controls.
-    auto joint = [](const P& a, const P& b) { return b.on ? Pt{b.x, b.y} : Pt{(a.x + b.x) / 2, (a.y + b.y) / 2}; };
+    auto joint = [](const P& a, const P& b) {
+        return b.on ? Pt {b.x, b.y} : Pt {(a.x + b.x) / 2, (a.y + b.y) / 2};
+    };
     std::vector<Pt> samples;
     for (size_t i = 0; i < n; ++i) {
         const P& prev = p[(i + n - 1) % n];
@@ -36,11 +38,12 @@ std::vector<Pt> SampleContour(const QJsonArray& contour)
         if (cur.on && next.on) {
             samples.push_back({(cur.x + next.x) / 2, (cur.y + next.y) / 2});
         } else if (!cur.on) {
-            const Pt a = prev.on ? Pt{prev.x, prev.y} : Pt{(prev.x + cur.x) / 2, (prev.y + cur.y) / 2};
+            const Pt a = prev.on ? Pt {prev.x, prev.y} : Pt {(prev.x + cur.x) / 2, (prev.y + cur.y) / 2};
             const Pt c = joint(cur, next);
             for (int k = 0; k < 24; ++k) {
                 const double t = k / 24.0, u = 1 - t;
-                samples.push_back({u * u * a.x + 2 * u * t * cur.x + t * t * c.x, u * u * a.y + 2 * u * t * cur.y + t * t * c.y});
+                samples.push_back({u * u * a.x + 2 * u * t * cur.x + t * t * c.x,
+                    u * u * a.y + 2 * u * t * cur.y + t * t * c.y});
             }
         }
     }
@@ -53,7 +56,8 @@ double DistanceToRing(const Pt& q, const std::vector<Pt>& ring)
     for (size_t k = 0; k + 1 < ring.size(); ++k) {
         const double dx = ring[k + 1].x - ring[k].x, dy = ring[k + 1].y - ring[k].y;
         const double len = dx * dx + dy * dy;
-        const double t = len == 0 ? 0 : std::clamp(((q.x - ring[k].x) * dx + (q.y - ring[k].y) * dy) / len, 0.0, 1.0);
+        const double t
+            = len == 0 ? 0 : std::clamp(((q.x - ring[k].x) * dx + (q.y - ring[k].y) * dy) / len, 0.0, 1.0);
         best = std::min(best, std::hypot(q.x - ring[k].x - t * dx, q.y - ring[k].y - t * dy));
     }
     return best;
@@ -80,13 +84,14 @@ TEST(FontOutline, FlattenedGlyphsFollowTheFontsCurves)
         bool italic;
     };
     const std::vector<char32_t> codes = {U'O', U'g', U'S', U'&', U'8', U'@', U'\u00E9', U'\u03A9'};
-    for (const Case& c : {Case{"Arial", 400, false}, Case{"Times New Roman", 700, true}, Case{"DejaVu Sans", 400, false},
-                          Case{"DejaVu Serif", 400, false}}) {
+    for (const Case& c : {Case {"Arial", 400, false}, Case {"Times New Roman", 700, true},
+             Case {"DejaVu Sans", 400, false}, Case {"DejaVu Serif", 400, false}}) {
         SCOPED_TRACE(c.face);
         CCachedFont* font = FindOrCreateFont(c.face, c.weight, c.italic);
         ASSERT_TRUE(font);
         const auto file = FindFontFile(c.face, c.weight, c.italic);
-        const QJsonArray glyphs = testsupport::ReadFontWithOracle(file->path, file->faceIndex, codes)["glyphs"].toArray();
+        const QJsonArray glyphs
+            = testsupport::ReadFontWithOracle(file->path, file->faceIndex, codes)["glyphs"].toArray();
         ASSERT_EQ(glyphs.size(), static_cast<qsizetype>(codes.size()));
         const double em = font->EmHeight();
         const double tolerance = std::sqrt(em * em * kFlatnessFactor);
@@ -96,7 +101,7 @@ TEST(FontOutline, FlattenedGlyphsFollowTheFontsCurves)
             const QJsonArray contours = g["contours"].toArray();
             std::vector<Pt> points;
             std::vector<int> counts;
-            const float size = static_cast<float>(em);  // world units = design units
+            const float size = static_cast<float>(em); // world units = design units
             ASSERT_EQ(font->GetGlyphOutline(codes[i], size, size, points, counts), contours.size());
             EXPECT_EQ(font->GetGlyphContourCount(codes[i]), contours.size());
             EXPECT_EQ(font->GetGlyphPointCount(codes[i]), static_cast<int>(points.size()));
@@ -104,7 +109,8 @@ TEST(FontOutline, FlattenedGlyphsFollowTheFontsCurves)
             size_t at = 0;
             for (qsizetype k = 0; k < contours.size(); ++k) {
                 const std::vector<Pt> ring(points.begin() + static_cast<long>(at),
-                                           points.begin() + static_cast<long>(at + static_cast<size_t>(counts[static_cast<size_t>(k)])));
+                    points.begin()
+                        + static_cast<long>(at + static_cast<size_t>(counts[static_cast<size_t>(k)])));
                 at += static_cast<size_t>(counts[static_cast<size_t>(k)]);
                 ASSERT_GE(ring.size(), 4u);
                 EXPECT_EQ(ring.front().x, ring.back().x);
@@ -113,8 +119,9 @@ TEST(FontOutline, FlattenedGlyphsFollowTheFontsCurves)
                 for (const auto& v : contour) {
                     if (v[2].toInt() == 0)
                         continue;
-                    const Pt on{v[0].toDouble(), v[1].toDouble()};
-                    EXPECT_TRUE(std::any_of(ring.begin(), ring.end(), [&](const Pt& q) { return q.x == on.x && q.y == on.y; }))
+                    const Pt on {v[0].toDouble(), v[1].toDouble()};
+                    EXPECT_TRUE(std::any_of(
+                        ring.begin(), ring.end(), [&](const Pt& q) { return q.x == on.x && q.y == on.y; }))
                         << "on-curve point " << on.x << "," << on.y << " of contour " << k;
                 }
                 const std::vector<Pt> samples = SampleContour(contour);
@@ -131,4 +138,4 @@ TEST(FontOutline, FlattenedGlyphsFollowTheFontsCurves)
     ShutdownFontRegistry();
 }
 
-}  // namespace
+} // namespace

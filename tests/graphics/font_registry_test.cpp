@@ -17,10 +17,11 @@ protected:
     }
     void TearDown() override { ShutdownFontRegistry(); }
 
-    static QJsonObject Oracle(const std::string& face, int weight, bool italic, const std::vector<char32_t>& codes)
+    static QJsonObject Oracle(
+        const std::string& face, int weight, bool italic, const std::vector<char32_t>& codes)
     {
         const auto file = FindFontFile(face, weight, italic);
-        return file ? testsupport::ReadFontWithOracle(file->path, file->faceIndex, codes) : QJsonObject{};
+        return file ? testsupport::ReadFontWithOracle(file->path, file->faceIndex, codes) : QJsonObject {};
     }
 };
 
@@ -59,8 +60,8 @@ TEST_F(FontRegistryTest, MetricsAreTheFontsAtItsEmSquare)
         int weight;
         bool italic;
     };
-    for (const Case& c : {Case{"Times New Roman", 700, false}, Case{"Courier New", 400, true},
-                          Case{"Verdana", 400, false}, Case{"Unknown Face", 400, false}}) {
+    for (const Case& c : {Case {"Times New Roman", 700, false}, Case {"Courier New", 400, true},
+             Case {"Verdana", 400, false}, Case {"Unknown Face", 400, false}}) {
         SCOPED_TRACE(c.face);
         CCachedFont* font = FindOrCreateFont(c.face, c.weight, c.italic);
         ASSERT_TRUE(font);
@@ -111,10 +112,11 @@ TEST_F(FontRegistryTest, WidthsScaleFromTheEmSize)
         return static_cast<float>(advances + before + beyond) * scale;
     };
     auto advance = [&](size_t k) { return glyphs[static_cast<qsizetype>(k)].toObject()["advance"].toInt(); };
-    ASSERT_LT(glyphs[0].toObject()["xMin"].toInt(), 0);  // the j reaches out to the left
-    ASSERT_GT(glyphs[1].toObject()["xMax"].toInt(), advance(1));  // the f to the right
+    ASSERT_LT(glyphs[0].toObject()["xMin"].toInt(), 0); // the j reaches out to the left
+    ASSERT_GT(glyphs[1].toObject()["xMax"].toInt(), advance(1)); // the f to the right
     EXPECT_NEAR(font->GetStringAdvance("jf", size), covered(0, 1, advance(0) + advance(1)), 1e-4);
-    EXPECT_NEAR(font->GetStringAdvance("fj", size), static_cast<float>(advance(0) + advance(1)) * scale, 1e-4);
+    EXPECT_NEAR(
+        font->GetStringAdvance("fj", size), static_cast<float>(advance(0) + advance(1)) * scale, 1e-4);
     EXPECT_EQ(font->GetStringAdvance("", size), 0.0f);
     // UTF-8 is read by character: "é€" is two characters, not five bytes.
     EXPECT_NEAR(font->GetStringAdvance("\u00E9\u20AC", size), covered(4, 5, advance(4) + advance(5)), 1e-4);
@@ -129,7 +131,7 @@ TEST_F(FontRegistryTest, CharactersSharingASlotReplaceEachOther)
     const float widthA = a + b + c;
     CharWidthSlot& slot = g_charWidthCache[65];
     EXPECT_EQ(slot.code, 65u);
-    font->GetCharWidths(321, 1000, a, b, c);  // U+0141 maps to slot 65 too
+    font->GetCharWidths(321, 1000, a, b, c); // U+0141 maps to slot 65 too
     EXPECT_EQ(slot.code, 321u);
     EXPECT_NE(a + b + c, widthA);
     font->GetCharWidths(65, 1000, a, b, c);
@@ -166,8 +168,8 @@ TEST_F(FontRegistryTest, SpaceHasWidthsButNoOutline)
     EXPECT_TRUE(font->LoadGlyph(U' '));
     EXPECT_EQ(font->GetGlyphContourCount(U' '), 0);
     EXPECT_EQ(font->GetGlyphPointCount(U' '), 0);
-    std::vector<std::pair<float, float>> points{{1, 1}};
-    std::vector<int> counts{3};
+    std::vector<std::pair<float, float>> points {{1, 1}};
+    std::vector<int> counts {3};
     EXPECT_EQ(font->GetGlyphOutline(U' ', 10, 10, points, counts), 0);
     EXPECT_TRUE(points.empty());
     EXPECT_TRUE(counts.empty());
@@ -178,7 +180,7 @@ TEST_F(FontRegistryTest, GlyphsOfManyContoursAreComplete)
 {
     CCachedFont* font = FindOrCreateFont("Liberation Sans", 400, false);
     ASSERT_TRUE(font);
-    EXPECT_EQ(font->GetGlyphContourCount(U'\u2592'), 84);  // medium shade
+    EXPECT_EQ(font->GetGlyphContourCount(U'\u2592'), 84); // medium shade
     int sum = 0;
     for (int n : g_glyphCache[0x2592 % 256].contourCounts)
         sum += n;
@@ -194,8 +196,8 @@ TEST_F(FontRegistryTest, ReleasedScreenContextOpensAgain)
     ReleaseScreenFont();
     EXPECT_EQ(g_screenFontRecord, nullptr);
     EXPECT_FALSE(g_screenContext);
-    ReleaseScreenFont();  // nothing to release
-    g_charWidthCache.fill(CharWidthSlot{});
+    ReleaseScreenFont(); // nothing to release
+    g_charWidthCache.fill(CharWidthSlot {});
     EXPECT_EQ(font->GetStringAdvance("Map", 10), before);
     EXPECT_EQ(g_screenFontRecord, font);
     EXPECT_EQ(FindOrCreateFont("Arial", 400, false), font);
@@ -222,4 +224,4 @@ TEST_F(FontRegistryTest, ShutdownFreesEverything)
     EXPECT_TRUE(FindOrCreateFont("Arial", 400, false));
 }
 
-}  // namespace
+} // namespace

@@ -8,8 +8,14 @@
 
 namespace {
 
-FixedPoint Fx(int x, int y) { return {x * 65536, y * 65536}; }  // design units to 16.16
-OutlinePoint Op(int x, int y) { return {x * 64, y * 64}; }       // design units to 26.6
+FixedPoint Fx(int x, int y)
+{
+    return {x * 65536, y * 65536};
+} // design units to 16.16
+OutlinePoint Op(int x, int y)
+{
+    return {x * 64, y * 64};
+} // design units to 26.6
 
 std::vector<OutlinePoint> Flatten(OutlinePoint a, OutlinePoint b, OutlinePoint c, double tolerance)
 {
@@ -21,12 +27,12 @@ std::vector<OutlinePoint> Flatten(OutlinePoint a, OutlinePoint b, OutlinePoint c
 
 TEST(GlyphOutline, StraightSplineAddsOnlyItsEnds)
 {
-    EXPECT_EQ(Flatten(Op(0, 0), Op(5, 5), Op(10, 10), 0), (std::vector<OutlinePoint>{Op(0, 0), Op(10, 10)}));
+    EXPECT_EQ(Flatten(Op(0, 0), Op(5, 5), Op(10, 10), 0), (std::vector<OutlinePoint> {Op(0, 0), Op(10, 10)}));
 }
 
 TEST(GlyphOutline, CoincidentSplineAddsOnePoint)
 {
-    EXPECT_EQ(Flatten(Op(3, 4), Op(3, 4), Op(3, 4), 0.25), (std::vector<OutlinePoint>{Op(3, 4)}));
+    EXPECT_EQ(Flatten(Op(3, 4), Op(3, 4), Op(3, 4), 0.25), (std::vector<OutlinePoint> {Op(3, 4)}));
 }
 
 // Every vertex lies on the curve (to rounding) and the chords stay within the tolerance of it.
@@ -39,7 +45,7 @@ TEST(GlyphOutline, CurvedSplineStaysWithinTolerance)
     EXPECT_EQ(points.back(), Op(1000, 0));
     auto curve = [](double t) {
         const double s = 1 - t;
-        return std::pair{2 * s * t * 500 + t * t * 1000, 2 * s * t * 1000};
+        return std::pair {2 * s * t * 500 + t * t * 1000, 2 * s * t * 1000};
     };
     for (const OutlinePoint& p : points) {
         // y of the curve at the x of the vertex: the curve is x = 1000 t, y = 2000 t (1 - t)
@@ -63,8 +69,9 @@ TEST(GlyphOutline, SplittingStopsAtTheDepthLimitForAnyTolerance)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     for (double tolerance : {0.0, -1.0, nan}) {
-        const auto points = Flatten({INT32_MIN, INT32_MIN}, {INT32_MAX, 0}, {INT32_MIN, INT32_MAX}, tolerance);
-        EXPECT_LE(points.size(), (size_t{1} << kMaxFlattenDepth) + 1);
+        const auto points
+            = Flatten({INT32_MIN, INT32_MIN}, {INT32_MAX, 0}, {INT32_MIN, INT32_MAX}, tolerance);
+        EXPECT_LE(points.size(), (size_t {1} << kMaxFlattenDepth) + 1);
         EXPECT_GT(points.size(), 2u);
     }
     EXPECT_EQ(Flatten(Op(0, 0), Op(10, 90), Op(20, 0), std::numeric_limits<double>::infinity()).size(), 2u);
@@ -86,7 +93,7 @@ TEST(GlyphOutline, ParsesRecordsIntoClosedRings)
 {
     NativeOutlineWriter w;
     SampleOutline(w);
-    w.BeginContour(Fx(10, 10));  // a triangle
+    w.BeginContour(Fx(10, 10)); // a triangle
     w.AddLinePoint(Fx(20, 10));
     w.AddLinePoint(Fx(15, 20));
     w.EndContour();
@@ -100,9 +107,9 @@ TEST(GlyphOutline, ParsesRecordsIntoClosedRings)
     EXPECT_EQ(s.points[first - 1], Op(100, 0));
     // The spline passes through the implied point midway between its two control points.
     EXPECT_NE(std::find(s.points.begin(), s.points.begin() + static_cast<long>(first), Op(50, 150)),
-              s.points.begin() + static_cast<long>(first));
+        s.points.begin() + static_cast<long>(first));
     EXPECT_EQ(std::vector<OutlinePoint>(s.points.begin() + static_cast<long>(first), s.points.end()),
-              (std::vector<OutlinePoint>{Op(20, 10), Op(15, 20), Op(10, 10), Op(20, 10)}));
+        (std::vector<OutlinePoint> {Op(20, 10), Op(15, 20), Op(10, 10), Op(20, 10)}));
     EXPECT_EQ(s.contourCounts[1], 4);
 }
 
@@ -115,7 +122,7 @@ TEST(GlyphOutline, LoneSplinePointIsAStraightPiece)
     w.EndContour();
     OutlineScratch s;
     ASSERT_TRUE(ParseGlyphOutline(w.Bytes(), 0.01, s));
-    EXPECT_EQ(s.points, (std::vector<OutlinePoint>{Op(0, 0), Op(10, 0), Op(0, 0)}));
+    EXPECT_EQ(s.points, (std::vector<OutlinePoint> {Op(0, 0), Op(10, 0), Op(0, 0)}));
 }
 
 TEST(GlyphOutline, ContoursOfManyRecordsParseCompletely)
@@ -135,7 +142,7 @@ TEST(GlyphOutline, ContoursOfManyRecordsParseCompletely)
 
 struct BadOutlineCase {
     const char* what;
-    size_t at;  // byte offset in the second polygon (or the end)
+    size_t at; // byte offset in the second polygon (or the end)
     std::vector<uint8_t> bytes;
     bool truncate;
 };
@@ -144,7 +151,7 @@ TEST(GlyphOutline, MalformedRecordsEndTheParseAndKeepCompletedContours)
 {
     NativeOutlineWriter good;
     const std::vector<uint8_t> first = SampleOutline(good);
-    const std::vector<uint8_t> second = SampleOutline(good);  // both polygons now
+    const std::vector<uint8_t> second = SampleOutline(good); // both polygons now
     const size_t p = first.size();
     const BadOutlineCase cases[] = {
         {"polygon type", p + 4, {23, 0, 0, 0}, false},
@@ -172,10 +179,10 @@ TEST(GlyphOutline, MalformedRecordsEndTheParseAndKeepCompletedContours)
 TEST(GlyphOutline, EmptyOutlineHasNoContours)
 {
     OutlineScratch s;
-    s.points.push_back(Op(1, 1));  // left from an earlier parse
+    s.points.push_back(Op(1, 1)); // left from an earlier parse
     EXPECT_TRUE(ParseGlyphOutline({}, 0.01, s));
     EXPECT_TRUE(s.contourCounts.empty());
     EXPECT_TRUE(s.points.empty());
 }
 
-}  // namespace
+} // namespace

@@ -14,13 +14,17 @@ struct FaceCase {
 };
 
 const FaceCase kFaces[] = {
-    {"Liberation Sans", 400, false}, {"Liberation Serif", 700, true}, {"Liberation Mono", 400, false},
-    {"DejaVu Sans", 400, false},     {"DejaVu Serif", 700, false},    {"DejaVu Sans Mono", 400, false},
+    {"Liberation Sans", 400, false},
+    {"Liberation Serif", 700, true},
+    {"Liberation Mono", 400, false},
+    {"DejaVu Sans", 400, false},
+    {"DejaVu Serif", 700, false},
+    {"DejaVu Sans Mono", 400, false},
 };
 
 // Letters, digits, a space, accents, Greek, a symbol, a character the fonts lack.
 const std::vector<char32_t> kCodes = {U'A', U'g', U'j', U'f', U'O', U'%', U'0', U' ', U'\u00E9', U'\u0141',
-                                      U'\u03A9', U'\u20AC', U'\u2592', U'\U0001F600'};
+    U'\u03A9', U'\u20AC', U'\u2592', U'\U0001F600'};
 
 class FontFaceTest : public ::testing::Test {
 protected:
@@ -41,7 +45,7 @@ struct DecodedPoint {
 
 int32_t Read32(const std::vector<uint8_t>& b, size_t at)
 {
-    return static_cast<int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t{b[at + 3]} << 24);
+    return static_cast<int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t {b[at + 3]} << 24);
 }
 
 // The polygons of the byte form as points in design units: the start point, then every curve
@@ -53,7 +57,7 @@ std::vector<std::vector<DecodedPoint>> DecodeOutline(const std::vector<uint8_t>&
     while (at + kPolygonHeaderSize <= b.size()) {
         const size_t end = at + static_cast<uint32_t>(Read32(b, at));
         EXPECT_EQ(Read32(b, at + 4), 24);
-        std::vector<DecodedPoint> polygon{{Read32(b, at + 8) >> 16, Read32(b, at + 12) >> 16, true}};
+        std::vector<DecodedPoint> polygon {{Read32(b, at + 8) >> 16, Read32(b, at + 12) >> 16, true}};
         for (at += kPolygonHeaderSize; at < end;) {
             const int type = Read32(b, at) & 0xFFFF, count = static_cast<uint32_t>(Read32(b, at)) >> 16;
             at += kCurveHeaderSize;
@@ -80,7 +84,7 @@ std::vector<DecodedPoint> FromFirstOnCurve(const QJsonArray& contour)
         ++k;
     std::rotate(points.begin(), points.begin() + static_cast<long>(k), points.end());
     if (!points.back().on)
-        points.push_back(points.front());  // the last spline ends at the start
+        points.push_back(points.front()); // the last spline ends at the start
     return points;
 }
 
@@ -115,7 +119,8 @@ TEST_F(FontFaceTest, AbcWidthsAndOutlinesMatchTheGlyphTables)
         ASSERT_TRUE(file);
         const auto face = FontFace::Open(*library_, *file);
         ASSERT_TRUE(face);
-        const QJsonArray glyphs = testsupport::ReadFontWithOracle(file->path, file->faceIndex, kCodes)["glyphs"].toArray();
+        const QJsonArray glyphs
+            = testsupport::ReadFontWithOracle(file->path, file->faceIndex, kCodes)["glyphs"].toArray();
         ASSERT_EQ(glyphs.size(), static_cast<qsizetype>(kCodes.size()));
         for (qsizetype i = 0; i < glyphs.size(); ++i) {
             const QJsonObject g = glyphs[i].toObject();
@@ -123,7 +128,7 @@ TEST_F(FontFaceTest, AbcWidthsAndOutlinesMatchTheGlyphTables)
             const auto widths = face->CharWidths(kCodes[static_cast<size_t>(i)]);
             ASSERT_TRUE(widths);
             const int xMin = g["xMin"].toInt(), xMax = g["xMax"].toInt(), advance = g["advance"].toInt();
-            EXPECT_EQ(*widths, (AbcWidths{xMin, xMax - xMin, advance - xMax}));
+            EXPECT_EQ(*widths, (AbcWidths {xMin, xMax - xMin, advance - xMax}));
 
             const auto outline = face->NativeOutline(kCodes[static_cast<size_t>(i)]);
             ASSERT_TRUE(outline);
@@ -169,8 +174,8 @@ TEST_F(FontFaceTest, FacesOpenFromBytesAsFromTheFile)
 
 TEST_F(FontFaceTest, FilesThatAreNoTrueTypeFontsDoNotOpen)
 {
-    EXPECT_FALSE(FontFace::Open(*library_, FontFileRef{"/nonexistent/font.ttf", 0}));
-    EXPECT_FALSE(FontFace::Open(*library_, FontFileRef{MAPDESK_FIXTURES "/fonts/font_oracle.py", 0}));
+    EXPECT_FALSE(FontFace::Open(*library_, FontFileRef {"/nonexistent/font.ttf", 0}));
+    EXPECT_FALSE(FontFace::Open(*library_, FontFileRef {MAPDESK_FIXTURES "/fonts/font_oracle.py", 0}));
 }
 
-}  // namespace
+} // namespace

@@ -12,9 +12,9 @@ struct LocatorCase {
     const char* face;
     int weight;
     bool italic;
-    const char* families;  // acceptable families of the file found, '|' between them
+    const char* families; // acceptable families of the file found, '|' between them
     bool bold;
-    bool checkItalic;  // only where the set-up installs the italic style
+    bool checkItalic; // only where the set-up installs the italic style
 };
 
 const LocatorCase kLocatorCases[] = {
@@ -94,4 +94,4 @@ TEST(FontLocator, ListsTheInstalledTrueTypeStyles)
     EXPECT_TRUE(ListTrueTypeStyles("No Such Face 4711").empty());
 }
 
-}  // namespace
+} // namespace

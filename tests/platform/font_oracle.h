@@ -31,7 +31,7 @@ inline std::string Quoted(const std::string& s)
     return out + "'";
 }
 
-}  // namespace detail
+} // namespace detail
 
 // True when /usr/bin/python3 with fontTools is there.
 inline bool HaveFontOracle()
@@ -40,10 +40,11 @@ inline bool HaveFontOracle()
 }
 
 // The oracle's reading of the font file, with a record per code point in "glyphs".
-inline QJsonObject ReadFontWithOracle(const std::string& path, int faceIndex, const std::vector<char32_t>& codes)
+inline QJsonObject ReadFontWithOracle(
+    const std::string& path, int faceIndex, const std::vector<char32_t>& codes)
 {
-    std::string command = std::string(detail::kPython) + " " + detail::Quoted(detail::OracleScript()) + " " +
-        detail::Quoted(path + "#" + std::to_string(faceIndex));
+    std::string command = std::string(detail::kPython) + " " + detail::Quoted(detail::OracleScript()) + " "
+        + detail::Quoted(path + "#" + std::to_string(faceIndex));
     for (char32_t c : codes)
         command += " " + std::to_string(static_cast<unsigned long>(c));
     std::string out;
@@ -52,4 +53,4 @@ inline QJsonObject ReadFontWithOracle(const std::string& path, int faceIndex, co
     return QJsonDocument::fromJson(QByteArray::fromStdString(out)).object();
 }
 
-}  // namespace testsupport
+} // namespace testsupport
