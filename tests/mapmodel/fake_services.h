@@ -1,0 +1,220 @@
+// Fakes of the services the map model asks of the application, the data-source code and the
+// settings dialogs, for tests and fuzz targets. Header-only so that a fuzz target can use it.
+#pragma once
+
+#include "mapmodel/services/map_services.h"
+
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fakes {
+
+// A main frame that records what it is asked and expands files with a function the test gives.
+class FakeMainFrame : public IMainFrame {
+public:
+    void SetInfoText0(const std::string& text) override { infoTexts.push_back(text); }
+    void SetProgress(int value, const std::string& text) override { progress.push_back({value, text}); }
+    int IsCancelRequested() override { return cancel ? 1 : 0; }
+    int FetchToLocalFile(const std::string& location, std::string& localFile, bool& temporary,
+                         std::span<const std::uint8_t> body, int transferMode) override
+    {
+        fetches.push_back({location, std::string(body.begin(), body.end()), transferMode});
+        localFile = location;
+        temporary = false;
+        return fetchResult;
+    }
+    int DecompressFile(const std::string& source, const std::string& target, bool) override
+    {
+        decompressCalls.push_back(source);
+        return decompress ? decompress(source, target) : -1;
+    }
+    int CompressFile(const std::string& source, const std::string& target, bool) override
+    {
+        return compress ? compress(source, target) : -1;
+    }
+
+    struct Fetch {
+        std::string location;
+        std::string body;
+        int transferMode;
+    };
+    std::vector<std::string> infoTexts;
+    std::vector<std::pair<int, std::string>> progress;
+    std::vector<Fetch> fetches;
+    std::vector<std::string> decompressCalls;
+    bool cancel = false;
+    int fetchResult = 0;
+    std::function<int(const std::string&, const std::string&)> decompress;
+    std::function<int(const std::string&, const std::string&)> compress;
+};
+
+class FakeMapApp : public IMapApp {
+public:
+    IMainFrame* GetMainFrame() override { return closing ? nullptr : &frame; }
+    bool GetVersionString(const std::string& valueName, std::string& text) override
+    {
+        if (valueName != "ProductVersion")
+            return false;
+        text = "1.0.0";
+        return true;
+    }
+
+    FakeMainFrame frame;
+    bool closing = false;
+};
+
+// Registers temporary files in a folder of the test and removes them when it goes.
+class FakeTempFiles : public ITempFileRegistry {
+public:
+    explicit FakeTempFiles(std::filesystem::path folder) : folder_(std::move(folder)) {}
+    ~FakeTempFiles() override
+    {
+        for (const auto& name : created) {
+            std::error_code ignored;
+            std::filesystem::remove(name, ignored);
+        }
+    }
+    bool CreateTempFile(std::string& name) override
+    {
+        if (fail)
+            return false;
+        name = (folder_ / ("tmp" + std::to_string(created.size()) + ".tmp")).string();
+        if (std::FILE* f = std::fopen(name.c_str(), "wb"))
+            std::fclose(f);
+        created.push_back(name);
+        return true;
+    }
+
+    std::vector<std::string> created;
+    bool fail = false;
+
+private:
+    std::filesystem::path folder_;
+};
+
+// Dialogs with scripted answers: each Run pops the next answer (1 OK when none is left) after
+// letting the test's edit function change the fields.
+class FakeSettingsDialogs : public ISettingsDialogs {
+public:
+    int RunLayerPropertySheet(CMapLayer&, bool, int& result) override
+    {
+        result = sheetResult;
+        return Next("layer sheet");
+    }
+    int RunTextEntryDialog(std::string& text) override
+    {
+        if (!passwords.empty()) {
+            text = passwords.front();
+            passwords.pop_front();
+        }
+        return Next("text entry");
+    }
+    int RunAreaStyleDialog(AreaStyleDialogFields& f) override { return Edit(editArea, f, "area style"); }
+    int RunLineStyleDialog(LineStyleDialogFields& f) override { return Edit(editLine, f, "line style"); }
+    int RunPictureSymbolStyleDialog(PictureSymbolStyleDialogFields& f) override
+    {
+        return Edit(editPicture, f, "picture symbol style");
+    }
+    int RunSymbolStyleDialog(SymbolStyleDialogFields& f) override { return Edit(editSymbol, f, "symbol style"); }
+    int RunAreaLabelStyleDialog(LabelStyleDialogFields& f) override { return Edit(editLabel, f, "area label style"); }
+    int RunPictureLabelStyleDialog(LabelStyleDialogFields& f) override
+    {
+        return Edit(editLabel, f, "picture label style");
+    }
+    int RunLineLabelStyleDialog(LabelStyleDialogFields& f) override { return Edit(editLabel, f, "line label style"); }
+
+    std::deque<int> answers;
+    std::deque<std::string> passwords;
+    std::vector<std::string> shown;
+    int sheetResult = 0;
+    std::function<void(AreaStyleDialogFields&)> editArea;
+    std::function<void(LineStyleDialogFields&)> editLine;
+    std::function<void(PictureSymbolStyleDialogFields&)> editPicture;
+    std::function<void(SymbolStyleDialogFields&)> editSymbol;
+    std::function<void(LabelStyleDialogFields&)> editLabel;
+
+private:
+    int Next(const char* dialog)
+    {
+        shown.push_back(dialog);
+        if (answers.empty())
+            return 1;
+        int answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    template <class Fields>
+    int Edit(const std::function<void(Fields&)>& edit, Fields& fields, const char* dialog)
+    {
+        if (edit)
+            edit(fields);
+        return Next(dialog);
+    }
+};
+
+class FakeDataSource : public IDataSourceServices {
+public:
+    std::string ScrambleRequestText(std::string_view text) override
+    {
+        std::string out(text);
+        for (auto& c : out)
+            c = static_cast<char>(c ^ 0x20);
+        return out;
+    }
+    void OpenDocumentWithAssociatedProgram(const std::string& location, bool) override { opened.push_back(location); }
+    int ShowReplyError(const std::string&, int) override { return replyErrorResult; }
+    std::string QuoteSqlText(std::string_view text) override
+    {
+        std::string out = "'";
+        for (char c : text) {
+            out += c;
+            if (c == '\'')
+                out += c;
+        }
+        return out + "'";
+    }
+    int RunCredentialsDialog(CredentialsDialogFields& fields) override
+    {
+        fields.userName = userName;
+        fields.password = password;
+        return credentialsAnswer;
+    }
+    std::string FormatClassItemLabel(const std::string& low, const std::string& high, int kind, int,
+                                     bool isDefault) override
+    {
+        if (isDefault)
+            return "Other";
+        if (kind == 2)
+            return low;
+        return low.empty() || high.empty() ? std::string() : low + " - " + high;
+    }
+
+    std::vector<std::string> opened;
+    int replyErrorResult = 1;
+    std::string userName = "user";
+    std::string password = "secret";
+    int credentialsAnswer = 1;
+};
+
+// All fakes installed for one test.
+class FakeHost {
+public:
+    explicit FakeHost(std::filesystem::path tempFolder = std::filesystem::temp_directory_path())
+        : tempFiles(std::move(tempFolder)), scope_({&app, &tempFiles, &dataSource, &dialogs})
+    {
+    }
+
+    FakeMapApp app;
+    FakeTempFiles tempFiles;
+    FakeDataSource dataSource;
+    FakeSettingsDialogs dialogs;
+
+private:
+    ScopedMapModelServices scope_;
+};
+
+}  // namespace fakes
