@@ -1,0 +1,216 @@
+#include "graphics/text_attributes.h"
+
+#include <QString>
+
+#include <cmath>
+#include <numbers>
+
+const char* const g_defaultFaceName = "Arial";
+
+namespace {
+
+// The longest prefix of at most kMaxFaceNameBytes bytes that does not cut a character.
+std::string_view CutFaceName(std::string_view name)
+{
+    if (name.size() <= kMaxFaceNameBytes)
+        return name;
+    size_t n = kMaxFaceNameBytes;
+    while (n > 0 && (static_cast<unsigned char>(name[n]) & 0xC0) == 0x80)
+        --n;
+    return name.substr(0, n);
+}
+
+bool IsAscii(std::string_view s)
+{
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+bool SameFaceName(const std::string& a, const std::string& b)
+{
+    if (a == b)
+        return true;
+    if (IsAscii(a) && IsAscii(b)) {
+        if (a.size() != b.size())
+            return false;
+        for (size_t i = 0; i < a.size(); ++i) {
+            auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+            if (lower(a[i]) != lower(b[i]))
+                return false;
+        }
+        return true;
+    }
+    return QString::fromUtf8(a.data(), qsizetype(a.size()))
+               .compare(QString::fromUtf8(b.data(), qsizetype(b.size())), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+std::u32string DecodeUtf8(std::string_view text)
+{
+    std::u32string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+        unsigned char b0 = byte(i);
+        int length = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
+        char32_t cp = 0;
+        bool valid = length > 0 && i + size_t(length) <= text.size();
+        if (valid) {
+            cp = length == 1 ? b0 : length == 2 ? b0 & 0x1F : length == 3 ? b0 & 0x0F : b0 & 0x07;
+            for (int k = 1; k < length && valid; ++k) {
+                unsigned char bk = byte(i + size_t(k));
+                valid = (bk & 0xC0) == 0x80;
+                cp = (cp << 6) | (bk & 0x3F);
+            }
+            static const char32_t smallest[5] = {0, 0, 0x80, 0x800, 0x10000};
+            valid = valid && cp >= smallest[length] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+        }
+        if (!valid) {
+            out.push_back(b0);
+            ++i;
+        } else {
+            out.push_back(cp);
+            i += size_t(length);
+        }
+    }
+    return out;
+}
+
+CTextAttributes::CTextAttributes() : faceName_(g_defaultFaceName)
+{
+    LookUpFont();
+}
+
+CTextAttributes::CTextAttributes(std::string_view faceName, int weight, int italic, float height, float expansion,
+                                 float angle, int colorIndex, int opaque, int backgroundColorIndex,
+                                 int horizontalAlignment, int verticalAlignment)
+    : faceName_(CutFaceName(faceName)), weight_(weight), italic_(italic), height_(height), expansion_(expansion),
+      angle_(angle), colorIndex_(colorIndex), opaque_(opaque), backgroundColorIndex_(backgroundColorIndex),
+      horizontalAlignment_(horizontalAlignment), verticalAlignment_(verticalAlignment)
+{
+    LookUpFont();
+}
+
+void CTextAttributes::SetFaceName(std::string_view name)
+{
+    faceName_ = CutFaceName(name);
+    LookUpFont();
+}
+
+void CTextAttributes::SetWeight(int weight)
+{
+    weight_ = weight;
+    LookUpFont();
+}
+
+void CTextAttributes::SetItalic(int italic)
+{
+    italic_ = italic;
+    LookUpFont();
+}
+
+bool CTextAttributes::IsEqual(const CTextAttributes& other) const
+{
+    return weight_ == other.weight_ && italic_ == other.italic_ && height_ == other.height_ &&
+           expansion_ == other.expansion_ && angle_ == other.angle_ && colorIndex_ == other.colorIndex_ &&
+           opaque_ == other.opaque_ && backgroundColorIndex_ == other.backgroundColorIndex_ &&
+           horizontalAlignment_ == other.horizontalAlignment_ && verticalAlignment_ == other.verticalAlignment_ &&
+           SameFaceName(faceName_, other.faceName_);
+}
+
+void CTextAttributes::CopyFrom(const CTextAttributes& other)
+{
+    faceName_ = other.faceName_;
+    weight_ = other.weight_;
+    italic_ = other.italic_;
+    height_ = other.height_;
+    expansion_ = other.expansion_;
+    angle_ = other.angle_;
+    colorIndex_ = other.colorIndex_;
+    opaque_ = other.opaque_;
+    backgroundColorIndex_ = other.backgroundColorIndex_;
+    horizontalAlignment_ = other.horizontalAlignment_;
+    verticalAlignment_ = other.verticalAlignment_;
+    font_ = other.font_;
+}
+
+std::array<FloatPoint, 4> CTextAttributes::GetTextBox(std::string_view text, FloatPoint anchor) const
+{
+    std::array<FloatPoint, 4> box{anchor, anchor, anchor, anchor};
+    VerticalMetrics m;
+    if (text.empty() || !GetScaledVerticalMetrics(m))
+        return box;
+    const double ascent = m.ascent, descent = m.descent, leading = m.internalLeading;
+    double radians = angle_ * std::numbers::pi / 180, c = std::cos(radians), s = std::sin(radians);
+    double k;
+    switch (verticalAlignment_) {
+    case kAlignBottom: k = 0; break;
+    case kAlignBaseline: k = descent; break;
+    case kAlignHalf: k = descent + (ascent - leading) / 2; break;
+    case kAlignCap: k = descent + ascent - leading; break;
+    default: k = descent + ascent; break;
+    }
+    double x = anchor.x + k * s, y = anchor.y - k * c;
+    double w = GetStringWidth(text);
+    if (horizontalAlignment_ == kAlignCentre) {
+        x -= w / 2 * c;
+        y -= w / 2 * s;
+    } else if (horizontalAlignment_ == kAlignRight) {
+        x -= w * c;
+        y -= w * s;
+    }
+    double h = descent + ascent;
+    double rx = x + w * c, ry = y + w * s;
+    box[0] = {float(x), float(y)};
+    box[1] = {float(rx), float(ry)};
+    box[2] = {float(rx - h * s), float(ry + h * c)};
+    box[3] = {float(x - h * s), float(y + h * c)};
+    return box;
+}
+
+void CTextAttributes::LookUpFont()
+{
+    font_ = nullptr;
+}
+
+bool CTextAttributes::GetScaledVerticalMetrics(VerticalMetrics& out) const
+{
+    out = {};
+    return false;
+}
+
+int CTextAttributes::GetFontMetrics(FontDescription&, bool) const
+{
+    return 0;
+}
+
+float CTextAttributes::GetStringWidth(std::string_view) const
+{
+    return 0;
+}
+
+void CTextAttributes::GetCharMetrics(char32_t, float& a, float& b, float& c) const
+{
+    a = b = c = 0;
+}
+
+int CTextAttributes::GetGlyphPointCount(char32_t) const
+{
+    return 0;
+}
+
+int CTextAttributes::GetGlyphContourCount(char32_t) const
+{
+    return 0;
+}
+
+int CTextAttributes::GetGlyphOutline(char32_t, std::vector<FloatPoint>& points, std::vector<int>& counts) const
+{
+    points.clear();
+    counts.clear();
+    return 0;
+}
