@@ -19,20 +19,23 @@ constexpr ColorEntries MakeDefaultColors()
         auto v = uint8_t(i * 255 / 31);
         c[size_t(16 + i)] = {v, v, v};
     }
-    // The picker colours: highlight yellow, background white, black, a 6 x 6 x 6 colour cube
-    // and a grey ramp.
+    // The picker colours: highlight yellow, background white, black, the rest of a 6 x 6 x 6
+    // colour cube and greys between the cube's, all different.
     c[48] = {255, 255, 0};
     c[49] = {255, 255, 255};
     c[50] = {0, 0, 0};
     int i = 51;
     for (int r = 0; r < 6; ++r)
         for (int g = 0; g < 6; ++g)
-            for (int b = 0; b < 6; ++b)
-                c[size_t(i++)] = {uint8_t(r * 51), uint8_t(g * 51), uint8_t(b * 51)};
-    for (int k = 0; i < kColorCount; ++i, ++k) {
-        auto v = uint8_t(8 + k * 240 / 36);
-        c[size_t(i)] = {v, v, v};
-    }
+            for (int b = 0; b < 6; ++b) {
+                ColorEntry e{uint8_t(r * 51), uint8_t(g * 51), uint8_t(b * 51)};
+                bool taken = (r == 5 && g == 5 && (b == 0 || b == 5)) || r + g + b == 0;
+                if (!taken)
+                    c[size_t(i++)] = e;
+            }
+    for (int v = 5; i < kColorCount; v += 6)
+        if (v % 51 != 0)
+            c[size_t(i++)] = {uint8_t(v), uint8_t(v), uint8_t(v)};
     return c;
 }
 

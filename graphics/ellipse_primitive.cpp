@@ -15,28 +15,10 @@ bool CEllipsePrimitive::HitTest(const CPickRegion& region) const
 
 bool CEllipsePrimitive::HitTestTransformed(const CPickRegion& region, float sx, float sy, float dx, float dy) const
 {
-    return region.TestEllipse(MapBox(box_, sx, sy, dx, dy).Normalised());
-}
-
-FloatRect& CEllipsePrimitive::GetBoundingBox(FloatRect& out) const
-{
-    out = box_.Normalised();
-    return out;
+    return region.TestEllipse(Mapped(sx, sy, dx, dy));
 }
 
 std::unique_ptr<CGraphicObject> CEllipsePrimitive::Clone() const
 {
     return std::make_unique<CEllipsePrimitive>(*this);
-}
-
-CGraphicObject& CEllipsePrimitive::Translate(float dx, float dy)
-{
-    box_ = MapBox(box_, 1, 1, dx, dy);
-    return *this;
-}
-
-CGraphicObject& CEllipsePrimitive::Scale(float sx, float sy)
-{
-    box_ = MapBox(box_, sx, sy, 0, 0);
-    return *this;
 }

@@ -1,6 +1,7 @@
 #include "graphics/graphics_device.h"
 
 #include "graphics/color_table.h"
+#include "graphics/font_registry.h"
 #include "graphics/plane_geometry.h"
 #include "graphics/point_arrays.h"
 
@@ -10,6 +11,11 @@
 #include <vector>
 
 CGraphicsDevice::CGraphicsDevice() : colorTable_(g_colorTable.get()) {}
+
+CGraphicsDevice::~CGraphicsDevice()
+{
+    ReleaseScreenFont();
+}
 
 void CGraphicsDevice::SetDeviceRectInt(const DevicePixelRect& r)
 {

@@ -28,7 +28,8 @@ constexpr int kRasterCopyPen = 13;
 class CGraphicsDevice {
 public:
     CGraphicsDevice();
-    virtual ~CGraphicsDevice() = default;
+    // Releases the font registry's shared screen context first.
+    virtual ~CGraphicsDevice();
     CGraphicsDevice(const CGraphicsDevice&) = delete;
     CGraphicsDevice& operator=(const CGraphicsDevice&) = delete;
 

@@ -303,7 +303,9 @@ void ArcToPolyline(const FloatRect& box, double startDegrees, double endDegrees,
     FloatPoint first{float(cx + u), float(cy + v)};
     out.reserve(size_t(std::min(segments, 4096)) + 1);
     out.push_back(first);
-    for (int k = 1; a0 + k * step < a1 && int(out.size()) < limit; ++k) {
+    // The margin keeps rounding from adding a point a hair before the end point.
+    const double last = a1 - step * 1e-9;
+    for (int k = 1; a0 + k * step < last && int(out.size()) < limit; ++k) {
         double nu = u * cs - (rx / ry) * v * sn;
         double nv = (ry / rx) * u * sn + v * cs;
         u = nu;

@@ -4,7 +4,6 @@
 #include "graphics/graphics_device.h"
 #include "graphics/pick_region.h"
 #include "graphics/plane_geometry.h"
-#include "graphics/point_arrays.h"
 
 CPolygonSetPrimitive::CPolygonSetPrimitive(std::span<const FloatPoint> points, std::span<const int> counts,
                                            FloatRect* box)
@@ -34,34 +33,9 @@ bool CPolygonSetPrimitive::HitTestTransformed(const CPickRegion& region, float s
            region.TestPolygonSet(MapToScratch(points_, sx, sy, dx, dy), counts_, PickInside());
 }
 
-FloatRect& CPolygonSetPrimitive::GetBoundingBox(FloatRect& out) const
-{
-    if (!points_.empty())
-        out = ::GetPointsBoundingBox(points_);
-    return out;
-}
-
 std::unique_ptr<CGraphicObject> CPolygonSetPrimitive::Clone() const
 {
     return std::make_unique<CPolygonSetPrimitive>(*this);
-}
-
-CGraphicObject& CPolygonSetPrimitive::Translate(float dx, float dy)
-{
-    ::TranslatePoints(points_, dx, dy, points_.data());
-    return *this;
-}
-
-CGraphicObject& CPolygonSetPrimitive::Scale(float sx, float sy)
-{
-    ::ScalePoints(points_, sx, sy, points_.data());
-    return *this;
-}
-
-CGraphicObject& CPolygonSetPrimitive::Rotate(float radians)
-{
-    ::RotatePoints(std::span<const FloatPoint>(points_), radians, points_.data());
-    return *this;
 }
 
 FloatPoint& CPolygonSetPrimitive::GetLabelPoint(FloatPoint& out) const

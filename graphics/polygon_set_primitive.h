@@ -2,29 +2,21 @@
 #pragma once
 
 #include "graphics/area_primitive.h"
+#include "graphics/point_array_primitive.h"
 
-#include <span>
-#include <vector>
-
-class CPolygonSetPrimitive : public CAreaPrimitive {
+class CPolygonSetPrimitive : public CPointArrayPrimitive<CAreaPrimitive> {
 public:
     // Copies the counts and their points; negative counts become 0 and counts that run past the
     // points are cut, so the stored set is always consistent.
     CPolygonSetPrimitive(std::span<const FloatPoint> points, std::span<const int> counts, FloatRect* box = nullptr);
 
-    const std::vector<FloatPoint>& GetPoints() const { return points_; }
     const std::vector<int>& GetCounts() const { return counts_; }
     int GetRingCount() const { return int(counts_.size()); }
 
     bool HitTest(const CPickRegion& region) const override;
     bool HitTestTransformed(const CPickRegion& region, float sx, float sy, float dx, float dy) const override;
-    FloatRect& GetBoundingBox(FloatRect& out) const override;
     std::unique_ptr<CGraphicObject> Clone() const override;
-    CGraphicObject& Translate(float dx, float dy) override;
-    CGraphicObject& Scale(float sx, float sy) override;
-    CGraphicObject& Rotate(float radians) override;
     bool HasGeometry() const override { return !counts_.empty(); }
-
     FloatPoint& GetLabelPoint(FloatPoint& out) const override;
     double GetArea() const override;
     void ClipToRect(const FloatRect& rect, std::vector<FloatPoint>& points, std::vector<int>& counts) const override;
@@ -33,6 +25,5 @@ protected:
     void DrawShape(CGraphicsDevice& device, bool clip) override;
 
 private:
-    std::vector<FloatPoint> points_;
     std::vector<int> counts_;
 };

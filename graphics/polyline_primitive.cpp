@@ -4,14 +4,6 @@
 #include "graphics/graphics_device.h"
 #include "graphics/highlight_style.h"
 #include "graphics/pick_region.h"
-#include "graphics/point_arrays.h"
-
-CPolylinePrimitive::CPolylinePrimitive(std::span<const FloatPoint> points, FloatRect* box)
-    : points_(points.begin(), points.end())
-{
-    if (box && !points_.empty())
-        *box = ::GetPointsBoundingBox(points_);
-}
 
 void CPolylinePrimitive::Draw(CGraphicsDevice& device, bool clip)
 {
@@ -48,32 +40,7 @@ bool CPolylinePrimitive::HitTestTransformed(const CPickRegion& region, float sx,
     return !points_.empty() && region.TestPolyline(MapToScratch(points_, sx, sy, dx, dy));
 }
 
-FloatRect& CPolylinePrimitive::GetBoundingBox(FloatRect& out) const
-{
-    if (!points_.empty())
-        out = ::GetPointsBoundingBox(points_);
-    return out;
-}
-
 std::unique_ptr<CGraphicObject> CPolylinePrimitive::Clone() const
 {
     return std::make_unique<CPolylinePrimitive>(*this);
-}
-
-CGraphicObject& CPolylinePrimitive::Translate(float dx, float dy)
-{
-    ::TranslatePoints(points_, dx, dy, points_.data());
-    return *this;
-}
-
-CGraphicObject& CPolylinePrimitive::Scale(float sx, float sy)
-{
-    ::ScalePoints(points_, sx, sy, points_.data());
-    return *this;
-}
-
-CGraphicObject& CPolylinePrimitive::Rotate(float radians)
-{
-    ::RotatePoints(std::span<const FloatPoint>(points_), radians, points_.data());
-    return *this;
 }

@@ -14,36 +14,35 @@ std::string Number(double v)
     return std::string(buffer, result.ptr);
 }
 
-std::string Point(FloatPoint p)
-{
-    return "(" + Number(p.x) + " " + Number(p.y) + ")";
-}
-
 }  // namespace
 
 std::string RecordedOperation::Describe() const
 {
-    std::string s = name;
+    // Streams rather than string sums, which GCC 12 warns about wrongly.
+    std::ostringstream s;
+    s << name;
     if (!text.empty() || name == "DrawText" || name == "BeginGroup")
-        s += " \"" + text + "\"";
+        s << " \"" << text << '"';
     if (!description.empty())
-        s += " \"" + description + "\"";
+        s << " \"" << description << '"';
     for (FloatPoint p : points)
-        s += " " + Point(p);
+        s << " (" << Number(p.x) << ' ' << Number(p.y) << ')';
     if (!counts.empty()) {
-        s += " counts";
+        s << " counts";
         for (int c : counts)
-            s += " " + std::to_string(c);
+            s << ' ' << c;
     }
     if (name == "DrawRectangle" || name == "DrawEllipse" || name == "SetDeviceRect")
-        s += " [" + Number(rect.x0) + " " + Number(rect.y0) + " " + Number(rect.x1) + " " + Number(rect.y1) + "]";
+        s << " [" << Number(rect.x0) << ' ' << Number(rect.y0) << ' ' << Number(rect.x1) << ' ' << Number(rect.y1)
+          << ']';
     if (name == "DrawSymbol")
-        s += " at " + Point(position) + " scale " + Number(scaleX) + " " + Number(scaleY);
+        s << " at (" << Number(position.x) << ' ' << Number(position.y) << ") scale " << Number(scaleX) << ' '
+          << Number(scaleY);
     if (name == "SetRasterOperation" || name == "WriteApplicationData")
-        s += " " + std::to_string(value);
+        s << ' ' << value;
     if (name.rfind("Draw", 0) == 0)
-        s += clip ? " clip" : " noclip";
-    return s;
+        s << (clip ? " clip" : " noclip");
+    return s.str();
 }
 
 std::string CRecordingDevice::Log() const
@@ -217,7 +216,9 @@ std::string CRecordingDevice::DescribeLine(const CLineAttributes& a)
 
 std::string CRecordingDevice::DescribeEdge(const CEdgeAttributes& a)
 {
-    return DescribeLine(a) + " visible=" + std::to_string(a.GetVisible());
+    std::ostringstream s;
+    s << DescribeLine(a) << " visible=" << a.GetVisible();
+    return s.str();
 }
 
 std::string CRecordingDevice::DescribeFill(const CFillAttributes& a)

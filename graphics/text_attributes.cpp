@@ -1,5 +1,7 @@
 #include "graphics/text_attributes.h"
 
+#include "graphics/font_registry.h"
+
 #include <QString>
 
 #include <cmath>
@@ -174,43 +176,62 @@ std::array<FloatPoint, 4> CTextAttributes::GetTextBox(std::string_view text, Flo
 
 void CTextAttributes::LookUpFont()
 {
-    font_ = nullptr;
+    font_ = FindOrCreateFont(faceName_, weight_, italic_ != 0);
 }
 
 bool CTextAttributes::GetScaledVerticalMetrics(VerticalMetrics& out) const
 {
     out = {};
-    return false;
+    if (!font_ || font_->EmHeight() <= 0)
+        return false;
+    const double k = double(height_) / font_->EmHeight();
+    out.ascent = font_->Ascent() * k;
+    out.descent = font_->Descent() * k;
+    out.internalLeading = font_->InternalLeading() * k;
+    return true;
 }
 
-int CTextAttributes::GetFontMetrics(FontDescription&, bool) const
+int CTextAttributes::GetFontMetrics(FontDescription& out, bool raw) const
 {
-    return 0;
+    if (!font_)
+        return 0;
+    font_->GetDescription(out);
+    if (!raw && out.emHeight != 0) {
+        const float k = height_ / out.emHeight;
+        out.emHeight = height_;
+        for (float* m : {&out.ascent, &out.descent, &out.internalLeading, &out.externalLeading, &out.avgCharWidth,
+                         &out.maxCharWidth})
+            *m *= k;
+    }
+    return 1;
 }
 
-float CTextAttributes::GetStringWidth(std::string_view) const
+float CTextAttributes::GetStringWidth(std::string_view text) const
 {
-    return 0;
+    return font_ ? font_->GetStringAdvance(text, height_ * expansion_) : 0;
 }
 
-void CTextAttributes::GetCharMetrics(char32_t, float& a, float& b, float& c) const
+void CTextAttributes::GetCharMetrics(char32_t character, float& a, float& b, float& c) const
 {
     a = b = c = 0;
+    if (font_)
+        font_->GetCharWidths(character, height_ * expansion_, a, b, c);
 }
 
-int CTextAttributes::GetGlyphPointCount(char32_t) const
+int CTextAttributes::GetGlyphPointCount(char32_t character) const
 {
-    return 0;
+    return font_ ? font_->GetGlyphPointCount(character) : 0;
 }
 
-int CTextAttributes::GetGlyphContourCount(char32_t) const
+int CTextAttributes::GetGlyphContourCount(char32_t character) const
 {
-    return 0;
+    return font_ ? font_->GetGlyphContourCount(character) : 0;
 }
 
-int CTextAttributes::GetGlyphOutline(char32_t, std::vector<FloatPoint>& points, std::vector<int>& counts) const
+int CTextAttributes::GetGlyphOutline(char32_t character, std::vector<FloatPoint>& points,
+                                     std::vector<int>& counts) const
 {
     points.clear();
     counts.clear();
-    return 0;
+    return font_ ? font_->GetGlyphOutline(character, height_, height_ * expansion_, points, counts) : 0;
 }
