@@ -7,9 +7,6 @@
 #include <random>
 #include <stdexcept>
 
-#ifndef MAPDESK_FIXTURES
-#define MAPDESK_FIXTURES "tests/fixtures"
-#endif
 
 namespace testsupport {
 

@@ -31,6 +31,10 @@ void WriteBytes(const std::filesystem::path& path, const std::vector<unsigned ch
 // Runs a shell command; returns its exit status and fills out with its standard output.
 int RunCommand(const std::string& command, std::string* out = nullptr);
 
+// Debian's own interpreter, which has the Debian python3-* modules (olefile, shapely, fontTools)
+// that tests use as oracles; a python3 earlier on PATH may lack them.
+inline constexpr const char* kSystemPython = "/usr/bin/python3";
+
 // True when an executable of that name is on PATH.
 bool HaveProgram(const std::string& name);
 

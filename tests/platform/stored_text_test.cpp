@@ -36,13 +36,13 @@ TEST(StoredText, Windows1252BytesConvertBothWays)
 
 TEST(StoredText, EveryByteMatchesPythonsCodec)
 {
-    if (!testsupport::HaveProgram("python3"))
+    if (!testsupport::HaveProgram(testsupport::kSystemPython))
         GTEST_SKIP() << "python3 missing";
     // Python's cp1252 codec is an independent table; its unassigned bytes decode to the
     // code point of the same number, as ours do.
     std::string expected;
     ASSERT_EQ(testsupport::RunCommand(
-                  "python3 -c \"import sys; sys.stdout.buffer.write(''.join("
+                  std::string(testsupport::kSystemPython) + " -c \"import sys; sys.stdout.buffer.write(''.join("
                   "bytes([b]).decode('cp1252', errors='ignore') or chr(b) for b in range(1, 256))"
                   ".encode('utf-8'))\"",
                   &expected),
