@@ -196,8 +196,13 @@ int CompareRecordKeys(const RecordKind& kind, const unsigned char* a, const unsi
     unsigned char keyB[kKeyBytes];
     std::memcpy(keyA, a, kKeyBytes);
     std::memcpy(keyB, b, kKeyBytes);
-    UnscrambleBytes(keyA, kKeyBytes, a[kind.scrambleOffset]);
-    UnscrambleBytes(keyB, kKeyBytes, b[kind.scrambleOffset]);
+    // A scramble byte of 0 means the record is stored plain.
+    if (a[kind.scrambleOffset] != 0) {
+        UnscrambleBytes(keyA, kKeyBytes, a[kind.scrambleOffset]);
+    }
+    if (b[kind.scrambleOffset] != 0) {
+        UnscrambleBytes(keyB, kKeyBytes, b[kind.scrambleOffset]);
+    }
     for (std::size_t i = 0; i < kKeyBytes; ++i) {
         if (keyA[i] != keyB[i]) {
             return keyA[i] < keyB[i] ? -1 : 1;

@@ -1,0 +1,251 @@
+// The dictionaries the build makes from res/coordsys: every listed key resolves, every system
+// of a built family converts its area of use, and the cylindrical ones agree with PROJ.
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "coordsys/coordinate_system.h"
+#include "coordsys/dictionary_file.h"
+#include "coordsys/dictionary_lookup.h"
+#include "coordsys/map_projection.h"
+#include "coordsys/projection_error.h"
+#include "coordsys/projection_settings.h"
+#include "coordsys/projection_table.h"
+#include "coordsys/text_routines.h"
+#include "coordsys/unit_table.h"
+#include "tests/coordsys/proj_oracle.h"
+#include "tests/main/test_support.h"
+
+namespace {
+
+struct SystemRow {
+    std::map<std::string, std::string> fields;
+    const std::string& operator[](const std::string& column) const { return fields.at(column); }
+    double Number(const std::string& column) const
+    {
+        double value = 0;
+        const std::string& text = fields.at(column);
+        std::from_chars(text.data(), text.data() + text.size(), value);
+        return value;
+    }
+};
+
+std::vector<SystemRow> ReadSystems()
+{
+    std::ifstream in(std::string(MAPDESK_SOURCE_DIR) + "/res/coordsys/systems.tsv");
+    std::vector<std::string> header;
+    std::vector<SystemRow> rows;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        std::vector<std::string> fields;
+        std::istringstream split(line);
+        for (std::string field; std::getline(split, field, '\t');) {
+            fields.push_back(field);
+        }
+        if (header.empty()) {
+            header = fields;
+            continue;
+        }
+        fields.resize(header.size());
+        SystemRow row;
+        for (std::size_t i = 0; i < header.size(); ++i) {
+            row.fields[header[i]] = fields[i];
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+// A grid over a system's area of use; an area across the date line runs east past 180.
+std::vector<CoordinatePair> AreaGrid(const SystemRow& s, int steps)
+{
+    double west = s.Number("west"), east = s.Number("east");
+    if (east < west) {
+        east += 360;
+    }
+    // A world-wide area stops short of the date line, where +180 and -180 are one meridian.
+    if (east - west >= 360) {
+        west += 1e-7;
+        east -= 1e-7;
+    }
+    return coordsystest::PositionGrid(west, east, s.Number("south"), s.Number("north"), steps);
+}
+
+class RealDictionaries : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(std::filesystem::exists(std::string(MAPDESK_DATA_DIR) + "/" + kCoordinateSystemDictionaryName))
+            << "the build makes the dictionaries (target coordsys_dictionaries)";
+        SetDictionaryDirectory(MAPDESK_DATA_DIR);
+        LoadErrorFormats();
+        LoadUnitNames();
+    }
+    void TearDown() override { FreeErrorFormats(); }
+};
+
+bool FamilyBuilt(const std::string& projectionKey) { return FindProjectionEntry(projectionKey) != nullptr; }
+
+bool BuiltHere(const std::string& projectionKey)
+{
+    return projectionKey == "GEO" || projectionKey == "MERCATOR" || projectionKey == "MILLER" ||
+           projectionKey == "EQUIRECT";
+}
+
+TEST_F(RealDictionaries, ListFileKeysResolveToAnEllipsoidAndFitThePicker)
+{
+    std::ifstream in(std::string(MAPDESK_DATA_DIR) + "/" + kCoordinateSystemListName);
+    ASSERT_TRUE(in);
+    std::size_t sectionNames = 0, sectionBytes = 0, keys = 0;
+    testing::internal::CaptureStderr();
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty()) {
+            continue;
+        }
+        if (line.front() == '[') {
+            ASSERT_EQ(line.back(), ']');
+            sectionNames += line.size() - 2 + 1;
+            sectionBytes = 0;
+            continue;
+        }
+        sectionBytes += line.size() + 1;
+        EXPECT_LT(sectionBytes, 32767u);
+        const std::string key = line.substr(0, line.find('='));
+        ++keys;
+        const auto record = FindCoordinateSystemRecord(key.c_str());
+        ASSERT_TRUE(record) << key;
+        const std::string datum(FieldText(record->datumKey));
+        if (datum.empty()) {
+            EXPECT_TRUE(FindEllipsoid(std::string(FieldText(record->ellipsoidKey)).c_str())) << key;
+        } else {
+            const auto block = FindDatum(datum.c_str());
+            ASSERT_TRUE(block) << key;
+            EXPECT_GT(block->a, 6e6) << key;
+        }
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_LT(sectionNames, 32768u);
+    EXPECT_GT(keys, 6000u);
+}
+
+TEST_F(RealDictionaries, EverySystemOfABuiltFamilyConvertsItsAreaOfUse)
+{
+    int checked = 0;
+    for (const SystemRow& s : ReadSystems()) {
+        if (!FamilyBuilt(s["projection"])) {
+            continue;
+        }
+        const std::string& key = s["key"];
+        const auto cs = CreateCoordinateSystem(key.c_str());
+        ASSERT_TRUE(cs) << key;
+        CProjectionSettings settings;
+        settings.SetFromCoordinateSystem(*cs);
+        int result = 1;
+        const CMapProjection projection(settings, result);
+        ASSERT_EQ(result, 0) << key;
+        const double tolerance = BuiltHere(s["projection"]) ? 1e-9 : 1e-7;
+        for (const CoordinatePair& p : AreaGrid(s, 6)) {
+            double x = 0, y = 0, lat = 0, lon = 0;
+            ASSERT_EQ(projection.Forward(p[1], p[0], x, y), 0) << key << " at " << p[0] << " " << p[1];
+            ASSERT_EQ(projection.Inverse(x, y, lat, lon), 0) << key << " at " << p[0] << " " << p[1];
+            EXPECT_NEAR(lat, p[1], tolerance) << key << " at " << p[0] << " " << p[1];
+            if (std::fabs(p[1]) < 90) {
+                EXPECT_NEAR(std::remainder(lon - p[0], 360.0), 0.0, tolerance) << key << " at " << p[0];
+            }
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 500);
+}
+
+// The PROJ string of a dictionary system: PROJ's own definition by its code, except for Miller,
+// which PROJ puts on the authalic sphere where ours takes the semi-major axis.
+std::string ProjString(const SystemRow& s, const CProjectionSettings& settings)
+{
+    if (s["projection"] == "MILLER") {
+        char text[160];
+        std::snprintf(text, sizeof(text), "+proj=mill +R=%.6f +lon_0=%.12g +x_0=%.6f +y_0=%.6f", settings.a,
+                      settings.parameters[0], settings.falseEasting, settings.falseNorthing);
+        return text;
+    }
+    const std::string& key = s["key"];
+    std::string out;
+    testsupport::RunCommand("projinfo -q -o PROJ " + key.substr(0, 4) + ":" + key.substr(4) + " | tail -1", &out);
+    const std::size_t type = out.find("+type=crs");
+    return type == std::string::npos ? out : out.substr(0, type);
+}
+
+std::vector<CoordinatePair> RunCsconv(const std::string& arguments, const std::vector<CoordinatePair>& points)
+{
+    testsupport::ScratchDir dir;
+    {
+        std::ofstream input(dir / "in.txt");
+        input.precision(17);
+        for (const CoordinatePair& p : points) {
+            input << p[0] << ' ' << p[1] << '\n';
+        }
+    }
+    std::string out;
+    testsupport::RunCommand(std::string(MAPDESK_BIN_DIR) + "/csconv -f %.12f " + arguments + " < " +
+                                (dir / "in.txt").string(),
+                            &out);
+    std::vector<CoordinatePair> result;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        CoordinatePair p{NAN, NAN};
+        std::istringstream(line) >> p[0] >> p[1];
+        result.push_back(p);
+    }
+    return result;
+}
+
+TEST_F(RealDictionaries, CylindricalSystemsAgreeWithProjAcrossTheirAreas)
+{
+    if (!coordsystest::HaveProj() || !testsupport::HaveProgram("projinfo")) {
+        GTEST_SKIP() << "PROJ's programs are not installed";
+    }
+    int checked = 0;
+    for (const SystemRow& s : ReadSystems()) {
+        if (s["projection"] != "MERCATOR" && s["projection"] != "MILLER" && s["projection"] != "EQUIRECT") {
+            continue;
+        }
+        const std::string& key = s["key"];
+        const auto cs = CreateCoordinateSystem(key.c_str());
+        ASSERT_TRUE(cs) << key;
+        CProjectionSettings settings;
+        settings.SetFromCoordinateSystem(*cs);
+        const std::string proj = ProjString(s, settings);
+        const std::vector<CoordinatePair> positions = AreaGrid(s, 8);
+        const std::vector<CoordinatePair> ours = RunCsconv(key, positions);
+        const std::vector<CoordinatePair> theirs = coordsystest::RunProj(proj, positions, false);
+        ASSERT_EQ(ours.size(), positions.size()) << key;
+        ASSERT_EQ(theirs.size(), positions.size()) << key << " " << proj;
+        for (std::size_t i = 0; i < positions.size(); ++i) {
+            EXPECT_NEAR(ours[i][0], theirs[i][0], 1e-3) << key << " " << proj << " at " << positions[i][0] << " "
+                                                       << positions[i][1];
+            EXPECT_NEAR(ours[i][1], theirs[i][1], 1e-3) << key << " " << proj << " at " << positions[i][0] << " "
+                                                       << positions[i][1];
+        }
+        const std::vector<CoordinatePair> oursBack = RunCsconv("-i " + key, theirs);
+        const std::vector<CoordinatePair> theirsBack = coordsystest::RunProj(proj, theirs, true);
+        ASSERT_EQ(oursBack.size(), theirs.size()) << key;
+        ASSERT_EQ(theirsBack.size(), theirs.size()) << key;
+        for (std::size_t i = 0; i < theirs.size(); ++i) {
+            // 1e-8 degrees is about 1 mm on the ground.
+            EXPECT_NEAR(oursBack[i][1], theirsBack[i][1], 1e-8) << key << " at " << theirs[i][0];
+            if (std::fabs(theirsBack[i][1]) < 90) {
+                EXPECT_NEAR(std::remainder(oursBack[i][0] - theirsBack[i][0], 360.0), 0.0, 1e-8) << key;
+            }
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 30);
+}
+
+}  // namespace
