@@ -31,15 +31,15 @@ StoredRecord EncodeDictionaryRecord(const void* record, const RecordKind& kind, 
     return bytes;
 }
 
-std::vector<unsigned char> BuildDictionaryFile(std::uint32_t magic, const RecordKind& kind,
-                                               std::vector<StoredRecord> records)
+std::vector<unsigned char> BuildDictionaryFile(
+    std::uint32_t magic, const RecordKind& kind, std::vector<StoredRecord> records)
 {
     std::stable_sort(records.begin(), records.end(), [&kind](const StoredRecord& a, const StoredRecord& b) {
         return CompareRecordKeys(kind, a.data(), b.data()) < 0;
     });
-    std::vector<unsigned char> file = {static_cast<unsigned char>(magic), static_cast<unsigned char>(magic >> 8),
-                                       static_cast<unsigned char>(magic >> 16),
-                                       static_cast<unsigned char>(magic >> 24)};
+    std::vector<unsigned char> file
+        = {static_cast<unsigned char>(magic), static_cast<unsigned char>(magic >> 8),
+            static_cast<unsigned char>(magic >> 16), static_cast<unsigned char>(magic >> 24)};
     for (const StoredRecord& record : records) {
         file.insert(file.end(), record.begin(), record.end());
     }

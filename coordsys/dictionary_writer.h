@@ -17,8 +17,8 @@ StoredRecord EncodeDictionaryRecord(const void* record, const RecordKind& kind, 
 
 // The magic number and the records, sorted by their (unscrambled) keys; the order of records
 // with equal keys is kept.
-std::vector<unsigned char> BuildDictionaryFile(std::uint32_t magic, const RecordKind& kind,
-                                               std::vector<StoredRecord> records);
+std::vector<unsigned char> BuildDictionaryFile(
+    std::uint32_t magic, const RecordKind& kind, std::vector<StoredRecord> records);
 
 // Writes bytes to path through a temporary file beside it; false when that fails.
 bool WriteFileAtomically(const std::string& path, const std::vector<unsigned char>& bytes);

@@ -63,7 +63,7 @@ TEST_F(CreateCoordinateSystemTest, FailuresReportTheirCodes)
         {"CHARLIE", "Unknown projection Mercator\n"},
         {"DELTA", "Coordinate system DELTA names neither a datum nor an ellipsoid\n"},
         {"ECHO", "Unknown unit FURLONG\n"},
-        {"GOLF", ""},  // its datum is not in the datum dictionary: none, without a message
+        {"GOLF", ""}, // its datum is not in the datum dictionary: none, without a message
         {"NOWHERE", ""},
     };
     for (const Case& c : cases) {
@@ -77,7 +77,7 @@ TEST_F(CreateCoordinateSystemTest, DictionaryObjectSnapsButProjectionObjectNever
 {
     const auto cs = CreateCoordinateSystem("FOXTROT");
     ASSERT_TRUE(cs);
-    CoordinatePair out{};
+    CoordinatePair out {};
     CoordinateSystemForward(*cs, out, {10, 40});
     EXPECT_EQ(out[0], 0.0);
     EXPECT_EQ(out[1], 0.0);
@@ -121,32 +121,32 @@ TEST(UnitTable, NamesComeFromTheLibraryTexts)
 TEST(UnitRule, LinearUnitWithMapScale)
 {
     testsupport::ScratchDir dir;
-    CoordinateSystemDefinition d{};
+    CoordinateSystemDefinition d {};
     SetField(d.key, "SCALED");
     SetField(d.ellipsoidKey, "SPHERE");
     SetField(d.projectionKey, "MERCATOR");
     SetField(d.unitName, "m");
     d.mapScale = 50000;
-    d.unitScale = d.combinedScale = 7;  // replaced by the rule
-    EllipsoidDefinition e{};
+    d.unitScale = d.combinedScale = 7; // replaced by the rule
+    EllipsoidDefinition e {};
     SetField(e.key, "SPHERE");
     e.a = e.b = 6371000;
     testsupport::WriteBytes(dir / kCoordinateSystemDictionaryName,
-                            BuildDictionaryFile(kCoordinateSystemMagic, kCoordinateSystemRecordKind,
-                                                {EncodeDictionaryRecord(&d, kCoordinateSystemRecordKind, 0x3C)}));
+        BuildDictionaryFile(kCoordinateSystemMagic, kCoordinateSystemRecordKind,
+            {EncodeDictionaryRecord(&d, kCoordinateSystemRecordKind, 0x3C)}));
     testsupport::WriteBytes(dir / kEllipsoidDictionaryName,
-                            BuildDictionaryFile(kEllipsoidMagic, kEllipsoidRecordKind,
-                                                {EncodeDictionaryRecord(&e, kEllipsoidRecordKind)}));
+        BuildDictionaryFile(
+            kEllipsoidMagic, kEllipsoidRecordKind, {EncodeDictionaryRecord(&e, kEllipsoidRecordKind)}));
     SetDictionaryDirectory(dir.Path().c_str());
     LoadErrorFormats();
     const auto cs = CreateCoordinateSystem("SCALED");
     ASSERT_TRUE(cs);
     EXPECT_EQ(cs->definition.unitScale, 1.0);
     EXPECT_DOUBLE_EQ(cs->definition.combinedScale, 0.00002);
-    CoordinatePair out{};
+    CoordinatePair out {};
     CoordinateSystemForward(*cs, out, {1, 0});
     EXPECT_NEAR(out[0], 6371000 * kPi / 180 * 0.00002, 1e-9);
     FreeErrorFormats();
 }
 
-}  // namespace
+} // namespace

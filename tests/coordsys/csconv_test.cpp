@@ -10,16 +10,17 @@ std::string Csconv(const std::string& arguments, const std::string& input)
     testsupport::ScratchDir dir;
     testsupport::WriteBytes(dir / "in.txt", std::vector<unsigned char>(input.begin(), input.end()));
     std::string out;
-    testsupport::RunCommand(std::string(MAPDESK_BIN_DIR) + "/csconv " + arguments + " < " +
-                                (dir / "in.txt").string() + " 2>&1",
-                            &out);
+    testsupport::RunCommand(
+        std::string(MAPDESK_BIN_DIR) + "/csconv " + arguments + " < " + (dir / "in.txt").string() + " 2>&1",
+        &out);
     return out;
 }
 
 TEST(Csconv, ConvertsByKeyBothWays)
 {
     EXPECT_EQ(Csconv("EPSG3395", "3 0\n"), "333958.472380 0.000000\n");
-    EXPECT_EQ(Csconv("-i -f %.6f EPSG3395", "333958.472380 0 rest of line\n"), "3.000000 0.000000 rest of line\n");
+    EXPECT_EQ(
+        Csconv("-i -f %.6f EPSG3395", "333958.472380 0 rest of line\n"), "3.000000 0.000000 rest of line\n");
     EXPECT_EQ(Csconv("epsg4326", "12.5 -7.25\n"), "12.500000 -7.250000\n");
 }
 
@@ -50,4 +51,4 @@ TEST(Csconv, ListsAndErrors)
     EXPECT_NE(Csconv("", "").find("usage:"), std::string::npos);
 }
 
-}  // namespace
+} // namespace

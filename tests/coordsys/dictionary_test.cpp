@@ -16,7 +16,10 @@ namespace {
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;
 
-std::string ScrambledFixture() { return testsupport::Fixture("coordsys/scrambled").string(); }
+std::string ScrambledFixture()
+{
+    return testsupport::Fixture("coordsys/scrambled").string();
+}
 
 class DictionaryTest : public testing::Test {
 protected:
@@ -125,7 +128,7 @@ protected:
 
     static StoredRecord Ellipsoid(const char* key, double a, double b, unsigned char k = 0)
     {
-        EllipsoidDefinition e{};
+        EllipsoidDefinition e {};
         SetField(e.key, key);
         e.a = a;
         e.b = b;
@@ -145,8 +148,8 @@ TEST_F(WrittenDictionaries, MagicOnlyFindsNothingAndTrailingPieceIsIgnored)
     EXPECT_FALSE(FindEllipsoid("GRS80"));
     EXPECT_EQ(GetCapturedStderr(), "");
 
-    std::vector<unsigned char> file = BuildDictionaryFile(kEllipsoidMagic, kEllipsoidRecordKind,
-                                                          {Ellipsoid("B", 2, 1), Ellipsoid("A", 3, 2, 0x77)});
+    std::vector<unsigned char> file = BuildDictionaryFile(
+        kEllipsoidMagic, kEllipsoidRecordKind, {Ellipsoid("B", 2, 1), Ellipsoid("A", 3, 2, 0x77)});
     const StoredRecord tail = Ellipsoid("C", 4, 3);
     file.insert(file.end(), tail.begin(), tail.begin() + 207);
     Write(kEllipsoidDictionaryName, file);
@@ -157,7 +160,7 @@ TEST_F(WrittenDictionaries, MagicOnlyFindsNothingAndTrailingPieceIsIgnored)
 
 TEST_F(WrittenDictionaries, WrongMagicAndMissingFileNameThePath)
 {
-    Write(kDatumDictionaryName, {0x0D, 0x00, 0x0D, 0x80});  // the ellipsoid dictionary's magic
+    Write(kDatumDictionaryName, {0x0D, 0x00, 0x0D, 0x80}); // the ellipsoid dictionary's magic
     Use();
     const std::string dir = m_dir.Path().string() + "/";
     CaptureStderr();
@@ -174,9 +177,10 @@ TEST_F(WrittenDictionaries, WrongMagicAndMissingFileNameThePath)
 
 TEST_F(WrittenDictionaries, UnsoundAxesAreRefused)
 {
-    Write(kEllipsoidDictionaryName, BuildDictionaryFile(kEllipsoidMagic, kEllipsoidRecordKind,
-                                                        {Ellipsoid("ZERO", 0, 0), Ellipsoid("FLIPPED", 1, 2),
-                                                         Ellipsoid("NAN", std::nan(""), 1), Ellipsoid("OK", 2, 1)}));
+    Write(kEllipsoidDictionaryName,
+        BuildDictionaryFile(kEllipsoidMagic, kEllipsoidRecordKind,
+            {Ellipsoid("ZERO", 0, 0), Ellipsoid("FLIPPED", 1, 2), Ellipsoid("NAN", std::nan(""), 1),
+                Ellipsoid("OK", 2, 1)}));
     Use();
     for (const char* key : {"ZERO", "FLIPPED", "NAN"}) {
         CaptureStderr();
@@ -191,10 +195,11 @@ TEST(BinarySearchRecordFile, LeavesTheFileWhereTheKeyWouldGo)
     testsupport::ScratchDir dir;
     std::vector<StoredRecord> records;
     for (const char* key : {"B", "D", "D", "D", "F"}) {
-        EllipsoidDefinition e{};
+        EllipsoidDefinition e {};
         SetField(e.key, key);
         e.a = 1;
-        records.push_back(EncodeDictionaryRecord(&e, kEllipsoidRecordKind, static_cast<unsigned char>(key[0])));
+        records.push_back(
+            EncodeDictionaryRecord(&e, kEllipsoidRecordKind, static_cast<unsigned char>(key[0])));
     }
     testsupport::WriteBytes(dir / "e", BuildDictionaryFile(kEllipsoidMagic, kEllipsoidRecordKind, records));
     const DictionaryFile file(std::fopen((dir / "e").c_str(), "rb"));
@@ -204,7 +209,7 @@ TEST(BinarySearchRecordFile, LeavesTheFileWhereTheKeyWouldGo)
         int found;
         long position;
     } cases[] = {{"A", 0, 4}, {"B", 1, 4}, {"C", 0, 4 + 208}, {"D", 1, 4 + 208}, {"E", 0, 4 + 4 * 208},
-                 {"F", 1, 4 + 4 * 208}, {"G", 0, 4 + 5 * 208}};
+        {"F", 1, 4 + 4 * 208}, {"G", 0, 4 + 5 * 208}};
     for (const Case& c : cases) {
         unsigned char search[208] = {};
         std::strcpy(reinterpret_cast<char*>(search), c.key);
@@ -215,7 +220,7 @@ TEST(BinarySearchRecordFile, LeavesTheFileWhereTheKeyWouldGo)
 
 TEST(SwapRecordByteOrder, ReversesNumbersAndKeepsTexts)
 {
-    CoordinateSystemDefinition d{};
+    CoordinateSystemDefinition d {};
     SetField(d.key, "KEY");
     SetField(d.description, "TEXT");
     d.parameters[0] = 1.0;
@@ -225,7 +230,7 @@ TEST(SwapRecordByteOrder, ReversesNumbersAndKeepsTexts)
     ReverseRecordNumbers(bytes, sizeof(bytes), kCoordinateSystemLayout);
     EXPECT_EQ(std::memcmp(bytes, "KEY", 4), 0);
     EXPECT_EQ(std::memcmp(bytes + 576, "TEXT", 5), 0);
-    const unsigned char one[8] = {0x3F, 0xF0, 0, 0, 0, 0, 0, 0};  // 1.0 big-endian
+    const unsigned char one[8] = {0x3F, 0xF0, 0, 0, 0, 0, 0, 0}; // 1.0 big-endian
     EXPECT_EQ(std::memcmp(bytes + 216, one, 8), 0);
     const unsigned char two[8] = {0x40, 0, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(std::memcmp(bytes + 480, two, 8), 0);
@@ -249,4 +254,4 @@ TEST(SetDictionaryDirectory, KeepsThePreviousDirectoryWithoutADictionary)
     EXPECT_EQ(DictionaryDirectory(), accepted);
 }
 
-}  // namespace
+} // namespace

@@ -104,4 +104,4 @@ TEST(TextRoutines, CopyBoundedSubstituteNameIntegerToText)
     EXPECT_EQ(FieldText(field), "abcd");
 }
 
-}  // namespace
+} // namespace

@@ -44,8 +44,10 @@ TEST(CMapProjection, ConstructionResults)
         {"b = 0", [](CProjectionSettings& p) { p.b = 0; }},
         {"b > a", [](CProjectionSettings& p) { p.b = p.a + 1; }},
         {"NaN a", [](CProjectionSettings& p) { p.a = std::numeric_limits<double>::quiet_NaN(); }},
-        {"NaN parameter", [](CProjectionSettings& p) { p.parameters[23] = std::numeric_limits<double>::quiet_NaN(); }},
-        {"infinite easting", [](CProjectionSettings& p) { p.falseEasting = std::numeric_limits<double>::infinity(); }},
+        {"NaN parameter",
+            [](CProjectionSettings& p) { p.parameters[23] = std::numeric_limits<double>::quiet_NaN(); }},
+        {"infinite easting",
+            [](CProjectionSettings& p) { p.falseEasting = std::numeric_limits<double>::infinity(); }},
         {"combined scale 0", [](CProjectionSettings& p) { p.combinedScale = 0; }},
     };
     (void)nan;
@@ -73,7 +75,8 @@ TEST(CMapProjection, DerivesFlatteningAndEccentricity)
 TEST(CMapProjection, NormalisesPositionsBothWays)
 {
     int result = 1;
-    const CMapProjection projection(MakeSettings("MERCATOR", {170, 0}, 0, 0, 0, 0, 1, kGrs80A, kGrs80B), result);
+    const CMapProjection projection(
+        MakeSettings("MERCATOR", {170, 0}, 0, 0, 0, 0, 1, kGrs80A, kGrs80B), result);
     ASSERT_EQ(result, 0);
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     ASSERT_EQ(projection.Forward(20, 190, x1, y1), 0);
@@ -90,7 +93,8 @@ TEST(CMapProjection, NormalisesPositionsBothWays)
 TEST(CMapProjection, NonFiniteResultsAndInputsGiveMinusTwo)
 {
     int result = 1;
-    const CMapProjection projection(MakeSettings("MERCATOR", {0, 0}, 0, 0, 0, 0, 1, kGrs80A, kGrs80B), result);
+    const CMapProjection projection(
+        MakeSettings("MERCATOR", {0, 0}, 0, 0, 0, 0, 1, kGrs80A, kGrs80B), result);
     ASSERT_EQ(result, 0);
     double x = 0, y = 0;
     EXPECT_EQ(projection.Forward(std::nan(""), 0, x, y), -2);
@@ -198,7 +202,7 @@ TEST(CProjectionSettings, LegacyCodes)
         EXPECT_EQ(u.SetFromProjectionCode(r), 0) << code;
         EXPECT_EQ(u.projectionKey, "MERCATOR") << code;
         EXPECT_EQ(u.parameters[0], 0.0);
-        EXPECT_EQ(u.translations, (std::array<double, 3>{-8, 160, 176}));
+        EXPECT_EQ(u.translations, (std::array<double, 3> {-8, 160, 176}));
         EXPECT_EQ(u.a, 6378293.645);
         EXPECT_EQ(u.b, 6356617.938);
     }
@@ -211,4 +215,4 @@ TEST(CProjectionSettings, LegacyCodes)
     EXPECT_STREQ(LegacyProjectionKey(28), "");
 }
 
-}  // namespace
+} // namespace

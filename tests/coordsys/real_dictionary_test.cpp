@@ -81,7 +81,8 @@ class RealDictionaries : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(std::filesystem::exists(std::string(MAPDESK_DATA_DIR) + "/" + kCoordinateSystemDictionaryName))
+        ASSERT_TRUE(
+            std::filesystem::exists(std::string(MAPDESK_DATA_DIR) + "/" + kCoordinateSystemDictionaryName))
             << "the build makes the dictionaries (target coordsys_dictionaries)";
         SetDictionaryDirectory(MAPDESK_DATA_DIR);
         LoadErrorFormats();
@@ -90,12 +91,15 @@ protected:
     void TearDown() override { FreeErrorFormats(); }
 };
 
-bool FamilyBuilt(const std::string& projectionKey) { return FindProjectionEntry(projectionKey) != nullptr; }
+bool FamilyBuilt(const std::string& projectionKey)
+{
+    return FindProjectionEntry(projectionKey) != nullptr;
+}
 
 bool BuiltHere(const std::string& projectionKey)
 {
-    return projectionKey == "GEO" || projectionKey == "MERCATOR" || projectionKey == "MILLER" ||
-           projectionKey == "EQUIRECT";
+    return projectionKey == "GEO" || projectionKey == "MERCATOR" || projectionKey == "MILLER"
+        || projectionKey == "EQUIRECT";
 }
 
 TEST_F(RealDictionaries, ListFileKeysResolveToAnEllipsoidAndFitThePicker)
@@ -171,12 +175,13 @@ std::string ProjString(const SystemRow& s, const CProjectionSettings& settings)
     if (s["projection"] == "MILLER") {
         char text[160];
         std::snprintf(text, sizeof(text), "+proj=mill +R=%.6f +lon_0=%.12g +x_0=%.6f +y_0=%.6f", settings.a,
-                      settings.parameters[0], settings.falseEasting, settings.falseNorthing);
+            settings.parameters[0], settings.falseEasting, settings.falseNorthing);
         return text;
     }
     const std::string& key = s["key"];
     std::string out;
-    testsupport::RunCommand("projinfo -q -o PROJ " + key.substr(0, 4) + ":" + key.substr(4) + " | tail -1", &out);
+    testsupport::RunCommand(
+        "projinfo -q -o PROJ " + key.substr(0, 4) + ":" + key.substr(4) + " | tail -1", &out);
     const std::size_t type = out.find("+type=crs");
     return type == std::string::npos ? out : out.substr(0, type);
 }
@@ -192,13 +197,13 @@ std::vector<CoordinatePair> RunCsconv(const std::string& arguments, const std::v
         }
     }
     std::string out;
-    testsupport::RunCommand(std::string(MAPDESK_BIN_DIR) + "/csconv -f %.12f " + arguments + " < " +
-                                (dir / "in.txt").string(),
-                            &out);
+    testsupport::RunCommand(
+        std::string(MAPDESK_BIN_DIR) + "/csconv -f %.12f " + arguments + " < " + (dir / "in.txt").string(),
+        &out);
     std::vector<CoordinatePair> result;
     std::istringstream lines(out);
     for (std::string line; std::getline(lines, line);) {
-        CoordinatePair p{NAN, NAN};
+        CoordinatePair p {NAN, NAN};
         std::istringstream(line) >> p[0] >> p[1];
         result.push_back(p);
     }
@@ -227,10 +232,10 @@ TEST_F(RealDictionaries, CylindricalSystemsAgreeWithProjAcrossTheirAreas)
         ASSERT_EQ(ours.size(), positions.size()) << key;
         ASSERT_EQ(theirs.size(), positions.size()) << key << " " << proj;
         for (std::size_t i = 0; i < positions.size(); ++i) {
-            EXPECT_NEAR(ours[i][0], theirs[i][0], 1e-3) << key << " " << proj << " at " << positions[i][0] << " "
-                                                       << positions[i][1];
-            EXPECT_NEAR(ours[i][1], theirs[i][1], 1e-3) << key << " " << proj << " at " << positions[i][0] << " "
-                                                       << positions[i][1];
+            EXPECT_NEAR(ours[i][0], theirs[i][0], 1e-3)
+                << key << " " << proj << " at " << positions[i][0] << " " << positions[i][1];
+            EXPECT_NEAR(ours[i][1], theirs[i][1], 1e-3)
+                << key << " " << proj << " at " << positions[i][0] << " " << positions[i][1];
         }
         const std::vector<CoordinatePair> oursBack = RunCsconv("-i " + key, theirs);
         const std::vector<CoordinatePair> theirsBack = coordsystest::RunProj(proj, theirs, true);
@@ -248,4 +253,4 @@ TEST_F(RealDictionaries, CylindricalSystemsAgreeWithProjAcrossTheirAreas)
     EXPECT_GT(checked, 30);
 }
 
-}  // namespace
+} // namespace

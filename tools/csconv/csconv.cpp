@@ -71,8 +71,9 @@ bool DirectSettings(const std::string& text, CProjectionSettings& s)
         tokens.push_back(word);
     }
     if (tokens.size() < 7 || tokens.size() > 7 + 24) {
-        std::fprintf(stderr, "csconv: -p needs a projection key, up to 24 parameters, lon0 lat0 FE FN k0 and an "
-                             "ellipsoid key\n");
+        std::fprintf(stderr,
+            "csconv: -p needs a projection key, up to 24 parameters, lon0 lat0 FE FN k0 and an "
+            "ellipsoid key\n");
         return false;
     }
     std::vector<double> numbers;
@@ -129,7 +130,8 @@ std::string FormatNumber(const std::string& format, double value)
 int Convert(const CsconvOptions& options)
 {
     CProjectionSettings settings;
-    if (!(options.direct ? DirectSettings(options.key, settings) : DictionarySettings(options.key, settings))) {
+    if (!(options.direct ? DirectSettings(options.key, settings)
+                         : DictionarySettings(options.key, settings))) {
         return 1;
     }
     int result = 0;
@@ -141,7 +143,7 @@ int Convert(const CsconvOptions& options)
     }
     if (result != 0) {
         std::fprintf(stderr, "csconv: the settings of %s cannot be used (axes, scale or parameters)\n",
-                     options.key.c_str());
+            options.key.c_str());
         return 1;
     }
     const std::string format = !options.format.empty() ? options.format : options.inverse ? "%.10f" : "%.6f";
@@ -171,10 +173,11 @@ int ListSystems()
     if (!file) {
         return 1;
     }
-    CoordinateSystemDefinition record{};
+    CoordinateSystemDefinition record {};
     int status = 0;
-    while ((status = ReadDictionaryRecord(file.get(), kCoordinateSystemRecordKind,
-                                          reinterpret_cast<unsigned char*>(&record))) == 1) {
+    while ((status = ReadDictionaryRecord(
+                file.get(), kCoordinateSystemRecordKind, reinterpret_cast<unsigned char*>(&record)))
+        == 1) {
         std::cout << FieldText(record.key) << '\t' << FieldText(record.projectionKey) << '\t'
                   << FieldText(record.description) << '\n';
     }
@@ -193,7 +196,7 @@ int ListProjections()
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -8,7 +8,8 @@ const char* CsconvUsage()
            "       csconv [-i] [-f FORMAT] -p 'PROJECTION-KEY P1 P2 ... LON0 LAT0 FE FN K0 ELLIPSOID-KEY'\n"
            "       csconv [-d DIR] -l        list the dictionary's coordinate systems\n"
            "       csconv -P                 list the projection table\n"
-           "Reads 'longitude latitude' lines (with -i: 'x y') and writes 'x y' (with -i: 'longitude latitude').\n";
+           "Reads 'longitude latitude' lines (with -i: 'x y') and writes 'x y' (with -i: 'longitude "
+           "latitude').\n";
 }
 
 std::optional<CsconvOptions> ParseCsconvOptions(int argc, char** argv, std::string& error)

@@ -14,12 +14,16 @@ namespace {
 
 class Builder {
 public:
-    explicit Builder(std::vector<std::string>& errors) : m_errors(errors) {}
+    explicit Builder(std::vector<std::string>& errors)
+        : m_errors(errors)
+    {
+    }
 
     void Fail(std::string message) { m_errors.push_back(std::move(message)); }
 
     // A key as the lookups will see it: already trimmed and upper case, or it is refused.
-    bool CheckKey(const SourceTable& table, std::size_t row, const std::string& column, std::set<std::string>& seen)
+    bool CheckKey(
+        const SourceTable& table, std::size_t row, const std::string& column, std::set<std::string>& seen)
     {
         const std::string& key = table.Text(row, column);
         char copy[24] = {};
@@ -35,7 +39,8 @@ public:
         return true;
     }
 
-    bool Numbers(const SourceTable& table, std::size_t row, std::initializer_list<std::pair<const char*, double*>> fields)
+    bool Numbers(const SourceTable& table, std::size_t row,
+        std::initializer_list<std::pair<const char*, double*>> fields)
     {
         bool ok = true;
         for (const auto& [column, value] : fields) {
@@ -55,10 +60,11 @@ private:
     std::vector<std::string>& m_errors;
 };
 
-void BuildEllipsoids(Builder& b, const SourceTable& table, BuiltDictionaries& built, std::set<std::string>& keys)
+void BuildEllipsoids(
+    Builder& b, const SourceTable& table, BuiltDictionaries& built, std::set<std::string>& keys)
 {
     for (std::size_t row = 0; row < table.RowCount(); ++row) {
-        EllipsoidDefinition e{};
+        EllipsoidDefinition e {};
         double a = 0, semiMinor = 0;
         if (!b.CheckKey(table, row, "key", keys) || !b.Numbers(table, row, {{"a", &a}, {"b", &semiMinor}})) {
             continue;
@@ -78,11 +84,11 @@ void BuildEllipsoids(Builder& b, const SourceTable& table, BuiltDictionaries& bu
 }
 
 void BuildDatums(Builder& b, const SourceTable& table, const std::set<std::string>& ellipsoids,
-                 BuiltDictionaries& built, std::set<std::string>& keys)
+    BuiltDictionaries& built, std::set<std::string>& keys)
 {
     static const char* const kParameters[7] = {"tx", "ty", "tz", "rx", "ry", "rz", "ds"};
     for (std::size_t row = 0; row < table.RowCount(); ++row) {
-        DatumDefinition d{};
+        DatumDefinition d {};
         if (!b.CheckKey(table, row, "key", keys)) {
             continue;
         }
@@ -123,11 +129,8 @@ bool FillSystem(Builder& b, const SourceTable& table, std::size_t row, Coordinat
         return false;
     }
     if (!b.Numbers(table, row,
-                   {{"lon0", &d.originLongitude},
-                    {"lat0", &d.originLatitude},
-                    {"fe", &d.falseEasting},
-                    {"fn", &d.falseNorthing},
-                    {"k0", &d.scaleReduction}})) {
+            {{"lon0", &d.originLongitude}, {"lat0", &d.originLatitude}, {"fe", &d.falseEasting},
+                {"fn", &d.falseNorthing}, {"k0", &d.scaleReduction}})) {
         return false;
     }
     std::vector<double> parameters;
@@ -151,7 +154,7 @@ bool FillSystem(Builder& b, const SourceTable& table, std::size_t row, Coordinat
 }
 
 void BuildSystems(Builder& b, const SourceTable& table, const std::set<std::string>& ellipsoids,
-                  const std::set<std::string>& datums, BuiltDictionaries& built, std::set<std::string>& keys)
+    const std::set<std::string>& datums, BuiltDictionaries& built, std::set<std::string>& keys)
 {
     for (std::size_t row = 0; row < table.RowCount(); ++row) {
         if (!b.CheckKey(table, row, "key", keys)) {
@@ -163,7 +166,7 @@ void BuildSystems(Builder& b, const SourceTable& table, const std::set<std::stri
             b.Fail(table.Where(row) + ": datum '" + datum + "' or ellipsoid '" + ellipsoid + "' not found");
             continue;
         }
-        CoordinateSystemDefinition d{};
+        CoordinateSystemDefinition d {};
         if (!FillSystem(b, table, row, d)) {
             continue;
         }
@@ -193,10 +196,10 @@ std::string BuildListFile(const SourceTable& table)
     return file;
 }
 
-}  // namespace
+} // namespace
 
 bool BuildDictionaries(const SourceTable& ellipsoids, const SourceTable& datums, const SourceTable& systems,
-                       BuiltDictionaries& built, std::vector<std::string>& errors)
+    BuiltDictionaries& built, std::vector<std::string>& errors)
 {
     Builder b(errors);
     std::set<std::string> ellipsoidKeys, datumKeys, systemKeys;

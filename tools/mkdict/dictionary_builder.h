@@ -17,4 +17,4 @@ struct BuiltDictionaries {
 
 // Builds everything from the three tables; false with the problems listed in errors.
 bool BuildDictionaries(const SourceTable& ellipsoids, const SourceTable& datums, const SourceTable& systems,
-                       BuiltDictionaries& built, std::vector<std::string>& errors);
+    BuiltDictionaries& built, std::vector<std::string>& errors);

@@ -11,8 +11,8 @@
 namespace {
 
 template <class Record>
-bool WriteDictionary(const std::string& path, std::uint32_t magic, const RecordKind& kind,
-                     const std::vector<Record>& records)
+bool WriteDictionary(
+    const std::string& path, std::uint32_t magic, const RecordKind& kind, const std::vector<Record>& records)
 {
     std::vector<StoredRecord> stored;
     stored.reserve(records.size());
@@ -26,7 +26,7 @@ bool WriteDictionary(const std::string& path, std::uint32_t magic, const RecordK
     return true;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -54,17 +54,17 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::vector<unsigned char> list(built.listFile.begin(), built.listFile.end());
-    const bool ok =
-        WriteDictionary(out + kEllipsoidDictionaryName, kEllipsoidMagic, kEllipsoidRecordKind, built.ellipsoids) &&
-        WriteDictionary(out + kDatumDictionaryName, kDatumMagic, kDatumRecordKind, built.datums) &&
-        WriteDictionary(out + kCoordinateSystemDictionaryName, kCoordinateSystemMagic, kCoordinateSystemRecordKind,
-                        built.systems) &&
-        WriteFileAtomically(out + kCoordinateSystemListName, list);
+    const bool ok = WriteDictionary(out + kEllipsoidDictionaryName, kEllipsoidMagic, kEllipsoidRecordKind,
+                        built.ellipsoids)
+        && WriteDictionary(out + kDatumDictionaryName, kDatumMagic, kDatumRecordKind, built.datums)
+        && WriteDictionary(out + kCoordinateSystemDictionaryName, kCoordinateSystemMagic,
+            kCoordinateSystemRecordKind, built.systems)
+        && WriteFileAtomically(out + kCoordinateSystemListName, list);
     FreeErrorFormats();
     if (!ok) {
         return 1;
     }
     std::printf("mkdict: %zu coordinate systems, %zu datums, %zu ellipsoids\n", built.systems.size(),
-                built.datums.size(), built.ellipsoids.size());
+        built.datums.size(), built.ellipsoids.size());
     return 0;
 }

@@ -27,7 +27,7 @@ bool ParseNumber(const std::string& text, double& value)
     return ec == std::errc() && ptr == end;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<SourceTable> SourceTable::Read(const std::string& path, std::string& error)
 {
@@ -86,8 +86,8 @@ bool SourceTable::Number(std::size_t row, const std::string& column, double& val
     return true;
 }
 
-bool SourceTable::Numbers(std::size_t row, const std::string& column, std::vector<double>& values,
-                          std::string& error) const
+bool SourceTable::Numbers(
+    std::size_t row, const std::string& column, std::vector<double>& values, std::string& error) const
 {
     std::istringstream words(Text(row, column));
     std::string word;
@@ -103,4 +103,7 @@ bool SourceTable::Numbers(std::size_t row, const std::string& column, std::vecto
     return true;
 }
 
-std::string SourceTable::Where(std::size_t row) const { return m_path + ":" + std::to_string(m_lines[row]); }
+std::string SourceTable::Where(std::size_t row) const
+{
+    return m_path + ":" + std::to_string(m_lines[row]);
+}

@@ -18,7 +18,8 @@ public:
     // Column number of a row; false (and error) when the text is not a number.
     bool Number(std::size_t row, const std::string& column, double& value, std::string& error) const;
     // Space-separated numbers of a column.
-    bool Numbers(std::size_t row, const std::string& column, std::vector<double>& values, std::string& error) const;
+    bool Numbers(
+        std::size_t row, const std::string& column, std::vector<double>& values, std::string& error) const;
     // "path:line" of a row, for messages.
     std::string Where(std::size_t row) const;
 
