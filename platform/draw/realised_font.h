@@ -1,0 +1,92 @@
+// A logical font made concrete: the font file that the face name resolves to, loaded at the
+// pixel size the description asks for, with the Windows-style metrics and character widths
+// measured from the same file it is drawn with, so measured and drawn text agree.
+#pragma once
+
+#include "platform/draw/draw_objects.h"
+#include "platform/draw/sfnt_tables.h"
+
+#include <QList>
+#include <QPainterPath>
+
+#include <memory>
+#include <string_view>
+
+// Pixels, as the classic text metrics: height = ascent + descent, internal leading =
+// height - em height.
+struct TextMetrics {
+    int height = 0;
+    int ascent = 0;
+    int descent = 0;
+    int internalLeading = 0;
+    int externalLeading = 0;
+    int averageCharWidth = 0;
+    int maxCharWidth = 0;
+    int weight = 0;
+    bool italic = false;
+
+    friend bool operator==(const TextMetrics&, const TextMetrics&) = default;
+};
+
+// Space before the ink (a), the ink (b) and space after it (c); a + b + c is the advance.
+struct AbcWidths {
+    int a = 0;
+    int b = 0;
+    int c = 0;
+};
+
+struct AbcWidthsF {
+    double a = 0;
+    double b = 0;
+    double c = 0;
+};
+
+// A string's glyphs and their pen positions on the baseline, from x = 0.
+struct TextLayout {
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    double advance = 0;
+};
+
+// One font file, read once: its tables and glyph outlines in font units.
+class CFontFace;
+
+class CRealisedFont {
+public:
+    // The font for a description, shared with earlier requests for the same one. Never
+    // null; IsValid() is false when no font file could be found or read.
+    static std::shared_ptr<const CRealisedFont> Realise(const LogicalFont& font);
+
+    explicit CRealisedFont(const LogicalFont& font);
+
+    bool IsValid() const { return valid_; }
+    const LogicalFont& Description() const { return description_; }
+    double EmPixels() const { return em_; }
+    // Horizontal stretch asked for by a non-zero width.
+    double XScale() const { return xScale_; }
+    const TextMetrics& Metrics() const { return metrics_; }
+    const SfntMetrics& UnitMetrics() const { return units_; }
+
+    AbcWidthsF CharAbcWidthsFloat(char32_t code) const;
+    // a and c rounded down and up around the ink, so b covers every pixel the ink touches.
+    AbcWidths CharAbcWidths(char32_t code) const;
+
+    // Pen positions from the font's own advance widths, exact (not rounded to the grid of
+    // any rasteriser), so that they agree with measures taken in font units.
+    TextLayout Layout(std::string_view utf8) const;
+    // The glyph outlines of a layout: baseline at y = 0, y downwards, x stretched by XScale;
+    // filled with the non-zero winding rule.
+    QPainterPath Outline(const TextLayout& layout) const;
+
+private:
+    double Scale() const { return em_ / units_.unitsPerEm; }
+    double AdvanceOf(quint32 glyph) const;
+
+    LogicalFont description_;
+    bool valid_ = false;
+    std::shared_ptr<CFontFace> face_;
+    SfntMetrics units_;
+    double em_ = 0;
+    double xScale_ = 1;
+    TextMetrics metrics_;
+};
