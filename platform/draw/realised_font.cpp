@@ -1,5 +1,7 @@
 #include "platform/draw/realised_font.h"
 
+#include "platform/draw/font_collection.h"
+#include "platform/fonts/code_points.h"
 #include "platform/fonts/font_locator.h"
 
 #include <QCoreApplication>
@@ -19,45 +21,40 @@ namespace {
 constexpr int kDefaultEmPixels = 16;
 constexpr size_t kRealisedFontsKept = 32;
 
-std::span<const std::uint8_t> Bytes(const QByteArray& a)
-{
-    return {reinterpret_cast<const std::uint8_t*>(a.constData()), static_cast<size_t>(a.size())};
-}
-
 } // namespace
 
-class CFontFace {
+// The measures come from the FreeType face the rest of the program measures with; the
+// outlines from Qt at one pixel per font unit, which is the same glyph in font units.
+class CFontFile {
 public:
-    explicit CFontFace(const FontFileRef& ref)
+    CFontFile(FontLibrary& library, const FontFileRef& ref)
+        : face_(FontFace::Open(library, ref))
     {
-        QFile file(QString::fromStdString(ref.path));
-        if (!file.open(QIODevice::ReadOnly))
+        if (!face_)
             return;
-        QByteArray data = file.readAll();
-        if (ref.faceIndex > 0 &&
-            !MoveCollectionFaceFirst({reinterpret_cast<std::uint8_t*>(data.data()), size_t(data.size())},
-                ref.faceIndex))
-            return;
-        raw_.loadFromData(data, kDefaultEmPixels, QFont::PreferNoHinting);
-        if (!raw_.isValid())
-            return;
-        const QByteArray hhea = raw_.fontTable("hhea");
-        const auto units = ReadSfntMetrics(Bytes(raw_.fontTable("head")), Bytes(hhea), Bytes(raw_.fontTable("OS/2")));
-        advances_ = ReadAdvanceWidths(Bytes(hhea), Bytes(raw_.fontTable("hmtx")));
-        if (!units || advances_.empty())
-            return;
-        units_ = *units;
-        // At one pixel per font unit the outlines come out in font units.
-        raw_.setPixelSize(units_.unitsPerEm);
-        valid_ = true;
+        const int unitsPerEm = face_->Metrics().unitsPerEm;
+        if (ref.faceIndex == 0) {
+            raw_ = QRawFont(QString::fromStdString(ref.path), unitsPerEm, QFont::PreferNoHinting);
+        } else {
+            QFile file(QString::fromStdString(ref.path));
+            QByteArray data = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+            if (MoveCollectionFaceFirst({reinterpret_cast<std::uint8_t*>(data.data()), size_t(data.size())},
+                    ref.faceIndex))
+                raw_.loadFromData(data, unitsPerEm, QFont::PreferNoHinting);
+        }
     }
 
-    bool IsValid() const { return valid_; }
-    const SfntMetrics& Units() const { return units_; }
+    bool IsValid() const { return face_ && raw_.isValid(); }
+    const FontMetrics& Metrics() const { return face_->Metrics(); }
+    quint32 Glyph(char32_t code) const { return face_->GlyphIndex(code); }
 
-    QList<quint32> Glyphs(const QString& text) const { return raw_.glyphIndexesForString(text); }
-
-    int Advance(quint32 glyph) const { return advances_[std::min<size_t>(glyph, advances_.size() - 1)]; }
+    const AbcWidths& Widths(char32_t code)
+    {
+        auto it = widths_.find(code);
+        if (it == widths_.end())
+            it = widths_.emplace(code, face_->CharWidths(code).value_or(AbcWidths{})).first;
+        return it->second;
+    }
 
     const QPainterPath& Outline(quint32 glyph)
     {
@@ -68,16 +65,15 @@ public:
     }
 
 private:
-    bool valid_ = false;
+    std::unique_ptr<FontFace> face_;
     QRawFont raw_;
-    SfntMetrics units_;
-    std::vector<std::uint16_t> advances_;
+    std::unordered_map<char32_t, AbcWidths> widths_;
     std::unordered_map<quint32, QPainterPath> outlines_;
 };
 
 namespace {
 
-// Font files and recently realised fonts, kept for the whole run: reading a file costs far
+// Font files and recently realised fonts, kept for the whole run: opening a file costs far
 // more than drawing a label.
 class FontCache {
 public:
@@ -87,12 +83,12 @@ public:
         return cache;
     }
 
-    std::shared_ptr<CFontFace> Face(const FontFileRef& ref)
+    std::shared_ptr<CFontFile> File(const FontFileRef& ref)
     {
-        auto& face = faces_[std::make_pair(ref.path, ref.faceIndex)];
-        if (!face)
-            face = std::make_shared<CFontFace>(ref);
-        return face;
+        auto& file = files_[std::make_pair(ref.path, ref.faceIndex)];
+        if (!file && library_)
+            file = std::make_shared<CFontFile>(*library_, ref);
+        return file;
     }
 
     std::shared_ptr<const CRealisedFont> Realised(const LogicalFont& font)
@@ -111,6 +107,7 @@ public:
 
 private:
     FontCache()
+        : library_(FontLibrary::Create())
     {
         // Qt's font engines must go before the application object does.
         if (QCoreApplication::instance())
@@ -120,14 +117,15 @@ private:
     void Clear()
     {
         recent_.clear();
-        faces_.clear();
+        files_.clear();
     }
 
-    std::map<std::pair<std::string, int>, std::shared_ptr<CFontFace>> faces_;
+    std::unique_ptr<FontLibrary> library_;
+    std::map<std::pair<std::string, int>, std::shared_ptr<CFontFile>> files_;
     std::vector<std::shared_ptr<const CRealisedFont>> recent_;
 };
 
-double EmPixelsFor(const LogicalFont& font, const SfntMetrics& units)
+double EmPixelsFor(const LogicalFont& font, const FontMetrics& units)
 {
     if (font.height < 0)
         return -static_cast<double>(font.height);
@@ -153,47 +151,43 @@ std::shared_ptr<const CRealisedFont> CRealisedFont::Realise(const LogicalFont& f
 CRealisedFont::CRealisedFont(const LogicalFont& font)
     : description_(font)
 {
-    const auto ref = FindFontFile(font.faceName, font.weight, font.italic);
+    const int weight = font.weight > 0 ? font.weight : 400;
+    const auto ref = FindFontFile(font.faceName, weight, font.italic);
     if (!ref)
         return;
-    face_ = FontCache::Instance().Face(*ref);
-    if (!face_->IsValid())
+    file_ = FontCache::Instance().File(*ref);
+    if (!file_ || !file_->IsValid())
         return;
-    units_ = face_->Units();
+    units_ = file_->Metrics();
     em_ = EmPixelsFor(font, units_);
     const double scale = Scale();
     if (font.width != 0)
-        xScale_ = std::abs(font.width) / (units_.averageCharWidth * scale);
+        xScale_ = std::abs(font.width) / (units_.avgCharWidth * scale);
     metrics_.ascent = Rounded(units_.ascent * scale);
     metrics_.descent = Rounded(units_.descent * scale);
     metrics_.height = metrics_.ascent + metrics_.descent;
     metrics_.internalLeading = metrics_.height - Rounded(em_);
     metrics_.externalLeading = Rounded(units_.externalLeading * scale);
-    metrics_.averageCharWidth = Rounded(units_.averageCharWidth * scale * xScale_);
+    metrics_.averageCharWidth = Rounded(units_.avgCharWidth * scale * xScale_);
     metrics_.maxCharWidth = Rounded(units_.maxCharWidth * scale * xScale_);
-    metrics_.weight = units_.weightClass;
-    metrics_.italic = units_.italic;
+    metrics_.weight = weight;
+    metrics_.italic = font.italic;
     valid_ = true;
 }
 
-double CRealisedFont::AdvanceOf(quint32 glyph) const
+double CRealisedFont::AdvanceOf(char32_t code) const
 {
-    return face_->Advance(glyph) * Scale() * xScale_;
+    const AbcWidths& w = file_->Widths(code);
+    return w.a + w.b + w.c;
 }
 
 AbcWidthsF CRealisedFont::CharAbcWidthsFloat(char32_t code) const
 {
     if (!valid_)
         return {};
-    const QList<quint32> glyphs = face_->Glyphs(QString::fromUcs4(&code, 1));
-    if (glyphs.isEmpty())
-        return {};
-    const double advance = AdvanceOf(glyphs[0]);
-    const QRectF units = face_->Outline(glyphs[0]).boundingRect();
-    if (units.isEmpty())
-        return {0, 0, advance};
+    const AbcWidths& w = file_->Widths(code);
     const double sx = Scale() * xScale_;
-    return {units.left() * sx, units.width() * sx, advance - units.right() * sx};
+    return {w.a * sx, w.b * sx, w.c * sx};
 }
 
 AbcWidths CRealisedFont::CharAbcWidths(char32_t code) const
@@ -210,14 +204,15 @@ AbcWidths CRealisedFont::CharAbcWidths(char32_t code) const
 TextLayout CRealisedFont::Layout(std::string_view utf8) const
 {
     TextLayout layout;
-    if (!valid_ || utf8.empty())
+    if (!valid_)
         return layout;
-    layout.glyphs = face_->Glyphs(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
-    layout.positions.reserve(layout.glyphs.size());
+    const double sx = Scale() * xScale_;
     double x = 0;
-    for (quint32 glyph : layout.glyphs) {
+    for (size_t at = 0; at < utf8.size();) {
+        const char32_t code = NextCharacter(utf8, at);
+        layout.glyphs.append(file_->Glyph(code));
         layout.positions.append(QPointF(x, 0));
-        x += AdvanceOf(glyph);
+        x += AdvanceOf(code) * sx;
     }
     layout.advance = x;
     return layout;
@@ -231,7 +226,7 @@ QPainterPath CRealisedFont::Outline(const TextLayout& layout) const
         return outline;
     const double scale = Scale();
     for (qsizetype i = 0; i < layout.glyphs.size() && i < layout.positions.size(); ++i) {
-        const QPainterPath& glyph = face_->Outline(layout.glyphs[i]);
+        const QPainterPath& glyph = file_->Outline(layout.glyphs[i]);
         if (glyph.isEmpty())
             continue;
         const QPointF at = layout.positions[i];

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/draw/draw_objects.h"
-#include "platform/draw/sfnt_tables.h"
+#include "platform/fonts/font_face.h"
 
 #include <QList>
 #include <QPainterPath>
@@ -28,13 +28,8 @@ struct TextMetrics {
     friend bool operator==(const TextMetrics&, const TextMetrics&) = default;
 };
 
-// Space before the ink (a), the ink (b) and space after it (c); a + b + c is the advance.
-struct AbcWidths {
-    int a = 0;
-    int b = 0;
-    int c = 0;
-};
-
+// Exact character widths in pixels; CharAbcWidths gives them whole, as the AbcWidths of
+// font_face.h (there in font units).
 struct AbcWidthsF {
     double a = 0;
     double b = 0;
@@ -48,8 +43,8 @@ struct TextLayout {
     double advance = 0;
 };
 
-// One font file, read once: its tables and glyph outlines in font units.
-class CFontFace;
+// One font file, read once: its face and glyph outlines in font units.
+class CFontFile;
 
 class CRealisedFont {
 public:
@@ -65,7 +60,7 @@ public:
     // Horizontal stretch asked for by a non-zero width.
     double XScale() const { return xScale_; }
     const TextMetrics& Metrics() const { return metrics_; }
-    const SfntMetrics& UnitMetrics() const { return units_; }
+    const FontMetrics& UnitMetrics() const { return units_; }
 
     AbcWidthsF CharAbcWidthsFloat(char32_t code) const;
     // a and c rounded down and up around the ink, so b covers every pixel the ink touches.
@@ -80,12 +75,13 @@ public:
 
 private:
     double Scale() const { return em_ / units_.unitsPerEm; }
-    double AdvanceOf(quint32 glyph) const;
+    // Font units.
+    double AdvanceOf(char32_t code) const;
 
     LogicalFont description_;
     bool valid_ = false;
-    std::shared_ptr<CFontFace> face_;
-    SfntMetrics units_;
+    std::shared_ptr<CFontFile> file_;
+    FontMetrics units_;
     double em_ = 0;
     double xScale_ = 1;
     TextMetrics metrics_;

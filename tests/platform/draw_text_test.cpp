@@ -96,9 +96,8 @@ TEST(DrawText, AbcWidthsFollowTheGlyphs)
             EXPECT_EQ(f.b, 0) << "code " << int(code);
             continue;
         }
-        // The outline's own extremes lie within the points of the glyph.
-        EXPECT_NEAR(f.a, g["xMin"].toDouble() * s, 0.3) << "code " << int(code);
-        EXPECT_NEAR(f.b, (g["xMax"].toDouble() - g["xMin"].toDouble()) * s, 0.3) << "code " << int(code);
+        EXPECT_NEAR(f.a, g["xMin"].toDouble() * s, 1e-9) << "code " << int(code);
+        EXPECT_NEAR(f.b, (g["xMax"].toDouble() - g["xMin"].toDouble()) * s, 1e-9) << "code " << int(code);
         const AbcWidths i = dc.GetCharAbcWidths(code);
         EXPECT_EQ(i.a + i.b + i.c, int(std::lround(advance))) << "code " << int(code);
         EXPECT_LE(i.a, f.a);
