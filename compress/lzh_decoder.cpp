@@ -1,0 +1,172 @@
+#include "compress/lzh_decoder.h"
+
+#include <array>
+
+#include "compress/pack_status.h"
+
+LzhDecoder::LzhDecoder() = default;
+
+void LzhDecoder::Start(LzhByteSource& source, std::uint64_t streamBytes)
+{
+    reader_.Start(source, streamBytes);
+    blockLeft_ = 0;
+    copyLeft_ = 0;
+    copyFrom_ = 0;
+    produced_ = 0;
+    failed_ = false;
+}
+
+bool LzhDecoder::ReadPtLengths(int symbolCount, int countBits, int specialIndex, LzhDecodeTable& table)
+{
+    std::uint32_t listed = 0;
+    if (!reader_.Read(countBits, listed))
+        return false;
+    if (listed == 0) {
+        std::uint32_t symbol = 0;
+        return reader_.Read(countBits, symbol) && table.BuildSingle(static_cast<int>(symbol));
+    }
+    if (listed > static_cast<std::uint32_t>(symbolCount))
+        return false;
+    std::array<std::uint8_t, kLzhNPT> lengths{};
+    std::uint32_t i = 0;
+    while (i < listed) {
+        std::uint32_t length = 0;
+        if (!reader_.Read(3, length))
+            return false;
+        if (length == 7) {
+            // Longer lengths continue in unary: each further one bit adds 1.
+            std::uint32_t bit = 1;
+            while (true) {
+                if (!reader_.Read(1, bit))
+                    return false;
+                if (bit == 0)
+                    break;
+                if (++length > kLzhMaxCodeLength)
+                    return false;
+            }
+        }
+        lengths[i++] = static_cast<std::uint8_t>(length);
+        if (i == static_cast<std::uint32_t>(specialIndex)) {
+            std::uint32_t zeros = 0;
+            if (!reader_.Read(2, zeros))
+                return false;
+            i += zeros;  // those lengths stay 0; at most index 5, inside every list
+        }
+    }
+    return table.Build(std::span<const std::uint8_t>(lengths.data(), symbolCount));
+}
+
+bool LzhDecoder::ReadCharLengths()
+{
+    std::uint32_t listed = 0;
+    if (!reader_.Read(kLzhCBit, listed))
+        return false;
+    if (listed == 0) {
+        std::uint32_t symbol = 0;
+        return reader_.Read(kLzhCBit, symbol) && charTable_.BuildSingle(static_cast<int>(symbol));
+    }
+    if (listed > static_cast<std::uint32_t>(kLzhNC))
+        return false;
+    std::array<std::uint8_t, kLzhNC> lengths{};
+    std::uint32_t i = 0;
+    while (i < listed) {
+        int t = 0;
+        if (!lengthTable_.Decode(reader_, t))
+            return false;
+        if (t > 2) {
+            lengths[i++] = static_cast<std::uint8_t>(t - 2);
+            continue;
+        }
+        std::uint32_t run = 1;
+        if (t == 1) {
+            if (!reader_.Read(4, run))
+                return false;
+            run += 3;
+        } else if (t == 2) {
+            if (!reader_.Read(kLzhCBit, run))
+                return false;
+            run += 20;
+        }
+        if (run > listed - i)
+            return false;  // a zero run past the end of the list
+        i += run;
+    }
+    return charTable_.Build(lengths);
+}
+
+bool LzhDecoder::ReadBlockHeader()
+{
+    std::uint32_t symbols = 0;
+    if (!reader_.Read(16, symbols) || symbols == 0)
+        return false;
+    if (!ReadPtLengths(kLzhNT, kLzhTBit, kLzhSpecialIndex, lengthTable_) || !ReadCharLengths() ||
+        !ReadPtLengths(kLzhNP, kLzhPBit, -1, positionTable_))
+        return false;
+    blockLeft_ = symbols;
+    return true;
+}
+
+bool LzhDecoder::DecodeChar(int& symbol)
+{
+    if (blockLeft_ == 0 && !ReadBlockHeader())
+        return false;
+    --blockLeft_;
+    return charTable_.Decode(reader_, symbol);
+}
+
+bool LzhDecoder::DecodePosition(std::uint32_t& position)
+{
+    int symbol = 0;
+    if (!positionTable_.Decode(reader_, symbol))
+        return false;
+    if (symbol <= 1) {
+        position = static_cast<std::uint32_t>(symbol);
+        return true;
+    }
+    std::uint32_t low = 0;
+    if (!reader_.Read(symbol - 1, low))
+        return false;
+    position = (1u << (symbol - 1)) + low;
+    return true;
+}
+
+int LzhDecoder::DecodeChunk(std::uint8_t* window, std::size_t count)
+{
+    constexpr std::uint32_t kMask = kLzhWindowSize - 1;
+    if (failed_ || count == 0 || count > kLzhWindowSize || (produced_ & kMask) != 0)
+        return kPackCorruptData;
+    std::size_t out = 0;
+    while (out < count) {
+        if (copyLeft_ > 0) {
+            do {
+                window[out++] = window[copyFrom_];
+                copyFrom_ = (copyFrom_ + 1) & kMask;
+            } while (--copyLeft_ > 0 && out < count);
+            continue;
+        }
+        int symbol = 0;
+        if (!DecodeChar(symbol)) {
+            failed_ = true;
+            return kPackCorruptData;
+        }
+        if (symbol < 256) {
+            window[out++] = static_cast<std::uint8_t>(symbol);
+            continue;
+        }
+        std::uint32_t position = 0;
+        // A match never reaches before the first byte of the data.
+        if (!DecodePosition(position) || position >= produced_ + out) {
+            failed_ = true;
+            return kPackCorruptData;
+        }
+        copyLeft_ = static_cast<std::uint32_t>(symbol - kLzhLengthBias);
+        copyFrom_ = static_cast<std::uint32_t>(out - position - 1) & kMask;
+    }
+    produced_ += count;
+    return kPackOk;
+}
+
+int LzhDecoder::Finish() const
+{
+    return failed_ || blockLeft_ != 0 ? kPackCorruptData : kPackOk;
+}

@@ -1,0 +1,45 @@
+// Decodes method-2 (LZH) data chunk by chunk into a 4096-byte buffer that is also the window;
+// the pending copy and the current block's remaining symbol count carry over between chunks.
+// Every count, length, run and position is checked against the stream's rules: data that no
+// encoder writes is refused rather than expanded.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "compress/lzh_bit_reader.h"
+#include "compress/lzh_decode_table.h"
+#include "compress/lzh_format.h"
+
+class LzhDecoder {
+public:
+    LzhDecoder();
+
+    // Prepares one entry of streamBytes coded bytes.
+    void Start(LzhByteSource& source, std::uint64_t streamBytes);
+    // Produces the next count bytes (1 to 4096) into window[0, count): 0 or kPackCorruptData.
+    // Every chunk but the last must be 4096 bytes, so that the buffer stays the window.
+    int DecodeChunk(std::uint8_t* window, std::size_t count);
+    // After the last chunk: 0, or kPackCorruptData when the last block codes more symbols
+    // than the stated size holds.
+    int Finish() const;
+
+    const LzhBitReader& Reader() const { return reader_; }
+
+private:
+    bool ReadBlockHeader();
+    bool ReadPtLengths(int symbolCount, int countBits, int specialIndex, LzhDecodeTable& table);
+    bool ReadCharLengths();
+    bool DecodeChar(int& symbol);
+    bool DecodePosition(std::uint32_t& position);
+
+    LzhBitReader reader_;
+    LzhDecodeTable charTable_{kLzhNC, kLzhCharTableBits};
+    LzhDecodeTable lengthTable_{kLzhNT, kLzhSmallTableBits};
+    LzhDecodeTable positionTable_{kLzhNP, kLzhSmallTableBits};
+    std::uint32_t blockLeft_ = 0;  // symbols of the current block still to decode
+    std::uint32_t copyLeft_ = 0;   // bytes of a pending match copy
+    std::uint32_t copyFrom_ = 0;   // window index the pending copy reads next
+    std::uint64_t produced_ = 0;   // bytes produced by earlier chunks
+    bool failed_ = false;
+};
