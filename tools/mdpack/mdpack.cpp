@@ -1,0 +1,39 @@
+// mdpack: compresses a file into the program's compressed-file form and expands it again,
+// for tests, benchmarks and users who need to look at a map file's inner compound file.
+//   mdpack c IN OUT    compress IN into OUT
+//   mdpack x IN OUT    expand IN into OUT
+// Exit status 0 on success, 1 when the operation fails, 2 for a wrong command line.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "compress/compressed_file.h"
+#include "compress/pack_status.h"
+
+namespace {
+
+int Usage()
+{
+    std::fprintf(stderr,
+                 "usage: mdpack c IN OUT   compress IN into OUT\n"
+                 "       mdpack x IN OUT   expand IN into OUT\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 4 || std::strlen(argv[1]) != 1 || (argv[1][0] != 'c' && argv[1][0] != 'x'))
+        return Usage();
+    const bool compress = argv[1][0] == 'c';
+    const std::string in = argv[2];
+    const std::string out = argv[3];
+    const int status = compress ? CompressFile(in, out) : DecompressFile(in, out);
+    if (status != kPackOk) {
+        std::fprintf(stderr, "mdpack: cannot %s %s into %s: %s\n", compress ? "compress" : "expand", in.c_str(),
+                     out.c_str(), PackStatusText(status).c_str());
+        return 1;
+    }
+    return 0;
+}
