@@ -7,6 +7,7 @@
 #include "compress/compressed_file.h"
 #include "compress/pack_crc.h"
 #include "compress/pack_state.h"
+#include "tests/compress/lha_level0.h"
 #include "tests/main/test_support.h"
 
 namespace compresstest {
@@ -78,47 +79,9 @@ Bytes StreamBuilder::Finish()
     return bytes_;
 }
 
-std::uint16_t Crc16Arc(const Bytes& data)
-{
-    std::uint16_t crc = 0;
-    for (std::uint8_t b : data) {
-        crc ^= b;
-        for (int i = 0; i < 8; ++i)
-            crc = (crc & 1) ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001) : static_cast<std::uint16_t>(crc >> 1);
-    }
-    return crc;
-}
-
-namespace {
-
-void PutLittleEndian(Bytes& out, std::uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-}
-
-}  // namespace
-
 Bytes WrapLevel0(const Bytes& original, const Bytes& stream, const std::string& method)
 {
-    const std::string name = "data.bin";
-    Bytes body(method.begin(), method.end());
-    PutLittleEndian(body, static_cast<std::uint32_t>(stream.size()), 4);
-    PutLittleEndian(body, static_cast<std::uint32_t>(original.size()), 4);
-    PutLittleEndian(body, 0x00210000, 4);  // DOS date 1980-01-01, time 00:00
-    body.push_back(0x20);                  // archive attribute
-    body.push_back(0);                     // header level 0
-    body.push_back(static_cast<std::uint8_t>(name.size()));
-    body.insert(body.end(), name.begin(), name.end());
-    PutLittleEndian(body, Crc16Arc(original), 2);
-    std::uint8_t sum = 0;
-    for (std::uint8_t b : body)
-        sum = static_cast<std::uint8_t>(sum + b);
-    Bytes archive{static_cast<std::uint8_t>(body.size()), sum};
-    archive.insert(archive.end(), body.begin(), body.end());
-    archive.insert(archive.end(), stream.begin(), stream.end());
-    archive.push_back(0);  // end of archive
-    return archive;
+    return lha::WrapLevel0(original, stream, method);
 }
 
 bool LhasaExtract(const Bytes& archive, const std::filesystem::path& scratch, Bytes& out)

@@ -32,7 +32,6 @@ private:
     int pendingBits_ = 0;
 };
 
-std::uint16_t Crc16Arc(const Bytes& data);
 // An LHA level-0 archive of one member holding stream, coded with method ("-lh4-" or "-lh0-").
 Bytes WrapLevel0(const Bytes& original, const Bytes& stream, const std::string& method);
 // Decodes an archive with lhasa's `lha pq`; false when lha fails.
