@@ -76,6 +76,8 @@ constexpr const char* kBuiltInFallbackFormat = "Coordinate-system error %s";
 // The formats taken from the library texts at start-up; empty before and after.
 std::vector<std::array<char, kErrorFormatSize>> g_errorFormats;
 std::string g_fallbackFormat = kBuiltInFallbackFormat;
+bool g_reportToStandardError = true;
+std::FILE* g_reportOutput = nullptr;
 
 int RowOfCode(int code)
 {
@@ -159,7 +161,17 @@ void FormatProjectionError(char* buffer, std::ptrdiff_t size, int code)
 
 void ReportProjectionError(int code)
 {
+    std::FILE* output = g_reportToStandardError ? stderr : g_reportOutput;
+    if (!output) {
+        return;
+    }
     char message[256];
     FormatProjectionError(message, sizeof(message), code);
-    std::fprintf(stderr, "%s\n", message);
+    std::fprintf(output, "%s\n", message);
+}
+
+void SetProjectionErrorOutput(std::FILE* output)
+{
+    g_reportToStandardError = output == stderr;
+    g_reportOutput = output;
 }

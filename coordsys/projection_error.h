@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <string_view>
 
 enum ProjectionErrorCode : int {
@@ -53,5 +54,9 @@ void FreeErrorFormats();
 // The message of a code, at most size - 1 characters, always terminated.
 void FormatProjectionError(char* buffer, std::ptrdiff_t size, int code);
 
-// Writes the message of a code and a line end to the standard error stream.
+// Writes the message of a code and a line end to the standard error stream (or to the stream
+// set by SetProjectionErrorOutput).
 void ReportProjectionError(int code);
+
+// Where reports go: the standard error stream unless set; none silences them (fuzzing).
+void SetProjectionErrorOutput(std::FILE* output);

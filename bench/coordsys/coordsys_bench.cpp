@@ -1,0 +1,272 @@
+// Points per second of Forward and Inverse for each projection family built in coordsys, with
+// one object reused and with construction plus one conversion, beside PROJ doing the same
+// conversions in the same run. The PROJ rows carry the largest difference between the two
+// (metres forward, degrees inverse). Also CreateCoordinateSystem over the real dictionary.
+#include <benchmark/benchmark.h>
+#include <proj.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "coordsys/coordinate_system.h"
+#include "coordsys/dictionary_file.h"
+#include "coordsys/geodesy.h"
+#include "coordsys/map_projection.h"
+#include "coordsys/projection_error.h"
+#include "coordsys/projection_settings.h"
+
+namespace {
+
+constexpr double kA = 6378137.0;
+constexpr double kB = 6356752.314140348;
+
+struct Family {
+    const char* name;
+    const char* key;
+    std::vector<double> parameters;
+    double lon0, lat0;
+    const char* proj; // the same conversion in PROJ
+    double latLimit;
+};
+
+const Family kFamilies[] = {
+    {"geographic", "GEO", {}, 0, 0, "+proj=longlat +a=6378137 +b=6356752.314140348", 89},
+    {"mercator", "MERCATOR", {10, 30}, 0, 0,
+        "+proj=merc +lon_0=10 +lat_ts=30 +a=6378137 +b=6356752.314140348", 85},
+    {"miller", "MILLER", {10}, 0, 0, "+proj=mill +lon_0=10 +R=6378137", 89},
+    {"equirect", "EQUIRECT", {30}, 10, 5, "+proj=eqc +lat_ts=30 +lon_0=10 +lat_0=5 +R=6378137", 89},
+};
+
+CProjectionSettings Settings(const Family& f)
+{
+    CProjectionSettings s;
+    s.projectionKey = f.key;
+    s.unitName = f.key == std::string("GEO") ? "DEGREE" : "METER";
+    for (std::size_t i = 0; i < f.parameters.size(); ++i) {
+        s.parameters[i] = f.parameters[i];
+    }
+    s.originLongitude = f.lon0;
+    s.originLatitude = f.lat0;
+    s.a = kA;
+    s.b = kB;
+    return s;
+}
+
+// 1000 positions spread over the family's useful range (longitude, latitude in degrees), up to
+// 165 degrees either side of the central meridian at 10 E.
+std::vector<CoordinatePair> Positions(const Family& f)
+{
+    std::vector<CoordinatePair> points;
+    for (int i = 0; i < 1000; ++i) {
+        points.push_back({10.0 - 165.0 + 330.0 * ((i * 37) % 1000) / 1000.0,
+            -f.latLimit + 2 * f.latLimit * (i % 97) / 96.0});
+    }
+    return points;
+}
+
+std::vector<CoordinatePair> OurForward(const CMapProjection& p, const std::vector<CoordinatePair>& in)
+{
+    std::vector<CoordinatePair> out(in.size());
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        p.Forward(in[i][1], in[i][0], out[i][0], out[i][1]);
+    }
+    return out;
+}
+
+struct ProjHandle {
+    PJ_CONTEXT* context = proj_context_create();
+    PJ* pj = nullptr;
+    explicit ProjHandle(const char* definition) { pj = proj_create(context, definition); }
+    ~ProjHandle()
+    {
+        proj_destroy(pj);
+        proj_context_destroy(context);
+    }
+    bool AngularInput(PJ_DIRECTION d) const { return proj_angular_input(pj, d); }
+    bool AngularOutput(PJ_DIRECTION d) const { return proj_angular_output(pj, d); }
+};
+
+// Coordinates in PROJ's units for one direction: radians where it takes angles.
+std::vector<PJ_COORD> ToProj(const ProjHandle& h, PJ_DIRECTION d, const std::vector<CoordinatePair>& in)
+{
+    std::vector<PJ_COORD> coords(in.size());
+    const double f = h.AngularInput(d) ? kDegreesToRadians : 1.0;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        coords[i] = proj_coord(in[i][0] * f, in[i][1] * f, 0, 0);
+    }
+    return coords;
+}
+
+std::vector<CoordinatePair> FromProj(const ProjHandle& h, PJ_DIRECTION d, const std::vector<PJ_COORD>& coords)
+{
+    std::vector<CoordinatePair> out(coords.size());
+    const double f = h.AngularOutput(d) ? kRadiansToDegrees : 1.0;
+    for (std::size_t i = 0; i < coords.size(); ++i) {
+        out[i] = {coords[i].xy.x * f, coords[i].xy.y * f};
+    }
+    return out;
+}
+
+double LargestDifference(
+    const std::vector<CoordinatePair>& a, const std::vector<CoordinatePair>& b, bool angles)
+{
+    double largest = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const double dx = angles ? std::remainder(a[i][0] - b[i][0], 360.0) : a[i][0] - b[i][0];
+        largest = std::max({largest, std::fabs(dx), std::fabs(a[i][1] - b[i][1])});
+    }
+    return largest;
+}
+
+void OursForward(benchmark::State& state, const Family* f)
+{
+    int result = 0;
+    const CMapProjection projection(Settings(*f), result);
+    const std::vector<CoordinatePair> in = Positions(*f);
+    for (auto _ : state) {
+        for (const CoordinatePair& p : in) {
+            double x, y;
+            benchmark::DoNotOptimize(projection.Forward(p[1], p[0], x, y));
+            benchmark::DoNotOptimize(x);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(in.size()));
+}
+
+void OursInverse(benchmark::State& state, const Family* f)
+{
+    int result = 0;
+    const CMapProjection projection(Settings(*f), result);
+    const std::vector<CoordinatePair> grid = OurForward(projection, Positions(*f));
+    for (auto _ : state) {
+        for (const CoordinatePair& p : grid) {
+            double lat, lon;
+            benchmark::DoNotOptimize(projection.Inverse(p[0], p[1], lat, lon));
+            benchmark::DoNotOptimize(lon);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(grid.size()));
+}
+
+void OursConstructForward(benchmark::State& state, const Family* f)
+{
+    const CProjectionSettings settings = Settings(*f);
+    for (auto _ : state) {
+        int result = 0;
+        const CMapProjection projection(settings, result);
+        double x, y;
+        benchmark::DoNotOptimize(projection.Forward(45, 20, x, y));
+        benchmark::DoNotOptimize(x);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void ProjTransform(benchmark::State& state, const Family* f, PJ_DIRECTION direction)
+{
+    const ProjHandle h(f->proj);
+    int result = 0;
+    const CMapProjection projection(Settings(*f), result);
+    const std::vector<CoordinatePair> positions = Positions(*f);
+    const std::vector<CoordinatePair> grid = OurForward(projection, positions);
+    const std::vector<CoordinatePair>& input = direction == PJ_FWD ? positions : grid;
+    const std::vector<PJ_COORD> start = ToProj(h, direction, input);
+    std::vector<PJ_COORD> coords = start;
+    // The copy back to the start values (32 KB) is timed too: under 2 % of a round.
+    for (auto _ : state) {
+        coords = start;
+        proj_trans_array(h.pj, direction, coords.size(), coords.data());
+        benchmark::DoNotOptimize(coords.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(coords.size()));
+    // The largest difference to ours over the same points.
+    std::vector<PJ_COORD> check = start;
+    proj_trans_array(h.pj, direction, check.size(), check.data());
+    const std::vector<CoordinatePair> theirs = FromProj(h, direction, check);
+    if (direction == PJ_FWD) {
+        state.counters["largest_difference_m"] = LargestDifference(grid, theirs, false);
+    } else {
+        std::vector<CoordinatePair> ours(grid.size());
+        for (std::size_t i = 0; i < grid.size(); ++i) {
+            projection.Inverse(grid[i][0], grid[i][1], ours[i][1], ours[i][0]);
+        }
+        state.counters["largest_difference_deg"] = LargestDifference(ours, theirs, true);
+    }
+}
+
+void ProjForward(benchmark::State& state, const Family* f)
+{
+    ProjTransform(state, f, PJ_FWD);
+}
+void ProjInverse(benchmark::State& state, const Family* f)
+{
+    ProjTransform(state, f, PJ_INV);
+}
+
+void ProjConstructForward(benchmark::State& state, const Family* f)
+{
+    PJ_CONTEXT* context = proj_context_create();
+    for (auto _ : state) {
+        PJ* pj = proj_create(context, f->proj);
+        const double factor = proj_angular_input(pj, PJ_FWD) ? kDegreesToRadians : 1.0;
+        PJ_COORD c = proj_trans(pj, PJ_FWD, proj_coord(20 * factor, 45 * factor, 0, 0));
+        benchmark::DoNotOptimize(c);
+        proj_destroy(pj);
+    }
+    proj_context_destroy(context);
+    state.SetItemsProcessed(state.iterations());
+}
+
+// CreateCoordinateSystem over the first 5000 keys of the real dictionary (systems of families
+// not built yet end at the projection table, after their three lookups).
+void CreateFromDictionary(benchmark::State& state)
+{
+    SetDictionaryDirectory(MAPDESK_DATA_DIR);
+    SetProjectionErrorOutput(nullptr);
+    std::vector<std::string> keys;
+    std::ifstream list(std::string(MAPDESK_DATA_DIR) + "/" + kCoordinateSystemListName);
+    for (std::string line; std::getline(list, line) && keys.size() < 5000;) {
+        if (!line.empty() && line[0] != '[') {
+            keys.push_back(line.substr(0, line.find('=')));
+        }
+    }
+    if (keys.empty()) {
+        state.SkipWithError("no dictionary in the data folder");
+        return;
+    }
+    std::size_t next = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(CreateCoordinateSystem(keys[next].c_str()));
+        next = (next + 1) % keys.size();
+    }
+    state.SetItemsProcessed(state.iterations());
+    SetProjectionErrorOutput(stderr);
+}
+
+void RegisterAll()
+{
+    for (const Family& f : kFamilies) {
+        const std::string name = f.name;
+        benchmark::RegisterBenchmark(("Forward/ours/" + name).c_str(), OursForward, &f);
+        benchmark::RegisterBenchmark(("Forward/proj/" + name).c_str(), ProjForward, &f);
+        benchmark::RegisterBenchmark(("Inverse/ours/" + name).c_str(), OursInverse, &f);
+        benchmark::RegisterBenchmark(("Inverse/proj/" + name).c_str(), ProjInverse, &f);
+        benchmark::RegisterBenchmark(("ConstructForward/ours/" + name).c_str(), OursConstructForward, &f);
+        benchmark::RegisterBenchmark(("ConstructForward/proj/" + name).c_str(), ProjConstructForward, &f);
+    }
+    benchmark::RegisterBenchmark("CreateCoordinateSystem/dictionary", CreateFromDictionary);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    RegisterAll();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
