@@ -204,7 +204,7 @@ public:
 class FakeHost {
 public:
     explicit FakeHost(std::filesystem::path tempFolder = std::filesystem::temp_directory_path())
-        : tempFiles(std::move(tempFolder)), scope_({&app, &tempFiles, &dataSource, &dialogs})
+        : tempFiles(std::move(tempFolder)), scope_({&app, &tempFiles, &dataSource, &dialogs, {}})
     {
     }
 

@@ -1,0 +1,95 @@
+#include "mapmodel/area_style.h"
+
+#include "mapmodel/record_buffer.h"
+#include "mapmodel/record_versions.h"
+#include "mapmodel/services/map_services.h"
+
+#include <tuple>
+
+namespace {
+
+auto StyleTie(const AreaStyleDialogFields& f)
+{
+    return std::tie(f.interiorStyle, f.fillColor, f.hatchIndex, f.backgroundMode, f.backgroundColor, f.edgeVisible,
+                    f.edgeColor, f.edgeWidth, f.edgeLineType);
+}
+
+}  // namespace
+
+void CAreaStyle::ReadFromStream(CompoundStream& stream)
+{
+    ReadRecord(stream, g_styleItemVersion, [this](CRecordBuffer& b, const CVersionNumber& version) {
+        interiorStyle_ = b.ReadInt(16);
+        fillColor_ = b.ReadInt(16);
+        hatch_ = b.ReadInt(16);
+        backgroundMode_ = b.ReadInt(16);
+        backgroundColor_ = b.ReadInt(16);
+        edgeVisible_ = b.ReadByte() ? 1 : 0;
+        edgeLineType_ = b.ReadInt(16);
+        edgeColor_ = b.ReadInt(16);
+        edgeWidth_ = b.ReadInt(16);
+        ReadValues(b, version);
+    });
+}
+
+void CAreaStyle::WriteToStream(CompoundStream& stream) const
+{
+    WriteRecord(stream, g_styleItemVersion, [this](CRecordBuffer& b) {
+        b.WriteInt(interiorStyle_, 16);
+        b.WriteInt(fillColor_, 16);
+        b.WriteInt(hatch_, 16);
+        b.WriteInt(backgroundMode_, 16);
+        b.WriteInt(backgroundColor_, 16);
+        b.WriteByte(edgeVisible_);
+        b.WriteInt(edgeLineType_, 16);
+        b.WriteInt(edgeColor_, 16);
+        b.WriteInt(edgeWidth_, 16);
+        WriteValues(b, true);
+    });
+}
+
+AreaStyleDialogFields CAreaStyle::StyleFields() const
+{
+    AreaStyleDialogFields f;
+    f.interiorStyle = interiorStyle_;
+    f.fillColor = fillColor_;
+    f.hatchIndex = hatch_;
+    f.backgroundMode = backgroundMode_;
+    f.backgroundColor = backgroundColor_;
+    f.edgeVisible = edgeVisible_ != 0;
+    f.edgeColor = edgeColor_;
+    f.edgeWidth = edgeWidth_;
+    f.edgeLineType = edgeLineType_;
+    return f;
+}
+
+void CAreaStyle::TakeStyle(const AreaStyleDialogFields& f)
+{
+    interiorStyle_ = f.interiorStyle;
+    fillColor_ = f.fillColor;
+    hatch_ = f.hatchIndex;
+    backgroundMode_ = f.backgroundMode;
+    backgroundColor_ = f.backgroundColor;
+    edgeVisible_ = f.edgeVisible ? 1 : 0;
+    edgeColor_ = f.edgeColor;
+    edgeWidth_ = f.edgeWidth;
+    edgeLineType_ = f.edgeLineType;
+}
+
+int CAreaStyle::Edit(const CClassification* classification, CMapLayer*, int& changed)
+{
+    changed = 0;
+    ISettingsDialogs* dialogs = GetMapModelServices().dialogs;
+    if (!dialogs)
+        return 2;
+    AreaStyleDialogFields fields = StyleFields();
+    fields.values = ValueFields(classification);
+    if (dialogs->RunAreaStyleDialog(fields) != 1)
+        return 2;
+    if (StyleTie(fields) != StyleTie(StyleFields()) || ValuesDiffer(fields.values)) {
+        changed = 1;
+        TakeStyle(fields);
+        TakeValues(fields.values, classification);
+    }
+    return 1;
+}

@@ -1,0 +1,54 @@
+// The class item of area layers: interior, fill colour, hatch, hatch background and outline.
+#pragma once
+
+#include "mapmodel/class_item.h"
+
+#include <cstdint>
+
+struct AreaStyleDialogFields;
+
+class CAreaStyle : public CClassItem {
+public:
+    CAreaStyle() = default;
+    CAreaStyle(const CAreaStyle&) = default;
+    CAreaStyle& operator=(const CAreaStyle&) = default;
+    static std::unique_ptr<CAreaStyle> CreateObject() { return std::make_unique<CAreaStyle>(); }
+
+    std::int32_t GetInteriorStyle() const { return interiorStyle_; }
+    void SetInteriorStyle(std::int32_t style) { interiorStyle_ = style; }
+    std::int32_t GetFillColor() const { return fillColor_; }
+    void SetFillColor(std::int32_t code) { fillColor_ = code; }
+    std::int32_t GetHatchIndex() const { return hatch_; }
+    void SetHatchIndex(std::int32_t hatch) { hatch_ = hatch; }
+    std::int32_t GetBackgroundMode() const { return backgroundMode_; }
+    void SetBackgroundMode(std::int32_t mode) { backgroundMode_ = mode; }
+    std::int32_t GetBackgroundColor() const { return backgroundColor_; }
+    void SetBackgroundColor(std::int32_t code) { backgroundColor_ = code; }
+    std::int32_t IsEdgeVisible() const { return edgeVisible_; }
+    void SetEdgeVisible(std::int32_t visible) { edgeVisible_ = visible ? 1 : 0; }
+    std::int32_t GetEdgeColor() const { return edgeColor_; }
+    void SetEdgeColor(std::int32_t code) { edgeColor_ = code; }
+    std::int32_t GetEdgeWidth() const { return edgeWidth_; }
+    void SetEdgeWidth(std::int32_t width) { edgeWidth_ = width; }
+    std::int32_t GetEdgeLineType() const { return edgeLineType_; }
+    void SetEdgeLineType(std::int32_t type) { edgeLineType_ = type; }
+
+    void ReadFromStream(CompoundStream& stream) override;
+    void WriteToStream(CompoundStream& stream) const override;
+    std::unique_ptr<CClassItem> Clone() const override { return std::make_unique<CAreaStyle>(*this); }
+    int Edit(const CClassification* classification, CMapLayer* layer, int& changed) override;
+
+private:
+    AreaStyleDialogFields StyleFields() const;
+    void TakeStyle(const AreaStyleDialogFields& fields);
+
+    std::int32_t interiorStyle_ = 1;  // 0 hollow, 1 solid, 2 hatch
+    std::int32_t fillColor_ = 49;
+    std::int32_t hatch_ = 1;
+    std::int32_t backgroundMode_ = 0;  // 1 fills a hatch's background
+    std::int32_t backgroundColor_ = 51;
+    std::int32_t edgeVisible_ = 1;
+    std::int32_t edgeColor_ = 51;
+    std::int32_t edgeWidth_ = 0;  // device pixels
+    std::int32_t edgeLineType_ = 0;
+};

@@ -1,0 +1,64 @@
+// One entry of a classification's legend: the value (kind 2) or value range (kind 1) it stands
+// for and the label the legend shows. The item classes of the layer kinds add their style.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class CClassification;
+class CMapLayer;
+class CompoundStream;
+class CRecordBuffer;
+class CVersionNumber;
+struct ClassItemValueFields;
+
+class CClassItem {
+public:
+    CClassItem() = default;
+    virtual ~CClassItem() = default;
+    CClassItem(const CClassItem&) = default;
+    CClassItem& operator=(const CClassItem&) = default;
+    static std::unique_ptr<CClassItem> CreateObject() { return std::make_unique<CClassItem>(); }
+
+    const std::string& GetLowValue() const { return lowValue_; }
+    const std::string& GetHighValue() const { return highValue_; }
+    const std::string& GetLabel() const { return label_; }
+    void SetLowValue(const std::string& value) { lowValue_ = value; }
+    void SetHighValue(const std::string& value) { highValue_ = value; }
+    void SetLabel(const std::string& label) { label_ = label; }
+
+    // The item's record; the base class stores nothing.
+    virtual void ReadFromStream(CompoundStream& stream);
+    virtual void WriteToStream(CompoundStream& stream) const;
+    // A new copy of the same class (the base class copies its three texts).
+    virtual std::unique_ptr<CClassItem> Clone() const;
+    // Edits the item in its dialog: 1 when it ended with OK (changed tells whether anything
+    // differed), 2 when it was cancelled. The base class has no dialog: 2.
+    virtual int Edit(const CClassification* classification, CMapLayer* layer, int& changed);
+
+protected:
+    // The stream-record discipline of the item classes.
+    static void ReadRecord(CompoundStream& stream, std::string_view currentVersion,
+                           const std::function<void(CRecordBuffer&, const CVersionNumber&)>& readFields);
+    static void WriteRecord(CompoundStream& stream, std::string_view version,
+                            const std::function<void(CRecordBuffer&)>& writeFields);
+    // Low and high value, and the label when the record is new enough to hold it.
+    void ReadValues(CRecordBuffer& buffer, const CVersionNumber& version);
+    void WriteValues(CRecordBuffer& buffer, bool withLabel) const;
+
+    // The value part of the item dialogs, and taking it back after OK.
+    ClassItemValueFields ValueFields(const CClassification* classification) const;
+    bool ValuesDiffer(const ClassItemValueFields& fields) const;
+    void TakeValues(const ClassItemValueFields& fields, const CClassification* classification);
+
+private:
+    std::string lowValue_;
+    std::string highValue_;
+    std::string label_;
+};
+
+// The factor by which item dialogs scale their samples: 1 without a classification or for a
+// scale-independent one, else the zoom ratio of the layer's map view.
+double ItemDialogSizeFactor(const CClassification* classification, CMapLayer* layer);

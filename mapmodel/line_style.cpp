@@ -1,0 +1,49 @@
+#include "mapmodel/line_style.h"
+
+#include "mapmodel/record_buffer.h"
+#include "mapmodel/record_versions.h"
+#include "mapmodel/services/map_services.h"
+
+void CLineStyle::ReadFromStream(CompoundStream& stream)
+{
+    ReadRecord(stream, g_styleItemVersion, [this](CRecordBuffer& b, const CVersionNumber& version) {
+        lineType_ = b.ReadInt(16);
+        color_ = b.ReadInt(16);
+        width_ = b.ReadInt(16);
+        ReadValues(b, version);
+    });
+}
+
+void CLineStyle::WriteToStream(CompoundStream& stream) const
+{
+    WriteRecord(stream, g_styleItemVersion, [this](CRecordBuffer& b) {
+        b.WriteInt(lineType_, 16);
+        b.WriteInt(color_, 16);
+        b.WriteInt(width_, 16);
+        WriteValues(b, true);
+    });
+}
+
+int CLineStyle::Edit(const CClassification* classification, CMapLayer*, int& changed)
+{
+    changed = 0;
+    ISettingsDialogs* dialogs = GetMapModelServices().dialogs;
+    if (!dialogs)
+        return 2;
+    LineStyleDialogFields fields;
+    fields.lineType = lineType_;
+    fields.color = color_;
+    fields.width = width_;
+    fields.values = ValueFields(classification);
+    if (dialogs->RunLineStyleDialog(fields) != 1)
+        return 2;
+    if (fields.lineType != lineType_ || fields.color != color_ || fields.width != width_ ||
+        ValuesDiffer(fields.values)) {
+        changed = 1;
+        lineType_ = fields.lineType;
+        color_ = fields.color;
+        width_ = fields.width;
+        TakeValues(fields.values, classification);
+    }
+    return 1;
+}

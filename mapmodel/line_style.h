@@ -1,0 +1,34 @@
+// The class item of line layers: colour, width and line type. In an unclassified line layer the
+// items are the strokes of one composite line, drawn item 0 first.
+#pragma once
+
+#include "mapmodel/class_item.h"
+
+#include <cstdint>
+
+struct LineStyleDialogFields;
+
+class CLineStyle : public CClassItem {
+public:
+    CLineStyle() = default;
+    CLineStyle(const CLineStyle&) = default;
+    CLineStyle& operator=(const CLineStyle&) = default;
+    static std::unique_ptr<CLineStyle> CreateObject() { return std::make_unique<CLineStyle>(); }
+
+    std::int32_t GetColorIndex() const { return color_; }
+    void SetColorIndex(std::int32_t code) { color_ = code; }
+    std::int32_t GetWidth() const { return width_; }
+    void SetWidth(std::int32_t width) { width_ = width; }
+    std::int32_t GetLineType() const { return lineType_; }
+    void SetLineType(std::int32_t type) { lineType_ = type; }
+
+    void ReadFromStream(CompoundStream& stream) override;
+    void WriteToStream(CompoundStream& stream) const override;
+    std::unique_ptr<CClassItem> Clone() const override { return std::make_unique<CLineStyle>(*this); }
+    int Edit(const CClassification* classification, CMapLayer* layer, int& changed) override;
+
+private:
+    std::int32_t color_ = 51;
+    std::int32_t width_ = 1;  // device pixels
+    std::int32_t lineType_ = 0;
+};

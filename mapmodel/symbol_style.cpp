@@ -1,0 +1,90 @@
+#include "mapmodel/symbol_style.h"
+
+#include "mapmodel/record_buffer.h"
+#include "mapmodel/record_versions.h"
+#include "mapmodel/services/map_services.h"
+
+void CSymbolStyle::ReadFromStream(CompoundStream& stream)
+{
+    ReadRecord(stream, g_recordVersion, [this](CRecordBuffer& b, const CVersionNumber&) {
+        ReadFontFields(b);
+        horizontalAlignment_ = b.ReadInt(16);
+        verticalAlignment_ = b.ReadInt(16);
+        std::string low;
+        std::string high;
+        b.ReadString(low);
+        b.ReadString(high);
+        SetLowValue(low);
+        SetHighValue(high);
+    });
+}
+
+void CSymbolStyle::WriteToStream(CompoundStream& stream) const
+{
+    WriteRecord(stream, g_recordVersion, [this](CRecordBuffer& b) {
+        WriteFontFields(b);
+        b.WriteInt(horizontalAlignment_, 16);
+        b.WriteInt(verticalAlignment_, 16);
+        WriteValues(b, false);
+    });
+}
+
+void CSymbolStyle::ReadFontFields(CRecordBuffer& b)
+{
+    b.ReadString(faceName_);
+    weight_ = b.ReadInt(16);
+    italic_ = b.ReadByte() ? 1 : 0;
+    size_ = static_cast<float>(b.ReadReal(32));
+    color_ = b.ReadInt(16);
+    backgroundMode_ = b.ReadInt(16);
+    backgroundColor_ = b.ReadInt(16);
+}
+
+void CSymbolStyle::WriteFontFields(CRecordBuffer& b) const
+{
+    b.WriteString(faceName_);
+    b.WriteInt(weight_, 16);
+    b.WriteByte(italic_);
+    b.WriteReal(size_, 32);
+    b.WriteInt(color_, 16);
+    b.WriteInt(backgroundMode_, 16);
+    b.WriteInt(backgroundColor_, 16);
+}
+
+int CSymbolStyle::Edit(const CClassification* classification, CMapLayer* layer, int& changed)
+{
+    changed = 0;
+    ISettingsDialogs* dialogs = GetMapModelServices().dialogs;
+    if (!dialogs || !classification)
+        return 2;
+    SymbolStyleDialogFields f;
+    f.color = color_;
+    f.horizontalAlignment = horizontalAlignment_;
+    f.verticalAlignment = verticalAlignment_;
+    f.backgroundMode = backgroundMode_;
+    f.backgroundColor = backgroundColor_;
+    f.size = size_;
+    f.sizeFactor = ItemDialogSizeFactor(classification, layer);
+    f.faceName = faceName_;
+    f.weight = weight_;
+    f.italic = italic_ != 0;
+    if (dialogs->RunSymbolStyleDialog(f) != 1)
+        return 2;
+    float size = static_cast<float>(f.size);
+    if (f.color != color_ || f.horizontalAlignment != horizontalAlignment_ ||
+        f.verticalAlignment != verticalAlignment_ || f.backgroundMode != backgroundMode_ ||
+        f.backgroundColor != backgroundColor_ || size != size_ || f.faceName != faceName_ || f.weight != weight_ ||
+        f.italic != (italic_ != 0)) {
+        changed = 1;
+        color_ = f.color;
+        horizontalAlignment_ = f.horizontalAlignment;
+        verticalAlignment_ = f.verticalAlignment;
+        backgroundMode_ = f.backgroundMode;
+        backgroundColor_ = f.backgroundColor;
+        size_ = size;
+        faceName_ = f.faceName;
+        weight_ = f.weight;
+        italic_ = f.italic ? 1 : 0;
+    }
+    return 1;
+}
