@@ -9,6 +9,16 @@
 
 namespace {
 
+template <class Record> int ReadRecord(std::FILE* file, const RecordKind& kind, Record& record)
+{
+    unsigned char bytes[sizeof(Record)];
+    const int status = ReadDictionaryRecord(file, kind, bytes);
+    if (status == 1) {
+        std::memcpy(&record, bytes, sizeof(Record));
+    }
+    return status;
+}
+
 template <class Record>
 std::unique_ptr<Record> FindRecord(const char* key, const RecordKind& kind, DictionaryFile (*open)())
 {
@@ -29,12 +39,10 @@ std::unique_ptr<Record> FindRecord(const char* key, const RecordKind& kind, Dict
     if (!record) {
         return nullptr;
     }
-    unsigned char bytes[sizeof(Record)];
-    if (ReadDictionaryRecord(file.get(), kind, bytes) != 1) {
+    if (ReadRecord(file.get(), kind, *record) != 1) {
         ReportProjectionError(kErrorDictionaryRead);
         return nullptr;
     }
-    std::memcpy(record.get(), bytes, sizeof(Record));
     return record;
 }
 
@@ -105,4 +113,19 @@ std::unique_ptr<DatumBlock> FindDatum(const char* key)
     block->f = ellipsoid->f;
     block->e = ellipsoid->e;
     return block;
+}
+
+int ReadCoordinateSystemRecord(std::FILE* file, CoordinateSystemDefinition& record)
+{
+    return ReadRecord(file, kCoordinateSystemRecordKind, record);
+}
+
+int ReadEllipsoidRecord(std::FILE* file, EllipsoidDefinition& record)
+{
+    return ReadRecord(file, kEllipsoidRecordKind, record);
+}
+
+int ReadDatumRecord(std::FILE* file, DatumDefinition& record)
+{
+    return ReadRecord(file, kDatumRecordKind, record);
 }

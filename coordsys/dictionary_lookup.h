@@ -2,10 +2,17 @@
 // or none; a key that no record carries is no error and reports nothing.
 #pragma once
 
+#include <cstdio>
 #include <memory>
 
 #include "coordsys/coordinate_system.h"
 #include "coordsys/dictionary_records.h"
+
+// One record at the file's position, unscrambled and in host order: 1 read, 0 end of file,
+// -1 error (reported).
+int ReadCoordinateSystemRecord(std::FILE* file, CoordinateSystemDefinition& record);
+int ReadEllipsoidRecord(std::FILE* file, EllipsoidDefinition& record);
+int ReadDatumRecord(std::FILE* file, DatumDefinition& record);
 
 std::unique_ptr<CoordinateSystemDefinition> FindCoordinateSystemRecord(const char* key);
 std::unique_ptr<DatumDefinition> FindDatumRecord(const char* key);

@@ -6,6 +6,7 @@
 
 #include "coordsys/geodesy.h"
 #include "coordsys/map_projection.h"
+#include "coordsys/projection_rules.h"
 #include "tests/coordsys/proj_oracle.h"
 
 namespace {
@@ -179,6 +180,33 @@ TEST(EquidistantCylindrical, ScalesAndSouthPole)
     EXPECT_NEAR(y, -kPi / 2, 1e-15);
     ASSERT_EQ(projection.Forward(90, 0, x, y), 0);
     EXPECT_NEAR(y, kPi / 2, 1e-15);
+}
+
+} // namespace
+
+namespace {
+
+// The numerical convergence and scale that families without formulas use, checked on Mercator,
+// whose scale has a formula and whose grid north is true north.
+TEST(NumericalRules, MatchMercatorFormulas)
+{
+    int result = 1;
+    CProjectionSettings s = MakeSettings("MERCATOR", {20, 0}, 0, 0, 1000, 2000, 1, kGrs80A, kGrs80B);
+    s.combinedScale = 0.001;
+    const CMapProjection projection(s, result);
+    ASSERT_EQ(result, 0);
+    const CoordinateSystem& cs = projection.System();
+    for (const CoordinatePair& p :
+        {CoordinatePair {20, 0}, CoordinatePair {35, 45}, CoordinatePair {-10, -70}}) {
+        const double formula = cs.operations.Scale(cs.derived, p);
+        EXPECT_NEAR(NumericalScale(cs.derived, cs.operations.Forward, p, ScaleDirection::meridian, false),
+            formula, 1e-8 * formula);
+        EXPECT_NEAR(NumericalScale(cs.derived, cs.operations.Forward, p, ScaleDirection::parallel, false),
+            formula, 1e-8 * formula);
+        EXPECT_NEAR(NumericalConvergence(cs.derived, cs.operations.Forward, cs.operations.Inverse, p,
+                        ConvergenceAzimuth::ellipsoid, false),
+            0.0, 1e-7);
+    }
 }
 
 } // namespace

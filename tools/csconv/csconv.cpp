@@ -175,9 +175,7 @@ int ListSystems()
     }
     CoordinateSystemDefinition record {};
     int status = 0;
-    while ((status = ReadDictionaryRecord(
-                file.get(), kCoordinateSystemRecordKind, reinterpret_cast<unsigned char*>(&record)))
-        == 1) {
+    while ((status = ReadCoordinateSystemRecord(file.get(), record)) == 1) {
         std::cout << FieldText(record.key) << '\t' << FieldText(record.projectionKey) << '\t'
                   << FieldText(record.description) << '\n';
     }
