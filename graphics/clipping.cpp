@@ -2,6 +2,7 @@
 
 #include "graphics/plane_geometry.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -22,6 +23,13 @@ bool Tame(FloatPoint& p)
     if (std::isinf(p.y))
         p.y = std::copysign(FLT_MAX, p.y);
     return true;
+}
+
+// Rounding can put a computed point a hair outside (or, for edges vastly longer than the
+// rectangle, far outside); every visible point belongs inside.
+FloatPoint Inside(const FloatRect& r, double x, double y)
+{
+    return {float(std::clamp(x, double(r.x0), double(r.x1))), float(std::clamp(y, double(r.y0), double(r.y1)))};
 }
 
 int Outcode(const FloatRect& r, double x, double y)
@@ -49,8 +57,8 @@ SegmentClip LineOutcodeClip(const FloatRect& rect, FloatPoint& p0, FloatPoint& p
     int c0 = Outcode(rect, x0, y0), c1 = Outcode(rect, x1, y1);
     const bool endInside = c1 == 0;
     auto result = [&](SegmentClip r) {
-        p0 = {float(x0), float(y0)};
-        p1 = {float(x1), float(y1)};
+        p0 = Inside(rect, x0, y0);
+        p1 = Inside(rect, x1, y1);
         return r;
     };
     for (int move = 0; move < 4; ++move) {
@@ -89,15 +97,30 @@ SegmentClip LineOutcodeClip(const FloatRect& rect, FloatPoint& p0, FloatPoint& p
 
 namespace {
 
+// The outcode of an unclipped point; not-a-number gets a code of its own, so that only finite
+// points inside take the fast path.
+int PointCode(const FloatRect& r, FloatPoint p)
+{
+    if (std::isnan(p.x) || std::isnan(p.y))
+        return 16;
+    return Outcode(r, p.x, p.y);
+}
+
 // Appends the visible pieces of one polyline. Each segment starts at its own unclipped first point:
 // a segment that goes on from a visible piece starts where the previous one ended unmoved.
 void AppendClippedPolyline(const FloatRect& rect, std::span<const FloatPoint> points, std::vector<FloatPoint>& out,
                            std::vector<int>& counts)
 {
+    if (points.size() < 2)
+        return;
     bool open = false;
+    int codeA = PointCode(rect, points[0]);
     for (size_t j = 0; j + 1 < points.size(); ++j) {
         FloatPoint a = points[j], b = points[j + 1];
-        SegmentClip r = LineOutcodeClip(rect, a, b);
+        const int codeB = PointCode(rect, b);
+        const bool bothInside = (codeA | codeB) == 0;
+        codeA = codeB;
+        SegmentClip r = bothInside ? SegmentClip::EndKept : LineOutcodeClip(rect, a, b);
         if (r == SegmentClip::Outside) {
             open = false;
             continue;
@@ -165,7 +188,7 @@ void ClipEdge(const FloatRect& r, FloatPoint a, FloatPoint b, std::vector<FloatP
 {
     const double x = a.x, y = a.y, dx = double(b.x) - a.x, dy = double(b.y) - a.y;
     const AxisCrossing cx = CrossAxis(r.x0, r.x1, x, dx), cy = CrossAxis(r.y0, r.y1, y, dy);
-    auto add = [&](double px, double py) { out.push_back({float(px), float(py)}); };
+    auto add = [&](double px, double py) { out.push_back(Inside(r, px, py)); };
     double tout1 = cx.tout < cy.tout ? cx.tout : cy.tout;
     double tout2 = cx.tout < cy.tout ? cy.tout : cx.tout;
     if (tout2 <= 0)
@@ -191,7 +214,7 @@ void ClipEdge(const FloatRect& r, FloatPoint a, FloatPoint b, std::vector<FloatP
             else
                 add(x + cy.tout * dx, cy.out);
         } else {
-            out.push_back(b);
+            add(b.x, b.y);
         }
     }
     if (tout2 <= 1)
