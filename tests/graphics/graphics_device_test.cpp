@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 TEST(DeviceTransform, MapsWorldOntoDeviceAndBack)
@@ -161,6 +163,32 @@ TEST_F(OutlineText, OpaqueBoxThenGlyphsAndAttributesRestored)
             EXPECT_GE(p.y, corners[0].y - 0.5f);
             EXPECT_LE(p.y, corners[3].y + 0.5f);
         }
+    }
+}
+
+TEST_F(OutlineText, InkStartsAtTheBoxEdgeWhateverTheFirstAWidth)
+{
+    // 'j' reaches left of its pen position (negative A width) in Liberation Sans; 'H' does not.
+    for (const char* text : {"jam", "Ham"}) {
+        CRecordingDevice device;
+        CTextAttributes attributes;
+        attributes.SetHeight(100);
+        device.SetTextAttributes(attributes);
+        float a, b, c;
+        attributes.GetCharMetrics(U'j', a, b, c);
+        ASSERT_LT(a, 0) << "the test font's j has no negative A width";
+        const auto corners = attributes.GetTextBox(text, {10, 0});
+        device.DrawOutlineText(text, corners, false);
+        const RecordedOperation* first = nullptr;
+        for (const RecordedOperation& op : device.operations)
+            if (op.name == "DrawPolygonSet" && !first)
+                first = &op;
+        ASSERT_NE(first, nullptr);
+        float left = first->points[0].x;
+        for (FloatPoint p : first->points)
+            left = std::min(left, p.x);
+        attributes.GetCharMetrics(char32_t(text[0]), a, b, c);
+        EXPECT_NEAR(left, 10 + std::max(a, 0.0f), 0.5f) << text;
     }
 }
 
