@@ -10,18 +10,24 @@ void SetupGeographic(CoordinateSystem& cs);
 void SetupMercator(CoordinateSystem& cs);
 void SetupMiller(CoordinateSystem& cs);
 void SetupEquidistantCylindrical(CoordinateSystem& cs);
+void SetupTransverseMercator(CoordinateSystem& cs);
+void SetupCassini(CoordinateSystem& cs);
+void SetupObliqueMercatorCentre(CoordinateSystem& cs);
+void SetupObliqueMercatorCentreSkew(CoordinateSystem& cs);
+void SetupObliqueMercatorTwoPoints(CoordinateSystem& cs);
+void SetupObliqueMercatorTwoPointsSkew(CoordinateSystem& cs);
 
 const ProjectionTableEntry g_projectionTable[kProjectionTableEntries + 1] = {
     {"GEO", SetupGeographic, "Geographic (longitude and latitude)"},
     {"MERCATOR", SetupMercator, "Mercator"},
     {"MILLER", SetupMiller, "Miller cylindrical"},
     {"EQUIRECT", SetupEquidistantCylindrical, "Equidistant cylindrical"},
-    {"TM", nullptr, "Transverse Mercator"},
-    {"CASSINI", nullptr, "Cassini"},
-    {"HOM-AZ", nullptr, "Oblique Mercator, centre and azimuth"},
-    {"HOM-AZ-SKEW", nullptr, "Oblique Mercator, centre and azimuth, skew output"},
-    {"HOM-2PT", nullptr, "Oblique Mercator, two points"},
-    {"HOM-2PT-SKEW", nullptr, "Oblique Mercator, two points, skew output"},
+    {"TM", SetupTransverseMercator, "Transverse Mercator"},
+    {"CASSINI", SetupCassini, "Cassini"},
+    {"HOM-AZ", SetupObliqueMercatorCentre, "Oblique Mercator, centre and azimuth"},
+    {"HOM-AZ-SKEW", SetupObliqueMercatorCentreSkew, "Oblique Mercator, centre and azimuth, skew output"},
+    {"HOM-2PT", SetupObliqueMercatorTwoPoints, "Oblique Mercator, two points"},
+    {"HOM-2PT-SKEW", SetupObliqueMercatorTwoPointsSkew, "Oblique Mercator, two points, skew output"},
     {"LCC1", nullptr, "Lambert conformal conic, one standard parallel"},
     {"LCC2", nullptr, "Lambert conformal conic, two standard parallels"},
     {"ALBERS", nullptr, "Albers equal-area conic"},

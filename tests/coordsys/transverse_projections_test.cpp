@@ -1,0 +1,326 @@
+// Transverse Mercator, Cassini and the oblique Mercator entries, against PROJ and the manual.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "coordsys/geodesy.h"
+#include "coordsys/map_projection.h"
+#include "tests/coordsys/proj_oracle.h"
+#include "tests/coordsys/projection_check.h"
+
+namespace {
+
+using coordsystest::ExpectAgreesWithProj;
+using coordsystest::ExpectFactorsAgreeWithProj;
+using coordsystest::FactorCheck;
+using coordsystest::FamilyCase;
+using coordsystest::kGrs80A;
+using coordsystest::kGrs80B;
+using coordsystest::MakeSettings;
+using coordsystest::PositionGrid;
+using coordsystest::ProjAxes;
+using coordsystest::ProjScale;
+
+constexpr double kIntA = 6378388.0;
+constexpr double kIntB = 6356911.946127947;
+
+std::vector<FamilyCase> TransverseMercatorCases()
+{
+    const std::string grs80 = ProjAxes(kGrs80A, kGrs80B);
+    return {
+        {"utm-31", MakeSettings("TM", {3}, 0, 0, 500000, 0, 0.9996, kGrs80A, kGrs80B),
+            "+proj=tmerc +approx +lon_0=3 +lat_0=0 +k_0=0.9996 +x_0=500000 +y_0=0 " + grs80,
+            PositionGrid(0, 6, -80, 84, 20)},
+        {"origin-latitude-49",
+            MakeSettings("TM", {-2}, 0, 49, 400000, -100000, 0.9996012717, 6377563.396, 6356256.909),
+            "+proj=tmerc +approx +lon_0=-2 +lat_0=49 +k_0=0.9996012717 +x_0=400000 +y_0=-100000 "
+                + ProjAxes(6377563.396, 6356256.909),
+            PositionGrid(-5, 1, 49, 61, 12)},
+        {"across-the-date-line", MakeSettings("TM", {178}, 0, 0, 500000, 10000000, 0.9996, kIntA, kIntB),
+            "+proj=tmerc +approx +lon_0=178 +k_0=0.9996 +x_0=500000 +y_0=10000000 " + ProjAxes(kIntA, kIntB),
+            PositionGrid(175, 181, -50, 0, 12)},
+        {"sphere", MakeSettings("TM", {10}, 0, 30, 1000, 2000, 0.9999, 6371000, 6371000),
+            "+proj=tmerc +lon_0=10 +lat_0=30 +k_0=0.9999 +x_0=1000 +y_0=2000 +R=6371000",
+            // Off the equator: PROJ's spherical y comes from an arccosine that loses a decimetre there.
+            PositionGrid(-60, 80, -85, 85, 15)},
+    };
+}
+
+TEST(TransverseMercator, AgreesWithProjBothWays)
+{
+    for (const FamilyCase& c : TransverseMercatorCases()) {
+        ExpectAgreesWithProj(c);
+    }
+}
+
+TEST(TransverseMercator, ScaleAndConvergenceAgreeWithProj)
+{
+    for (const FamilyCase& c : TransverseMercatorCases()) {
+        FactorCheck check;
+        // PROJ's factors are numerical derivatives: a few parts in a million off where the sphere's
+        // scale reaches 2.
+        check.tolerance = c.settings.a == c.settings.b ? 3e-6 : 1e-7;
+        ExpectFactorsAgreeWithProj(c, check);
+    }
+}
+
+TEST(TransverseMercator, ManualValues)
+{
+    // The manual's worked example: Clarke 1866, central meridian 75 W, k0 = 0.9996.
+    int result = 1;
+    const CMapProjection clarke(MakeSettings("TM", {-75}, 0, 0, 0, 0, 0.9996, 6378206.4, 6356583.8), result);
+    ASSERT_EQ(result, 0);
+    const CoordinatePair grid = coordsystest::ForwardOf(clarke, {-73.5, 40.5});
+    EXPECT_NEAR(grid[0], 127106.5, 0.05);
+    EXPECT_NEAR(grid[1], 4484124.4, 0.05);
+    const CoordinateSystem& cs = clarke.System();
+    EXPECT_NEAR(cs.operations.Scale(cs.derived, {-73.5, 40.5}), 0.9997989, 1e-7);
+
+    const CMapProjection utm(MakeSettings("TM", {3}, 0, 0, 500000, 0, 0.9996, kGrs80A, kGrs80B), result);
+    ASSERT_EQ(result, 0);
+    const CoordinatePair origin = coordsystest::ForwardOf(utm, {3, 0});
+    EXPECT_NEAR(origin[0], 500000.0, 1e-9);
+    EXPECT_NEAR(origin[1], 0.0, 1e-9);
+    EXPECT_DOUBLE_EQ(utm.System().operations.Scale(utm.System().derived, {3, 0}), 0.9996);
+    EXPECT_EQ(utm.System().operations.Convergence(utm.System().derived, {3, 0}), 0.0);
+
+    const CMapProjection unit(MakeSettings("TM", {0}, 0, 0, 0, 0, 1, 1, 1), result);
+    ASSERT_EQ(result, 0);
+    const CoordinatePair one = coordsystest::ForwardOf(unit, {1, 0});
+    EXPECT_NEAR(one[0], std::atanh(std::sin(kPi / 180)), 1e-15);
+    EXPECT_NEAR(one[1], 0.0, 1e-15);
+}
+
+TEST(TransverseMercator, SphereKeepsTheFarHemisphereApart)
+{
+    // 120 degrees from the central meridian lies beyond the pole of the central great circle,
+    // north of the near side's image of the same latitude.
+    int result = 1;
+    const CMapProjection sphere(MakeSettings("TM", {0}, 0, 0, 0, 0, 1, 1, 1), result);
+    ASSERT_EQ(result, 0);
+    const CoordinatePair far = coordsystest::ForwardOf(sphere, {120, 30});
+    const CoordinatePair near = coordsystest::ForwardOf(sphere, {60, 30});
+    EXPECT_NEAR(far[0], near[0], 1e-12);
+    EXPECT_NEAR(far[1], kPi - near[1], 1e-12);
+    const CoordinatePair back = coordsystest::InverseOf(sphere, far);
+    EXPECT_NEAR(back[0], 120.0, 1e-9);
+    EXPECT_NEAR(back[1], 30.0, 1e-9);
+}
+
+TEST(TransverseMercator, ZeroScaleReductionIsRefused)
+{
+    int result = 0;
+    const CMapProjection projection(MakeSettings("TM", {3}, 0, 0, 0, 0, 0, kGrs80A, kGrs80B), result);
+    EXPECT_EQ(result, -2);
+}
+
+std::vector<FamilyCase> CassiniCases()
+{
+    return {
+        {"soldner-berlin",
+            MakeSettings("CASSINI", {13.5}, 0, 52.4, 40000, 10000, 1, 6377397.155, 6356078.963),
+            "+proj=cass +lon_0=13.5 +lat_0=52.4 +x_0=40000 +y_0=10000 " + ProjAxes(6377397.155, 6356078.963),
+            PositionGrid(12.25, 14.75, 47, 60, 10)},
+        {"southern-grs80", MakeSettings("CASSINI", {-60}, 0, -35, 0, 0, 1, kGrs80A, kGrs80B),
+            "+proj=cass +lon_0=-60 +lat_0=-35 " + ProjAxes(kGrs80A, kGrs80B),
+            PositionGrid(-61.25, -58.75, -80, 0, 16)},
+        {"sphere", MakeSettings("CASSINI", {20}, 0, 10, 500, 600, 1, 6371000, 6371000),
+            "+proj=cass +lon_0=20 +lat_0=10 +x_0=500 +y_0=600 +R=6371000",
+            PositionGrid(-60, 100, -80, 80, 16)},
+    };
+}
+
+TEST(Cassini, AgreesWithProjBothWays)
+{
+    for (const FamilyCase& c : CassiniCases()) {
+        ExpectAgreesWithProj(c);
+    }
+}
+
+TEST(Cassini, ScalesAndGridNorthAgreeWithProj)
+{
+    // The scale along the central meridian's direction is Tissot's largest axis (PROJ's areal
+    // scale, as the smallest is 1); grid north comes from PROJ's own inverse.
+    FactorCheck check;
+    check.scale = ProjScale::s;
+    check.parallelScale = ProjScale::minScale;
+    check.meridianScale = ProjScale::s;
+    check.tolerance = 2e-7;
+    check.convergence = FactorCheck::Convergence::gridNorth;
+    for (const FamilyCase& c : CassiniCases()) {
+        ExpectFactorsAgreeWithProj(c, check);
+    }
+}
+
+TEST(Cassini, ParallelScaleIsOneAndTheCentralMeridianTrue)
+{
+    int result = 1;
+    const CMapProjection projection(
+        MakeSettings("CASSINI", {13.5}, 0, 52.4, 0, 0, 1, kGrs80A, kGrs80B), result);
+    ASSERT_EQ(result, 0);
+    const CoordinateSystem& cs = projection.System();
+    for (double lat : {-90.0, -30.0, 0.0, 52.4, 89.0, 90.0}) {
+        EXPECT_EQ(cs.operations.ParallelScale(cs.derived, {14.0, lat}), 1.0);
+        EXPECT_DOUBLE_EQ(cs.operations.MeridianScale(cs.derived, {13.5, lat}), 1.0);
+    }
+    // The pole lies on the central meridian.
+    const CoordinatePair pole = coordsystest::ForwardOf(projection, {40.0, 90.0});
+    EXPECT_NEAR(pole[0], 0.0, 1e-9);
+}
+
+constexpr double kClarke66A = 6378206.4;
+constexpr double kClarke66B = 6356583.8;
+
+std::vector<FamilyCase> ObliqueMercatorCases()
+{
+    const std::string clarke = ProjAxes(kClarke66A, kClarke66B);
+    const std::string grs80 = ProjAxes(kGrs80A, kGrs80B);
+    return {
+        {"alaska-zone-1",
+            MakeSettings("HOM-AZ", {-133.6666667, 57, -36.8698976458}, 0, 0, 5000000, -5000000, 0.9999,
+                kClarke66A, kClarke66B),
+            "+proj=omerc +lonc=-133.6666667 +lat_0=57 +alpha=-36.8698976458 +k_0=0.9999 +no_uoff "
+            "+x_0=5000000 "
+            "+y_0=-5000000 "
+                + clarke,
+            PositionGrid(-141, -129, 52, 62, 12)},
+        {"southern-centre",
+            MakeSettings("HOM-AZ", {150, -30, 120}, 0, 0, 100000, 200000, 0.9996, kGrs80A, kGrs80B),
+            "+proj=omerc +lonc=150 +lat_0=-30 +alpha=120 +k_0=0.9996 +no_uoff +x_0=100000 +y_0=200000 "
+                + grs80,
+            PositionGrid(140, 160, -40, -20, 10)},
+        {"centre-skew", MakeSettings("HOM-AZ-SKEW", {10, 47, 60}, 0, 0, 777, 888, 1, kGrs80A, kGrs80B),
+            "+proj=omerc +lonc=10 +lat_0=47 +alpha=60 +no_uoff +no_rot +x_0=0 +y_0=0 " + grs80,
+            PositionGrid(0, 20, 40, 54, 10)},
+        {"two-points-skew",
+            MakeSettings("HOM-2PT-SKEW", {-110, 40, -95, 50}, 0, 40, 0, 0, 0.9996, kClarke66A, kClarke66B),
+            "+proj=omerc +lon_1=-110 +lat_1=40 +lon_2=-95 +lat_2=50 +lat_0=40 +k_0=0.9996 +no_rot +x_0=0 "
+            "+y_0=0 "
+                + clarke,
+            PositionGrid(-115, -90, 35, 55, 10)},
+        {"two-points-across-the-date-line",
+            MakeSettings("HOM-2PT-SKEW", {175, -35, -170, -45}, 0, -40, 0, 0, 1, kGrs80A, kGrs80B),
+            "+proj=omerc +lon_1=175 +lat_1=-35 +lon_2=-170 +lat_2=-45 +lat_0=-40 +no_rot +x_0=0 +y_0=0 "
+                + grs80,
+            PositionGrid(170, 195, -50, -30, 10)},
+        {"sphere-centre", MakeSettings("HOM-AZ", {-100, 45, 30}, 0, 0, 0, 0, 1, 6371000, 6371000),
+            "+proj=omerc +lonc=-100 +lat_0=45 +alpha=30 +no_uoff +R=6371000",
+            PositionGrid(-115, -85, 30, 60, 10)},
+        {"sphere-two-points-south-east",
+            MakeSettings("HOM-2PT-SKEW", {-110, 40, -95, 30}, 0, 0, 0, 0, 1, 6371000, 6371000),
+            "+proj=omerc +lon_1=-110 +lat_1=40 +lon_2=-95 +lat_2=30 +lat_0=0 +no_rot +x_0=0 +y_0=0 "
+            "+R=6371000",
+            PositionGrid(-120, -85, 20, 50, 10)},
+    };
+}
+
+TEST(ObliqueMercator, AgreesWithProjBothWays)
+{
+    for (const FamilyCase& c : ObliqueMercatorCases()) {
+        ExpectAgreesWithProj(c);
+    }
+}
+
+TEST(ObliqueMercator, ScaleAndConvergenceAgreeWithProj)
+{
+    for (const FamilyCase& c : ObliqueMercatorCases()) {
+        FactorCheck check;
+        check.tolerance = 3e-7;
+        if (c.settings.projectionKey.ends_with("-SKEW")) {
+            // PROJ gives no factors for many positions of its unrotated grid, and its meridian
+            // convergence assumes a right-handed frame, which (u, v) is not: compare the scale on
+            // the rectified entries and grid north through PROJ's forward and inverse.
+            check.scale = check.parallelScale = check.meridianScale = ProjScale::none;
+            check.convergence = FactorCheck::Convergence::gridNorth;
+        }
+        ExpectFactorsAgreeWithProj(c, check);
+    }
+}
+
+TEST(ObliqueMercator, TwoPointsRectifiedIsTheSkewGridTurnedToTheCentralLine)
+{
+    // PROJ's two-point form always moves u to the centre at the origin latitude; ours keeps the
+    // natural origin, so the two grids differ by one shift along the central line.
+    if (!coordsystest::HaveProj()) {
+        GTEST_SKIP() << "proj is not installed";
+    }
+    const std::vector<CoordinatePair> positions = PositionGrid(-115, -90, 35, 55, 8);
+    int result = 1;
+    const CMapProjection ours(
+        MakeSettings("HOM-2PT", {-110, 40, -95, 50}, 0, 40, 300, 400, 0.9996, kClarke66A, kClarke66B),
+        result);
+    ASSERT_EQ(result, 0);
+    const std::vector<CoordinatePair> theirs = coordsystest::RunProj(
+        "+proj=omerc +lon_1=-110 +lat_1=40 +lon_2=-95 +lat_2=50 +lat_0=40 +k_0=0.9996 +x_0=300 +y_0=400 "
+            + ProjAxes(kClarke66A, kClarke66B),
+        positions, false);
+    ASSERT_EQ(theirs.size(), positions.size());
+    const CoordinatePair first = coordsystest::ForwardOf(ours, positions[0]);
+    const double shiftX = first[0] - theirs[0][0], shiftY = first[1] - theirs[0][1];
+    // The shift lies along the central line: x / y = tan(alphac).
+    const double alphac = std::atan2(shiftX, shiftY);
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        const CoordinatePair grid = coordsystest::ForwardOf(ours, positions[i]);
+        EXPECT_NEAR(grid[0] - theirs[i][0], shiftX, 1e-3) << i;
+        EXPECT_NEAR(grid[1] - theirs[i][1], shiftY, 1e-3) << i;
+        const CoordinatePair back = coordsystest::InverseOf(ours, grid);
+        EXPECT_NEAR(back[0], positions[i][0], 1e-9);
+        EXPECT_NEAR(back[1], positions[i][1], 1e-9);
+    }
+    // Grid north at the first point turns with the same angle as PROJ's rectified grid.
+    const CoordinateSystem& cs = ours.System();
+    const std::vector<coordsystest::ProjFactors> factors = coordsystest::RunProjFactors(
+        "+proj=omerc +lon_1=-110 +lat_1=40 +lon_2=-95 +lat_2=50 +lat_0=40 +k_0=0.9996 "
+            + ProjAxes(kClarke66A, kClarke66B),
+        {positions[3]});
+    ASSERT_EQ(factors.size(), 1u);
+    EXPECT_NEAR(cs.operations.Convergence(cs.derived, positions[3]), factors[0].convergence, 5e-6);
+    EXPECT_GT(std::fabs(alphac), 0.1);
+}
+
+TEST(ObliqueMercator, SkewGridHasNoFalseOrigin)
+{
+    int result = 1;
+    const CMapProjection skew(
+        MakeSettings("HOM-AZ-SKEW", {10, 47, 60}, 0, 0, 777, 888, 1, kGrs80A, kGrs80B), result);
+    ASSERT_EQ(result, 0);
+    const CMapProjection plain(
+        MakeSettings("HOM-AZ-SKEW", {10, 47, 60}, 0, 0, 0, 0, 1, kGrs80A, kGrs80B), result);
+    ASSERT_EQ(result, 0);
+    const CoordinatePair a = coordsystest::ForwardOf(skew, {12, 48});
+    const CoordinatePair b = coordsystest::ForwardOf(plain, {12, 48});
+    EXPECT_EQ(a[0], b[0]);
+    EXPECT_EQ(a[1], b[1]);
+    const CoordinatePair back = coordsystest::InverseOf(skew, a);
+    EXPECT_NEAR(back[0], 12.0, 1e-9);
+    EXPECT_NEAR(back[1], 48.0, 1e-9);
+}
+
+TEST(ObliqueMercator, PoleOfTheCentralLineGivesTheLimitValue)
+{
+    // On a sphere with the central line along the meridian 0, the equator 90 degrees away is the
+    // line's pole: U reaches 1 and v takes the limit value.
+    int result = 1;
+    const CMapProjection projection(MakeSettings("HOM-AZ-SKEW", {0, 0, 0}, 0, 0, 0, 0, 1, 1, 1), result);
+    ASSERT_EQ(result, 0);
+    const CoordinateSystem& cs = projection.System();
+    CoordinatePair out {};
+    cs.operations.Forward(cs.derived, out, {90, 0});
+    EXPECT_EQ(std::fabs(out[1]), 1e37);
+    // Inverse at a geographic pole of the line's own sphere gives the pole and the central longitude.
+    cs.operations.Inverse(cs.derived, out, {kPi / 2, 0});
+    EXPECT_NEAR(out[1], 90.0, 1e-9);
+}
+
+TEST(ObliqueMercator, UnusableCentralLinesAreRefused)
+{
+    int result = 0;
+    // The equator as the central line is the plain Mercator: no oblique aposphere exists.
+    const CMapProjection equator(MakeSettings("HOM-AZ", {0, 0, 90}, 0, 0, 0, 0, 1, kGrs80A, kGrs80B), result);
+    EXPECT_EQ(result, -2);
+    const CMapProjection noScale(
+        MakeSettings("HOM-AZ", {0, 45, 30}, 0, 0, 0, 0, 0, kGrs80A, kGrs80B), result);
+    EXPECT_EQ(result, -2);
+}
+
+} // namespace
