@@ -3,6 +3,8 @@
 #include "mapmodel/record_buffer.h"
 #include "mapmodel/record_versions.h"
 #include "mapmodel/services/map_services.h"
+#include "graphics/edge_attributes.h"
+#include "graphics/fill_attributes.h"
 
 #include <tuple>
 
@@ -15,6 +17,27 @@ auto StyleTie(const AreaStyleDialogFields& f)
 }
 
 }  // namespace
+
+void CAreaStyle::ApplyToEdge(CEdgeAttributes& edge) const
+{
+    edge.SetVisible(edgeVisible_);
+    if (!edgeVisible_)
+        return;
+    edge.SetColorIndex(edgeColor_);
+    edge.SetType(edgeLineType_);
+    edge.SetWidth(edgeWidth_);
+    edge.SetWidthMode(kWidthPixels);
+}
+
+void CAreaStyle::ApplyToFill(CFillAttributes& fill) const
+{
+    fill.SetInteriorStyle(interiorStyle_);
+    fill.SetColorIndex(fillColor_);
+    fill.SetHatchIndex(hatch_);
+    fill.SetOpaque(backgroundMode_);
+    fill.SetBackgroundColorIndex(backgroundColor_);
+    fill.SetHitTestFill(0);
+}
 
 void CAreaStyle::ReadFromStream(CompoundStream& stream)
 {

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class CEdgeAttributes;
+class CFillAttributes;
 struct AreaStyleDialogFields;
 
 class CAreaStyle : public CClassItem {
@@ -32,6 +34,11 @@ public:
     void SetEdgeWidth(std::int32_t width) { edgeWidth_ = width; }
     std::int32_t GetEdgeLineType() const { return edgeLineType_; }
     void SetEdgeLineType(std::int32_t type) { edgeLineType_ = type; }
+
+    // The outline: only the visible flag when the edge is hidden, else also colour, line type and
+    // width in device pixels.
+    void ApplyToEdge(CEdgeAttributes& edge) const;
+    void ApplyToFill(CFillAttributes& fill) const;
 
     void ReadFromStream(CompoundStream& stream) override;
     void WriteToStream(CompoundStream& stream) const override;

@@ -3,6 +3,15 @@
 #include "mapmodel/record_buffer.h"
 #include "mapmodel/record_versions.h"
 #include "mapmodel/services/map_services.h"
+#include "graphics/line_attributes.h"
+
+void CLineStyle::ApplyToStyle(CLineAttributes& line) const
+{
+    line.SetColorIndex(color_);
+    line.SetWidth(width_);
+    line.SetWidthMode(kWidthPixels);
+    line.SetType(lineType_);
+}
 
 void CLineStyle::ReadFromStream(CompoundStream& stream)
 {

@@ -8,6 +8,8 @@
 
 struct LineStyleDialogFields;
 
+class CLineAttributes;
+
 class CLineStyle : public CClassItem {
 public:
     CLineStyle() = default;
@@ -21,6 +23,9 @@ public:
     void SetWidth(std::int32_t width) { width_ = width; }
     std::int32_t GetLineType() const { return lineType_; }
     void SetLineType(std::int32_t type) { lineType_ = type; }
+
+    // Colour, width in device pixels and line type.
+    void ApplyToStyle(CLineAttributes& line) const;
 
     void ReadFromStream(CompoundStream& stream) override;
     void WriteToStream(CompoundStream& stream) const override;

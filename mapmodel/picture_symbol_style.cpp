@@ -3,6 +3,18 @@
 #include "mapmodel/record_buffer.h"
 #include "mapmodel/record_versions.h"
 #include "mapmodel/services/map_services.h"
+#include "graphics/attribute_overrides.h"
+
+void CPictureSymbolStyle::ApplyToOverrides(CAttributeOverrides& overrides) const
+{
+    overrides.SetUseOwnAttributes(keepOwnColors_);
+    if (keepOwnColors_)
+        return;
+    overrides.GetLineOverride().SetColorIndex(lineColor_);
+    overrides.GetFillOverride().SetColorIndex(fillColor_);
+    overrides.GetEdgeOverride().SetColorIndex(edgeColor_);
+    overrides.GetTextOverride().SetColorIndex(textColor_);
+}
 
 void CPictureSymbolStyle::ReadFromStream(CompoundStream& stream)
 {

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+class CAttributeOverrides;
+
 class CPictureSymbolStyle : public CClassItem {
 public:
     CPictureSymbolStyle() = default;
@@ -29,6 +31,10 @@ public:
     void SetTextColor(std::int32_t code) { textColor_ = code; }
     std::int32_t GetKeepOwnColors() const { return keepOwnColors_; }
     void SetKeepOwnColors(std::int32_t flag) { keepOwnColors_ = flag ? 1 : 0; }
+
+    // Own colours, or the four colour codes on the set's line, fill, edge and text overrides
+    // (which the set makes on first use; keeping own colours makes none).
+    void ApplyToOverrides(CAttributeOverrides& overrides) const;
 
     void ReadFromStream(CompoundStream& stream) override;
     void WriteToStream(CompoundStream& stream) const override;

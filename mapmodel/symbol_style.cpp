@@ -3,6 +3,22 @@
 #include "mapmodel/record_buffer.h"
 #include "mapmodel/record_versions.h"
 #include "mapmodel/services/map_services.h"
+#include "graphics/text_attributes.h"
+
+void CSymbolStyle::ApplyToAttributes(CTextAttributes& text) const
+{
+    text.SetFaceName(faceName_);
+    text.SetWeight(weight_);
+    text.SetItalic(italic_);
+    text.SetColorIndex(color_);
+    text.SetOpaque(backgroundMode_ == kHalo ? 0 : backgroundMode_);
+    text.SetBackgroundColorIndex(backgroundColor_);
+    text.SetHeight(size_);
+    text.SetExpansion(1.0f);
+    text.SetAngle(0.0f);
+    text.SetHorizontalAlignment(horizontalAlignment_);
+    text.SetVerticalAlignment(verticalAlignment_);
+}
 
 void CSymbolStyle::ReadFromStream(CompoundStream& stream)
 {

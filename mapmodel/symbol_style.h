@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+class CTextAttributes;
 struct SymbolStyleDialogFields;
 
 class CSymbolStyle : public CClassItem {
@@ -33,6 +34,10 @@ public:
     void SetBackgroundColorIndex(std::int32_t code) { backgroundColor_ = code; }
     float GetSize() const { return size_; }
     void SetSize(float size) { size_ = size; }
+
+    // The font, colours and size, expansion 1 and angle 0; a halo is no opaque box. Callers set
+    // height and angle afterwards where a feature gives its own.
+    void ApplyToAttributes(CTextAttributes& text) const;
 
     void ReadFromStream(CompoundStream& stream) override;
     void WriteToStream(CompoundStream& stream) const override;

@@ -1,5 +1,7 @@
-// The big-endian reply reader on arbitrary files: the file's own bytes choose the reads, which
-// must stay within the file and end.
+// The big-endian reply reader on arbitrary files, expanded first by the compression engine when
+// they are in the compressed-file form: the bytes read choose the next reads, which must stay
+// within the file and end.
+#include "compress/compressed_file.h"
 #include "mapmodel/big_endian_file_reader.h"
 #include "tests/mapmodel/fake_services.h"
 
@@ -12,8 +14,24 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static fakes::FakeHost host;
-    char name[] = "/tmp/mapdesk-fuzz-reply-XXXXXX";
+    // A private folder, removed at exit after the host's temporary files.
+    struct Folder {
+        std::string path;
+        Folder()
+        {
+            char pattern[] = "/tmp/mapdesk-fuzz-reply-XXXXXX";
+            path = mkdtemp(pattern) ? pattern : "/tmp";
+        }
+        ~Folder() { rmdir(path.c_str()); }
+    };
+    static Folder privateFolder;
+    const std::string& folder = privateFolder.path;
+    static fakes::FakeHost host(folder);
+    host.app.frame.decompress = [](const std::string& source, const std::string& target) {
+        return DecompressFile(source, target) == 0 ? 0 : -1;
+    };
+    std::string pattern = folder + "/reply-XXXXXX";
+    char* name = pattern.data();
     int fd = mkstemp(name);
     if (fd < 0)
         return 0;
@@ -43,5 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     unlink(name);
+    for (const auto& expanded : host.tempFiles.created)
+        unlink(expanded.c_str());
+    host.tempFiles.created.clear();
     return 0;
 }

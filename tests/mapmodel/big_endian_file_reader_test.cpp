@@ -1,3 +1,4 @@
+#include "compress/compressed_file.h"
 #include "mapmodel/big_endian_file_reader.h"
 #include "tests/main/test_support.h"
 #include "tests/mapmodel/fake_services.h"
@@ -11,16 +12,10 @@ namespace {
 using testsupport::ScratchDir;
 using Bytes = std::vector<unsigned char>;
 
-// Stands in for the compressed-file form until the tests can use the compression engine: a
-// file starting with "PACKED" holds the expanded bytes after it.
-int ExpandTestForm(const std::string& source, const std::string& target)
+// The main frame expands files with the compression engine.
+int Expand(const std::string& source, const std::string& target)
 {
-    Bytes bytes = testsupport::ReadBytes(source);
-    const std::string mark = "PACKED";
-    if (bytes.size() < mark.size() || !std::equal(mark.begin(), mark.end(), bytes.begin()))
-        return -1;
-    testsupport::WriteBytes(target, Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(mark.size()), bytes.end()));
-    return 0;
+    return DecompressFile(source, target) == 0 ? 0 : -1;
 }
 
 const Bytes kReply = {
@@ -57,7 +52,7 @@ TEST(BigEndianFileReader, APlainReplyIsReadDirectly)
 {
     ScratchDir dir;
     fakes::FakeHost host(dir.Path());
-    host.app.frame.decompress = ExpandTestForm;
+    host.app.frame.decompress = Expand;
     testsupport::WriteBytes(dir / "reply.bin", kReply);
     CBigEndianFileReader reader((dir / "reply.bin").string());
     EXPECT_EQ(reader.GetReadFileName(), (dir / "reply.bin").string());
@@ -68,10 +63,10 @@ TEST(BigEndianFileReader, ACompressedReplyIsReadThroughItsExpandedCopy)
 {
     ScratchDir dir;
     fakes::FakeHost host(dir.Path());
-    host.app.frame.decompress = ExpandTestForm;
-    Bytes packed = {'P', 'A', 'C', 'K', 'E', 'D'};
-    packed.insert(packed.end(), kReply.begin(), kReply.end());
-    testsupport::WriteBytes(dir / "reply.bin", packed);
+    host.app.frame.decompress = Expand;
+    testsupport::WriteBytes(dir / "plain.bin", kReply);
+    ASSERT_EQ(CompressFile((dir / "plain.bin").string(), (dir / "reply.bin").string()), 0);
+    ASSERT_NE(testsupport::ReadBytes(dir / "reply.bin"), kReply);
     CBigEndianFileReader reader((dir / "reply.bin").string());
     ASSERT_EQ(host.tempFiles.created.size(), 1u);
     EXPECT_EQ(reader.GetReadFileName(), host.tempFiles.created[0]);
