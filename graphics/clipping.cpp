@@ -221,12 +221,25 @@ void ClipEdge(const FloatRect& r, FloatPoint a, FloatPoint b, std::vector<FloatP
         add(cx.out, cy.out);
 }
 
+// Strictly inside: an edge between two such points adds just its end point.
+bool Interior(const FloatRect& r, FloatPoint p)
+{
+    return p.x > r.x0 && p.x < r.x1 && p.y > r.y0 && p.y < r.y1;
+}
+
 void AppendClippedRing(const FloatRect& rect, std::span<const FloatPoint> ring, std::vector<FloatPoint>& out)
 {
+    if (ring.size() < 2)
+        return;
+    bool aInside = Interior(rect, ring[0]);
     for (size_t i = 0; i + 1 < ring.size(); ++i) {
         FloatPoint a = ring[i], b = ring[i + 1];
-        if (Tame(a) && Tame(b))
+        const bool bInside = Interior(rect, b);
+        if (aInside && bInside)
+            out.push_back(b);
+        else if (Tame(a) && Tame(b))
             ClipEdge(rect, a, b, out);
+        aInside = bInside;
     }
 }
 
