@@ -35,11 +35,3 @@ std::uint8_t LzhBitReader::NextByte()
     }
     return buffer_[next_++];
 }
-
-void LzhBitReader::Refill()
-{
-    while (count_ <= 56) {
-        bits_ |= static_cast<std::uint64_t>(NextByte()) << (56 - count_);
-        count_ += 8;
-    }
-}

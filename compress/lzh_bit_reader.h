@@ -48,7 +48,15 @@ public:
     std::uint64_t BytesUnread() const { return bitsLeft_ / 8; }
 
 private:
-    void Refill();
+    void Refill()
+    {
+        while (count_ <= 56) {
+            const std::uint8_t byte = next_ < end_ ? buffer_[next_++] : NextByte();
+            bits_ |= static_cast<std::uint64_t>(byte) << (56 - count_);
+            count_ += 8;
+        }
+    }
+    // The next byte once the buffer is used up: refills it, or zeros past the stream.
     std::uint8_t NextByte();
 
     LzhByteSource* source_ = nullptr;

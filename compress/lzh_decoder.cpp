@@ -1,5 +1,6 @@
 #include "compress/lzh_decoder.h"
 
+#include <algorithm>
 #include <array>
 
 #include "compress/pack_status.h"
@@ -130,6 +131,27 @@ bool LzhDecoder::DecodePosition(std::uint32_t& position)
     return true;
 }
 
+void LzhDecoder::CopyMatch(std::uint8_t* window, std::size_t& out, std::size_t count)
+{
+    constexpr std::uint32_t kMask = kLzhWindowSize - 1;
+    std::size_t n = std::min<std::size_t>(copyLeft_, count - out);
+    copyLeft_ -= static_cast<std::uint32_t>(n);
+    if (copyFrom_ + n <= kLzhWindowSize) {
+        // Byte by byte, front to back: a copy may repeat the bytes it is producing.
+        const std::uint8_t* from = window + copyFrom_;
+        std::uint8_t* to = window + out;
+        for (std::size_t k = 0; k < n; ++k)
+            to[k] = from[k];
+        copyFrom_ = static_cast<std::uint32_t>(copyFrom_ + n) & kMask;
+        out += n;
+        return;
+    }
+    for (; n > 0; --n) {
+        window[out++] = window[copyFrom_];
+        copyFrom_ = (copyFrom_ + 1) & kMask;
+    }
+}
+
 int LzhDecoder::DecodeChunk(std::uint8_t* window, std::size_t count)
 {
     constexpr std::uint32_t kMask = kLzhWindowSize - 1;
@@ -138,10 +160,7 @@ int LzhDecoder::DecodeChunk(std::uint8_t* window, std::size_t count)
     std::size_t out = 0;
     while (out < count) {
         if (copyLeft_ > 0) {
-            do {
-                window[out++] = window[copyFrom_];
-                copyFrom_ = (copyFrom_ + 1) & kMask;
-            } while (--copyLeft_ > 0 && out < count);
+            CopyMatch(window, out, count);
             continue;
         }
         int symbol = 0;

@@ -32,6 +32,8 @@ private:
     bool ReadCharLengths();
     bool DecodeChar(int& symbol);
     bool DecodePosition(std::uint32_t& position);
+    // Continues the pending match copy up to the end of the chunk.
+    void CopyMatch(std::uint8_t* window, std::size_t& out, std::size_t count);
 
     LzhBitReader reader_;
     LzhDecodeTable charTable_{kLzhNC, kLzhCharTableBits};
