@@ -29,10 +29,10 @@ std::uint32_t GetBigEndian(const std::uint8_t* at, int bytes)
 // True when both names lead to one existing file: writing the target would destroy the source.
 bool SameFile(const std::string& a, const std::string& b)
 {
-    struct stat first {};
-    struct stat second {};
-    return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
-           first.st_ino == second.st_ino;
+    struct stat first { };
+    struct stat second { };
+    return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev
+        && first.st_ino == second.st_ino;
 }
 
 // One engine state and its slots for one call; closes what is still open and ends the state.
@@ -58,8 +58,14 @@ public:
     PackState& State() { return state_; }
     PackEntry& Entry() { return entry_; }
 
-    int OpenSource(const std::string& name) { return Open(name, kPackOpenSource, source_, entry_.sourceSlot); }
-    int OpenTarget(const std::string& name) { return Open(name, kPackOpenTarget, target_, entry_.targetSlot); }
+    int OpenSource(const std::string& name)
+    {
+        return Open(name, kPackOpenSource, source_, entry_.sourceSlot);
+    }
+    int OpenTarget(const std::string& name)
+    {
+        return Open(name, kPackOpenTarget, target_, entry_.targetSlot);
+    }
     int CloseTarget() { return Close(target_); }
 
     // Forwards the engine's progress events; a false answer cancels.
@@ -67,12 +73,13 @@ public:
     {
         if (!progress)
             return;
-        PackSetOption(state_, kPackOptionCallback, [&progress](PackEntry& entry, int event, std::int64_t value) {
-            if (event != kPackEventAddProgress && event != kPackEventExpandProgress)
-                return;
-            if (!progress(static_cast<std::uint64_t>(value), entry.originalSize))
-                entry.cancelCode = kPackCancelCode;
-        });
+        PackSetOption(
+            state_, kPackOptionCallback, [&progress](PackEntry& entry, int event, std::int64_t value) {
+                if (event != kPackEventAddProgress && event != kPackEventExpandProgress)
+                    return;
+                if (!progress(static_cast<std::uint64_t>(value), entry.originalSize))
+                    entry.cancelCode = kPackCancelCode;
+            });
     }
 
 private:
@@ -101,13 +108,14 @@ private:
 int WriteHeader(PackState& state, int slot, const CompressedFileHeader& header)
 {
     const auto bytes = EncodeCompressedFileHeader(header);
-    if (PackSeek(state, slot, 0, 0) != 0 || PackWriteFile(state, slot, bytes.data(), bytes.size()) != bytes.size())
+    if (PackSeek(state, slot, 0, 0) != 0
+        || PackWriteFile(state, slot, bytes.data(), bytes.size()) != bytes.size())
         return kPackShortWrite;
     return kPackOk;
 }
 
 int CompressInto(EngineSession& session, const std::string& source, const std::string& target,
-                 const CompressedFileProgress& progress)
+    const CompressedFileProgress& progress)
 {
     PackState& state = session.State();
     PackEntry& entry = session.Entry();
@@ -121,8 +129,8 @@ int CompressInto(EngineSession& session, const std::string& source, const std::s
         return written;
     if (const int added = PackAddEntry(state, entry); added != kPackOk)
         return added;
-    const CompressedFileHeader header{entry.originalSize, entry.compressedSize, entry.crc,
-                                      static_cast<std::uint16_t>(entry.method)};
+    const CompressedFileHeader header {
+        entry.originalSize, entry.compressedSize, entry.crc, static_cast<std::uint16_t>(entry.method)};
     if (const int written = WriteHeader(state, entry.targetSlot, header); written != kPackOk)
         return written;
     if (const int closed = session.CloseTarget(); closed != kPackOk)
@@ -141,25 +149,27 @@ int ReadHeader(EngineSession& session, CompressedFileHeader& header)
 {
     PackState& state = session.State();
     const int slot = session.Entry().sourceSlot;
-    std::array<std::uint8_t, kCompressedFileHeaderSize> bytes{};
+    std::array<std::uint8_t, kCompressedFileHeaderSize> bytes {};
     if (PackReadFile(state, slot, bytes.data(), bytes.size()) != bytes.size())
         return kPackCorruptData;
     header = DecodeCompressedFileHeader(bytes);
-    struct stat status {};
+    struct stat status { };
     if (PackGetFileInfo(state, slot, status) != kPackOk)
         return kPackReadFailed;
-    if (static_cast<std::uint64_t>(status.st_size) < kCompressedFileHeaderSize + std::uint64_t{header.compressedSize})
+    if (static_cast<std::uint64_t>(status.st_size)
+        < kCompressedFileHeaderSize + std::uint64_t {header.compressedSize})
         return kPackCorruptData;
     if (header.method != kPackMethodStored && header.method != kPackMethodLzh)
         return kPackUnknownMethod;
     return kPackOk;
 }
 
-}  // namespace
+} // namespace
 
-std::array<std::uint8_t, kCompressedFileHeaderSize> EncodeCompressedFileHeader(const CompressedFileHeader& header)
+std::array<std::uint8_t, kCompressedFileHeaderSize> EncodeCompressedFileHeader(
+    const CompressedFileHeader& header)
 {
-    std::array<std::uint8_t, kCompressedFileHeaderSize> bytes{};
+    std::array<std::uint8_t, kCompressedFileHeaderSize> bytes {};
     PutBigEndian(bytes.data() + 0, header.originalSize, 4);
     PutBigEndian(bytes.data() + 4, header.compressedSize, 4);
     PutBigEndian(bytes.data() + 8, header.crc, 4);
@@ -167,10 +177,11 @@ std::array<std::uint8_t, kCompressedFileHeaderSize> EncodeCompressedFileHeader(c
     return bytes;
 }
 
-CompressedFileHeader DecodeCompressedFileHeader(std::span<const std::uint8_t, kCompressedFileHeaderSize> bytes)
+CompressedFileHeader DecodeCompressedFileHeader(
+    std::span<const std::uint8_t, kCompressedFileHeaderSize> bytes)
 {
-    return {GetBigEndian(bytes.data() + 0, 4), GetBigEndian(bytes.data() + 4, 4), GetBigEndian(bytes.data() + 8, 4),
-            static_cast<std::uint16_t>(GetBigEndian(bytes.data() + 12, 2))};
+    return {GetBigEndian(bytes.data() + 0, 4), GetBigEndian(bytes.data() + 4, 4),
+        GetBigEndian(bytes.data() + 8, 4), static_cast<std::uint16_t>(GetBigEndian(bytes.data() + 12, 2))};
 }
 
 int CompressFile(const std::string& source, const std::string& target, const CompressedFileProgress& progress)
@@ -180,7 +191,8 @@ int CompressFile(const std::string& source, const std::string& target, const Com
     int result;
     {
         EngineSession session;
-        result = session.Begun() != kPackOk ? session.Begun() : CompressInto(session, source, target, progress);
+        result
+            = session.Begun() != kPackOk ? session.Begun() : CompressInto(session, source, target, progress);
     }
     if (result != kPackOk) {
         std::error_code ignored;
@@ -189,7 +201,8 @@ int CompressFile(const std::string& source, const std::string& target, const Com
     return result;
 }
 
-int DecompressFile(const std::string& source, const std::string& target, const CompressedFileProgress& progress)
+int DecompressFile(
+    const std::string& source, const std::string& target, const CompressedFileProgress& progress)
 {
     if (SameFile(source, target))
         return kPackBadArgument;

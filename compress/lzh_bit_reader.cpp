@@ -19,8 +19,9 @@ std::uint8_t LzhBitReader::NextByte()
     if (next_ == end_) {
         next_ = end_ = 0;
         if (bytesLeft_ == 0)
-            return 0;  // past the stream: zeros, which cannot be consumed
-        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(buffer_.size(), bytesLeft_));
+            return 0; // past the stream: zeros, which cannot be consumed
+        const std::size_t want
+            = static_cast<std::size_t>(std::min<std::uint64_t>(buffer_.size(), bytesLeft_));
         end_ = source_->Read(buffer_.data(), want);
         bytesLeft_ -= end_;
         if (end_ < want) {

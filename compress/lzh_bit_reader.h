@@ -60,12 +60,12 @@ private:
     std::uint8_t NextByte();
 
     LzhByteSource* source_ = nullptr;
-    std::uint64_t bits_ = 0;      // the next bits, first bit at the top
-    int count_ = 0;               // bits held in bits_
-    std::uint64_t bitsLeft_ = 0;  // stream bits not yet consumed
+    std::uint64_t bits_ = 0; // the next bits, first bit at the top
+    int count_ = 0; // bits held in bits_
+    std::uint64_t bitsLeft_ = 0; // stream bits not yet consumed
     std::uint64_t bytesLeft_ = 0; // stream bytes not yet taken from the source
     bool sourceFailed_ = false;
-    std::array<std::uint8_t, 8192> buffer_{};
+    std::array<std::uint8_t, 8192> buffer_ {};
     std::size_t next_ = 0;
     std::size_t end_ = 0;
 };

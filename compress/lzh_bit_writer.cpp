@@ -3,7 +3,11 @@
 #include "compress/pack_crc.h"
 #include "compress/pack_state.h"
 
-LzhBitWriter::LzhBitWriter(PackState& state, LzhByteSink& sink) : state_(state), sink_(sink) {}
+LzhBitWriter::LzhBitWriter(PackState& state, LzhByteSink& sink)
+    : state_(state)
+    , sink_(sink)
+{
+}
 
 void LzhBitWriter::PutByte(std::uint8_t byte)
 {

@@ -41,9 +41,9 @@ private:
 
     PackState& state_;
     LzhByteSink& sink_;
-    std::uint32_t pending_ = 0;  // bits not yet in a whole byte, in the low bits
+    std::uint32_t pending_ = 0; // bits not yet in a whole byte, in the low bits
     int pendingBits_ = 0;
-    std::array<std::uint8_t, 4096> buffer_{};
+    std::array<std::uint8_t, 4096> buffer_ {};
     std::size_t fill_ = 0;
     bool writeFailed_ = false;
 };

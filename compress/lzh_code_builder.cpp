@@ -56,7 +56,7 @@ void LzhCodeBuilder::MakeLengths(int root, std::uint8_t* lengths)
 
 void LzhCodeBuilder::MakeCodes(std::uint8_t* lengths, std::uint16_t* codes) const
 {
-    std::array<std::uint32_t, kLzhMaxCodeLength + 2> start{};
+    std::array<std::uint32_t, kLzhMaxCodeLength + 2> start {};
     for (int length = 1; length <= kLzhMaxCodeLength; ++length)
         start[length + 1] = (start[length] + lengthCount_[length]) << 1;
     for (int i = 0; i < n_; ++i)
@@ -84,12 +84,12 @@ int LzhCodeBuilder::MakeTree(int n, std::uint32_t* frequency, std::uint8_t* leng
     int next = n;
     int k = n;
     do {
-        const int i = heap_[1];  // least frequent
+        const int i = heap_[1]; // least frequent
         if (i < n)
             order_.push_back(i);
         heap_[1] = heap_[heapSize_--];
         DownHeap(1);
-        const int j = heap_[1];  // next least frequent
+        const int j = heap_[1]; // next least frequent
         if (j < n)
             order_.push_back(j);
         k = next++;

@@ -25,9 +25,9 @@ private:
     int n_ = 0;
     int heapSize_ = 0;
     std::uint32_t* frequency_ = nullptr;
-    std::array<int, kLzhNC + 1> heap_{};
-    std::array<std::uint16_t, 2 * kLzhNC - 1> left_{};
-    std::array<std::uint16_t, 2 * kLzhNC - 1> right_{};
-    std::array<std::uint32_t, kLzhMaxCodeLength + 1> lengthCount_{};
-    std::vector<int> order_;  // symbols in the order they left the heap, least frequent first
+    std::array<int, kLzhNC + 1> heap_ {};
+    std::array<std::uint16_t, 2 * kLzhNC - 1> left_ {};
+    std::array<std::uint16_t, 2 * kLzhNC - 1> right_ {};
+    std::array<std::uint32_t, kLzhMaxCodeLength + 1> lengthCount_ {};
+    std::vector<int> order_; // symbols in the order they left the heap, least frequent first
 };

@@ -9,15 +9,15 @@ namespace {
 
 constexpr std::uint16_t kUnset = 0xFFFF;
 
-}  // namespace
+} // namespace
 
 LzhDecodeTable::LzhDecodeTable(int symbolCount, int tableBits)
-    : symbolCount_(symbolCount),
-      tableBits_(tableBits),
-      table_(std::size_t{1} << tableBits, 0),
-      left_(symbolCount, 0),
-      right_(symbolCount, 0),
-      lengths_(symbolCount, 0)
+    : symbolCount_(symbolCount)
+    , tableBits_(tableBits)
+    , table_(std::size_t {1} << tableBits, 0)
+    , left_(symbolCount, 0)
+    , right_(symbolCount, 0)
+    , lengths_(symbolCount, 0)
 {
 }
 
@@ -34,7 +34,7 @@ bool LzhDecodeTable::Build(std::span<const std::uint8_t> lengths)
 {
     if (lengths.size() != static_cast<std::size_t>(symbolCount_))
         return false;
-    std::array<std::uint32_t, kLzhMaxCodeLength + 1> count{};
+    std::array<std::uint32_t, kLzhMaxCodeLength + 1> count {};
     for (std::uint8_t length : lengths) {
         if (length > kLzhMaxCodeLength)
             return false;
@@ -46,7 +46,7 @@ bool LzhDecodeTable::Build(std::span<const std::uint8_t> lengths)
     if (kraft != (1u << kLzhMaxCodeLength))
         return false;
 
-    std::array<std::uint32_t, kLzhMaxCodeLength + 2> start{};
+    std::array<std::uint32_t, kLzhMaxCodeLength + 2> start {};
     for (int length = 1; length <= kLzhMaxCodeLength; ++length)
         start[length + 1] = (start[length] + count[length]) << 1;
 
@@ -60,8 +60,8 @@ bool LzhDecodeTable::Build(std::span<const std::uint8_t> lengths)
         const std::uint32_t code = start[length]++;
         if (length <= tableBits_) {
             const std::uint32_t first = code << (tableBits_ - length);
-            std::fill_n(table_.begin() + first, std::size_t{1} << (tableBits_ - length),
-                        static_cast<std::uint16_t>(symbol));
+            std::fill_n(table_.begin() + first, std::size_t {1} << (tableBits_ - length),
+                static_cast<std::uint16_t>(symbol));
             continue;
         }
         std::uint16_t* entry = &table_[code >> (length - tableBits_)];
@@ -73,7 +73,7 @@ bool LzhDecodeTable::Build(std::span<const std::uint8_t> lengths)
                 left_[nextNode - symbolCount_] = right_[nextNode - symbolCount_] = kUnset;
                 *entry = static_cast<std::uint16_t>(nextNode++);
             } else if (*entry < symbolCount_) {
-                return false;  // a shorter code is a prefix of this one
+                return false; // a shorter code is a prefix of this one
             }
             const int node = *entry - symbolCount_;
             entry = ((code >> bit) & 1) ? &right_[node] : &left_[node];
@@ -85,7 +85,7 @@ bool LzhDecodeTable::Build(std::span<const std::uint8_t> lengths)
     // With the Kraft sum exact and codes canonical every entry and child is reached; checked
     // all the same, since Decode follows them without bounds.
     const auto nodes = static_cast<std::size_t>(nextNode - symbolCount_);
-    return std::find(table_.begin(), table_.end(), kUnset) == table_.end() &&
-           std::find(left_.begin(), left_.begin() + nodes, kUnset) == left_.begin() + nodes &&
-           std::find(right_.begin(), right_.begin() + nodes, kUnset) == right_.begin() + nodes;
+    return std::find(table_.begin(), table_.end(), kUnset) == table_.end()
+        && std::find(left_.begin(), left_.begin() + nodes, kUnset) == left_.begin() + nodes
+        && std::find(right_.begin(), right_.begin() + nodes, kUnset) == right_.begin() + nodes;
 }

@@ -41,8 +41,8 @@ public:
 private:
     int symbolCount_;
     int tableBits_;
-    std::vector<std::uint16_t> table_;  // symbol, or tree node (numbered from symbolCount_)
-    std::vector<std::uint16_t> left_;   // children of tree nodes, bit 0
-    std::vector<std::uint16_t> right_;  // bit 1
+    std::vector<std::uint16_t> table_; // symbol, or tree node (numbered from symbolCount_)
+    std::vector<std::uint16_t> left_; // children of tree nodes, bit 0
+    std::vector<std::uint16_t> right_; // bit 1
     std::vector<std::uint8_t> lengths_;
 };

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include <new>
+
+#include "compress/pack_state.h"
 #include "compress/pack_status.h"
 
 LzhDecoder::LzhDecoder() = default;
@@ -28,7 +31,7 @@ bool LzhDecoder::ReadPtLengths(int symbolCount, int countBits, int specialIndex,
     }
     if (listed > static_cast<std::uint32_t>(symbolCount))
         return false;
-    std::array<std::uint8_t, kLzhNPT> lengths{};
+    std::array<std::uint8_t, kLzhNPT> lengths {};
     std::uint32_t i = 0;
     while (i < listed) {
         std::uint32_t length = 0;
@@ -51,7 +54,7 @@ bool LzhDecoder::ReadPtLengths(int symbolCount, int countBits, int specialIndex,
             std::uint32_t zeros = 0;
             if (!reader_.Read(2, zeros))
                 return false;
-            i += zeros;  // those lengths stay 0; at most index 5, inside every list
+            i += zeros; // those lengths stay 0; at most index 5, inside every list
         }
     }
     return table.Build(std::span<const std::uint8_t>(lengths.data(), symbolCount));
@@ -68,7 +71,7 @@ bool LzhDecoder::ReadCharLengths()
     }
     if (listed > static_cast<std::uint32_t>(kLzhNC))
         return false;
-    std::array<std::uint8_t, kLzhNC> lengths{};
+    std::array<std::uint8_t, kLzhNC> lengths {};
     std::uint32_t i = 0;
     while (i < listed) {
         int t = 0;
@@ -89,7 +92,7 @@ bool LzhDecoder::ReadCharLengths()
             run += 20;
         }
         if (run > listed - i)
-            return false;  // a zero run past the end of the list
+            return false; // a zero run past the end of the list
         i += run;
     }
     return charTable_.Build(lengths);
@@ -100,8 +103,8 @@ bool LzhDecoder::ReadBlockHeader()
     std::uint32_t symbols = 0;
     if (!reader_.Read(16, symbols) || symbols == 0)
         return false;
-    if (!ReadPtLengths(kLzhNT, kLzhTBit, kLzhSpecialIndex, lengthTable_) || !ReadCharLengths() ||
-        !ReadPtLengths(kLzhNP, kLzhPBit, -1, positionTable_))
+    if (!ReadPtLengths(kLzhNT, kLzhTBit, kLzhSpecialIndex, lengthTable_) || !ReadCharLengths()
+        || !ReadPtLengths(kLzhNP, kLzhPBit, -1, positionTable_))
         return false;
     blockLeft_ = symbols;
     return true;
@@ -188,4 +191,27 @@ int LzhDecoder::DecodeChunk(std::uint8_t* window, std::size_t count)
 int LzhDecoder::Finish() const
 {
     return failed_ || blockLeft_ != 0 ? kPackCorruptData : kPackOk;
+}
+
+int LzhDecodeStart(PackState& state)
+{
+    if (state.decoder)
+        return kPackOk;
+    try {
+        state.decoder = std::make_unique<LzhDecoder>();
+    } catch (const std::bad_alloc&) {
+        return kPackNoMemory;
+    }
+    return kPackOk;
+}
+
+void LzhDecodeStartState(PackState& state, LzhByteSource& source, std::uint64_t streamBytes)
+{
+    state.decoder->Start(source, streamBytes);
+}
+
+int LzhDecodeBlock(PackState& state, PackEntry& entry, std::size_t count, std::uint8_t* buffer)
+{
+    PackNotify(state, entry, kPackEventExpandProgress, static_cast<std::int64_t>(state.decoder->Produced()));
+    return state.decoder->DecodeChunk(buffer, count);
 }

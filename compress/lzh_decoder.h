@@ -25,6 +25,7 @@ public:
     int Finish() const;
 
     const LzhBitReader& Reader() const { return reader_; }
+    std::uint64_t Produced() const { return produced_; }
 
 private:
     bool ReadBlockHeader();
@@ -36,12 +37,23 @@ private:
     void CopyMatch(std::uint8_t* window, std::size_t& out, std::size_t count);
 
     LzhBitReader reader_;
-    LzhDecodeTable charTable_{kLzhNC, kLzhCharTableBits};
-    LzhDecodeTable lengthTable_{kLzhNT, kLzhSmallTableBits};
-    LzhDecodeTable positionTable_{kLzhNP, kLzhSmallTableBits};
-    std::uint32_t blockLeft_ = 0;  // symbols of the current block still to decode
-    std::uint32_t copyLeft_ = 0;   // bytes of a pending match copy
-    std::uint32_t copyFrom_ = 0;   // window index the pending copy reads next
-    std::uint64_t produced_ = 0;   // bytes produced by earlier chunks
+    LzhDecodeTable charTable_ {kLzhNC, kLzhCharTableBits};
+    LzhDecodeTable lengthTable_ {kLzhNT, kLzhSmallTableBits};
+    LzhDecodeTable positionTable_ {kLzhNP, kLzhSmallTableBits};
+    std::uint32_t blockLeft_ = 0; // symbols of the current block still to decode
+    std::uint32_t copyLeft_ = 0; // bytes of a pending match copy
+    std::uint32_t copyFrom_ = 0; // window index the pending copy reads next
+    std::uint64_t produced_ = 0; // bytes produced by earlier chunks
     bool failed_ = false;
 };
+
+struct PackState;
+struct PackEntry;
+
+// The engine's steps of an LZH extraction. LzhDecodeStart makes the state's decoder once
+// (0 or kPackNoMemory); LzhDecodeStartState prepares it for one entry's stream;
+// LzhDecodeBlock passes event 3 with the bytes produced so far, then produces the next count
+// bytes into the 4096-byte buffer (0 or kPackCorruptData).
+int LzhDecodeStart(PackState& state);
+void LzhDecodeStartState(PackState& state, LzhByteSource& source, std::uint64_t streamBytes);
+int LzhDecodeBlock(PackState& state, PackEntry& entry, std::size_t count, std::uint8_t* buffer);

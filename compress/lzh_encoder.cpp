@@ -23,10 +23,13 @@ int SignificantBits(std::uint32_t value)
     return bits;
 }
 
-}  // namespace
+} // namespace
 
 LzhEncoder::LzhEncoder(PackState& state, PackEntry& entry, LzhByteSource& source, LzhByteSink& sink)
-    : state_(state), entry_(entry), source_(source), writer_(state, sink)
+    : state_(state)
+    , entry_(entry)
+    , source_(source)
+    , writer_(state, sink)
 {
     StartSymbolBuffer();
 }
@@ -152,7 +155,7 @@ void LzhEncoder::WritePtLengths(int n, int countBits, int specialIndex)
         if (length <= 6)
             writer_.Put(3, static_cast<std::uint32_t>(length));
         else
-            writer_.Put(length - 3, (1u << (length - 3)) - 2);  // length - 4 ones and a zero
+            writer_.Put(length - 3, (1u << (length - 3)) - 2); // length - 4 ones and a zero
         if (i == specialIndex) {
             while (i < 6 && ptLength_[i] == 0)
                 ++i;
@@ -283,7 +286,7 @@ int LzhEncoder::Run()
             OutputSymbol(text[finder_.Position() - 1], 0);
         } else {
             OutputSymbol(lastLength + kLzhLengthBias,
-                         static_cast<std::uint32_t>(finder_.Position() - lastPosition - 2) & (kLzhWindowSize - 1));
+                static_cast<std::uint32_t>(finder_.Position() - lastPosition - 2) & (kLzhWindowSize - 1));
             for (int k = lastLength - 1; k > 0; --k)
                 Advance();
             CutMatchToRemainder();
@@ -291,7 +294,7 @@ int LzhEncoder::Run()
     }
     if (!state_.storeFlag && !tooLarge_) {
         SendBlock();
-        writer_.Put(7, 0);  // completes the last byte
+        writer_.Put(7, 0); // completes the last byte
     }
     writer_.Flush();
     entry_.compressedSize = static_cast<std::uint32_t>(state_.bytesWritten);

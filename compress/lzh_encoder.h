@@ -46,22 +46,22 @@ private:
     LzhMatchFinder finder_;
     LzhCodeBuilder builder_;
     LzhBitWriter writer_;
-    int remainder_ = 0;  // bytes of the window not yet coded
+    int remainder_ = 0; // bytes of the window not yet coded
     bool tooLarge_ = false;
 
-    std::vector<std::uint8_t> symbols_;  // flag byte, then up to eight literals or matches
+    std::vector<std::uint8_t> symbols_; // flag byte, then up to eight literals or matches
     std::size_t fill_ = 0;
     std::size_t flagIndex_ = 0;
     unsigned flagMask_ = 0;
 
-    std::array<std::uint32_t, 2 * kLzhNC - 1> charFrequency_{};
-    std::array<std::uint32_t, 2 * kLzhNP - 1> positionFrequency_{};
-    std::array<std::uint32_t, 2 * kLzhNT - 1> lengthFrequency_{};
-    std::array<std::uint8_t, kLzhNC> charLength_{};
-    std::array<std::uint16_t, kLzhNC> charCode_{};
+    std::array<std::uint32_t, 2 * kLzhNC - 1> charFrequency_ {};
+    std::array<std::uint32_t, 2 * kLzhNP - 1> positionFrequency_ {};
+    std::array<std::uint32_t, 2 * kLzhNT - 1> lengthFrequency_ {};
+    std::array<std::uint8_t, kLzhNC> charLength_ {};
+    std::array<std::uint16_t, kLzhNC> charCode_ {};
     // The code-length code and the position code share these.
-    std::array<std::uint8_t, kLzhNPT> ptLength_{};
-    std::array<std::uint16_t, kLzhNPT> ptCode_{};
+    std::array<std::uint8_t, kLzhNPT> ptLength_ {};
+    std::array<std::uint16_t, kLzhNPT> ptCode_ {};
 };
 
 // Codes the source slot's data from its position into the target slot (the entry's slots):

@@ -4,21 +4,21 @@ namespace {
 
 constexpr int kNil = 0;
 constexpr int kRoots = 256;
-constexpr int kNodeCount = kLzhWindowSize + kRoots;  // 4352: internal nodes and roots
+constexpr int kNodeCount = kLzhWindowSize + kRoots; // 4352: internal nodes and roots
 // A recent position still to be replaced by the subtree's newest when a leaf leaves.
 constexpr std::uint16_t kPercolate = 0x8000;
-constexpr int kHashSize = 3 * kLzhWindowSize + (kLzhWindowSize / 512 + 1) * 255 + 1;  // 14584
+constexpr int kHashSize = 3 * kLzhWindowSize + (kLzhWindowSize / 512 + 1) * 255 + 1; // 14584
 
-}  // namespace
+} // namespace
 
 LzhMatchFinder::LzhMatchFinder()
-    : text_(kTextSize, 0),
-      depth_(kNodeCount, 0),
-      childCount_(kNodeCount, 0),
-      recent_(kNodeCount, 0),
-      parent_(2 * kLzhWindowSize, 0),
-      previous_(2 * kLzhWindowSize, 0),
-      next_(kHashSize, 0)
+    : text_(kTextSize, 0)
+    , depth_(kNodeCount, 0)
+    , childCount_(kNodeCount, 0)
+    , recent_(kNodeCount, 0)
+    , parent_(2 * kLzhWindowSize, 0)
+    , previous_(2 * kLzhWindowSize, 0)
+    , next_(kHashSize, 0)
 {
 }
 
@@ -41,7 +41,7 @@ void LzhMatchFinder::InitTree()
 int LzhMatchFinder::FindChild(int node, std::uint8_t c)
 {
     int r = next_[Hash(node, c)];
-    parent_[kNil] = static_cast<std::uint16_t>(node);  // ends the walk at kNil
+    parent_[kNil] = static_cast<std::uint16_t>(node); // ends the walk at kNil
     while (parent_[r] != node)
         r = next_[r];
     return r;
@@ -96,7 +96,7 @@ void LzhMatchFinder::InsertNode()
         --matchLength_;
         r = (matchPosition_ + 1) | kLzhWindowSize;
         while ((q = parent_[r]) == kNil)
-            r = next_[r];  // a leaf replaced by a newer one points to it
+            r = next_[r]; // a leaf replaced by a newer one points to it
         while (depth_[q] >= matchLength_) {
             r = q;
             q = parent_[q];

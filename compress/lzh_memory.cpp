@@ -13,7 +13,10 @@ namespace {
 
 class SpanSource : public LzhByteSource {
 public:
-    explicit SpanSource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    explicit SpanSource(std::span<const std::uint8_t> bytes)
+        : bytes_(bytes)
+    {
+    }
     std::size_t Read(std::uint8_t* buffer, std::size_t length) override
     {
         const std::size_t n = std::min(length, bytes_.size() - next_);
@@ -30,7 +33,10 @@ private:
 
 class VectorSink : public LzhByteSink {
 public:
-    explicit VectorSink(std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
+    explicit VectorSink(std::vector<std::uint8_t>& bytes)
+        : bytes_(bytes)
+    {
+    }
     bool Write(const std::uint8_t* buffer, std::size_t length) override
     {
         bytes_.insert(bytes_.end(), buffer, buffer + length);
@@ -41,10 +47,10 @@ private:
     std::vector<std::uint8_t>& bytes_;
 };
 
-}  // namespace
+} // namespace
 
-int LzhEncodeBuffer(std::span<const std::uint8_t> data, std::vector<std::uint8_t>& stream, bool& stored,
-                    std::uint32_t* crc)
+int LzhEncodeBuffer(
+    std::span<const std::uint8_t> data, std::vector<std::uint8_t>& stream, bool& stored, std::uint32_t* crc)
 {
     PackState state;
     PackInit(state);
@@ -64,8 +70,8 @@ int LzhEncodeBuffer(std::span<const std::uint8_t> data, std::vector<std::uint8_t
     return result;
 }
 
-int LzhDecodeBuffer(std::span<const std::uint8_t> stream, std::uint64_t originalSize,
-                    std::vector<std::uint8_t>& data)
+int LzhDecodeBuffer(
+    std::span<const std::uint8_t> stream, std::uint64_t originalSize, std::vector<std::uint8_t>& data)
 {
     std::unique_ptr<LzhDecoder> decoder;
     try {
@@ -76,9 +82,10 @@ int LzhDecodeBuffer(std::span<const std::uint8_t> stream, std::uint64_t original
     }
     SpanSource source(stream);
     decoder->Start(source, stream.size());
-    std::array<std::uint8_t, kLzhWindowSize> window{};
+    std::array<std::uint8_t, kLzhWindowSize> window {};
     for (std::uint64_t done = 0; done < originalSize;) {
-        const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(window.size(), originalSize - done));
+        const std::size_t count
+            = static_cast<std::size_t>(std::min<std::uint64_t>(window.size(), originalSize - done));
         if (decoder->DecodeChunk(window.data(), count) != kPackOk) {
             data.clear();
             return kPackCorruptData;

@@ -32,8 +32,8 @@ std::uint32_t PackCrcStep(const PackState& state, std::uint32_t crc, std::uint8_
     return (crc >> 8) ^ (*state.crcTable)[(crc ^ byte) & 0xFF];
 }
 
-std::uint32_t PackUpdateCrc(const PackState& state, std::uint32_t crc, const std::uint8_t* buffer,
-                            std::size_t length)
+std::uint32_t PackUpdateCrc(
+    const PackState& state, std::uint32_t crc, const std::uint8_t* buffer, std::size_t length)
 {
     const auto& table = *state.crcTable;
     for (std::size_t i = 0; i < length; ++i)

@@ -14,5 +14,5 @@ bool PackBuildCrcTable(PackState& state);
 void PackFreeCrcTable(PackState& state);
 // One byte through the register: (crc >> 8) ^ table[(crc ^ byte) & 0xFF].
 std::uint32_t PackCrcStep(const PackState& state, std::uint32_t crc, std::uint8_t byte);
-std::uint32_t PackUpdateCrc(const PackState& state, std::uint32_t crc, const std::uint8_t* buffer,
-                            std::size_t length);
+std::uint32_t PackUpdateCrc(
+    const PackState& state, std::uint32_t crc, const std::uint8_t* buffer, std::size_t length);

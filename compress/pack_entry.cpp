@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <new>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -26,9 +25,8 @@ constexpr std::size_t kCopyBlock = 4096;
 constexpr std::uint64_t kLargestFile = 0xFFFFFFFFu;
 
 // Files of these kinds are compressed already: they are stored without trying to code them.
-constexpr std::array<std::string_view, 15> kStoredExtensions = {
-    ".ZIP", ".LZH", ".LHA", ".ARJ", ".ARC", ".ZOO", ".RAR", ".CAB",
-    ".TGZ", ".JPG", ".PNG", ".GIF", ".MP3", ".MP4", ".BZ2"};
+constexpr std::array<std::string_view, 15> kStoredExtensions = {".ZIP", ".LZH", ".LHA", ".ARJ", ".ARC",
+    ".ZOO", ".RAR", ".CAB", ".TGZ", ".JPG", ".PNG", ".GIF", ".MP3", ".MP4", ".BZ2"};
 
 bool HasStoredExtension(const PackEntry& entry)
 {
@@ -39,7 +37,8 @@ bool HasStoredExtension(const PackEntry& entry)
     std::string extension(name.substr(dot));
     for (char& c : extension)
         c = PackUpperChar(c);
-    return std::find(kStoredExtensions.begin(), kStoredExtensions.end(), extension) != kStoredExtensions.end();
+    return std::find(kStoredExtensions.begin(), kStoredExtensions.end(), extension)
+        != kStoredExtensions.end();
 }
 
 int Fail(PackState& state, PackEntry& entry, int status, std::int64_t value = 0)
@@ -60,7 +59,11 @@ void FillFromFileStatus(PackEntry& entry, const struct stat& status, std::uint64
 // A source that runs every byte it delivers through the state's CRC register.
 class CrcSlotSource : public LzhByteSource {
 public:
-    CrcSlotSource(PackState& state, int slot) : state_(state), slot_(slot) {}
+    CrcSlotSource(PackState& state, int slot)
+        : state_(state)
+        , slot_(slot)
+    {
+    }
     std::size_t Read(std::uint8_t* buffer, std::size_t length) override
     {
         const std::size_t got = PackReadFile(state_, slot_, buffer, length);
@@ -88,7 +91,7 @@ int VerifyStoredBytes(PackState& state, PackEntry& entry, std::int64_t dataStart
         crc = PackUpdateCrc(state, crc, buffer.data(), got);
         left -= got;
         if (got < want)
-            return Fail(state, entry, kPackCorruptData);  // shorter than stated
+            return Fail(state, entry, kPackCorruptData); // shorter than stated
     }
     if (~crc != entry.crc)
         return Fail(state, entry, kPackCrcMismatch, ~crc);
@@ -100,21 +103,15 @@ int VerifyStoredBytes(PackState& state, PackEntry& entry, std::int64_t dataStart
 int ExpandLzh(PackState& state, PackEntry& entry)
 {
     std::vector<std::uint8_t> window;
-    try {
-        if (!state.decoder)
-            state.decoder = std::make_unique<LzhDecoder>();
-        window.assign(kLzhWindowSize, 0);
-    } catch (const std::bad_alloc&) {
+    if (LzhDecodeStart(state) != kPackOk || !PackAllocateBuffer(window, kLzhWindowSize, kLzhWindowSize))
         return kPackNoMemory;
-    }
     CrcSlotSource source(state, entry.sourceSlot);
-    LzhDecoder& decoder = *state.decoder;
-    decoder.Start(source, entry.compressedSize);
-    std::uint64_t done = 0;
-    while (done < entry.originalSize && entry.cancelCode != kPackCancelCode) {
-        PackNotify(state, entry, kPackEventExpandProgress, static_cast<std::int64_t>(done));
-        const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(kLzhWindowSize, entry.originalSize - done));
-        if (decoder.DecodeChunk(window.data(), count) != kPackOk)
+    LzhDecodeStartState(state, source, entry.compressedSize);
+    const LzhDecoder& decoder = *state.decoder;
+    for (std::uint64_t done = 0; done < entry.originalSize && entry.cancelCode != kPackCancelCode;) {
+        const std::size_t count
+            = static_cast<std::size_t>(std::min<std::uint64_t>(kLzhWindowSize, entry.originalSize - done));
+        if (LzhDecodeBlock(state, entry, count, window.data()) != kPackOk)
             return Fail(state, entry, kPackCorruptData);
         if (PackWriteFile(state, entry.targetSlot, window.data(), count) != count)
             return Fail(state, entry, kPackShortWrite);
@@ -125,7 +122,7 @@ int ExpandLzh(PackState& state, PackEntry& entry)
     if (decoder.Finish() != kPackOk)
         return Fail(state, entry, kPackCorruptData);
     // Bytes after the last code still belong to the data as stored.
-    std::array<std::uint8_t, 256> rest{};
+    std::array<std::uint8_t, 256> rest {};
     for (std::uint64_t left = decoder.Reader().BytesNotTaken(); left > 0;) {
         const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(rest.size(), left));
         if (source.Read(rest.data(), want) != want)
@@ -181,12 +178,12 @@ bool HasRoomFor(PackState& state, const PackEntry& entry)
     const PackFileSlot* target = PackGetSlot(state, entry.targetSlot);
     std::uint64_t needed = entry.originalSize;
     if (entry.flags & kPackFlagContinued)
-        needed += entry.compressedSize;  // the gathered pieces lie beside the output
+        needed += entry.compressedSize; // the gathered pieces lie beside the output
     const std::int64_t free = PackDiskFreeBytes(state, PackFolderOf(target->name));
     return free >= 0 && static_cast<std::uint64_t>(free) >= needed;
 }
 
-}  // namespace
+} // namespace
 
 int PackStoreFile(PackState& state, PackEntry& entry)
 {
@@ -198,11 +195,11 @@ int PackStoreFile(PackState& state, PackEntry& entry)
     state.crc = kPackCrcStart;
     int blocks = 0;
     while (state.bytesRead < entry.originalSize && entry.cancelCode != kPackCancelCode) {
-        const std::size_t want =
-            static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), entry.originalSize - state.bytesRead));
+        const std::size_t want = static_cast<std::size_t>(
+            std::min<std::uint64_t>(buffer.size(), entry.originalSize - state.bytesRead));
         const std::size_t got = PackReadFile(state, entry.sourceSlot, buffer.data(), want);
         if (got < want)
-            return kPackReadFailed;  // the source shrank while it was packed
+            return kPackReadFailed; // the source shrank while it was packed
         if (PackWriteFile(state, entry.targetSlot, buffer.data(), got) != got)
             return kPackShortWrite;
         state.bytesRead += got;
@@ -226,8 +223,8 @@ int PackExtractStored(PackState& state, PackEntry& entry)
     int blocks = 0;
     int result = kPackOk;
     while (copied < entry.originalSize && entry.cancelCode != kPackCancelCode) {
-        const std::size_t want =
-            static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), entry.originalSize - copied));
+        const std::size_t want
+            = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), entry.originalSize - copied));
         const std::size_t got = PackReadFile(state, entry.sourceSlot, buffer.data(), want);
         if (got < want) {
             result = kPackReadFailed;
@@ -254,11 +251,12 @@ int PackAddEntry(PackState& state, PackEntry& entry)
         return kPackBadSlot;
     if (!PackBuildCrcTable(state))
         return Fail(state, entry, kPackNoMemory);
-    struct stat status {};
+    struct stat status { };
     const std::int64_t sourceStart = PackTell(state, entry.sourceSlot);
     if (PackGetFileInfo(state, entry.sourceSlot, status) != kPackOk || sourceStart < 0)
         return Fail(state, entry, kPackCannotOpen);
-    const std::uint64_t size = static_cast<std::uint64_t>(std::max<std::int64_t>(status.st_size - sourceStart, 0));
+    const std::uint64_t size
+        = static_cast<std::uint64_t>(std::max<std::int64_t>(status.st_size - sourceStart, 0));
     if (size > kLargestFile)
         return Fail(state, entry, kPackTooLarge);
     FillFromFileStatus(entry, status, size);
@@ -280,16 +278,18 @@ int PackAddEntry(PackState& state, PackEntry& entry)
     }
     if (state.storeFlag) {
         entry.method = kPackMethodStored;
-        if (PackSeek(state, entry.sourceSlot, sourceStart, 0) != sourceStart ||
-            PackSeek(state, entry.targetSlot, targetStart, 0) != targetStart)
+        if (PackSeek(state, entry.sourceSlot, sourceStart, 0) != sourceStart
+            || PackSeek(state, entry.targetSlot, targetStart, 0) != targetStart)
             return Fail(state, entry, kPackReadFailed);
         if (const int stored = PackStoreFile(state, entry); stored != kPackOk)
             return Fail(state, entry, stored);
     }
-    if (PackFlushFile(state, entry.targetSlot) != kPackOk ||
-        PackTell(state, entry.targetSlot) < targetStart + static_cast<std::int64_t>(entry.compressedSize)) {
+    if (PackFlushFile(state, entry.targetSlot) != kPackOk
+        || PackTell(state, entry.targetSlot)
+            < targetStart + static_cast<std::int64_t>(entry.compressedSize)) {
         PackSeek(state, entry.targetSlot, targetStart, 0);
-        return Fail(state, entry, kPackShortWrite, PackDriveOfPath(state, PackGetSlot(state, entry.targetSlot)->name));
+        return Fail(state, entry, kPackShortWrite,
+            PackDriveOfPath(state, PackGetSlot(state, entry.targetSlot)->name));
     }
     PackNotify(state, entry, kPackEventAdded, 0);
     return kPackOk;

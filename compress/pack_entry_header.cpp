@@ -14,7 +14,8 @@ bool NeedsNewerEngine(int versionNeeded)
 {
     const int major = (versionNeeded >> 4) & 0x0F;
     const int minor = versionNeeded & 0x0F;
-    return major > kPackEngineMajorVersion || (major == kPackEngineMajorVersion && minor > kPackEngineMinorVersion);
+    return major > kPackEngineMajorVersion
+        || (major == kPackEngineMajorVersion && minor > kPackEngineMinorVersion);
 }
 
 void FillFixedFields(PackEntry& entry, const std::uint8_t* b)
@@ -47,7 +48,7 @@ void NormaliseName(PackState& state, PackEntry& entry)
     std::memcpy(entry.name.data(), name.data(), name.size());
 }
 
-}  // namespace
+} // namespace
 
 std::uint32_t PackReadLittleEndian(int byteCount, const std::uint8_t* bytes)
 {
@@ -62,7 +63,7 @@ int PackReadEntryHeader(PackState& state, PackEntry& entry)
     const int slot = entry.sourceSlot;
     if (!PackIsOpenSlot(state, slot))
         return kPackBadSlot;
-    std::array<std::uint8_t, 8> lead{};
+    std::array<std::uint8_t, 8> lead {};
     const std::size_t got = PackReadFile(state, slot, lead.data(), lead.size());
     if (got < lead.size() || !std::equal(kPackSignature.begin(), kPackSignature.end(), lead.begin()))
         return PackTell(state, slot) == 0 ? kPackEmptyFile : kPackBadHeader;
@@ -76,21 +77,21 @@ int PackReadEntryHeader(PackState& state, PackEntry& entry)
         return kPackBadHeader;
     }
     entry.name.fill('\0');
-    std::array<std::uint8_t, kPackHeaderFixedBytes> fixed{};
-    if (PackReadFile(state, slot, entry.name.data(), static_cast<std::size_t>(nameLength)) !=
-            static_cast<std::size_t>(nameLength) ||
-        PackReadFile(state, slot, fixed.data(), fixed.size()) != fixed.size()) {
+    std::array<std::uint8_t, kPackHeaderFixedBytes> fixed {};
+    if (PackReadFile(state, slot, entry.name.data(), static_cast<std::size_t>(nameLength))
+            != static_cast<std::size_t>(nameLength)
+        || PackReadFile(state, slot, fixed.data(), fixed.size()) != fixed.size()) {
         entry.nameLength = 0;
         entry.name.fill('\0');
-        return kPackBadHeader;  // cut short
+        return kPackBadHeader; // cut short
     }
     entry.nameLength = nameLength;
     FillFixedFields(entry, fixed.data());
     // The extra field is skipped; a file that ends inside it is cut short.
     const std::int64_t extraStart = PackTell(state, slot);
     const std::int64_t end = PackSeek(state, slot, 0, 2);
-    if (extraStart < 0 || end < extraStart + entry.extraLength ||
-        PackSeek(state, slot, extraStart + entry.extraLength, 0) < 0)
+    if (extraStart < 0 || end < extraStart + entry.extraLength
+        || PackSeek(state, slot, extraStart + entry.extraLength, 0) < 0)
         return kPackBadHeader;
     if (state.normaliseNames)
         NormaliseName(state, entry);

@@ -12,7 +12,7 @@ struct PackEntry;
 constexpr std::array<std::uint8_t, 4> kPackSignature = {0x67, 0x57, 0x04, 0x01};
 constexpr int kPackEngineMajorVersion = 1;
 constexpr int kPackEngineMinorVersion = 0;
-constexpr int kPackHeaderFixedBytes = 33;  // from the time to the extra length
+constexpr int kPackHeaderFixedBytes = 33; // from the time to the extra length
 
 // Reads a header at the source slot's position into the entry: 0, kPackEmptyFile,
 // kPackBadHeader (no signature, name longer than 254, header cut short), kPackBadSlot,

@@ -47,7 +47,7 @@ int FreeSlot(const PackState& state)
     return -1;
 }
 
-}  // namespace
+} // namespace
 
 bool PackIsOpenSlot(const PackState& state, int slot)
 {
@@ -78,7 +78,7 @@ int PackCloseFile(PackState& state, int slot)
         return kPackBadSlot;
     PackFileSlot& record = state.slots[slot];
     const int closed = std::fclose(record.stream.release());
-    record = PackFileSlot{};
+    record = PackFileSlot {};
     return closed == 0 ? kPackOk : kPackShortWrite;
 }
 

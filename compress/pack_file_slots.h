@@ -14,10 +14,10 @@ constexpr int kPackOpenRead = 1;
 constexpr int kPackOpenWrite = 2;
 constexpr int kPackOpenAppend = 4;
 constexpr int kPackOpenCreate = 8;
-constexpr int kPackOpenExclusive = 16;  // with 8: fail when the file exists already
+constexpr int kPackOpenExclusive = 16; // with 8: fail when the file exists already
 
-constexpr int kPackOpenSource = kPackOpenRead;                    // 1
-constexpr int kPackOpenTarget = kPackOpenCreate | kPackOpenWrite;  // 10
+constexpr int kPackOpenSource = kPackOpenRead; // 1
+constexpr int kPackOpenTarget = kPackOpenCreate | kPackOpenWrite; // 10
 
 // Opens a file in the first free slot: the slot number, kPackBadArgument for a null name or
 // no mode, kPackCannotOpen, kPackNoFreeSlot (file closed again).

@@ -30,7 +30,7 @@ bool SysfsFlagSet(const std::string& path)
     return (in >> value) && value == 1;
 }
 
-}  // namespace
+} // namespace
 
 char PackUpperChar(char c)
 {
@@ -49,12 +49,12 @@ int PackIsRemovableDrive(const PackState&, int)
 
 int PackIsRemovableFolder(const std::string& folder)
 {
-    struct stat status {};
+    struct stat status { };
     if (stat(folder.c_str(), &status) != 0)
         return 0;
     // The block device of a partition has its disk's flag one level up.
-    const std::string device = "/sys/dev/block/" + std::to_string(major(status.st_dev)) + ":" +
-                               std::to_string(minor(status.st_dev));
+    const std::string device = "/sys/dev/block/" + std::to_string(major(status.st_dev)) + ":"
+        + std::to_string(minor(status.st_dev));
     return SysfsFlagSet(device + "/removable") || SysfsFlagSet(device + "/../removable") ? 1 : 0;
 }
 

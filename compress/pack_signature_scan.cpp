@@ -29,10 +29,10 @@ std::vector<std::size_t> FallBacks(const std::uint8_t* bytes, std::size_t count)
     return fallBack;
 }
 
-}  // namespace
+} // namespace
 
-std::int64_t PackScanForBytes(PackState& state, int slot, const std::uint8_t* bytes, std::size_t count,
-                              std::uint64_t limit)
+std::int64_t PackScanForBytes(
+    PackState& state, int slot, const std::uint8_t* bytes, std::size_t count, std::uint64_t limit)
 {
     if (!PackIsOpenSlot(state, slot))
         return kPackBadSlot;
@@ -45,8 +45,9 @@ std::int64_t PackScanForBytes(PackState& state, int slot, const std::uint8_t* by
     const auto toEnd = static_cast<std::uint64_t>(std::max<std::int64_t>(end - start, 0));
     const std::vector<std::size_t> fallBack = FallBacks(bytes, count);
     std::vector<std::uint8_t> buffer;
-    if (toEnd > 0 && !PackAllocateBuffer(buffer, static_cast<std::size_t>(std::min<std::uint64_t>(kScanBlock, toEnd)),
-                                         std::min<std::size_t>(512, static_cast<std::size_t>(toEnd))))
+    if (toEnd > 0
+        && !PackAllocateBuffer(buffer, static_cast<std::size_t>(std::min<std::uint64_t>(kScanBlock, toEnd)),
+            std::min<std::size_t>(512, static_cast<std::size_t>(toEnd))))
         return kPackNoMemory;
 
     PackEntry scratch;
@@ -82,15 +83,16 @@ std::int64_t PackFindSignature(PackState& state, const char* name, int slot)
     if (!name) {
         if (!PackIsOpenSlot(state, slot))
             return kPackBadArgument;
-        return PackScanForBytes(state, slot, kPackSignature.data(), kPackSignature.size(), kPackSignatureScanLimit);
+        return PackScanForBytes(
+            state, slot, kPackSignature.data(), kPackSignature.size(), kPackSignatureScanLimit);
     }
     if (*name == '\0')
         return kPackBadArgument;
     const int own = PackOpenFile(state, name, kPackOpenSource);
     if (own < 0)
         return kPackScanCannotOpen;
-    const std::int64_t found =
-        PackScanForBytes(state, own, kPackSignature.data(), kPackSignature.size(), kPackSignatureScanLimit);
+    const std::int64_t found
+        = PackScanForBytes(state, own, kPackSignature.data(), kPackSignature.size(), kPackSignatureScanLimit);
     PackCloseFile(state, own);
     return found;
 }
@@ -102,8 +104,8 @@ int PackSkipEntryData(PackState& state, PackEntry& entry)
         return kPackOk;
     }
     while (true) {
-        const std::int64_t found = PackScanForBytes(state, entry.sourceSlot, kPackSignature.data(),
-                                                    kPackSignature.size(), 0);
+        const std::int64_t found
+            = PackScanForBytes(state, entry.sourceSlot, kPackSignature.data(), kPackSignature.size(), 0);
         if (found == kPackCancelled)
             return kPackCancelled;
         if (found >= 0) {

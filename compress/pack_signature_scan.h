@@ -13,8 +13,8 @@ constexpr std::uint64_t kPackSignatureScanLimit = 200000;
 // about limit bytes (0: no limit); -1 - count when there is none, kPackNoMemory,
 // kPackCancelled (a callback cancelled through the scratch entry of event 50),
 // kPackBadSlot, kPackBadArgument. The slot's position is restored.
-std::int64_t PackScanForBytes(PackState& state, int slot, const std::uint8_t* bytes, std::size_t count,
-                              std::uint64_t limit);
+std::int64_t PackScanForBytes(
+    PackState& state, int slot, const std::uint8_t* bytes, std::size_t count, std::uint64_t limit);
 // Offset of the first entry signature in the first 200000 bytes from the position of the named
 // file (opened and closed again; kPackBadArgument for an empty name, kPackScanCannotOpen) or,
 // when name is null, of the open slot (kPackBadArgument when it is not).

@@ -9,7 +9,11 @@ struct PackState;
 
 class PackSlotSource : public LzhByteSource {
 public:
-    PackSlotSource(PackState& state, int slot) : state_(state), slot_(slot) {}
+    PackSlotSource(PackState& state, int slot)
+        : state_(state)
+        , slot_(slot)
+    {
+    }
     std::size_t Read(std::uint8_t* buffer, std::size_t length) override
     {
         return PackReadFile(state_, slot_, buffer, length);
@@ -22,7 +26,11 @@ private:
 
 class PackSlotSink : public LzhByteSink {
 public:
-    PackSlotSink(PackState& state, int slot) : state_(state), slot_(slot) {}
+    PackSlotSink(PackState& state, int slot)
+        : state_(state)
+        , slot_(slot)
+    {
+    }
     bool Write(const std::uint8_t* buffer, std::size_t length) override
     {
         return PackWriteFile(state_, slot_, buffer, length) == length;

@@ -23,10 +23,12 @@ void PackInit(PackState& state)
     state.crcPolynomial = 0xEDB88320u;
     state.decoder.reset();
     for (PackFileSlot& slot : state.slots)
-        slot = PackFileSlot{};
+        slot = PackFileSlot {};
 }
 
-void PackDestroy(PackState&) {}
+void PackDestroy(PackState&)
+{
+}
 
 int PackBegin(PackState& state)
 {
@@ -62,7 +64,7 @@ int PackSetOption(PackState& state, int id, void* pointer)
 int PackSetOption(PackState& state, int id, std::nullptr_t)
 {
     if (id == kPackOptionCallback)
-        return PackSetOption(state, id, PackCallback{});
+        return PackSetOption(state, id, PackCallback {});
     return PackSetOption(state, id, static_cast<void*>(nullptr));
 }
 

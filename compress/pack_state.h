@@ -21,23 +21,23 @@ struct PackEntry {
     std::int32_t versionMade = 0;
     std::int32_t versionNeeded = 0;
     std::int32_t nameLength = 0;
-    std::uint32_t time = 0;  // modification time of the source, seconds since 1970
-    std::uint16_t mode = 0;  // file-type and permission bits of the source
+    std::uint32_t time = 0; // modification time of the source, seconds since 1970
+    std::uint16_t mode = 0; // file-type and permission bits of the source
     std::int32_t firstId = 0;
     std::int32_t secondId = 0;
     std::uint32_t compressedSize = 0;
     std::uint32_t originalSize = 0;
-    std::uint32_t crc = 0;  // CRC-32 of the data as stored
+    std::uint32_t crc = 0; // CRC-32 of the data as stored
     std::int32_t method = 0;
     std::int32_t host = 0;
     std::int32_t flags = 0;
     std::int32_t reservedValue = 0;
     std::int32_t extraLength = 0;
     std::uint8_t volume = 0;
-    std::array<std::uint8_t, 2> checkBytes{};
-    std::array<std::uint8_t, 2> reservedBytes{};
-    std::uint16_t cancelCode = 0;  // a callback sets kPackCancelCode to cancel
-    std::array<char, 255> name{};
+    std::array<std::uint8_t, 2> checkBytes {};
+    std::array<std::uint8_t, 2> reservedBytes {};
+    std::uint16_t cancelCode = 0; // a callback sets kPackCancelCode to cancel
+    std::array<char, 255> name {};
 };
 
 constexpr int kPackMethodStored = 1;
@@ -63,7 +63,7 @@ struct FileCloser {
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
 constexpr int kPackSlotOpen = 1;
-constexpr int kPackSlotReserved = 2;  // kept while a volume is changed
+constexpr int kPackSlotReserved = 2; // kept while a volume is changed
 
 // One open file of the engine.
 struct PackFileSlot {
@@ -80,20 +80,20 @@ struct PackState {
     PackState(const PackState&) = delete;
     PackState& operator=(const PackState&) = delete;
 
-    std::uint16_t normaliseNames = 1;  // names read from entry headers are normalised
-    std::uint16_t upperCaseNames = 1;  // ... and upper-cased
-    std::uint16_t storeFlag = 0;       // coding does not pay: the file is stored
-    PackCallback callback;             // option 100
-    void* secondCallback = nullptr;    // option 101, kept but never called
-    std::uint32_t crc = 0;             // CRC-32 register of the current entry
-    std::uint64_t bytesRead = 0;       // input consumed by the current add
-    std::uint64_t bytesWritten = 0;    // coded bytes written by the current add
+    std::uint16_t normaliseNames = 1; // names read from entry headers are normalised
+    std::uint16_t upperCaseNames = 1; // ... and upper-cased
+    std::uint16_t storeFlag = 0; // coding does not pay: the file is stored
+    PackCallback callback; // option 100
+    void* secondCallback = nullptr; // option 101, kept but never called
+    std::uint32_t crc = 0; // CRC-32 register of the current entry
+    std::uint64_t bytesRead = 0; // input consumed by the current add
+    std::uint64_t bytesWritten = 0; // coded bytes written by the current add
     std::int32_t sourceSlot = -1;
     std::int32_t targetSlot = -1;
-    std::int32_t volume = 0;  // number of the volume now in the drive
+    std::int32_t volume = 0; // number of the volume now in the drive
     std::unique_ptr<std::array<std::uint32_t, 256>> crcTable;
     std::uint32_t crcPolynomial = 0xEDB88320u;
-    std::unique_ptr<LzhDecoder> decoder;  // made at the first LZH extraction
+    std::unique_ptr<LzhDecoder> decoder; // made at the first LZH extraction
     std::array<PackFileSlot, kPackSlotCount> slots;
 };
 

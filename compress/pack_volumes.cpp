@@ -20,7 +20,7 @@ namespace {
 constexpr unsigned kTempNameNumbers = 0xFFFE;
 
 // Shared by the whole process, so that states side by side pick different names.
-std::atomic<unsigned> g_tempNameCounter{0};
+std::atomic<unsigned> g_tempNameCounter {0};
 
 void SetEntryName(PackEntry& entry, const std::string& name)
 {
@@ -41,7 +41,7 @@ int TryVolume(PackState& state, const std::string& name, int wantedVolume, PackE
     const int slot = PackOpenFile(state, name.c_str(), kPackOpenSource);
     if (slot < 0)
         return -1;
-    header = PackEntry{};
+    header = PackEntry {};
     header.sourceSlot = slot;
     if (PackReadEntryHeader(state, header) == kPackOk && header.volume == wantedVolume)
         return slot;
@@ -136,7 +136,7 @@ int CopyAcrossVolumes(PackState& state, PackEntry& entry, int tempSlot)
     }
 }
 
-}  // namespace
+} // namespace
 
 int PackNextVolume(PackState& state, PackEntry& entry)
 {
@@ -158,7 +158,8 @@ int PackCopyBytes(PackState& state, int fromSlot, int toSlot, std::uint64_t coun
     PackNotify(state, scratch, kPackEventVolumeCopy, 0);
     std::uint64_t copied = 0;
     while (copied < count && scratch.cancelCode != kPackCancelCode) {
-        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), count - copied));
+        const std::size_t want
+            = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), count - copied));
         const std::size_t got = PackReadFile(state, fromSlot, buffer.data(), want);
         const std::size_t put = PackWriteFile(state, toSlot, buffer.data(), got);
         copied += put;
@@ -187,8 +188,8 @@ int PackGatherContinuedEntry(PackState& state, PackEntry& entry, int& tempSlot, 
     PackNotify(state, scratch, kPackEventTempName, 0);
     tempName = EntryName(scratch);
     // Created afresh, never opened when something else took the name meanwhile.
-    tempSlot = PackOpenFile(state, tempName.c_str(), kPackOpenCreate | kPackOpenWrite | kPackOpenRead |
-                                                           kPackOpenExclusive);
+    tempSlot = PackOpenFile(
+        state, tempName.c_str(), kPackOpenCreate | kPackOpenWrite | kPackOpenRead | kPackOpenExclusive);
     if (tempSlot < 0) {
         PackSkipEntryData(state, entry);
         tempName.clear();
@@ -199,8 +200,8 @@ int PackGatherContinuedEntry(PackState& state, PackEntry& entry, int& tempSlot, 
         DeleteTemp(state, tempSlot, tempName);
         return copied;
     }
-    if (PackCloseFile(state, tempSlot) != kPackOk ||
-        (tempSlot = PackOpenFile(state, tempName.c_str(), kPackOpenSource)) < 0) {
+    if (PackCloseFile(state, tempSlot) != kPackOk
+        || (tempSlot = PackOpenFile(state, tempName.c_str(), kPackOpenSource)) < 0) {
         DeleteTemp(state, tempSlot, tempName);
         return kPackCannotOpen;
     }
@@ -211,13 +212,13 @@ std::string PackMakeTempName(const std::string& directory, const std::string& pr
 {
     if (directory.empty())
         return {};
-    const std::string stem = (directory.back() == '/' ? directory : directory + "/") +
-                             (prefix.empty() ? std::string(kPackTempPrefix) : prefix.substr(0, 3));
+    const std::string stem = (directory.back() == '/' ? directory : directory + "/")
+        + (prefix.empty() ? std::string(kPackTempPrefix) : prefix.substr(0, 3));
     // The counter wraps, so a long-running process never runs out of names.
     for (unsigned tries = 0; tries < kTempNameNumbers; ++tries) {
         const unsigned number = g_tempNameCounter.fetch_add(1) % kTempNameNumbers + 1;
         std::string name = stem + std::to_string(number);
-        struct stat status {};
+        struct stat status { };
         if (lstat(name.c_str(), &status) != 0)
             return name;
     }
@@ -233,7 +234,7 @@ int PackDeleteFile(const char* name)
 
 std::int64_t PackDiskFreeBytes(PackState&, const std::string& folder)
 {
-    struct statvfs info {};
+    struct statvfs info { };
     if (statvfs(folder.c_str(), &info) != 0)
         return -1;
     return static_cast<std::int64_t>(info.f_bavail) * static_cast<std::int64_t>(info.f_frsize);

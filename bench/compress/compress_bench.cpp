@@ -36,8 +36,8 @@ Bytes ReadFile(const fs::path& path)
 
 void WriteFile(const fs::path& path, const Bytes& bytes)
 {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // Concatenates readable regular files under folder until size bytes are collected.
@@ -45,7 +45,8 @@ Bytes Gather(const fs::path& folder, const std::string& nameHas, std::size_t siz
 {
     Bytes bytes;
     std::error_code error;
-    for (auto it = fs::recursive_directory_iterator(folder, fs::directory_options::skip_permission_denied, error);
+    for (auto it
+         = fs::recursive_directory_iterator(folder, fs::directory_options::skip_permission_denied, error);
          it != fs::recursive_directory_iterator() && bytes.size() < size; it.increment(error)) {
         if (error || !it->is_regular_file(error) || it->path().string().find(nameHas) == std::string::npos)
             continue;
@@ -70,7 +71,8 @@ Bytes MakeRuns()
     std::mt19937 random(3);
     Bytes bytes;
     while (bytes.size() < kCorpusSize)
-        bytes.insert(bytes.end(), 64 + random() % 4000, static_cast<std::uint8_t>(random() % 3 == 0 ? random() : 0));
+        bytes.insert(
+            bytes.end(), 64 + random() % 4000, static_cast<std::uint8_t>(random() % 3 == 0 ? random() : 0));
     bytes.resize(kCorpusSize);
     return bytes;
 }
@@ -88,8 +90,8 @@ Bytes MakeCompoundFile(const fs::path& scratch)
     GsfOutfile* root = gsf_outfile_msole_new(sink);
     std::mt19937 random(5);
     for (int layer = 0; layer < 12; ++layer) {
-        GsfOutfile* storage =
-            GSF_OUTFILE(gsf_outfile_new_child(root, ("Layer" + std::to_string(layer)).c_str(), TRUE));
+        GsfOutfile* storage
+            = GSF_OUTFILE(gsf_outfile_new_child(root, ("Layer" + std::to_string(layer)).c_str(), TRUE));
         GsfOutput* picture = gsf_outfile_new_child(storage, "Picture", FALSE);
         float x = 500000.0f;
         float y = 5200000.0f;
@@ -106,8 +108,8 @@ Bytes MakeCompoundFile(const fs::path& scratch)
         g_object_unref(picture);
         GsfOutput* texts = gsf_outfile_new_child(storage, "Attributes", FALSE);
         for (int i = 0; i < 3000; ++i) {
-            const std::string line = "feature " + std::to_string(i * 7 + layer) + "\tRoad " +
-                                     std::to_string(random() % 900) + "\tclass " + std::to_string(random() % 6) + "\n";
+            const std::string line = "feature " + std::to_string(i * 7 + layer) + "\tRoad "
+                + std::to_string(random() % 900) + "\tclass " + std::to_string(random() % 6) + "\n";
             gsf_output_write(texts, line.size(), reinterpret_cast<const guint8*>(line.data()));
         }
         gsf_output_close(texts);
@@ -123,7 +125,7 @@ Bytes MakeCompoundFile(const fs::path& scratch)
 
 struct Corpus {
     Bytes data;
-    Bytes stream;  // our LZH stream, empty when coding does not pay
+    Bytes stream; // our LZH stream, empty when coding does not pay
     fs::path file;
     fs::path gzipFile;
     fs::path lhaFile;
@@ -159,7 +161,8 @@ const std::map<std::string, Corpus>& Corpora()
             corpus.file = scratch / name;
             WriteFile(corpus.file, corpus.data);
             corpus.gzipFile = scratch / (name + ".gz");
-            std::system(("gzip -6 -c '" + corpus.file.string() + "' > '" + corpus.gzipFile.string() + "'").c_str());
+            std::system(
+                ("gzip -6 -c '" + corpus.file.string() + "' > '" + corpus.gzipFile.string() + "'").c_str());
             if (!stored) {
                 corpus.lhaFile = scratch / (name + ".lzh");
                 WriteFile(corpus.lhaFile, lha::WrapLevel0(corpus.data, corpus.stream));
@@ -172,8 +175,8 @@ const std::map<std::string, Corpus>& Corpora()
 
 void SetThroughput(benchmark::State& state, const Corpus& corpus, double ratio)
 {
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(corpus.data.size()));
+    state.SetBytesProcessed(
+        static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(corpus.data.size()));
     state.counters["ratio"] = ratio;
     state.counters["bytes"] = static_cast<double>(corpus.data.size());
 }
@@ -205,7 +208,8 @@ void BM_LzhDecode(benchmark::State& state, const std::string& name)
     }
     Bytes out;
     for (auto _ : state) {
-        if (LzhDecodeBuffer(corpus.stream, corpus.data.size(), out) != kPackOk || out.size() != corpus.data.size())
+        if (LzhDecodeBuffer(corpus.stream, corpus.data.size(), out) != kPackOk
+            || out.size() != corpus.data.size())
             state.SkipWithError("decoding failed");
         benchmark::DoNotOptimize(out.data());
     }
@@ -221,7 +225,8 @@ void RunPeer(benchmark::State& state, const std::string& command)
             state.SkipWithError(("failed: " + command).c_str());
             return;
         }
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
 }
 
@@ -253,11 +258,13 @@ void BM_LhasaDecode(benchmark::State& state, const std::string& name)
 void RegisterAll()
 {
     for (const std::string name : {"text", "binary", "compound", "random", "runs"}) {
-        benchmark::RegisterBenchmark(("LzhEncode/" + name).c_str(), BM_LzhEncode, name)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("LzhEncode/" + name).c_str(), BM_LzhEncode, name)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("GzipEncode/" + name).c_str(), BM_GzipEncode, name)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("LzhDecode/" + name).c_str(), BM_LzhDecode, name)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("LzhDecode/" + name).c_str(), BM_LzhDecode, name)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("LhasaDecode/" + name).c_str(), BM_LhasaDecode, name)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
@@ -267,7 +274,7 @@ void RegisterAll()
     }
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -31,13 +31,14 @@ void Expand(const std::vector<std::uint8_t>& file)
     const std::uintmax_t written = std::filesystem::file_size(target, error);
     if (result != kPackOk && !error && written != 0)
         std::abort();
-    if (result == kPackOk &&
-        written != DecodeCompressedFileHeader(std::span<const std::uint8_t, 14>(file.data(), 14)).originalSize)
+    if (result == kPackOk
+        && written
+            != DecodeCompressedFileHeader(std::span<const std::uint8_t, 14>(file.data(), 14)).originalSize)
         std::abort();
     std::filesystem::remove(target, error);
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -51,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Expand(file);
     file[0] = 0;
     file[1] &= 0x3F;
-    const std::uint32_t crc = Crc32(file.data() + kCompressedFileHeaderSize, size - kCompressedFileHeaderSize);
+    const std::uint32_t crc
+        = Crc32(file.data() + kCompressedFileHeaderSize, size - kCompressedFileHeaderSize);
     for (int i = 0; i < 4; ++i)
         file[8 + i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
     Expand(file);

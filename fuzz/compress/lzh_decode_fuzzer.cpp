@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 3)
         return 0;
-    const std::uint64_t originalSize = (std::uint64_t{data[0] & 0x3Fu} << 16) | (data[1] << 8) | data[2];
+    const std::uint64_t originalSize = (std::uint64_t {data[0] & 0x3Fu} << 16) | (data[1] << 8) | data[2];
     std::vector<std::uint8_t> out;
     const int result = LzhDecodeBuffer(std::span(data + 3, size - 3), originalSize, out);
     if (result == kPackOk ? out.size() != originalSize : (result != kPackCorruptData || !out.empty()))

@@ -15,11 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     if (stored)
         return 0;
-    if (stream.size() > size)  // coding stops once it would pass the input
+    if (stream.size() > size) // coding stops once it would pass the input
         std::abort();
     std::vector<std::uint8_t> back;
-    if (LzhDecodeBuffer(stream, size, back) != kPackOk || back.size() != size ||
-        !std::equal(back.begin(), back.end(), data))
+    if (LzhDecodeBuffer(stream, size, back) != kPackOk || back.size() != size
+        || !std::equal(back.begin(), back.end(), data))
         std::abort();
     return 0;
 }

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (entry.nameLength < 0 || entry.nameLength > kPackMaxNameLength || entry.name[entry.nameLength] != '\0')
         std::abort();
     if (read == kPackOk) {
-        entry.flags &= ~kPackFlagContinued;  // a volume change needs removable media
+        entry.flags &= ~kPackFlagContinued; // a volume change needs removable media
         PackSkipEntryData(state, entry);
     }
     PackSeek(state, entry.sourceSlot, size / 3, 0);

@@ -14,9 +14,9 @@ namespace compresstest {
 
 Bytes MakeText(std::size_t size)
 {
-    static const char* const kWords[] = {"map",   "layer", "the",   "of",     "road",     "river",  "scale",
-                                         "north", "zoom",  "legend", "station", "boundary", "county", "and",
-                                         "projection", "feature", "label",  "a",   "to",   "with"};
+    static const char* const kWords[]
+        = {"map", "layer", "the", "of", "road", "river", "scale", "north", "zoom", "legend", "station",
+            "boundary", "county", "and", "projection", "feature", "label", "a", "to", "with"};
     std::mt19937 random(7);
     Bytes text;
     while (text.size() < size) {
@@ -89,8 +89,8 @@ bool LhasaExtract(const Bytes& archive, const std::filesystem::path& scratch, By
     const std::filesystem::path archivePath = scratch / "member.lzh";
     const std::filesystem::path outPath = scratch / "member.out";
     testsupport::WriteBytes(archivePath, archive);
-    const int status =
-        testsupport::RunCommand("lha pq '" + archivePath.string() + "' > '" + outPath.string() + "' 2>/dev/null");
+    const int status = testsupport::RunCommand(
+        "lha pq '" + archivePath.string() + "' > '" + outPath.string() + "' 2>/dev/null");
     if (status != 0)
         return false;
     out = testsupport::ReadBytes(outPath);
@@ -99,7 +99,8 @@ bool LhasaExtract(const Bytes& archive, const std::filesystem::path& scratch, By
 
 Bytes CompressedFileBytes(std::uint32_t originalSize, const Bytes& stream, std::uint16_t method)
 {
-    const CompressedFileHeader header{originalSize, static_cast<std::uint32_t>(stream.size()), Crc32(stream), method};
+    const CompressedFileHeader header {
+        originalSize, static_cast<std::uint32_t>(stream.size()), Crc32(stream), method};
     const auto head = EncodeCompressedFileHeader(header);
     Bytes file(head.begin(), head.end());
     file.insert(file.end(), stream.begin(), stream.end());
@@ -116,4 +117,4 @@ std::uint32_t Crc32(const Bytes& data)
     return crc;
 }
 
-}  // namespace compresstest
+} // namespace compresstest

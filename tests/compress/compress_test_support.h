@@ -41,4 +41,4 @@ bool LhasaExtract(const Bytes& archive, const std::filesystem::path& scratch, By
 Bytes CompressedFileBytes(std::uint32_t originalSize, const Bytes& stream, std::uint16_t method);
 std::uint32_t Crc32(const Bytes& data);
 
-}  // namespace compresstest
+} // namespace compresstest

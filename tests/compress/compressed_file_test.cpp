@@ -1,5 +1,7 @@
 // The compressed-file form: the 14-byte header, compressing and expanding whole files, and
 // what damaged or cut-short files do. Also the mdpack tool over it.
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "compress/compressed_file.h"
@@ -16,14 +18,17 @@ class CompressedFiles : public ::testing::Test {
 protected:
     std::string Path(const std::string& name) const { return (scratch / name).string(); }
     Bytes Read(const std::string& name) const { return testsupport::ReadBytes(scratch / name); }
-    void Write(const std::string& name, const Bytes& bytes) const { testsupport::WriteBytes(scratch / name, bytes); }
+    void Write(const std::string& name, const Bytes& bytes) const
+    {
+        testsupport::WriteBytes(scratch / name, bytes);
+    }
     testsupport::ScratchDir scratch;
 };
 
 TEST(CompressedFileHeaderForm, IsBigEndianInFieldOrder)
 {
     const auto bytes = EncodeCompressedFileHeader({0x01020304, 0x05060708, 0x090A0B0C, 0x0D0E});
-    const Bytes expected{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
+    const Bytes expected {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
     EXPECT_TRUE(Bytes(bytes.begin(), bytes.end()) == expected);
     const CompressedFileHeader back = DecodeCompressedFileHeader(bytes);
     EXPECT_EQ(back.originalSize, 0x01020304u);
@@ -34,7 +39,7 @@ TEST(CompressedFileHeaderForm, IsBigEndianInFieldOrder)
 
 TEST_F(CompressedFiles, RoundTripsAndWritesTheHeader)
 {
-    for (const Bytes& data : {MakeText(300000), CompoundFile(), MakeRandom(70000, 6), Bytes{}}) {
+    for (const Bytes& data : {MakeText(300000), CompoundFile(), MakeRandom(70000, 6), Bytes {}}) {
         Write("in", data);
         ASSERT_EQ(CompressFile(Path("in"), Path("packed")), kPackOk);
         const Bytes packed = Read("packed");
@@ -136,27 +141,71 @@ Bytes WithCrcFixed(Bytes file)
 }
 
 const Damage kDamages[] = {
-    {"cut_by_one_byte", [](Bytes f) { f.pop_back(); return f; }, kPackCorruptData},
-    {"shorter_than_the_header", [](Bytes f) { f.resize(9); return f; }, kPackCorruptData},
-    {"empty", [](Bytes) { return Bytes{}; }, kPackCorruptData},
-    {"stream_byte_changed", [](Bytes f) { f[500] ^= 0x40; return f; }, kPackCrcMismatch},
-    {"crc_changed", [](Bytes f) { f[9] ^= 1; return f; }, kPackCrcMismatch},
-    {"method_3", [](Bytes f) { f[13] = 3; return f; }, kPackUnknownMethod},
-    {"stored_sizes_differ", [](Bytes f) { f[13] = 1; return WithCrcFixed(f); }, kPackCorruptData},
-    {"original_size_larger", [](Bytes f) { f[2] ^= 0x01; return f; }, kPackCorruptData},
-    {"original_size_smaller", [](Bytes f) { f[2] ^= 0x20; return f; }, kPackCorruptData},
-    {"original_size_huge",  // far more than the stream holds: stops at the stream's end
-     [](Bytes f) { f[0] = 0x7F; return f; }, kPackCorruptData},
+    {"cut_by_one_byte",
+        [](Bytes f) {
+            f.pop_back();
+            return f;
+        },
+        kPackCorruptData},
+    {"shorter_than_the_header",
+        [](Bytes f) {
+            f.resize(9);
+            return f;
+        },
+        kPackCorruptData},
+    {"empty", [](Bytes) { return Bytes {}; }, kPackCorruptData},
+    {"stream_byte_changed",
+        [](Bytes f) {
+            f[500] ^= 0x40;
+            return f;
+        },
+        kPackCrcMismatch},
+    {"crc_changed",
+        [](Bytes f) {
+            f[9] ^= 1;
+            return f;
+        },
+        kPackCrcMismatch},
+    {"method_3",
+        [](Bytes f) {
+            f[13] = 3;
+            return f;
+        },
+        kPackUnknownMethod},
+    {"stored_sizes_differ",
+        [](Bytes f) {
+            f[13] = 1;
+            return WithCrcFixed(f);
+        },
+        kPackCorruptData},
+    {"original_size_larger",
+        [](Bytes f) {
+            f[2] ^= 0x01;
+            return f;
+        },
+        kPackCorruptData},
+    {"original_size_smaller",
+        [](Bytes f) {
+            f[2] ^= 0x20;
+            return f;
+        },
+        kPackCorruptData},
+    {"original_size_huge", // far more than the stream holds: stops at the stream's end
+        [](Bytes f) {
+            f[0] = 0x7F;
+            return f;
+        },
+        kPackCorruptData},
     {"stream_rewritten_with_valid_crc",
-     [](Bytes f) {
-         for (std::size_t i = 20; i < f.size(); i += 37)
-             f[i] = static_cast<std::uint8_t>(i * 13);
-         return WithCrcFixed(f);
-     },
-     kPackCorruptData},
+        [](Bytes f) {
+            for (std::size_t i = 20; i < f.size(); i += 37)
+                f[i] = static_cast<std::uint8_t>(i * 13);
+            return WithCrcFixed(f);
+        },
+        kPackCorruptData},
 };
 
-class CompressedFileDamage : public CompressedFiles, public ::testing::WithParamInterface<Damage> {};
+class CompressedFileDamage : public CompressedFiles, public ::testing::WithParamInterface<Damage> { };
 
 TEST_P(CompressedFileDamage, FailsAndLeavesNoExpandedBytes)
 {
@@ -170,7 +219,17 @@ TEST_P(CompressedFileDamage, FailsAndLeavesNoExpandedBytes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CompressedFileDamage, ::testing::ValuesIn(kDamages),
-                         [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CompressedFiles, FilesOf4GiBDoNotFitTheSizes)
+{
+    {
+        std::ofstream sparse(Path("huge"), std::ios::binary);
+    }
+    std::filesystem::resize_file(Path("huge"), std::uintmax_t {1} << 32); // sparse: no disk used
+    EXPECT_EQ(CompressFile(Path("huge"), Path("packed")), kPackTooLarge);
+    EXPECT_FALSE(std::filesystem::exists(Path("packed")));
+}
 
 TEST_F(CompressedFiles, MissingSourceOrTargetFolderFails)
 {
@@ -199,10 +258,12 @@ TEST_F(CompressedFiles, MdpackRoundTripsAndReportsFailures)
     damaged[100] ^= 1;
     Write("damaged", damaged);
     std::string message;
-    EXPECT_EQ(testsupport::RunCommand(Mdpack() + " x '" + Path("damaged") + "' '" + Path("out2") + "' 2>&1", &message), 1);
+    EXPECT_EQ(testsupport::RunCommand(
+                  Mdpack() + " x '" + Path("damaged") + "' '" + Path("out2") + "' 2>&1", &message),
+        1);
     EXPECT_NE(message.find("damaged"), std::string::npos) << message;
     EXPECT_EQ(testsupport::RunCommand(Mdpack() + " q a b 2>/dev/null"), 2);
     EXPECT_EQ(testsupport::RunCommand(Mdpack() + " c only-one 2>/dev/null"), 2);
 }
 
-}  // namespace
+} // namespace

@@ -35,23 +35,23 @@ TEST(LzhCodeBuilder, EqualFrequenciesFollowTheTieRules)
     // Symbols 0 and 2 leave the heap first and share the deeper node: lengths 2, 1, 2.
     const Code code = Build({1, 1, 1});
     EXPECT_EQ(code.root, 4);
-    EXPECT_EQ(code.lengths, (std::vector<int>{2, 1, 2}));
-    EXPECT_EQ(code.codes, (std::vector<int>{0b10, 0b0, 0b11}));
+    EXPECT_EQ(code.lengths, (std::vector<int> {2, 1, 2}));
+    EXPECT_EQ(code.codes, (std::vector<int> {0b10, 0b0, 0b11}));
 }
 
 TEST(LzhCodeBuilder, LeastFrequentSymbolsGetTheLongestCanonicalCodes)
 {
     const Code code = Build({3, 1, 1, 2});
     EXPECT_EQ(code.root, 6);
-    EXPECT_EQ(code.lengths, (std::vector<int>{1, 3, 3, 2}));
-    EXPECT_EQ(code.codes, (std::vector<int>{0b0, 0b110, 0b111, 0b10}));
+    EXPECT_EQ(code.lengths, (std::vector<int> {1, 3, 3, 2}));
+    EXPECT_EQ(code.codes, (std::vector<int> {0b0, 0b110, 0b111, 0b10}));
 }
 
 TEST(LzhCodeBuilder, OneOrNoUsedSymbolIsTheRootItself)
 {
     Code code = Build({0, 0, 7, 0});
     EXPECT_EQ(code.root, 2);
-    EXPECT_EQ(code.lengths, (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(code.lengths, (std::vector<int> {0, 0, 0, 0}));
     EXPECT_EQ(code.codes[2], 0);
     code = Build({0, 0, 0});
     EXPECT_EQ(code.root, 0);
@@ -60,7 +60,7 @@ TEST(LzhCodeBuilder, OneOrNoUsedSymbolIsTheRootItself)
 TEST(LzhCodeBuilder, DeepTreesAreLimitedToSixteenBitsWithACompleteCode)
 {
     // Fibonacci frequencies make a tree 24 levels deep.
-    std::vector<std::uint32_t> frequencies{1, 1};
+    std::vector<std::uint32_t> frequencies {1, 1};
     while (frequencies.size() < 25)
         frequencies.push_back(frequencies[frequencies.size() - 1] + frequencies[frequencies.size() - 2]);
     const Code code = Build(frequencies);
@@ -75,4 +75,4 @@ TEST(LzhCodeBuilder, DeepTreesAreLimitedToSixteenBitsWithACompleteCode)
     EXPECT_EQ(kraft, 1u << 16);
 }
 
-}  // namespace
+} // namespace

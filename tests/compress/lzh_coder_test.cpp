@@ -20,28 +20,30 @@ const Corpus kCorpora[] = {
     {"binary_1M", [] { return MakeBinary(1 << 20); }},
     {"compound_file", [] { return CompoundFile(); }},
     {"runs_600k", [] { return MakeRuns(600000); }},
-    {"zeros_3M", [] { return Bytes(3 << 20, 0); }},  // several blocks of single-symbol codes
+    {"zeros_3M", [] { return Bytes(3 << 20, 0); }}, // several blocks of single-symbol codes
     {"equal_300", [] { return Bytes(300, 'x'); }},
     {"window_4096", [] { return MakeText(4096); }},
     {"window_4097", [] { return MakeText(4097); }},
     {"slide_8191", [] { return MakeText(8191); }},
     {"slide_8193", [] { return MakeRuns(8193); }},
-    {"window_repeat", [] {  // matches of the longest distance the match finder keeps
-         Bytes block = MakeRandom(4095, 11);
-         Bytes bytes;
-         for (int i = 0; i < 5; ++i)
-             bytes.insert(bytes.end(), block.begin(), block.end());
-         return bytes;
-     }},
-    {"sparse_literals", [] {  // literal lengths with zero runs of every length
-         Bytes bytes;
-         for (int i = 0; i < 40000; ++i)
-             bytes.push_back(static_cast<std::uint8_t>((i * 7919 % 13) * 19 + (i % 3)));
-         return bytes;
-     }},
+    {"window_repeat",
+        [] { // matches of the longest distance the match finder keeps
+            Bytes block = MakeRandom(4095, 11);
+            Bytes bytes;
+            for (int i = 0; i < 5; ++i)
+                bytes.insert(bytes.end(), block.begin(), block.end());
+            return bytes;
+        }},
+    {"sparse_literals",
+        [] { // literal lengths with zero runs of every length
+            Bytes bytes;
+            for (int i = 0; i < 40000; ++i)
+                bytes.push_back(static_cast<std::uint8_t>((i * 7919 % 13) * 19 + (i % 3)));
+            return bytes;
+        }},
 };
 
-class LzhCorpusTest : public ::testing::TestWithParam<Corpus> {};
+class LzhCorpusTest : public ::testing::TestWithParam<Corpus> { };
 
 TEST_P(LzhCorpusTest, RoundTripIsExact)
 {
@@ -72,12 +74,12 @@ TEST_P(LzhCorpusTest, LhasaDecodesOurStream)
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpora, LzhCorpusTest, ::testing::ValuesIn(kCorpora),
-                         [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LzhCoder, DataThatDoesNotShrinkIsStored)
 {
-    for (const Bytes& data : {Bytes{}, Bytes{'a'}, MakeRandom(100000, 5)}) {
-        Bytes stream{1, 2, 3};
+    for (const Bytes& data : {Bytes {}, Bytes {'a'}, MakeRandom(100000, 5)}) {
+        Bytes stream {1, 2, 3};
         bool stored = false;
         EXPECT_EQ(LzhEncodeBuffer(data, stream, stored), kPackOk);
         EXPECT_TRUE(stored) << data.size();
@@ -96,4 +98,4 @@ TEST(LzhCoder, EqualBytesCodeAsOneLiteralAndMatchesOfDistanceOne)
     EXPECT_EQ((stream[0] << 8) | stream[1], 3);
 }
 
-}  // namespace
+} // namespace

@@ -26,7 +26,7 @@ Bytes SingleSymbolBlock(std::uint32_t count, std::uint32_t symbol)
 // both one bit long; the code-length code gives the zero-run symbol 2 and the length-1 symbol
 // 3 one bit each; the position code is the single symbol 0. Each part can be broken.
 struct TwoSymbolBlock {
-    std::uint32_t count = 0;  // symbols in the block; 0 means 1 + matches
+    std::uint32_t count = 0; // symbols in the block; 0 means 1 + matches
     int matches = 3;
     std::function<void(StreamBuilder&)> lengthList = [](StreamBuilder& b) {
         // 4 lengths: 0, 0, 1, (2-bit run 0), 1
@@ -34,10 +34,10 @@ struct TwoSymbolBlock {
     };
     std::function<void(StreamBuilder&)> charList = [](StreamBuilder& b) {
         b.Put(9, 510);
-        b.Put(1, 0).Put(9, 97 - 20);   // 97 zero lengths
-        b.Put(1, 1);                   // 'a': length 1
-        b.Put(1, 0).Put(9, 411 - 20);  // 411 zero lengths
-        b.Put(1, 1);                   // 509: length 1
+        b.Put(1, 0).Put(9, 97 - 20); // 97 zero lengths
+        b.Put(1, 1); // 'a': length 1
+        b.Put(1, 0).Put(9, 411 - 20); // 411 zero lengths
+        b.Put(1, 1); // 509: length 1
     };
     std::function<void(StreamBuilder&)> positionList = [](StreamBuilder& b) { b.Put(4, 0).Put(4, 0); };
     bool matchFirst = false;
@@ -50,9 +50,9 @@ struct TwoSymbolBlock {
         charList(b);
         positionList(b);
         if (!matchFirst)
-            b.Put(1, 0);  // 'a'
+            b.Put(1, 0); // 'a'
         for (int i = 0; i < matches; ++i)
-            b.Put(1, 1);  // a match of 256 at distance 1
+            b.Put(1, 1); // a match of 256 at distance 1
         return b.Finish();
     }
     std::size_t Size() const { return 1 + 256 * static_cast<std::size_t>(matches); }
@@ -78,7 +78,7 @@ void ExpectLhasaGives(const Bytes& stream, const Bytes& expected)
 TEST(LzhStream, SingleSymbolBlockCodesWithZeroBits)
 {
     const Bytes stream = SingleSymbolBlock(5000, 'q');
-    EXPECT_EQ(stream.size(), 7u);  // 52 bits and the 7 closing zeros
+    EXPECT_EQ(stream.size(), 7u); // 52 bits and the 7 closing zeros
     const Bytes expected(5000, 'q');
     EXPECT_TRUE(Decoded(stream, expected.size()) == expected);
     ExpectLhasaGives(stream, expected);
@@ -116,72 +116,84 @@ TwoSymbolBlock With(std::function<void(TwoSymbolBlock&)> change)
 const BadStream kBadStreams[] = {
     {"block_count_zero", [] { return With([](auto& b) { b.count = 0x10000; }).Build(); }, 769},
     {"length_code_count_above_19",
-     [] { return With([](auto& b) { b.lengthList = [](StreamBuilder& s) { s.Put(5, 20); }; }).Build(); }, 769},
+        [] { return With([](auto& b) { b.lengthList = [](StreamBuilder& s) { s.Put(5, 20); }; }).Build(); },
+        769},
     {"length_code_single_symbol_above_18",
-     [] { return With([](auto& b) { b.lengthList = [](StreamBuilder& s) { s.Put(5, 0).Put(5, 25); }; }).Build(); },
-     769},
+        [] {
+            return With([](auto& b) {
+                b.lengthList = [](StreamBuilder& s) { s.Put(5, 0).Put(5, 25); };
+            }).Build();
+        },
+        769},
     {"char_count_above_510",
-     [] { return With([](auto& b) { b.charList = [](StreamBuilder& s) { s.Put(9, 511); }; }).Build(); }, 769},
+        [] { return With([](auto& b) { b.charList = [](StreamBuilder& s) { s.Put(9, 511); }; }).Build(); },
+        769},
     {"char_single_symbol_510", [] { return SingleSymbolBlock(10, 510); }, 10},
     {"char_single_symbol_511", [] { return SingleSymbolBlock(10, 511); }, 10},
     {"position_count_above_13",
-     [] { return With([](auto& b) { b.positionList = [](StreamBuilder& s) { s.Put(4, 14); }; }).Build(); }, 769},
+        [] { return With([](auto& b) { b.positionList = [](StreamBuilder& s) { s.Put(4, 14); }; }).Build(); },
+        769},
     {"position_single_symbol_13",
-     [] { return With([](auto& b) { b.positionList = [](StreamBuilder& s) { s.Put(4, 0).Put(4, 13); }; }).Build(); },
-     769},
+        [] {
+            return With([](auto& b) {
+                b.positionList = [](StreamBuilder& s) { s.Put(4, 0).Put(4, 13); };
+            }).Build();
+        },
+        769},
     {"length_above_16",
-     [] {
-         return With([](auto& b) {
-             // 111, then ten one bits and a zero: length 17
-             b.lengthList = [](StreamBuilder& s) { s.Put(5, 1).Put(3, 7).Put(10, 0x3FF).Put(1, 0); };
-         }).Build();
-     },
-     769},
+        [] {
+            return With([](auto& b) {
+                // 111, then ten one bits and a zero: length 17
+                b.lengthList = [](StreamBuilder& s) { s.Put(5, 1).Put(3, 7).Put(10, 0x3FF).Put(1, 0); };
+            }).Build();
+        },
+        769},
     {"zero_run_past_the_end",
-     [] {
-         return With([](auto& b) {
-             b.charList = [](StreamBuilder& s) { s.Put(9, 100).Put(1, 0).Put(9, 411 - 20); };
-         }).Build();
-     },
-     769},
-    {"incomplete_code",  // one length-1 literal: half the code space unused
-     [] {
-         return With([](auto& b) {
-             b.charList = [](StreamBuilder& s) { s.Put(9, 98).Put(1, 0).Put(9, 97 - 20).Put(1, 1); };
-         }).Build();
-     },
-     769},
-    {"oversubscribed_code",  // three codes of length 1
-     [] {
-         return With([](auto& b) {
-             b.charList = [](StreamBuilder& s) { s.Put(9, 3).Put(1, 1).Put(1, 1).Put(1, 1); };
-         }).Build();
-     },
-     769},
+        [] {
+            return With([](auto& b) {
+                b.charList = [](StreamBuilder& s) { s.Put(9, 100).Put(1, 0).Put(9, 411 - 20); };
+            }).Build();
+        },
+        769},
+    {"incomplete_code", // one length-1 literal: half the code space unused
+        [] {
+            return With([](auto& b) {
+                b.charList = [](StreamBuilder& s) { s.Put(9, 98).Put(1, 0).Put(9, 97 - 20).Put(1, 1); };
+            }).Build();
+        },
+        769},
+    {"oversubscribed_code", // three codes of length 1
+        [] {
+            return With([](auto& b) {
+                b.charList = [](StreamBuilder& s) { s.Put(9, 3).Put(1, 1).Put(1, 1).Put(1, 1); };
+            }).Build();
+        },
+        769},
     {"match_before_the_first_byte", [] { return With([](auto& b) { b.matchFirst = true; }).Build(); }, 768},
     {"more_symbols_than_the_stated_size", [] { return With([](auto& b) { b.count = 10; }).Build(); }, 769},
-    {"symbols_past_the_end_of_the_stream", [] { return With([](auto& b) { b.count = 2000; }).Build(); }, 2000 * 256},
+    {"symbols_past_the_end_of_the_stream", [] { return With([](auto& b) { b.count = 2000; }).Build(); },
+        2000 * 256},
     {"stream_cut_short",
-     [] {
-         Bytes s = With([](auto& b) { b.matches = 40; }).Build();
-         s.resize(s.size() - 4);
-         return s;
-     },
-     1 + 256 * 40},
-    {"empty_stream", [] { return Bytes{}; }, 1},
+        [] {
+            Bytes s = With([](auto& b) { b.matches = 40; }).Build();
+            s.resize(s.size() - 4);
+            return s;
+        },
+        1 + 256 * 40},
+    {"empty_stream", [] { return Bytes {}; }, 1},
     {"second_block_missing", [] { return SingleSymbolBlock(10, 'q'); }, 11},
 };
 
-class LzhBadStreamTest : public ::testing::TestWithParam<BadStream> {};
+class LzhBadStreamTest : public ::testing::TestWithParam<BadStream> { };
 
 TEST_P(LzhBadStreamTest, IsRefusedAsCorrupt)
 {
-    Bytes out{1, 2, 3};
+    Bytes out {1, 2, 3};
     EXPECT_EQ(LzhDecodeBuffer(GetParam().build(), GetParam().size, out), kPackCorruptData);
     EXPECT_TRUE(out.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LzhBadStreamTest, ::testing::ValuesIn(kBadStreams),
-                         [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
+} // namespace

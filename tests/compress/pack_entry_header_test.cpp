@@ -21,7 +21,7 @@ void PutLittleEndian(Bytes& out, std::uint32_t value, int bytes)
 struct HeaderFields {
     std::uint8_t versionNeeded = 0x10;
     std::string name = "maps\\Roads.map";
-    std::uint32_t nameLengthField = 0xFFFFFFFF;  // the name's own length unless set
+    std::uint32_t nameLengthField = 0xFFFFFFFF; // the name's own length unless set
     std::uint32_t compressedSize = 1234;
     std::uint32_t originalSize = 5678;
     std::uint32_t crc = 0xDEADBEEF;
@@ -37,7 +37,8 @@ Bytes Header(const HeaderFields& f)
     Bytes h(kPackSignature.begin(), kPackSignature.end());
     h.push_back(0x21);
     h.push_back(f.versionNeeded);
-    PutLittleEndian(h, f.nameLengthField == 0xFFFFFFFF ? static_cast<std::uint32_t>(f.name.size()) : f.nameLengthField, 2);
+    PutLittleEndian(h,
+        f.nameLengthField == 0xFFFFFFFF ? static_cast<std::uint32_t>(f.name.size()) : f.nameLengthField, 2);
     h.insert(h.end(), f.name.begin(), f.name.end());
     PutLittleEndian(h, 1700000000, 4);
     PutLittleEndian(h, 0100644, 2);
@@ -49,7 +50,7 @@ Bytes Header(const HeaderFields& f)
     h.push_back(f.method);
     h.push_back(f.host);
     h.push_back(f.flags);
-    h.push_back(7);  // reserved value
+    h.push_back(7); // reserved value
     h.push_back(f.volume);
     h.insert(h.end(), {0xAA, 0xBB, 0xCC, 0xDD});
     PutLittleEndian(h, static_cast<std::uint32_t>(f.extra.size()), 2);
@@ -87,7 +88,7 @@ TEST_F(PackHeaders, ReadsEveryFieldAndSkipsTheExtraField)
     file.push_back('D');
     PackEntry entry;
     ASSERT_EQ(Read(file, entry), kPackOk);
-    EXPECT_STREQ(entry.name.data(), "MAPS/ROADS.MAP");  // normalised
+    EXPECT_STREQ(entry.name.data(), "MAPS/ROADS.MAP"); // normalised
     EXPECT_EQ(entry.nameLength, 14);
     EXPECT_EQ(entry.time, 1700000000u);
     EXPECT_EQ(entry.mode, 0100644);
@@ -128,7 +129,7 @@ TEST_F(PackHeaders, FaultsGiveTheirCodes)
     EXPECT_EQ(entry.nameLength, 0);
 
     HeaderFields newer;
-    newer.versionNeeded = 0x11;  // 1.1 against the engine's 1.0
+    newer.versionNeeded = 0x11; // 1.1 against the engine's 1.0
     EXPECT_EQ(Read(Header(newer), entry), kPackNewerVersion);
     newer.versionNeeded = 0x20;
     EXPECT_EQ(Read(Header(newer), entry), kPackNewerVersion);
@@ -137,7 +138,7 @@ TEST_F(PackHeaders, FaultsGiveTheirCodes)
     unnamed.name.clear();
     EXPECT_EQ(Read(Header(unnamed), entry), kPackEmptyName);
 
-    Bytes cut = Header(HeaderFields{});
+    Bytes cut = Header(HeaderFields {});
     cut.resize(cut.size() - 10);
     EXPECT_EQ(Read(cut, entry), kPackBadHeader);
 
@@ -155,8 +156,8 @@ TEST_F(PackHeaders, ScanFindsTheFirstOccurrenceAndRestoresThePosition)
 {
     Bytes file = MakeRandom(20000, 8);
     for (auto& b : file)
-        b = b == 0x67 ? 0x66 : b;  // no stray signature starts
-    const Bytes header = Header(HeaderFields{});
+        b = b == 0x67 ? 0x66 : b; // no stray signature starts
+    const Bytes header = Header(HeaderFields {});
     file.insert(file.begin() + 15000, header.begin(), header.end());
     const int slot = Open(file);
     PackSeek(state, slot, 100, 0);
@@ -178,7 +179,7 @@ TEST_F(PackHeaders, ScanFindsAnOverlappingStart)
 TEST_F(PackHeaders, ScanWithoutTheSignatureAndItsFailures)
 {
     const int slot = Open(MakeText(30000));
-    EXPECT_EQ(PackFindSignature(state, nullptr, slot), -5);  // -1 - the pattern's length
+    EXPECT_EQ(PackFindSignature(state, nullptr, slot), -5); // -1 - the pattern's length
     EXPECT_EQ(PackFindSignature(state, "", -1), kPackBadArgument);
     EXPECT_EQ(PackFindSignature(state, (scratch / "missing").string().c_str(), -1), kPackScanCannotOpen);
     EXPECT_EQ(PackFindSignature(state, nullptr, 19), kPackBadArgument);
@@ -189,10 +190,10 @@ TEST_F(PackHeaders, ScanWithoutTheSignatureAndItsFailures)
 TEST_F(PackHeaders, ScanStopsAtItsLimitAndOnCancel)
 {
     Bytes file = MakeText(300000);
-    const Bytes header = Header(HeaderFields{});
+    const Bytes header = Header(HeaderFields {});
     file.insert(file.begin() + 250000, header.begin(), header.end());
     const int slot = Open(file);
-    EXPECT_EQ(PackFindSignature(state, nullptr, slot), -5);  // beyond the first 200000 bytes
+    EXPECT_EQ(PackFindSignature(state, nullptr, slot), -5); // beyond the first 200000 bytes
     EXPECT_EQ(PackScanForBytes(state, slot, kPackSignature.data(), 4, 0), 250000);
     int blocks = 0;
     PackSetOption(state, kPackOptionCallback, [&](PackEntry& scratchEntry, int event, std::int64_t) {
@@ -214,4 +215,4 @@ TEST_F(PackHeaders, SkippingMovesPastTheData)
     EXPECT_EQ(PackTell(state, entry.sourceSlot), 1500);
 }
 
-}  // namespace
+} // namespace

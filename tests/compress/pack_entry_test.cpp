@@ -84,7 +84,7 @@ TEST_F(PackEntries, CompressibleFileIsCodedAndExpandsExactly)
     EXPECT_EQ(entry.originalSize, data.size());
     const Bytes packed = testsupport::ReadBytes(scratch / "packed");
     EXPECT_EQ(packed.size(), entry.compressedSize);
-    EXPECT_EQ(entry.crc, Crc32(packed));  // over the data as stored
+    EXPECT_EQ(entry.crc, Crc32(packed)); // over the data as stored
     EXPECT_TRUE(Saw(kPackEventAdded));
     EXPECT_EQ(events.front().event, kPackEventAddProgress);
 
@@ -141,7 +141,8 @@ TEST_F(PackEntries, ChangedStoredByteIsFoundBeforeAnythingIsWritten)
     EXPECT_EQ(Extract(entry), kPackCrcMismatch);
     EXPECT_EQ(std::filesystem::file_size(scratch / "expanded"), 0u);
     ASSERT_TRUE(Saw(kPackCrcMismatch));
-    const auto reported = std::find_if(events.begin(), events.end(), [](auto& e) { return e.event == kPackCrcMismatch; });
+    const auto reported
+        = std::find_if(events.begin(), events.end(), [](auto& e) { return e.event == kPackCrcMismatch; });
     EXPECT_EQ(static_cast<std::uint32_t>(reported->value), Crc32(packed));
 }
 
@@ -149,7 +150,7 @@ TEST_F(PackEntries, UnknownMethodIsSkippedAndReported)
 {
     PackEntry entry;
     ASSERT_EQ(Add(MakeText(5000), entry), kPackOk);
-    for (std::uint32_t crc : {entry.crc, 0xFFFFFFFFu}) {  // the start value must not pass either
+    for (std::uint32_t crc : {entry.crc, 0xFFFFFFFFu}) { // the start value must not pass either
         PackEntry unknown = entry;
         unknown.method = 3;
         unknown.crc = crc;
@@ -182,7 +183,7 @@ TEST_F(PackEntries, CancelStopsAddingAndExpanding)
     PackEntry entry;
     cancelAtEvent = kPackEventAddProgress;
     EXPECT_EQ(Add(MakeText(300000), entry), kPackCancelled);
-    EXPECT_EQ(Add(MakeRandom(300000, 4), entry), kPackCancelled);  // a cancelled store too
+    EXPECT_EQ(Add(MakeRandom(300000, 4), entry), kPackCancelled); // a cancelled store too
 
     cancelAtEvent = 0;
     PackEntry added;
@@ -211,7 +212,7 @@ TEST_F(PackEntries, EntryDataMayLieBetweenTheCallersOwnBytes)
     PackSeek(state, entry.sourceSlot, 4, 0);
     ASSERT_EQ(PackExtractEntry(state, entry), kPackOk);
     char tail[4];
-    EXPECT_EQ(PackReadFile(state, entry.sourceSlot, tail, 4), 4u);  // the source stands after the data
+    EXPECT_EQ(PackReadFile(state, entry.sourceSlot, tail, 4), 4u); // the source stands after the data
     EXPECT_EQ(std::string(tail, 4), "TAIL");
     PackCloseFile(state, entry.targetSlot);
     EXPECT_TRUE(testsupport::ReadBytes(scratch / "expanded") == data);
@@ -230,8 +231,8 @@ TEST_F(PackEntries, NotEnoughFreeSpaceFailsBeforeWriting)
 {
     PackEntry entry;
     ASSERT_EQ(Add(MakeText(5000), entry), kPackOk);
-    entry.originalSize = 0xFFFFFFFFu;  // more than the scratch file system holds?
-    struct statvfs info {};
+    entry.originalSize = 0xFFFFFFFFu; // more than the scratch file system holds?
+    struct statvfs info { };
     ASSERT_EQ(statvfs(scratch.Path().c_str(), &info), 0);
     if (static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize >= entry.originalSize)
         GTEST_SKIP() << "the scratch file system has 4 GiB free";
@@ -239,4 +240,4 @@ TEST_F(PackEntries, NotEnoughFreeSpaceFailsBeforeWriting)
     EXPECT_EQ(std::filesystem::file_size(scratch / "expanded"), 0u);
 }
 
-}  // namespace
+} // namespace

@@ -18,7 +18,7 @@ protected:
     {
         PackInit(state);
         ASSERT_EQ(PackBegin(state), kPackOk);
-        testsupport::WriteBytes(file, Bytes{'a', 'b', 'c'});
+        testsupport::WriteBytes(file, Bytes {'a', 'b', 'c'});
     }
     void TearDown() override
     {
@@ -37,7 +37,7 @@ TEST_F(PackSlots, TwentyFirstFileFindsNoSlotAndLeavesNothingOpen)
         ASSERT_EQ(PackOpenFile(state, file.c_str(), kPackOpenSource), i);
     EXPECT_EQ(PackOpenFile(state, file.c_str(), kPackOpenSource), kPackNoFreeSlot);
     EXPECT_EQ(PackCloseFile(state, 7), kPackOk);
-    EXPECT_EQ(PackOpenFile(state, file.c_str(), kPackOpenSource), 7);  // the first free slot
+    EXPECT_EQ(PackOpenFile(state, file.c_str(), kPackOpenSource), 7); // the first free slot
 }
 
 TEST_F(PackSlots, ModeFlagsSelectTheOpenMode)
@@ -47,17 +47,17 @@ TEST_F(PackSlots, ModeFlagsSelectTheOpenMode)
     EXPECT_EQ(PackOpenFile(state, nullptr, kPackOpenSource), kPackBadArgument);
     EXPECT_EQ(PackOpenFile(state, (scratch / "missing").string().c_str(), kPackOpenSource), kPackCannotOpen);
 
-    const int target = PackOpenFile(state, file.c_str(), kPackOpenTarget);  // 10 truncates
+    const int target = PackOpenFile(state, file.c_str(), kPackOpenTarget); // 10 truncates
     ASSERT_GE(target, 0);
     EXPECT_EQ(PackPutByte(state, 'z', target), 'z');
     EXPECT_EQ(PackCloseFile(state, target), kPackOk);
-    EXPECT_EQ(testsupport::ReadBytes(file), Bytes{'z'});
+    EXPECT_EQ(testsupport::ReadBytes(file), Bytes {'z'});
 
     const int append = PackOpenFile(state, file.c_str(), kPackOpenAppend);
     ASSERT_GE(append, 0);
     EXPECT_EQ(PackWriteFile(state, append, "yx", 2), 2u);
     PackCloseFile(state, append);
-    EXPECT_EQ(testsupport::ReadBytes(file), (Bytes{'z', 'y', 'x'}));
+    EXPECT_EQ(testsupport::ReadBytes(file), (Bytes {'z', 'y', 'x'}));
 
     EXPECT_EQ(PackOpenFile(state, file.c_str(), kPackOpenCreate | kPackOpenExclusive), kPackCannotOpen);
 }
@@ -70,10 +70,10 @@ TEST_F(PackSlots, ByteAndPositionOperations)
     EXPECT_EQ(PackSeek(state, slot, -1, 2), 2);
     EXPECT_EQ(PackGetByte(state, slot), 'c');
     EXPECT_EQ(PackGetByte(state, slot), -1);
-    struct stat status {};
+    struct stat status { };
     EXPECT_EQ(PackGetFileInfo(state, slot, status), kPackOk);
     EXPECT_EQ(status.st_size, 3);
-    EXPECT_EQ(PackGetSlot(state, slot)->name, file);  // names keep their case here
+    EXPECT_EQ(PackGetSlot(state, slot)->name, file); // names keep their case here
 }
 
 TEST_F(PackSlots, BadSlotsAreRefused)
@@ -105,7 +105,7 @@ TEST_F(PackSlots, ReservedSlotsAreSkippedAndSwapsCarryTheNumbers)
     EXPECT_EQ(PackSwapSlots(state, a, b), kPackOk);
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 0);
-    EXPECT_EQ(PackGetByte(state, 0), 'a');  // the file now lies in slot 0
+    EXPECT_EQ(PackGetByte(state, 0), 'a'); // the file now lies in slot 0
     EXPECT_EQ(PackReleaseSlot(state, 1), kPackOk);
     EXPECT_EQ(PackGetSlot(state, 1), nullptr);
     int same = 3;
@@ -119,7 +119,8 @@ TEST(PackState, OptionsSetAndRemoveTheCallback)
     PackState state;
     PackInit(state);
     int calls = 0;
-    EXPECT_EQ(PackSetOption(state, kPackOptionCallback, [&](PackEntry&, int, std::int64_t) { ++calls; }), kPackOk);
+    EXPECT_EQ(
+        PackSetOption(state, kPackOptionCallback, [&](PackEntry&, int, std::int64_t) { ++calls; }), kPackOk);
     PackEntry entry;
     PackNotify(state, entry, kPackEventAdded);
     EXPECT_EQ(calls, 1);
@@ -127,7 +128,7 @@ TEST(PackState, OptionsSetAndRemoveTheCallback)
     EXPECT_EQ(PackSetOption(state, 102, &marker), kPackBadArgument);
     EXPECT_EQ(PackSetOption(state, 102, nullptr), kPackBadArgument);
     PackNotify(state, entry, kPackEventAdded);
-    EXPECT_EQ(calls, 2);  // unchanged by the refused options
+    EXPECT_EQ(calls, 2); // unchanged by the refused options
     EXPECT_EQ(PackSetOption(state, kPackOptionSecondCallback, &marker), kPackOk);
     EXPECT_EQ(state.secondCallback, &marker);
     EXPECT_EQ(PackSetOption(state, kPackOptionCallback, nullptr), kPackOk);
@@ -139,15 +140,16 @@ TEST(PackCrc, MatchesTheStandardCheckValueAndZlib)
 {
     const std::string check = "123456789";
     EXPECT_EQ(Crc32(Bytes(check.begin(), check.end())), 0xCBF43926u);
-    EXPECT_EQ(Crc32(Bytes{}), 0u);
+    EXPECT_EQ(Crc32(Bytes {}), 0u);
     const Bytes data = MakeRandom(50000, 9);
     testsupport::ScratchDir scratch;
     testsupport::WriteBytes(scratch / "data", data);
     std::string printed;
-    ASSERT_EQ(testsupport::RunCommand("python3 -c \"import zlib,sys; print(zlib.crc32(open(sys.argv[1],'rb').read()))\" '" +
-                                          (scratch / "data").string() + "'",
-                                      &printed),
-              0);
+    ASSERT_EQ(testsupport::RunCommand(
+                  "python3 -c \"import zlib,sys; print(zlib.crc32(open(sys.argv[1],'rb').read()))\" '"
+                      + (scratch / "data").string() + "'",
+                  &printed),
+        0);
     EXPECT_EQ(std::stoul(printed), Crc32(data));
 }
 
@@ -172,4 +174,4 @@ TEST(PackPaths, DrivesAndNames)
     EXPECT_EQ(PackIsRemovableFolder("/proc"), 0);
 }
 
-}  // namespace
+} // namespace

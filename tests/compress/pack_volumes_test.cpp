@@ -51,12 +51,11 @@ TEST_F(PackVolumes, NextVolumeFailsOffRemovableMedia)
     PackEntry entry;
     entry.sourceSlot = PackOpenFile(state, Path("volume1").c_str(), kPackOpenSource);
     int prompts = 0;
-    PackSetOption(state, kPackOptionCallback, [&](PackEntry&, int event, std::int64_t) {
-        prompts += event == kPackEventAskVolume;
-    });
+    PackSetOption(state, kPackOptionCallback,
+        [&](PackEntry&, int event, std::int64_t) { prompts += event == kPackEventAskVolume; });
     EXPECT_EQ(PackNextVolume(state, entry), kPackCannotOpen);
     EXPECT_EQ(prompts, 0);
-    EXPECT_EQ(PackGetSlot(state, entry.sourceSlot), nullptr);  // closed, reservation released
+    EXPECT_EQ(PackGetSlot(state, entry.sourceSlot), nullptr); // closed, reservation released
 }
 
 TEST_F(PackVolumes, ContinuedEntryCannotBeGatheredHere)
@@ -88,7 +87,7 @@ TEST_F(PackVolumes, CopyBytesReportsShortCopiesAndCancel)
     EXPECT_EQ(PackCopyBytes(state, from, to, 15000), kPackOk);
     EXPECT_EQ(values.front(), 0);
     EXPECT_EQ(values.back(), 15000);
-    EXPECT_EQ(PackCopyBytes(state, from, to, 15000), kPackCannotOpen);  // only 5000 left
+    EXPECT_EQ(PackCopyBytes(state, from, to, 15000), kPackCannotOpen); // only 5000 left
     EXPECT_EQ(PackCopyBytes(state, from, 19, 10), kPackBadSlot);
     PackCloseFile(state, to);
     const Bytes copied = testsupport::ReadBytes(scratch / "to");
@@ -106,13 +105,14 @@ TEST_F(PackVolumes, CopyBytesReportsShortCopiesAndCancel)
 TEST_F(PackVolumes, FreeSpaceAgreesWithTheSystem)
 {
     std::string printed;
-    ASSERT_EQ(testsupport::RunCommand("python3 -c \"import os,sys; s=os.statvfs(sys.argv[1]); print(s.f_bavail*s.f_frsize)\" '" +
-                                          scratch.Path().string() + "'",
-                                      &printed),
-              0);
+    ASSERT_EQ(testsupport::RunCommand(
+                  "python3 -c \"import os,sys; s=os.statvfs(sys.argv[1]); print(s.f_bavail*s.f_frsize)\" '"
+                      + scratch.Path().string() + "'",
+                  &printed),
+        0);
     const double expected = std::stod(printed);
     const auto free = static_cast<double>(PackDiskFreeBytes(state, scratch.Path().string()));
-    EXPECT_NEAR(free, expected, 64.0 * 1024 * 1024);  // other programs write meanwhile
+    EXPECT_NEAR(free, expected, 64.0 * 1024 * 1024); // other programs write meanwhile
     const std::int64_t capped = PackDiskFreeBytesCapped(state, scratch.Path().string());
     EXPECT_LE(capped, 2147483647);
     EXPECT_EQ(capped % 1024 == 0 || capped == 2147483647, true);
@@ -121,4 +121,4 @@ TEST_F(PackVolumes, FreeSpaceAgreesWithTheSystem)
     EXPECT_EQ(PackCheckDrive(state, Path("no/such/folder")), 0);
 }
 
-}  // namespace
+} // namespace

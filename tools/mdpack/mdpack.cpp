@@ -15,12 +15,12 @@ namespace {
 int Usage()
 {
     std::fprintf(stderr,
-                 "usage: mdpack c IN OUT   compress IN into OUT\n"
-                 "       mdpack x IN OUT   expand IN into OUT\n");
+        "usage: mdpack c IN OUT   compress IN into OUT\n"
+        "       mdpack x IN OUT   expand IN into OUT\n");
     return 2;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -31,8 +31,8 @@ int main(int argc, char** argv)
     const std::string out = argv[3];
     const int status = compress ? CompressFile(in, out) : DecompressFile(in, out);
     if (status != kPackOk) {
-        std::fprintf(stderr, "mdpack: cannot %s %s into %s: %s\n", compress ? "compress" : "expand", in.c_str(),
-                     out.c_str(), PackStatusText(status).c_str());
+        std::fprintf(stderr, "mdpack: cannot %s %s into %s: %s\n", compress ? "compress" : "expand",
+            in.c_str(), out.c_str(), PackStatusText(status).c_str());
         return 1;
     }
     return 0;
