@@ -99,7 +99,7 @@ void CAreaStyle::TakeStyle(const AreaStyleDialogFields& f)
     edgeLineType_ = f.edgeLineType;
 }
 
-int CAreaStyle::Edit(const CClassification* classification, CMapLayer*, int& changed)
+int CAreaStyle::Edit(const CClassification* classification, IFeatureLayer*, int& changed)
 {
     changed = 0;
     ISettingsDialogs* dialogs = GetMapModelServices().dialogs;

@@ -1,6 +1,7 @@
 #include "mapmodel/class_item.h"
 
 #include "mapmodel/classification.h"
+#include "mapmodel/feature_layer.h"
 #include "mapmodel/record_stream.h"
 #include "mapmodel/record_versions.h"
 #include "mapmodel/services/map_services.h"
@@ -13,7 +14,7 @@ std::unique_ptr<CClassItem> CClassItem::Clone() const
     return std::make_unique<CClassItem>(*this);
 }
 
-int CClassItem::Edit(const CClassification*, CMapLayer*, int& changed)
+int CClassItem::Edit(const CClassification*, IFeatureLayer*, int& changed)
 {
     changed = 0;
     return 2;
@@ -89,10 +90,10 @@ void CClassItem::TakeValues(const ClassItemValueFields& fields, const CClassific
     }
 }
 
-double ItemDialogSizeFactor(const CClassification* classification, CMapLayer* layer)
+double ItemDialogSizeFactor(const CClassification* classification, IFeatureLayer* layer)
 {
     if (!classification || classification->IsScaleIndependent())
         return 1.0;
-    IMapView* view = GetDocumentViewOf(layer);
+    IMapView* view = layer ? layer->GetDocumentView() : nullptr;
     return view ? view->GetZoomRatio() : 1.0;
 }

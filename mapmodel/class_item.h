@@ -8,7 +8,7 @@
 #include <string_view>
 
 class CClassification;
-class CMapLayer;
+class IFeatureLayer;
 class CompoundStream;
 class CRecordBuffer;
 class CVersionNumber;
@@ -36,7 +36,7 @@ public:
     virtual std::unique_ptr<CClassItem> Clone() const;
     // Edits the item in its dialog: 1 when it ended with OK (changed tells whether anything
     // differed), 2 when it was cancelled. The base class has no dialog: 2.
-    virtual int Edit(const CClassification* classification, CMapLayer* layer, int& changed);
+    virtual int Edit(const CClassification* classification, IFeatureLayer* layer, int& changed);
 
 protected:
     // The stream-record discipline of the item classes.
@@ -61,4 +61,4 @@ private:
 
 // The factor by which item dialogs scale their samples: 1 without a classification or for a
 // scale-independent one, else the zoom ratio of the layer's map view.
-double ItemDialogSizeFactor(const CClassification* classification, CMapLayer* layer);
+double ItemDialogSizeFactor(const CClassification* classification, IFeatureLayer* layer);

@@ -33,7 +33,7 @@ void CLineStyle::WriteToStream(CompoundStream& stream) const
     });
 }
 
-int CLineStyle::Edit(const CClassification* classification, CMapLayer*, int& changed)
+int CLineStyle::Edit(const CClassification* classification, IFeatureLayer*, int& changed)
 {
     changed = 0;
     ISettingsDialogs* dialogs = GetMapModelServices().dialogs;

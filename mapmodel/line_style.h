@@ -30,7 +30,7 @@ public:
     void ReadFromStream(CompoundStream& stream) override;
     void WriteToStream(CompoundStream& stream) const override;
     std::unique_ptr<CClassItem> Clone() const override { return std::make_unique<CLineStyle>(*this); }
-    int Edit(const CClassification* classification, CMapLayer* layer, int& changed) override;
+    int Edit(const CClassification* classification, IFeatureLayer* layer, int& changed) override;
 
 private:
     std::int32_t color_ = 51;

@@ -44,7 +44,7 @@ void CPictureSymbolStyle::WriteToStream(CompoundStream& stream) const
     });
 }
 
-int CPictureSymbolStyle::Edit(const CClassification* classification, CMapLayer* layer, int& changed)
+int CPictureSymbolStyle::Edit(const CClassification* classification, IFeatureLayer* layer, int& changed)
 {
     changed = 0;
     ISettingsDialogs* dialogs = GetMapModelServices().dialogs;

@@ -39,7 +39,7 @@ public:
     void ReadFromStream(CompoundStream& stream) override;
     void WriteToStream(CompoundStream& stream) const override;
     std::unique_ptr<CClassItem> Clone() const override { return std::make_unique<CPictureSymbolStyle>(*this); }
-    int Edit(const CClassification* classification, CMapLayer* layer, int& changed) override;
+    int Edit(const CClassification* classification, IFeatureLayer* layer, int& changed) override;
 
 private:
     float size_ = 0.005f;

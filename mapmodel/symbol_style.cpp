@@ -67,7 +67,7 @@ void CSymbolStyle::WriteFontFields(CRecordBuffer& b) const
     b.WriteInt(backgroundColor_, 16);
 }
 
-int CSymbolStyle::Edit(const CClassification* classification, CMapLayer* layer, int& changed)
+int CSymbolStyle::Edit(const CClassification* classification, IFeatureLayer* layer, int& changed)
 {
     changed = 0;
     ISettingsDialogs* dialogs = GetMapModelServices().dialogs;

@@ -44,7 +44,7 @@ public:
     std::unique_ptr<CClassItem> Clone() const override { return std::make_unique<CSymbolStyle>(*this); }
     // Edits only the style (the classification is needed for the size factor); values and
     // labels of font-symbol items are never edited here.
-    int Edit(const CClassification* classification, CMapLayer* layer, int& changed) override;
+    int Edit(const CClassification* classification, IFeatureLayer* layer, int& changed) override;
 
 protected:
     explicit CSymbolStyle(float size) : size_(size) {}

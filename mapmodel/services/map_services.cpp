@@ -26,12 +26,6 @@ IMainFrame* GetMainFrame()
     return app ? app->GetMainFrame() : nullptr;
 }
 
-IMapView* GetDocumentViewOf(CMapLayer* layer)
-{
-    const auto& view = Installed().layerView;
-    return layer && view ? view(layer) : nullptr;
-}
-
 ScopedMapModelServices::ScopedMapModelServices(const MapModelServices& services) : previous_(Installed())
 {
     Installed() = services;

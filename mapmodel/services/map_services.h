@@ -6,17 +6,11 @@
 #include "mapmodel/services/data_source_services.h"
 #include "mapmodel/services/settings_dialogs.h"
 
-#include <functional>
-
-class CMapLayer;
-
 struct MapModelServices {
     IMapApp* app = nullptr;
     ITempFileRegistry* tempFiles = nullptr;
     IDataSourceServices* dataSource = nullptr;
     ISettingsDialogs* dialogs = nullptr;
-    // How a layer finds the map view of its document (the layer's map data knows its document).
-    std::function<IMapView*(CMapLayer*)> layerView;
 };
 
 void SetMapModelServices(const MapModelServices& services);
@@ -24,9 +18,6 @@ const MapModelServices& GetMapModelServices();
 
 // The main frame, or none when there is no application or it is closing.
 IMainFrame* GetMainFrame();
-
-// The map view of the layer's document, or none.
-IMapView* GetDocumentViewOf(CMapLayer* layer);
 
 // Installs services for a scope and puts the previous ones back afterwards.
 class ScopedMapModelServices {

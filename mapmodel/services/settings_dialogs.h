@@ -6,6 +6,7 @@
 #include <string>
 
 class CMapLayer;
+class IFeatureLayer;
 
 // The value part of the class-item dialogs. The low value is offered for kinds 1 and 2, the
 // high value for kind 1, neither for the default item or kind 0; for kind 1 a low value above
@@ -46,7 +47,7 @@ struct PictureSymbolStyleDialogFields {
     int textColor = 0;
     bool applyColors = false;  // the inverse of the item's keep-own-colours flag
     std::string pictureName;
-    CMapLayer* layer = nullptr;  // whose symbol library the dialog lists
+    IFeatureLayer* layer = nullptr;  // the map layer, whose symbol library the dialog lists
     float size = 0;
     double sizeFactor = 1;
     ClassItemValueFields values;

@@ -362,20 +362,11 @@ TEST_F(ItemEditing, APictureSizeChangeOfOneFloatStepCounts)
 
 TEST_F(ItemEditing, TheSizeFactorIsTheViewsZoomRatioUnlessScaleIndependent)
 {
-    struct View : IMapView {
-        void GetExtentRect(double[4]) override {}
-        void GetVisibleWorldRect(double[4]) override {}
-        void GetFloatExtent(float[4]) override {}
-        void GetVisibleRect(float[4]) override {}
-        void MapToSurface(const double[2], float[2]) override {}
-        double GetScale(int) override { return 1; }
-        double GetVisibleWidth() override { return 1; }
-        double GetZoomRatio() override { return 2.5; }
-    } view;
-    MapModelServices services = GetMapModelServices();
-    services.layerView = [&](CMapLayer*) { return &view; };
-    ScopedMapModelServices scope(services);
-    auto* layer = reinterpret_cast<CMapLayer*>(&view);  // only passed through
+    fakes::FakeMapView view;
+    view.zoomRatio = 2.5;
+    fakes::FakeFeatureLayer featureLayer;
+    featureLayer.view = &view;
+    IFeatureLayer* layer = &featureLayer;
 
     double factor = 0;
     host.dialogs.editPicture = [&](PictureSymbolStyleDialogFields& f) { factor = f.sizeFactor; };

@@ -2,8 +2,10 @@
 // settings dialogs, for tests and fuzz targets. Header-only so that a fuzz target can use it.
 #pragma once
 
+#include "mapmodel/feature_layer.h"
 #include "mapmodel/services/map_services.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
@@ -200,11 +202,61 @@ public:
     int credentialsAnswer = 1;
 };
 
+// A map view with settable rectangles, scale and surface.
+class FakeMapView : public IMapView {
+public:
+    void GetExtentRect(double rect[4]) override { std::copy(extent, extent + 4, rect); }
+    void GetVisibleWorldRect(double rect[4]) override { std::copy(visible, visible + 4, rect); }
+    void GetFloatExtent(float rect[4]) override { std::copy(extent, extent + 4, rect); }
+    void GetVisibleRect(float rect[4]) override { std::copy(visible, visible + 4, rect); }
+    void MapToSurface(const double mapPoint[2], float surfacePoint[2]) override
+    {
+        surfacePoint[0] = static_cast<float>(mapPoint[0]);
+        surfacePoint[1] = static_cast<float>(mapPoint[1]);
+    }
+    double GetScale(int flag) override { return flag ? extentScale : scale; }
+    double GetVisibleWidth() override { return visible[2] - visible[0]; }
+    double GetZoomRatio() override { return zoomRatio; }
+    bool GetSurfaceGeometry(float devicePixels[4], double& pixelsPerMillimetre) override
+    {
+        std::copy(surface, surface + 4, devicePixels);
+        pixelsPerMillimetre = pixelsPerMm;
+        return hasSurface;
+    }
+
+    float extent[4] = {0, 0, 1000, 1000};
+    float visible[4] = {0, 0, 1000, 1000};
+    float surface[4] = {0, 0, 500, 500};
+    double pixelsPerMm = 4;
+    bool hasSurface = true;
+    double scale = 10000;
+    double extentScale = 10000;
+    double zoomRatio = 1;
+};
+
+// A map layer as its items and features see it.
+class FakeFeatureLayer : public IFeatureLayer {
+public:
+    IMapView* GetDocumentView() override { return view; }
+    CClassification* GetCurrentClassification() override { return classification; }
+    CSymbolDefinition* FindSymbol(std::string_view name) override
+    {
+        for (auto& [symbolName, symbol] : symbols)
+            if (symbolName == name)
+                return symbol;
+        return nullptr;
+    }
+
+    IMapView* view = nullptr;
+    CClassification* classification = nullptr;
+    std::vector<std::pair<std::string, CSymbolDefinition*>> symbols;
+};
+
 // All fakes installed for one test.
 class FakeHost {
 public:
     explicit FakeHost(std::filesystem::path tempFolder = std::filesystem::temp_directory_path())
-        : tempFiles(std::move(tempFolder)), scope_({&app, &tempFiles, &dataSource, &dialogs, {}})
+        : tempFiles(std::move(tempFolder)), scope_({&app, &tempFiles, &dataSource, &dialogs})
     {
     }
 
