@@ -24,13 +24,15 @@ bool CDeviceContext::RestoreDC(int level)
 
 PenDescription CDeviceContext::SelectPen(const PenDescription& pen)
 {
-    MarkChanged(PenChanged);
+    if (!(state_.pen == pen))
+        MarkChanged(PenChanged);
     return std::exchange(state_.pen, pen);
 }
 
 BrushDescription CDeviceContext::SelectBrush(const BrushDescription& brush)
 {
-    MarkChanged(BrushChanged);
+    if (!(state_.brush == brush))
+        MarkChanged(BrushChanged);
     return std::exchange(state_.brush, brush);
 }
 
@@ -45,19 +47,22 @@ int CDeviceContext::SetRop2(int rop2)
 {
     if (rop2 < Rop2::Black || rop2 > Rop2::White)
         return 0;
-    MarkChanged(MixChanged);
+    if (rop2 != state_.rop2)
+        MarkChanged(MixChanged);
     return std::exchange(state_.rop2, rop2);
 }
 
 BackgroundMode CDeviceContext::SetBackgroundMode(BackgroundMode mode)
 {
-    MarkChanged(BackgroundChanged);
+    if (!(state_.backgroundMode == mode))
+        MarkChanged(BackgroundChanged);
     return std::exchange(state_.backgroundMode, mode);
 }
 
 ColorRef CDeviceContext::SetBackgroundColor(ColorRef color)
 {
-    MarkChanged(BackgroundChanged);
+    if (!(state_.backgroundColor == color))
+        MarkChanged(BackgroundChanged);
     return std::exchange(state_.backgroundColor, color);
 }
 
@@ -73,7 +78,8 @@ unsigned CDeviceContext::SetTextAlign(unsigned align)
 
 QPoint CDeviceContext::SetBrushOrigin(QPoint origin)
 {
-    MarkChanged(BrushChanged);
+    if (!(state_.brushOrigin == origin))
+        MarkChanged(BrushChanged);
     return std::exchange(state_.brushOrigin, origin);
 }
 
@@ -84,11 +90,13 @@ QPoint CDeviceContext::MoveTo(QPoint point)
 
 void CDeviceContext::SelectClipRect(const std::optional<GdiRect>& rect)
 {
-    MarkChanged(ClipChanged);
+    std::optional<QRegion> clip;
     if (rect)
-        state_.clip = QRegion(ToQRect(Normalized(*rect)));
-    else
-        state_.clip.reset();
+        clip = QRegion(ToQRect(Normalized(*rect)));
+    if (clip == state_.clip)
+        return;
+    MarkChanged(ClipChanged);
+    state_.clip = std::move(clip);
 }
 
 void CDeviceContext::IntersectClipRect(const GdiRect& rect)

@@ -56,21 +56,12 @@ bool KeepsDestinationUnderZero(int rop2)
         rop2 == Rop2::Nop;
 }
 
-// Pixel lengths of the cosmetic dash styles.
 QList<qreal> DashPatternOf(PenStyle style)
 {
-    switch (style) {
-    case PenStyle::Dash:
-        return {18, 6};
-    case PenStyle::Dot:
-        return {3, 3};
-    case PenStyle::DashDot:
-        return {9, 6, 3, 6};
-    case PenStyle::DashDotDot:
-        return {9, 3, 3, 3, 3, 3};
-    default:
-        return {};
-    }
+    QList<qreal> pattern;
+    for (int length : CosmeticDashLengths(style))
+        pattern.append(length);
+    return pattern;
 }
 
 bool IsDashed(PenStyle style)
@@ -156,6 +147,8 @@ CPainterContext::CPainterContext(QPaintDevice& target)
         rasterOps_ = image_->format() == QImage::Format_RGB32;
     }
     painter_.begin(&target);
+    if (rasterOps_ && painter_.isActive())
+        lines_.emplace(*image_);
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, false);
     painter_.setBackgroundMode(Qt::TransparentMode);
@@ -196,6 +189,8 @@ void CPainterContext::Prepare()
             painter_.setClipRegion(*s.clip);
         else
             painter_.setClipping(false);
+        if (lines_)
+            lines_->SetClip(s.clip);
     }
 }
 
@@ -274,6 +269,38 @@ void CPainterContext::FillWithPenColor(Draw&& draw)
     draw();
 }
 
+void CPainterContext::StrokeLines(std::span<const QPoint> points, bool closed)
+{
+    const DeviceContextState& s = State();
+    if (s.pen.style == PenStyle::Null || points.size() < 2)
+        return;
+    if (lines_ && s.pen.width <= 1) {
+        CCosmeticLines::Pen pen;
+        pen.color = s.pen.color;
+        pen.dashes = CosmeticDashLengths(s.pen.style);
+        if (s.backgroundMode == BackgroundMode::Opaque)
+            pen.gapColor = s.backgroundColor;
+        pen.rop2 = s.rop2;
+        if (!closed) {
+            lines_->Polyline(points, pen);
+            return;
+        }
+        scratch_.assign(points.begin(), points.end());
+        scratch_.push_back(points.front());
+        lines_->Polyline(scratch_, pen);
+        return;
+    }
+    if (closed) {
+        const int n = static_cast<int>(points.size());
+        Stroke([&] { painter_.drawPolygon(points.data(), n); });
+        return;
+    }
+    // The painter would paint a dot for a line of length zero.
+    const std::vector<QPoint>& line = WithoutRepeats(points);
+    if (line.size() >= 2)
+        Stroke([&] { painter_.drawPolyline(line.data(), static_cast<int>(line.size())); });
+}
+
 const std::vector<QPoint>& CPainterContext::WithoutRepeats(std::span<const QPoint> points)
 {
     scratch_.clear();
@@ -290,18 +317,16 @@ void CPainterContext::LineTo(QPoint point)
     if (from == point)
         return;
     Prepare();
-    Stroke([&] { painter_.drawLine(from, point); });
+    const QPoint line[] = {from, point};
+    StrokeLines(line, false);
 }
 
 void CPainterContext::Polyline(std::span<const QPoint> points)
 {
     if (points.size() < 2)
         return;
-    const std::vector<QPoint>& line = WithoutRepeats(points);
-    if (line.size() < 2)
-        return;
     Prepare();
-    Stroke([&] { painter_.drawPolyline(line.data(), static_cast<int>(line.size())); });
+    StrokeLines(points, false);
 }
 
 void CPainterContext::Polygon(std::span<const QPoint> points)
@@ -311,7 +336,7 @@ void CPainterContext::Polygon(std::span<const QPoint> points)
     Prepare();
     const int n = static_cast<int>(points.size());
     Fill(BoundsOf(points), [&] { painter_.drawPolygon(points.data(), n, Qt::OddEvenFill); });
-    Stroke([&] { painter_.drawPolygon(points.data(), n); });
+    StrokeLines(points, true);
 }
 
 void CPainterContext::PolyPolygon(std::span<const QPoint> points, std::span<const int> counts)
@@ -334,7 +359,13 @@ void CPainterContext::PolyPolygon(std::span<const QPoint> points, std::span<cons
         return;
     Prepare();
     Fill(area.boundingRect().toAlignedRect(), [&] { painter_.drawPath(area); });
-    Stroke([&] { painter_.drawPath(area); });
+    size_t ring = 0;
+    for (int count : counts) {
+        if (count <= 0 || size_t(count) > points.size() - ring)
+            break;
+        StrokeLines(points.subspan(ring, size_t(count)), true);
+        ring += size_t(count);
+    }
 }
 
 void CPainterContext::Rectangle(const GdiRect& rect)
@@ -355,8 +386,14 @@ void CPainterContext::Rectangle(const GdiRect& rect)
         const QRect inside = w == 1 ? cover.adjusted(1, 1, -1, -1) : cover.adjusted(0, 0, -1, -1);
         if (!inside.isEmpty())
             Fill(inside, [&] { painter_.drawRect(inside); });
-        const QRectF centres(r.left, r.top, r.right - r.left - 1, r.bottom - r.top - 1);
-        Stroke([&] { painter_.drawRect(centres); });
+        const QPoint corners[] = {{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1},
+            {r.left, r.bottom - 1}};
+        if (w == 1) {
+            StrokeLines(corners, true);
+        } else {
+            const QRectF centres(r.left, r.top, r.right - r.left - 1, r.bottom - r.top - 1);
+            Stroke([&] { painter_.drawRect(centres); });
+        }
     } else {
         DrawInsideFrame(cover, w, false);
     }

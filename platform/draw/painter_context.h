@@ -3,6 +3,7 @@
 // identity transform, so coordinates, clips and brush origins stay in device pixels.
 #pragma once
 
+#include "platform/draw/cosmetic_lines.h"
 #include "platform/draw/device_context.h"
 
 #include <QPainter>
@@ -38,6 +39,9 @@ private:
     QPainter::CompositionMode PenMode() const;
     int PenPixels() const;
 
+    // The polyline (closed: back to its first point) with the pen: thin pens on RGB32 images
+    // through our own line walk, everything else through the painter.
+    void StrokeLines(std::span<const QPoint> points, bool closed);
     // Strokes what draw() draws with the pen (and, for dashed pens in opaque mode, the gaps
     // with the background colour first).
     template <typename Draw>
@@ -60,4 +64,5 @@ private:
     QPen gapPen_; // the background colour in the gaps of a dashed pen
     QBrush brush_;
     std::vector<QPoint> scratch_;
+    std::optional<CCosmeticLines> lines_;
 };

@@ -58,6 +58,57 @@ TEST(DrawContext, LinesIncludeTheFirstPixelAndExcludeTheLast)
     EXPECT_EQ(At(image, 5, 16), kWhite);
 }
 
+TEST(DrawContext, LinesDrawnBackwardsStillLeaveOutTheirLastPixel)
+{
+    const QImage image = Draw(30, 30, [](CDeviceContext& dc) {
+        const QPoint left[] = {{10, 1}, {1, 1}};
+        const QPoint up[] = {{20, 10}, {20, 2}};
+        const QPoint back[] = {{2, 5}, {8, 5}, {8, 7}, {2, 7}};
+        const QPoint diagonal[] = {{10, 20}, {4, 14}};
+        dc.Polyline(left);
+        dc.Polyline(up);
+        dc.Polyline(back);
+        dc.Polyline(diagonal);
+    });
+    EXPECT_EQ(Row(image, 1, 0, 11), "..#########.");
+    EXPECT_EQ(Column(image, 20, 1, 11), "..########.");
+    EXPECT_EQ(Row(image, 5, 1, 9), ".#######.");
+    EXPECT_EQ(Column(image, 8, 5, 7), "###");
+    EXPECT_EQ(Row(image, 7, 1, 9), "..######.");
+    EXPECT_EQ(At(image, 10, 20), kBlack);
+    EXPECT_EQ(At(image, 5, 15), kBlack);
+    EXPECT_EQ(At(image, 4, 14), kWhite);
+}
+
+TEST(DrawContext, FarReachingLinesAreWalkedOnlyWhereTheyShow)
+{
+    const QImage image = Draw(40, 40, [](CDeviceContext& dc) {
+        dc.SelectPen(Pen(PenStyle::Dot, 0));
+        const QPoint huge[] = {{-1000000000, 10}, {1000000000, 10}};
+        dc.Polyline(huge);
+        dc.SelectPen(Pen(PenStyle::Solid, 0));
+        const QPoint steep[] = {{-5, -1000000000}, {35, 1000000000}};
+        dc.Polyline(steep);
+    });
+    // 1e9 pixels before the image: the dots keep their phase (1e9 mod 6 = 4).
+    EXPECT_EQ(Row(image, 10, 0, 11), "..###...###.");
+    EXPECT_EQ(Column(image, 15, 0, 39).find('#') != std::string::npos, true);
+    EXPECT_EQ(InkBox(image).height(), 40);
+}
+
+TEST(DrawContext, ThinLinesFollowComplexClips)
+{
+    const QImage image = Draw(30, 30, [](CDeviceContext& dc) {
+        dc.ExcludeClipRect({10, 0, 20, 30});
+        dc.SetRop2(Rop2::XorPen);
+        dc.SelectPen(Pen(PenStyle::Solid, 0, kRed));
+        const QPoint line[] = {{0, 5}, {30, 5}};
+        dc.Polyline(line);
+    });
+    EXPECT_EQ(Row(image, 5, 0, 29), std::string(10, '#') + std::string(10, '.') + std::string(10, '#'));
+    EXPECT_EQ(At(image, 3, 5), kRed ^ kWhite);
+}
+
 TEST(DrawContext, AClosedPolylinePaintsEachPixelOnce)
 {
     // In exclusive-or mode a pixel painted twice would turn back to white.

@@ -68,6 +68,22 @@ TEST(DrawLineDda, RandomLinesKeepTheWalkRules)
     }
 }
 
+TEST(DrawLineDda, ARangeOfTheWalkIsPartOfTheWholeWalk)
+{
+    std::mt19937 random(9);
+    std::uniform_int_distribution<int> coordinate(-500, 500);
+    for (int n = 0; n < 300; ++n) {
+        const int x0 = coordinate(random), y0 = coordinate(random), x1 = coordinate(random), y1 = coordinate(random);
+        const auto whole = Walk(x0, y0, x1, y1);
+        const std::int64_t first = whole.size() / 3, last = whole.size() - whole.size() / 4;
+        std::vector<Pixel> part;
+        WalkLinePixelRange(x0, y0, x1, y1, first, last, [&](int x, int y) { part.push_back({x, y}); });
+        ASSERT_EQ(part.size(), size_t(std::max<std::int64_t>(0, last - first)));
+        for (size_t i = 0; i < part.size(); ++i)
+            EXPECT_EQ(part[i], whole[size_t(first) + i]);
+    }
+}
+
 TEST(DrawLineDda, HugeCoordinatesDoNotOverflow)
 {
     int count = 0;
@@ -78,6 +94,13 @@ TEST(DrawLineDda, HugeCoordinatesDoNotOverflow)
     });
     EXPECT_EQ(count, 1000);
     EXPECT_EQ(last.y, -2147482001);
+    // The far end of a line across the whole coordinate range, without the walk before it.
+    std::vector<Pixel> end;
+    WalkLinePixelRange(-2147483647, -5, 2147483647, 5, 4294967290LL, 4294967300LL, [&](int x, int y) {
+        end.push_back({x, y});
+    });
+    ASSERT_EQ(end.size(), 4u);
+    EXPECT_EQ(end.back(), (Pixel{2147483646, 5}));
 }
 
 } // namespace
