@@ -140,69 +140,54 @@ Bytes WithCrcFixed(Bytes file)
     return file;
 }
 
+using Change = std::function<Bytes(Bytes)>;
+
+Change Flip(std::size_t at, std::uint8_t mask)
+{
+    return [=](Bytes f) {
+        f[at] ^= mask;
+        return f;
+    };
+}
+
+Change Resize(std::size_t size)
+{
+    return [=](Bytes f) {
+        f.resize(size);
+        return f;
+    };
+}
+
+// Sets a byte, then makes the header's CRC fit the stream again.
+Change SetWithFittingCrc(std::size_t at, std::uint8_t value)
+{
+    return [=](Bytes f) {
+        f[at] = value;
+        return WithCrcFixed(f);
+    };
+}
+
+Change RewriteStreamWithFittingCrc()
+{
+    return [](Bytes f) {
+        for (std::size_t i = 20; i < f.size(); i += 37)
+            f[i] = static_cast<std::uint8_t>(i * 13);
+        return WithCrcFixed(f);
+    };
+}
+
 const Damage kDamages[] = {
-    {"cut_by_one_byte",
-        [](Bytes f) {
-            f.pop_back();
-            return f;
-        },
-        kPackCorruptData},
-    {"shorter_than_the_header",
-        [](Bytes f) {
-            f.resize(9);
-            return f;
-        },
-        kPackCorruptData},
-    {"empty", [](Bytes) { return Bytes {}; }, kPackCorruptData},
-    {"stream_byte_changed",
-        [](Bytes f) {
-            f[500] ^= 0x40;
-            return f;
-        },
-        kPackCrcMismatch},
-    {"crc_changed",
-        [](Bytes f) {
-            f[9] ^= 1;
-            return f;
-        },
-        kPackCrcMismatch},
-    {"method_3",
-        [](Bytes f) {
-            f[13] = 3;
-            return f;
-        },
-        kPackUnknownMethod},
-    {"stored_sizes_differ",
-        [](Bytes f) {
-            f[13] = 1;
-            return WithCrcFixed(f);
-        },
-        kPackCorruptData},
-    {"original_size_larger",
-        [](Bytes f) {
-            f[2] ^= 0x01;
-            return f;
-        },
-        kPackCorruptData},
-    {"original_size_smaller",
-        [](Bytes f) {
-            f[2] ^= 0x20;
-            return f;
-        },
-        kPackCorruptData},
-    {"original_size_huge", // far more than the stream holds: stops at the stream's end
-        [](Bytes f) {
-            f[0] = 0x7F;
-            return f;
-        },
-        kPackCorruptData},
-    {"stream_rewritten_with_valid_crc",
-        [](Bytes f) {
-            for (std::size_t i = 20; i < f.size(); i += 37)
-                f[i] = static_cast<std::uint8_t>(i * 13);
-            return WithCrcFixed(f);
-        },
-        kPackCorruptData},
+    {"cut_by_one_byte", [](Bytes f) { return Resize(f.size() - 1)(f); }, kPackCorruptData},
+    {"shorter_than_the_header", Resize(9), kPackCorruptData},
+    {"empty", Resize(0), kPackCorruptData},
+    {"stream_byte_changed", Flip(500, 0x40), kPackCrcMismatch},
+    {"crc_changed", Flip(9, 1), kPackCrcMismatch},
+    {"method_3", Flip(13, 1), kPackUnknownMethod},
+    {"stored_sizes_differ", SetWithFittingCrc(13, 1), kPackCorruptData},
+    {"original_size_larger", Flip(2, 0x01), kPackCorruptData},
+    {"original_size_smaller", Flip(2, 0x20), kPackCorruptData},
+    {"original_size_huge", Flip(0, 0x7F), kPackCorruptData}, // stops at the stream's end
+    {"stream_rewritten_with_valid_crc", RewriteStreamWithFittingCrc(), kPackCorruptData},
 };
 
 class CompressedFileDamage : public CompressedFiles, public ::testing::WithParamInterface<Damage> { };
