@@ -9,6 +9,7 @@
 #include "graphics/symbol_library_format.h"
 #include "platform/text/stored_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -378,6 +379,14 @@ void CCgmWriter::WritePolylinePieces(std::span<const FloatPoint> points)
     }
 }
 
+bool CCgmWriter::InsideClip(std::span<const FloatPoint> points) const
+{
+    const FloatRect c = GetClipRect().Normalised();
+    return std::all_of(points.begin(), points.end(), [&](const FloatPoint& p) {
+        return p.x >= c.x0 && p.x <= c.x1 && p.y >= c.y0 && p.y <= c.y1;
+    });
+}
+
 void CCgmWriter::DrawPolyline(std::span<const FloatPoint> points, bool clip)
 {
     const int count = int(points.size());
@@ -388,7 +397,7 @@ void CCgmWriter::DrawPolylines(std::span<const FloatPoint> points, std::span<con
 {
     std::span<const FloatPoint> source = points;
     std::span<const int> pieces = counts;
-    if (clip) {
+    if (clip && !InsideClip(points)) {
         ClipPolylines(GetClipRect(), points, counts, clipped_, clippedCounts_);
         source = clipped_;
         pieces = clippedCounts_;
@@ -405,7 +414,7 @@ void CCgmWriter::DrawPolylines(std::span<const FloatPoint> points, std::span<con
 void CCgmWriter::DrawPolygon(std::span<const FloatPoint> ring, bool clip)
 {
     std::span<const FloatPoint> points = ring;
-    if (clip) {
+    if (clip && !InsideClip(ring)) {
         ClipPolygon(GetClipRect(), ring, clipped_);
         if (clipped_.size() < 3)
             return;
@@ -422,28 +431,33 @@ void CCgmWriter::DrawPolygon(std::span<const FloatPoint> ring, bool clip)
 
 void CCgmWriter::WritePolygonSetRings(std::span<const FloatPoint> points, std::span<const int> counts)
 {
-    size_t at = 0;
+    const auto ringsFit = [&](auto&& visit) {
+        size_t at = 0;
+        for (int n : counts) {
+            if (n < 0 || at + size_t(n) > points.size())
+                return;
+            visit(at, n);
+            at += size_t(n);
+        }
+    };
     bool any = false;
-    for (int n : counts) {
-        if (n < 0 || at + size_t(n) > points.size())
-            break;
-        // Rings are stored closed: every point but the repeated last, the final one closing.
+    ringsFit([&](size_t, int n) { any = any || n >= 2; });
+    if (!any)
+        return;
+    PrepareArea();  // its elements go out before the rings are buffered
+    // Rings are stored closed: every point but the repeated last, the final one closing.
+    ringsFit([&](size_t at, int n) {
         for (int i = 0; i + 1 < n; ++i) {
             PutPoint(points[at + size_t(i)]);
             buffer_.PutEnumerated(i + 2 < n ? 1 : 3);
-            any = true;
         }
-        at += size_t(n);
-    }
-    if (!any)
-        return;
-    PrepareArea();
+    });
     WriteElement(4, 8);
 }
 
 void CCgmWriter::DrawPolygonSet(std::span<const FloatPoint> points, std::span<const int> counts, bool clip)
 {
-    if (!clip) {
+    if (!clip || InsideClip(points)) {
         WritePolygonSetRings(points, counts);
         return;
     }

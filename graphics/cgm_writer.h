@@ -105,6 +105,8 @@ private:
 
     FloatPoint ToVdc(FloatPoint world) const { return GetTransform().Transform(world); }
     bool InVdcRange(FloatPoint vdc) const;
+    // Geometry inside the clip rectangle is written as it stands, start points and all.
+    bool InsideClip(std::span<const FloatPoint> points) const;
     void PutPoint(FloatPoint world);
     void PutLength(float vdcLength, int mode);
     void SetTransparency(bool on, int auxiliaryColor);

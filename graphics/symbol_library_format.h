@@ -22,10 +22,13 @@ inline int SymbolWidth(double value, double metricScaleFactor)
     return std::isfinite(width) && std::fabs(width) < 1e9 ? int(std::lround(width)) : 0;
 }
 
-// CGM line and edge types 1-5 to 0-4; private and unknown types are solid.
+// CGM line and edge types 1-5 to 0-4; the program's own types, written as -5 to -14, back to
+// 5-14 (so that a symbol keeps its dash pattern when saved again); anything else is solid.
 inline int SymbolLineType(int cgmType)
 {
-    return cgmType >= 1 && cgmType <= 5 ? cgmType - 1 : 0;
+    if (cgmType >= 1 && cgmType <= 5)
+        return cgmType - 1;
+    return cgmType <= -5 && cgmType >= -14 ? -cgmType : 0;
 }
 
 // CGM 0 hollow, 1 solid, 2 pattern, 3 hatch.
