@@ -6,21 +6,18 @@
 void CCgmParameterBuffer::SetVdcIntegerPrecision(int bits)
 {
     vdcBits_ = bits == 24 || bits == 32 ? bits : 16;
-}
-
-double CCgmParameterBuffer::VdcMinimum() const
-{
-    return -std::ldexp(1.0, vdcBits_ - 1);
-}
-
-double CCgmParameterBuffer::VdcMaximum() const
-{
-    return std::ldexp(1.0, vdcBits_ - 1) - 1;
+    vdcMinimum_ = -std::ldexp(1.0, vdcBits_ - 1);
+    vdcMaximum_ = std::ldexp(1.0, vdcBits_ - 1) - 1;
 }
 
 void CCgmParameterBuffer::PutSigned(int32_t value, int bits)
 {
     const uint32_t raw = uint32_t(value);
+    if (bits == 16) {
+        const uint8_t pair[2] = {uint8_t(raw >> 8), uint8_t(raw)};
+        bytes_.insert(bytes_.end(), pair, pair + 2);
+        return;
+    }
     for (int shift = bits - 8; shift >= 0; shift -= 8)
         bytes_.push_back(uint8_t(raw >> shift));
 }
@@ -36,7 +33,7 @@ void CCgmParameterBuffer::PutClampedVdc(double value)
 {
     if (std::isnan(value))
         value = 0;
-    value = std::fmin(std::fmax(value, VdcMinimum()), VdcMaximum());
+    value = value < vdcMinimum_ ? vdcMinimum_ : value > vdcMaximum_ ? vdcMaximum_ : value;
     PutSigned(int32_t(value), vdcBits_);
 }
 

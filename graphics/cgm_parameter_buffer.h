@@ -19,8 +19,8 @@ public:
     void SetVdcIntegerPrecision(int bits);
     int VdcIntegerPrecision() const { return vdcBits_; }
     // The range a VDC value can take at that precision.
-    double VdcMinimum() const;
-    double VdcMaximum() const;
+    double VdcMinimum() const { return vdcMinimum_; }
+    double VdcMaximum() const { return vdcMaximum_; }
 
     void PutInteger(int32_t value) { PutSigned(value, 16); }
     void PutIndex(int32_t value) { PutSigned(value, 16); }
@@ -54,6 +54,8 @@ private:
 
     std::vector<uint8_t> bytes_;
     int vdcBits_ = 16;
+    double vdcMinimum_ = -32768;
+    double vdcMaximum_ = 32767;
 };
 
 template <typename Sink>
