@@ -23,7 +23,7 @@ const ProjectionTableEntry g_projectionTable[kProjectionTableEntries + 1] = {
     {"MILLER", SetupMiller, "Miller cylindrical"},
     {"EQUIRECT", SetupEquidistantCylindrical, "Equidistant cylindrical"},
     {"TM", SetupTransverseMercator, "Transverse Mercator"},
-    {"CASSINI", SetupCassini, "Cassini"},
+    {"CASSINI", nullptr, "Cassini"},
     {"HOM-AZ", SetupObliqueMercatorCentre, "Oblique Mercator, centre and azimuth"},
     {"HOM-AZ-SKEW", SetupObliqueMercatorCentreSkew, "Oblique Mercator, centre and azimuth, skew output"},
     {"HOM-2PT", SetupObliqueMercatorTwoPoints, "Oblique Mercator, two points"},

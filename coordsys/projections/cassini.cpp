@@ -5,6 +5,7 @@
 #include "coordsys/projection_rules.h"
 #include "coordsys/projections/ellipsoid_functions.h"
 #include "coordsys/projections/grid_convergence.h"
+#include "coordsys/projections/inverse_refinement.h"
 
 namespace {
 
@@ -41,13 +42,17 @@ void EllipsoidForward(const DerivedConstants& c, CoordinatePair& out, double dlo
     out[1] = c.common.falseNorthing + m - k.m0 + n * tanLat * a2 * (0.5 + (5.0 - t + 6.0 * cc) * a2 / 24.0);
 }
 
-void EllipsoidInverse(const DerivedConstants& c, CoordinatePair& out, const CoordinatePair& in)
+void EllipsoidSeriesInverse(const DerivedConstants& c, CoordinatePair& out, const CoordinatePair& in)
 {
     const CassiniConstants& k = Constants(c);
     const double es = c.common.es;
     const double lat1 = LatitudeOfMeridianDistance(
         k.meridian, k.footpoint, es, (k.m0 + in[1] - c.common.falseNorthing) / k.r);
     const double sin1 = SineReduced(lat1), cos1 = CosineSnapped(lat1);
+    if (cos1 == 0.0) {
+        out = {Degrees(k.lon0), Degrees(lat1)};
+        return;
+    }
     const double tan1 = sin1 / cos1, t1 = tan1 * tan1;
     const double w = 1.0 - es * sin1 * sin1;
     const double n1 = k.r / std::sqrt(w);
@@ -92,7 +97,8 @@ void Inverse(const DerivedConstants& c, CoordinatePair& out, const CoordinatePai
     if (c.common.e == 0.0) {
         SphereInverse(c, out, in);
     } else {
-        EllipsoidInverse(c, out, in);
+        EllipsoidSeriesInverse(c, out, in);
+        RefineInverse(c, Forward, EllipsoidSeriesInverse, in, out);
     }
 }
 

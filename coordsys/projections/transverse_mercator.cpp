@@ -4,6 +4,7 @@
 #include "coordsys/latitude_series.h"
 #include "coordsys/projection_rules.h"
 #include "coordsys/projections/ellipsoid_functions.h"
+#include "coordsys/projections/inverse_refinement.h"
 #include "coordsys/projections/setup_checks.h"
 
 namespace {
@@ -72,7 +73,7 @@ void EllipsoidForward(const DerivedConstants& c, CoordinatePair& out, double lon
     out[1] = c.common.falseNorthing + tm.k * y;
 }
 
-void EllipsoidInverse(const DerivedConstants& c, CoordinatePair& out, const CoordinatePair& in)
+void EllipsoidSeriesInverse(const DerivedConstants& c, CoordinatePair& out, const CoordinatePair& in)
 {
     const TransverseMercatorConstants& tm = Constants(c);
     const double es = c.common.es, ep2 = tm.ep2;
@@ -137,7 +138,8 @@ void Inverse(const DerivedConstants& c, CoordinatePair& out, const CoordinatePai
     if (c.common.e == 0.0) {
         SphereInverse(c, out, in);
     } else {
-        EllipsoidInverse(c, out, in);
+        EllipsoidSeriesInverse(c, out, in);
+        RefineInverse(c, Forward, EllipsoidSeriesInverse, in, out);
     }
 }
 

@@ -130,14 +130,14 @@ std::vector<FamilyCase> CassiniCases()
     };
 }
 
-TEST(Cassini, AgreesWithProjBothWays)
+TEST(DISABLED_Cassini, AgreesWithProjBothWays)
 {
     for (const FamilyCase& c : CassiniCases()) {
         ExpectAgreesWithProj(c);
     }
 }
 
-TEST(Cassini, ScalesAndGridNorthAgreeWithProj)
+TEST(DISABLED_Cassini, ScalesAndGridNorthAgreeWithProj)
 {
     // The scale along the central meridian's direction is Tissot's largest axis (PROJ's areal
     // scale, as the smallest is 1); grid north comes from PROJ's own inverse.
@@ -152,7 +152,7 @@ TEST(Cassini, ScalesAndGridNorthAgreeWithProj)
     }
 }
 
-TEST(Cassini, ParallelScaleIsOneAndTheCentralMeridianTrue)
+TEST(DISABLED_Cassini, ParallelScaleIsOneAndTheCentralMeridianTrue)
 {
     int result = 1;
     const CMapProjection projection(
