@@ -20,6 +20,17 @@ int CClassItem::Edit(const CClassification*, IFeatureLayer*, int& changed)
     return 2;
 }
 
+const CClassItem::ParsedValues& CClassItem::Parsed(int typeCode) const
+{
+    if (!parsed_.valid || parsed_.typeCode != typeCode) {
+        parsed_.low = ParseValueByType(lowValue_, typeCode);
+        parsed_.high = ParseValueByType(highValue_, typeCode);
+        parsed_.typeCode = typeCode;
+        parsed_.valid = true;
+    }
+    return parsed_;
+}
+
 void CClassItem::ReadRecord(CompoundStream& stream, std::string_view currentVersion,
                             const std::function<void(CRecordBuffer&, const CVersionNumber&)>& readFields)
 {
@@ -39,6 +50,7 @@ void CClassItem::WriteRecord(CompoundStream& stream, std::string_view version,
 
 void CClassItem::ReadValues(CRecordBuffer& buffer, const CVersionNumber& version)
 {
+    parsed_.valid = false;
     buffer.ReadString(lowValue_);
     buffer.ReadString(highValue_);
     if (version.IsGreaterOrEqual(g_styleItemVersion))
@@ -74,8 +86,8 @@ bool CClassItem::ValuesDiffer(const ClassItemValueFields& fields) const
 
 void CClassItem::TakeValues(const ClassItemValueFields& fields, const CClassification* classification)
 {
-    lowValue_ = fields.lowValue;
-    highValue_ = fields.highValue;
+    SetLowValue(fields.lowValue);
+    SetHighValue(fields.highValue);
     // An unclassified layer's items keep their labels.
     if (!classification || classification->GetKind() == CClassification::kUnclassified)
         return;

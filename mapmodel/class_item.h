@@ -2,6 +2,8 @@
 // for and the label the legend shows. The item classes of the layer kinds add their style.
 #pragma once
 
+#include "mapmodel/compare_values.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,8 +27,20 @@ public:
     const std::string& GetLowValue() const { return lowValue_; }
     const std::string& GetHighValue() const { return highValue_; }
     const std::string& GetLabel() const { return label_; }
-    void SetLowValue(const std::string& value) { lowValue_ = value; }
-    void SetHighValue(const std::string& value) { highValue_ = value; }
+    void SetLowValue(const std::string& value)
+    {
+        lowValue_ = value;
+        parsed_.valid = false;
+    }
+    void SetHighValue(const std::string& value)
+    {
+        highValue_ = value;
+        parsed_.valid = false;
+    }
+    // The two values read under a type code, kept until a value or the type changes: lookups
+    // compare every feature's value with them.
+    const SqlValue& GetParsedLowValue(int typeCode) const { return Parsed(typeCode).low; }
+    const SqlValue& GetParsedHighValue(int typeCode) const { return Parsed(typeCode).high; }
     void SetLabel(const std::string& label) { label_ = label; }
 
     // The item's record; the base class stores nothing.
@@ -54,6 +68,15 @@ protected:
     void TakeValues(const ClassItemValueFields& fields, const CClassification* classification);
 
 private:
+    struct ParsedValues {
+        bool valid = false;
+        int typeCode = 0;
+        SqlValue low;
+        SqlValue high;
+    };
+    const ParsedValues& Parsed(int typeCode) const;
+
+    mutable ParsedValues parsed_;
     std::string lowValue_;
     std::string highValue_;
     std::string label_;

@@ -128,12 +128,16 @@ CClassItem* CClassification::FindItemForValue(std::string_view value) const
 {
     if (items_.empty())
         return nullptr;
+    if (kind_ != kValueRanges && kind_ != kUniqueValues)
+        return items_[0].get();
+    // The value is read once; the items keep their values read.
+    SqlValue parsed = ParseValueByType(value, valueType_);
     for (std::size_t i = 1; i < items_.size(); ++i) {
         const CClassItem& item = *items_[i];
-        if (kind_ == kValueRanges && CompareValuesByType(value, item.GetLowValue(), valueType_) >= 0 &&
-            CompareValuesByType(value, item.GetHighValue(), valueType_) < 0)
+        if (kind_ == kValueRanges && CompareParsedValues(parsed, item.GetParsedLowValue(valueType_)) >= 0 &&
+            CompareParsedValues(parsed, item.GetParsedHighValue(valueType_)) < 0)
             return items_[i].get();
-        if (kind_ == kUniqueValues && CompareValuesByType(item.GetLowValue(), value, valueType_) == 0)
+        if (kind_ == kUniqueValues && CompareParsedValues(item.GetParsedLowValue(valueType_), parsed) == 0)
             return items_[i].get();
     }
     return items_[0].get();

@@ -29,16 +29,23 @@ int Order(T a, T b)
     return a < b ? -1 : a == b ? 0 : 1;
 }
 
-template <std::size_t N>
-int CompareFields(std::string_view a, std::string_view b, std::string_view pattern)
+// Scans the fields of a date, time or timestamp; true when all of them were found.
+bool ScanFields(std::string_view text, SqlValueGroup group, std::array<std::int32_t, 6>& fields)
 {
-    std::array<std::int32_t, N> fa{};
-    std::array<std::int32_t, N> fb{};
-    if (ScanIntegers(a, pattern, fa) != static_cast<int>(N) || ScanIntegers(b, pattern, fb) != static_cast<int>(N))
+    switch (group) {
+    case SqlValueGroup::Date: return ScanIntegers(text, kStoredDateFormat, std::span(fields).first(3)) == 3;
+    case SqlValueGroup::Time: return ScanIntegers(text, kStoredTimeFormat, std::span(fields).first(3)) == 3;
+    default: return ScanIntegers(text, kStoredTimestampFormat, fields) == 6;
+    }
+}
+
+int CompareFields(const SqlValue& a, const SqlValue& b)
+{
+    if (!a.scanned || !b.scanned)
         return -1;
-    for (std::size_t i = 0; i < N; ++i)
-        if (fa[i] != fb[i])
-            return fa[i] < fb[i] ? -1 : 1;
+    for (std::size_t i = 0; i < a.fields.size(); ++i)
+        if (a.fields[i] != b.fields[i])
+            return a.fields[i] < b.fields[i] ? -1 : 1;
     return 0;
 }
 
@@ -74,15 +81,37 @@ SqlValueGroup GroupOfSqlType(int typeCode)
     }
 }
 
-int CompareValuesByType(std::string_view a, std::string_view b, int typeCode)
+SqlValue ParseValueByType(std::string_view text, int typeCode)
 {
-    switch (GroupOfSqlType(typeCode)) {
-    case SqlValueGroup::Real: return Order(ToReal(a), ToReal(b));
-    case SqlValueGroup::Integer: return Order(ToInteger(a), ToInteger(b));
-    case SqlValueGroup::Date: return CompareFields<3>(a, b, kStoredDateFormat);
-    case SqlValueGroup::Time: return CompareFields<3>(a, b, kStoredTimeFormat);
-    case SqlValueGroup::Timestamp: return CompareFields<6>(a, b, kStoredTimestampFormat);
-    case SqlValueGroup::Text: return CompareBytes(a, b);
+    SqlValue value;
+    value.group = GroupOfSqlType(typeCode);
+    switch (value.group) {
+    case SqlValueGroup::Real: value.real = ToReal(text); break;
+    case SqlValueGroup::Integer: value.integer = ToInteger(text); break;
+    case SqlValueGroup::Date:
+    case SqlValueGroup::Time:
+    case SqlValueGroup::Timestamp: value.scanned = ScanFields(text, value.group, value.fields); break;
+    case SqlValueGroup::Text: value.text = text; break;
+    }
+    return value;
+}
+
+int CompareParsedValues(const SqlValue& a, const SqlValue& b)
+{
+    switch (a.group) {
+    case SqlValueGroup::Real: return Order(a.real, b.real);
+    case SqlValueGroup::Integer: return Order(a.integer, b.integer);
+    case SqlValueGroup::Date:
+    case SqlValueGroup::Time:
+    case SqlValueGroup::Timestamp: return CompareFields(a, b);
+    case SqlValueGroup::Text: return CompareBytes(a.text, b.text);
     }
     return 0;
+}
+
+int CompareValuesByType(std::string_view a, std::string_view b, int typeCode)
+{
+    if (GroupOfSqlType(typeCode) == SqlValueGroup::Text)
+        return CompareBytes(a, b);
+    return CompareParsedValues(ParseValueByType(a, typeCode), ParseValueByType(b, typeCode));
 }

@@ -3,6 +3,9 @@
 // locale is, and without switching it.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 enum SqlTypeCode : int {
@@ -33,6 +36,19 @@ SqlValueGroup GroupOfSqlType(int typeCode);
 inline constexpr std::string_view kStoredDateFormat = "%d-%d-%d";
 inline constexpr std::string_view kStoredTimeFormat = "%d:%d:%d";
 inline constexpr std::string_view kStoredTimestampFormat = "%d-%d-%d %d:%d:%d";
+
+// A value text read once for comparisons under one type code.
+struct SqlValue {
+    SqlValueGroup group = SqlValueGroup::Text;
+    double real = 0;
+    long integer = 0;
+    std::array<std::int32_t, 6> fields{};
+    bool scanned = false;  // dates, times, timestamps: all fields found
+    std::string text;      // texts
+};
+SqlValue ParseValueByType(std::string_view text, int typeCode);
+// The comparison of two values read under the same type code.
+int CompareParsedValues(const SqlValue& a, const SqlValue& b);
 
 // Negative, 0 or positive as a is below, equal to or above b:
 // - reals and integers: -1, 0, 1 of their values; a text that does not start with a number is 0;

@@ -72,6 +72,20 @@ TEST(Classification, ValuesFindTheirItems)
     EXPECT_EQ(CClassification().FindItemForValue("1"), nullptr);
 }
 
+TEST(Classification, LookupsFollowChangedValuesAndTypes)
+{
+    CClassification c = With(1, 4, {{"10", "20"}});
+    EXPECT_EQ(IndexOf(c, c.FindItemForValue("15")), 1);
+    c.GetItem(1)->SetLowValue("16");
+    EXPECT_EQ(IndexOf(c, c.FindItemForValue("15")), 0);
+    c.GetItem(1)->SetHighValue("9");
+    c.GetItem(1)->SetLowValue("1");
+    c.SetValueColumnType(12);  // as texts "15" lies between "1" and "9"
+    EXPECT_EQ(IndexOf(c, c.FindItemForValue("15")), 1);
+    c.SetValueColumnType(4);
+    EXPECT_EQ(IndexOf(c, c.FindItemForValue("15")), 0);
+}
+
 TEST(Classification, SortedInsertionKeepsTheDefaultItemFirst)
 {
     CClassification c = With(1, 4, {{"1", ""}, {"5", ""}, {"9", ""}});
