@@ -73,29 +73,29 @@ int LzhEncodeBuffer(
 int LzhDecodeBuffer(
     std::span<const std::uint8_t> stream, std::uint64_t originalSize, std::vector<std::uint8_t>& data)
 {
-    std::unique_ptr<LzhDecoder> decoder;
+    data.clear();
     try {
-        decoder = std::make_unique<LzhDecoder>();
-        data.clear();
-    } catch (const std::bad_alloc&) {
-        return kPackNoMemory;
-    }
-    SpanSource source(stream);
-    decoder->Start(source, stream.size());
-    std::array<std::uint8_t, kLzhWindowSize> window {};
-    for (std::uint64_t done = 0; done < originalSize;) {
-        const std::size_t count
-            = static_cast<std::size_t>(std::min<std::uint64_t>(window.size(), originalSize - done));
-        if (decoder->DecodeChunk(window.data(), count) != kPackOk) {
+        auto decoder = std::make_unique<LzhDecoder>();
+        SpanSource source(stream);
+        decoder->Start(source, stream.size());
+        std::array<std::uint8_t, kLzhWindowSize> window {};
+        for (std::uint64_t done = 0; done < originalSize;) {
+            const std::size_t count
+                = static_cast<std::size_t>(std::min<std::uint64_t>(window.size(), originalSize - done));
+            if (decoder->DecodeChunk(window.data(), count) != kPackOk) {
+                data.clear();
+                return kPackCorruptData;
+            }
+            data.insert(data.end(), window.begin(), window.begin() + static_cast<std::ptrdiff_t>(count));
+            done += count;
+        }
+        if (decoder->Finish() != kPackOk) {
             data.clear();
             return kPackCorruptData;
         }
-        data.insert(data.end(), window.begin(), window.begin() + static_cast<std::ptrdiff_t>(count));
-        done += count;
-    }
-    if (decoder->Finish() != kPackOk) {
+    } catch (const std::bad_alloc&) {
         data.clear();
-        return kPackCorruptData;
+        return kPackNoMemory;
     }
     return kPackOk;
 }
