@@ -11,6 +11,7 @@ public:
     static std::unique_ptr<CAreaClassification> CreateObject() { return std::make_unique<CAreaClassification>(); }
 
     std::unique_ptr<CClassification> Clone() const override { return std::make_unique<CAreaClassification>(*this); }
+    void DrawLegendItem(int index, ITextDevice& device) override;
 
 protected:
     ItemStorage Format() const override;

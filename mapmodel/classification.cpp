@@ -201,7 +201,7 @@ int CClassification::EditStyle(int, double)
     return 2;
 }
 
-void CClassification::DrawLegendItem(int, CTextDevice&) {}
+void CClassification::DrawLegendItem(int, ITextDevice&) {}
 
 std::unique_ptr<CClassItem> CClassification::CreateItem() const
 {

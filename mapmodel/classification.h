@@ -14,7 +14,7 @@
 #include <vector>
 
 class CLabelStyle;
-class CTextDevice;
+class ITextDevice;
 class CompoundStorage;
 
 // The upper end of the scale range with which classifications and label styles start.
@@ -81,7 +81,7 @@ public:
     // Edits the label style in its dialog: 1 OK, 2 cancel. Without a label style: 2.
     virtual int EditStyle(int boundsFlag, double sizeFactor);
     // Draws one legend entry. The base class draws nothing.
-    virtual void DrawLegendItem(int index, CTextDevice& device);
+    virtual void DrawLegendItem(int index, ITextDevice& device);
     // Inserts an item, shifting those at and after index; an index beyond the end appends (no
     // gaps), a null item is ignored.
     virtual void InsertItemAt(int index, std::unique_ptr<CClassItem> item);

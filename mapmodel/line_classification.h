@@ -12,6 +12,7 @@ public:
     static std::unique_ptr<CLineClassification> CreateObject() { return std::make_unique<CLineClassification>(); }
 
     std::unique_ptr<CClassification> Clone() const override { return std::make_unique<CLineClassification>(*this); }
+    void DrawLegendItem(int index, ITextDevice& device) override;
 
 protected:
     ItemStorage Format() const override;

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double kMillimetresPerStyleUnit = 1000.0;  // style lengths are metres
+constexpr double kSurfaceUnitsPerStyleUnit = 1.0;  // both are metres
 constexpr int kKeyValueData = 2;
 constexpr int kSizeAngleData = 3;
 
@@ -47,8 +47,8 @@ float CMapFeature::LengthToWorld(float length, bool followView) const
 {
     IMapView* view = owner_ ? owner_->GetDocumentView() : nullptr;
     float pixels[4] = {};
-    double pixelsPerMillimetre = 0;
-    if (!view || !view->GetSurfaceGeometry(pixels, pixelsPerMillimetre))
+    double pixelsPerUnit = 0;
+    if (!view || !view->GetSurfaceGeometry(pixels, pixelsPerUnit))
         return std::fabs(length);
     float world[4] = {};
     if (followView)
@@ -59,7 +59,7 @@ float CMapFeature::LengthToWorld(float length, bool followView) const
     if (pixelWidth == 0)
         return 0;
     double worldPerPixel = (double(world[2]) - world[0]) / pixelWidth;
-    double result = std::fabs(length * kMillimetresPerStyleUnit * pixelsPerMillimetre * worldPerPixel);
+    double result = std::fabs(length * kSurfaceUnitsPerStyleUnit * pixelsPerUnit * worldPerPixel);
     return std::isfinite(result) ? static_cast<float>(result) : 0.0f;
 }
 

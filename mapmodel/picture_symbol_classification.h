@@ -21,6 +21,7 @@ public:
     {
         return std::make_unique<CPictureSymbolClassification>(*this);
     }
+    void DrawLegendItem(int index, ITextDevice& device) override;
 
     // 1 when an item shows the picture (names compared byte for byte).
     int UsesPicture(const std::string& name) const;

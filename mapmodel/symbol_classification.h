@@ -14,6 +14,7 @@ public:
     CSymbolStyle* GetItem(int index) const { return static_cast<CSymbolStyle*>(CClassification::GetItem(index)); }
     std::unique_ptr<CClassItem> CreateItem() const override { return std::make_unique<CSymbolStyle>(); }
     std::unique_ptr<CClassification> Clone() const override { return std::make_unique<CSymbolClassification>(*this); }
+    void DrawLegendItem(int index, ITextDevice& device) override;
     void LoadItems(CompoundStorage& storage) override;
     void SaveItems(CompoundStorage& storage) const override;
 };

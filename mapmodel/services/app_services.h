@@ -71,8 +71,8 @@ public:
     // The reference scale divided by the current scale denominator.
     virtual double GetZoomRatio() = 0;
     // What the map model reads of the view's window surface: its device rectangle in pixels and
-    // its pixels per millimetre; false when the view has no surface.
-    virtual bool GetSurfaceGeometry(float devicePixels[4], double& pixelsPerMillimetre) = 0;
+    // its pixels per unit (CGdiDevice::PixelsPerUnit, pixels per metre); false without a surface.
+    virtual bool GetSurfaceGeometry(float devicePixels[4], double& pixelsPerUnit) = 0;
 };
 
 // The map document that owns a map's data.

@@ -217,17 +217,17 @@ public:
     double GetScale(int flag) override { return flag ? extentScale : scale; }
     double GetVisibleWidth() override { return visible[2] - visible[0]; }
     double GetZoomRatio() override { return zoomRatio; }
-    bool GetSurfaceGeometry(float devicePixels[4], double& pixelsPerMillimetre) override
+    bool GetSurfaceGeometry(float devicePixels[4], double& pixelsPerUnit) override
     {
         std::copy(surface, surface + 4, devicePixels);
-        pixelsPerMillimetre = pixelsPerMm;
+        pixelsPerUnit = pixelsPerMetre;
         return hasSurface;
     }
 
     float extent[4] = {0, 0, 1000, 1000};
     float visible[4] = {0, 0, 1000, 1000};
     float surface[4] = {0, 0, 500, 500};
-    double pixelsPerMm = 4;
+    double pixelsPerMetre = 4000;
     bool hasSurface = true;
     double scale = 10000;
     double extentScale = 10000;

@@ -145,7 +145,7 @@ TEST_F(ClassifiedFeatures, WithoutAnItemNothingIsDrawn)
 TEST_F(ClassifiedFeatures, LengthsFollowTheViewOrTheMap)
 {
     CMapFeature feature("F", "", &layer);
-    // 0.01 m = 10 mm = 40 pixels at 4 pixels per mm; the view shows 2 world units per pixel.
+    // 0.01 m = 40 pixels at 4000 pixels per metre; the view shows 2 world units per pixel.
     EXPECT_FLOAT_EQ(feature.LengthToWorld(0.01f, true), 80);
     EXPECT_FLOAT_EQ(feature.LengthToWorld(-0.01f, false), 80);
     view.visible[2] = 500;  // zoomed in by two
