@@ -1,7 +1,9 @@
 // pictool: inspects CGM pictures and symbol libraries.
 //   pictool dump [--full] FILE       one line per element, then a count summary
+//                                    (.emf, .wmf: one line per record, then the import)
 //   pictool symbols [--stream] FILE  the symbols of a library (--stream: a layer symbol stream)
 #include "tools/pictool/cgm_dump.h"
+#include "tools/pictool/metafile_commands.h"
 #include "tools/pictool/symbol_list.h"
 
 #include <cstdio>
@@ -39,6 +41,8 @@ int RunDump(const std::vector<std::string>& args)
     std::string file;
     if (!ParseArguments(args, "--full", &options.full, &file))
         return Usage();
+    if (IsMetafileName(file))
+        return DumpMetafileFile(file, stdout);
     return DumpCgmFile(file, options, stdout);
 }
 

@@ -1,0 +1,113 @@
+#include "tools/pictool/metafile_commands.h"
+
+#include "graphics/graphic_group.h"
+#include "mapmodel/emf_records.h"
+#include "mapmodel/wmf_importer.h"
+#include "mapmodel/wmf_records.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <typeinfo>
+#include <vector>
+
+namespace {
+
+std::string Extension(const std::string& fileName)
+{
+    size_t dot = fileName.rfind('.');
+    std::string ext = dot == std::string::npos ? "" : fileName.substr(dot + 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return ext;
+}
+
+bool IsWindowsMetafileName(const std::string& fileName)
+{
+    return Extension(fileName) == "wmf";
+}
+
+void DumpEmfRecords(const std::vector<uint8_t>& bytes, std::FILE* out)
+{
+    CEmfRecordReader reader(bytes);
+    const EmfHeader& h = reader.GetHeader();
+    if (reader.GetStatus() != EmfReadStatus::kOk) {
+        std::fprintf(out, "not an enhanced metafile\n");
+        return;
+    }
+    std::fprintf(out, "EMF bounds %d %d %d %d frame %d %d %d %d device %dx%d px %dx%d mm records %u\n",
+                 h.bounds.left, h.bounds.top, h.bounds.right, h.bounds.bottom, h.frame.left, h.frame.top,
+                 h.frame.right, h.frame.bottom, h.devicePixelsWide, h.devicePixelsHigh, h.deviceMillimetresWide,
+                 h.deviceMillimetresHigh, h.records);
+    EmfRecord record;
+    while (reader.Next(record))
+        std::fprintf(out, "%8zu %3u %-24s %zu\n", record.offset, record.type, EmfRecordName(record.type).c_str(),
+                     record.bytes.Size());
+    if (reader.GetStatus() != EmfReadStatus::kOk)
+        std::fprintf(out, "damaged record at the end\n");
+}
+
+void DumpWmfRecords(const std::vector<uint8_t>& bytes, std::FILE* out)
+{
+    CWmfRecordReader reader(bytes);
+    const WmfHeader& h = reader.GetHeader();
+    if (reader.GetStatus() != WmfReadStatus::kOk) {
+        std::fprintf(out, "not a sound Windows metafile\n");
+        return;
+    }
+    if (h.placeable)
+        std::fprintf(out, "placeable box %d %d %d %d, %u units per inch\n", h.placeableHeader.left,
+                     h.placeableHeader.top, h.placeableHeader.right, h.placeableHeader.bottom,
+                     h.placeableHeader.unitsPerInch);
+    std::fprintf(out, "WMF version 0x%04X size %llu bytes objects %u\n", h.version, (unsigned long long)h.size,
+                 h.objects);
+    WmfRecord record;
+    while (reader.Next(record))
+        std::fprintf(out, "%8zu 0x%04X %-24s %zu\n", record.offset, record.function,
+                     WmfRecordName(record.function).c_str(), record.bytes.Size());
+    if (reader.GetStatus() != WmfReadStatus::kOk)
+        std::fprintf(out, "damaged record at the end\n");
+}
+
+// The demangled-enough name of a primitive's class, as "CPolygonPrimitive".
+std::string KindName(const CGraphicObject& object)
+{
+    std::string name = typeid(object).name();
+    size_t start = name.find_first_not_of("0123456789");
+    return name.substr(start);
+}
+
+}  // namespace
+
+bool IsMetafileName(const std::string& fileName)
+{
+    std::string ext = Extension(fileName);
+    return ext == "emf" || ext == "wmf";
+}
+
+int DumpMetafileFile(const std::string& fileName, std::FILE* out)
+{
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "pictool: cannot read %s\n", fileName.c_str());
+        return 1;
+    }
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    bool windows = IsWindowsMetafileName(fileName);
+    if (windows)
+        DumpWmfRecords(bytes, out);
+    else
+        DumpEmfRecords(bytes, out);
+    CGraphicGroup group;
+    CEnhancedMetafileImporter emf;
+    CWindowsMetafileImporter wmf;
+    int result = windows ? wmf.ImportBytes(bytes, group) : emf.ImportBytes(bytes, group);
+    std::map<std::string, int> kinds;
+    for (const CGraphicObject& child : group.Children())
+        ++kinds[KindName(child)];
+    std::fprintf(out, "import %d:", result);
+    for (const auto& [kind, count] : kinds)
+        std::fprintf(out, " %s %d", kind.c_str(), count);
+    std::fprintf(out, "\n");
+    return result == 0 ? 0 : 1;
+}

@@ -1,0 +1,11 @@
+// pictool's commands on enhanced and Windows metafiles (.emf, .wmf).
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// Files that the metafile commands take, by their extension.
+bool IsMetafileName(const std::string& fileName);
+
+// One line per record (offset, number, name, size), then what the importer makes of the file.
+int DumpMetafileFile(const std::string& fileName, std::FILE* out);
