@@ -298,7 +298,7 @@ void CClassification::LoadItemStreams(CompoundStorage& storage, const ItemStorag
                 break;
             }
             loaded.push_back({ItemIndexOf(element.name, format.itemPrefix), std::move(item)});
-        } else if (!format.labelStyleName.empty() && StorageNamesEqual(element.name, format.labelStyleName)) {
+        } else if (!format.labelStyleName.empty() && StorageNameHasPrefix(element.name, format.labelStyleName)) {
             auto stream = storage.OpenStream(element.name);
             if (!stream.ok()) {
                 failure = CStorageException::kStreamMissing;

@@ -6,6 +6,7 @@
 #include "mapmodel/text_compare.h"
 
 #include <algorithm>
+#include <new>
 
 namespace {
 
@@ -61,7 +62,11 @@ void CLinkDefinition::Parse(CRecordBuffer& buffer)
         CLinkPair pair;
         buffer.ReadString(pair.layerName);
         buffer.ReadString(pair.value);
-        pairs_.push_back(std::move(pair));
+        try {
+            pairs_.push_back(std::move(pair));
+        } catch (const std::bad_alloc&) {
+            throw CStorageException(CStorageException::kReadFailed);
+        }
     }
     buffer.ReadString(everyLayerText_);
 }

@@ -1,3 +1,4 @@
+#include "graphics/highlight_style.h"
 #include "graphics/polygon_primitive.h"
 #include "graphics/polyline_primitive.h"
 #include "graphics/recording_device.h"
@@ -120,6 +121,22 @@ TEST_F(ClassifiedFeatures, LinesTakeTheItemForTheirValue)
     Line("1")->ClipToRect({2, -1, 12, 5}, points, counts, pieces);
     EXPECT_EQ(pieces, 1);
     EXPECT_EQ(Line("1")->GetPointCount(), 3);
+}
+
+TEST_F(ClassifiedFeatures, HighlightsWidenByTheLinesWidth)
+{
+    auto widthDrawn = [&](CClassification* current) {
+        layer.classification = current;
+        CRecordingDevice device;
+        Line("15")->DrawHighlighted(CHighlightStyle(), device, false);
+        EXPECT_EQ(Named(device, "DrawPolyline").size(), 1u);
+        return device.GetLineAttributes().GetWidth();
+    };
+    int without = widthDrawn(nullptr);
+    static_cast<CLineStyle*>(lines.GetItem(1))->SetWidth(3);
+    EXPECT_EQ(widthDrawn(&lines), without + 3);
+    CLineClassification empty;
+    EXPECT_EQ(widthDrawn(&empty), without);
 }
 
 TEST_F(ClassifiedFeatures, WithoutAnItemNothingIsDrawn)
