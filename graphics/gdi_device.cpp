@@ -415,18 +415,40 @@ void CGdiDevice::OutputDashedPolyline(std::span<const QPoint> points, bool useEd
     if (!pattern || pattern->GetStepCount() == 0 || points.size() < 2)
         return;
     const PenDescription& pen = PenFor(useEdge);
+    QRect shown;
     ForEachTarget([&](CDeviceContext& dc) {
         dc.SetBackgroundMode(BackgroundMode::Transparent);
         dc.SelectPen(pen);
+        shown |= dc.Bounds();
     });
+    // Only the pixels near the targets are walked (pen and strokes can reach this far out);
+    // the steps of the others are counted, so the pattern keeps its place.
+    const int reach = pen.width + pattern->GetDecorationSize() + kDecorationOffset + 2;
+    shown.adjust(-reach, -reach, reach, reach);
+    const int steps = pattern->GetStepCount();
     DashWalkState walk{pattern, 0, {}, false, 0, 0, this};
     for (size_t i = 0; i + 1 < points.size(); ++i) {
         const QPoint from = points[i], to = points[i + 1];
-        const double dx = to.x() - from.x(), dy = to.y() - from.y();
+        const double dx = double(to.x()) - from.x(), dy = double(to.y()) - from.y();
         const double length = std::hypot(dx, dy);
         walk.ux = length > 0 ? dx / length : 0;
         walk.uy = length > 0 ? dy / length : 0;
-        LineDda(from.x(), from.y(), to.x(), to.y(), DashLineDdaCallback, &walk);
+        const std::int64_t count = LinePixelCount(from.x(), from.y(), to.x(), to.y());
+        auto [first, last] = LinePixelsNear(
+            from.x(), from.y(), to.x(), to.y(), shown.left(), shown.top(), shown.right(), shown.bottom());
+        if (first >= last)
+            first = last = count;
+        if (first > 0) {
+            // Past the unwalked pixels the pen is where their last step left it.
+            walk.step = int((walk.step + first) % steps);
+            const bool down = !pattern->IsContinuous() && pattern->GetPenDown((walk.step + steps - 1) % steps);
+            if (down && !walk.penDown)
+                walk.dashStart = from;
+            walk.penDown = down;
+        }
+        WalkLinePixelRange(from.x(), from.y(), to.x(), to.y(), first, last,
+            [&](int x, int y) { DashLineDdaCallback(x, y, &walk); });
+        walk.step = int((walk.step + (count - last)) % steps);
         if (walk.penDown) {
             OutputSegment(walk.dashStart, to);
             walk.penDown = false;

@@ -2,8 +2,7 @@
 
 #include "platform/draw/line_dda.h"
 
-#include <cmath>
-#include <utility>
+
 
 namespace {
 
@@ -16,36 +15,6 @@ constexpr int kDashDotDot[] = {9, 3, 3, 3, 3, 3};
 std::uint32_t ToPixel(ColorRef c)
 {
     return 0xFF000000u | std::uint32_t(RedOf(c)) << 16 | std::uint32_t(GreenOf(c)) << 8 | std::uint32_t(BlueOf(c));
-}
-
-// The pixels i of the line from a to b that may fall in box (a few more at its edges): the walk
-// need not visit the rest of a line that reaches far outside.
-std::pair<std::int64_t, std::int64_t> PixelsNear(QPoint a, QPoint b, const QRect& box)
-{
-    const std::int64_t n = LinePixelCount(a.x(), a.y(), b.x(), b.y());
-    if (box.isEmpty() || n == 0)
-        return {0, 0};
-    const double dx = double(b.x()) - a.x(), dy = double(b.y()) - a.y();
-    double lo = 0, hi = double(n);
-    // Along each axis the coordinate at pixel i is within a pixel of a + i * d / n.
-    const auto limit = [&](double start, double delta, double min, double max) {
-        if (delta == 0) {
-            if (start < min - 1 || start > max + 1)
-                hi = -1;
-            return;
-        }
-        double t0 = (min - 1 - start) * n / delta, t1 = (max + 1 - start) * n / delta;
-        if (t0 > t1)
-            std::swap(t0, t1);
-        lo = std::max(lo, t0);
-        hi = std::min(hi, t1);
-    };
-    limit(a.x(), dx, box.left(), box.right());
-    limit(a.y(), dy, box.top(), box.bottom());
-    if (hi < lo)
-        return {0, 0};
-    return {std::max<std::int64_t>(0, std::int64_t(std::floor(lo)) - 1),
-        std::min<std::int64_t>(n, std::int64_t(std::ceil(hi)) + 1)};
 }
 
 } // namespace
@@ -125,8 +94,8 @@ void CCosmeticLines::Plot(int x, int y, ColorRef color, int rop2)
     if (rop2 == Rop2::Nop || !Visible(x, y))
         return;
     auto* pixel = reinterpret_cast<std::uint32_t*>(bits_ + y * stride_) + x;
-    const std::uint32_t pen = ToPixel(color) & 0xFFFFFF;
-    *pixel = 0xFF000000u | MixPixel(rop2, pen, *pixel & 0xFFFFFF);
+    const std::uint32_t pen = ToPixel(color);
+    *pixel = rop2 == Rop2::CopyPen ? pen : 0xFF000000u | MixPixel(rop2, pen & 0xFFFFFF, *pixel & 0xFFFFFF);
 }
 
 void CCosmeticLines::Polyline(std::span<const QPoint> points, const Pen& pen)
@@ -134,7 +103,8 @@ void CCosmeticLines::Polyline(std::span<const QPoint> points, const Pen& pen)
     if (pen.dashes.empty()) {
         for (size_t i = 0; i + 1 < points.size(); ++i) {
             const QPoint a = points[i], b = points[i + 1];
-            const auto [first, last] = PixelsNear(a, b, clipBox_);
+            const auto [first, last] = LinePixelsNear(a.x(), a.y(), b.x(), b.y(), clipBox_.left(), clipBox_.top(),
+            clipBox_.right(), clipBox_.bottom());
             WalkLinePixelRange(a.x(), a.y(), b.x(), b.y(), first, last,
                 [&](int x, int y) { Plot(x, y, pen.color, pen.rop2); });
         }
@@ -153,7 +123,8 @@ void CCosmeticLines::Polyline(std::span<const QPoint> points, const Pen& pen)
     };
     for (size_t i = 0; i + 1 < points.size(); ++i) {
         const QPoint a = points[i], b = points[i + 1];
-        const auto [first, last] = PixelsNear(a, b, clipBox_);
+        const auto [first, last] = LinePixelsNear(a.x(), a.y(), b.x(), b.y(), clipBox_.left(), clipBox_.top(),
+            clipBox_.right(), clipBox_.bottom());
         std::int64_t at = position + first;
         WalkLinePixelRange(a.x(), a.y(), b.x(), b.y(), first, last, [&](int x, int y) {
             int dash;

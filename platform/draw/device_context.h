@@ -86,7 +86,8 @@ public:
     // All rings filled as one even-odd area, each outlined; counts[i] points per ring.
     virtual void PolyPolygon(std::span<const QPoint> points, std::span<const int> counts) = 0;
     // The shape lies in left..right-1, top..bottom-1 (a thin or inside-frame pen stays in
-    // it); without a pen the interior ends one pixel earlier on the right and bottom.
+    // it); without a pen the interior ends one pixel earlier on the right and bottom. Shapes
+    // with a coordinate beyond +-2^27 are not drawn.
     virtual void Rectangle(const GdiRect& rect) = 0;
     virtual void Ellipse(const GdiRect& rect) = 0;
 

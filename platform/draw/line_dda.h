@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 using LineDdaProc = void (*)(int x, int y, void* data);
 
@@ -18,6 +19,12 @@ inline std::int64_t LinePixelCount(int x0, int y0, int x1, int y1)
     const std::int64_t dx = std::int64_t(x1) - x0, dy = std::int64_t(y1) - y0;
     return std::max(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy);
 }
+
+// The pixels [first, last) of the line that may fall in the box left..right, top..bottom
+// (inclusive), with a pixel to spare at either end; (0, 0) when none can. Walks of lines that
+// reach far outside what is shown visit only these.
+std::pair<std::int64_t, std::int64_t> LinePixelsNear(
+    int x0, int y0, int x1, int y1, int left, int top, int right, int bottom);
 
 // Pixels first to last - 1 of the line (clamped to the line) with any callable taking (int x,
 // int y); the walk starts at first without visiting the pixels before it.

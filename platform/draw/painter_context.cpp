@@ -137,6 +137,15 @@ QRect BoundsOf(std::span<const QPoint> points)
     return QRect(QPoint(x0, y0), QPoint(x1, y1));
 }
 
+// Device coordinates beyond this are outside what the classic contexts draw.
+constexpr int kMaxShapeCoordinate = 1 << 27;
+
+bool WithinShapeRange(const GdiRect& r)
+{
+    const auto within = [](int v) { return v >= -kMaxShapeCoordinate && v <= kMaxShapeCoordinate; };
+    return within(r.left) && within(r.top) && within(r.right) && within(r.bottom);
+}
+
 } // namespace
 
 CPainterContext::CPainterContext(QPaintDevice& target)
@@ -371,6 +380,8 @@ void CPainterContext::PolyPolygon(std::span<const QPoint> points, std::span<cons
 void CPainterContext::Rectangle(const GdiRect& rect)
 {
     const GdiRect r = Normalized(rect);
+    if (!WithinShapeRange(r))
+        return;
     if (IsEmpty(r))
         return;
     Prepare();
@@ -402,6 +413,8 @@ void CPainterContext::Rectangle(const GdiRect& rect)
 void CPainterContext::Ellipse(const GdiRect& rect)
 {
     const GdiRect r = Normalized(rect);
+    if (!WithinShapeRange(r))
+        return;
     if (IsEmpty(r))
         return;
     Prepare();
@@ -479,7 +492,7 @@ void CPainterContext::TextOut(QPoint anchor, std::string_view utf8)
         painter_.drawPolygon(place.map(QRectF(dx, baseline - m.ascent, layout.advance, m.height)));
     }
     painter_.setBrush(ToQColor(s.textColor));
-    painter_.drawPath(place.map(font.Outline(layout).translated(dx, baseline)));
+    painter_.drawPath(font.Outline(layout, QTransform::fromTranslate(dx, baseline) * place));
 }
 
 void CPainterContext::SetPixel(QPoint point, ColorRef color)

@@ -218,7 +218,7 @@ TextLayout CRealisedFont::Layout(std::string_view utf8) const
     return layout;
 }
 
-QPainterPath CRealisedFont::Outline(const TextLayout& layout) const
+QPainterPath CRealisedFont::Outline(const TextLayout& layout, const QTransform& place) const
 {
     QPainterPath outline;
     outline.setFillRule(Qt::WindingFill);
@@ -230,7 +230,7 @@ QPainterPath CRealisedFont::Outline(const TextLayout& layout) const
         if (glyph.isEmpty())
             continue;
         const QPointF at = layout.positions[i];
-        outline.addPath(QTransform(scale * xScale_, 0, 0, scale, at.x(), at.y()).map(glyph));
+        outline.addPath((QTransform(scale * xScale_, 0, 0, scale, at.x(), at.y()) * place).map(glyph));
     }
     return outline;
 }

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QPainterPath>
+#include <QTransform>
 
 #include <memory>
 #include <string_view>
@@ -69,9 +70,10 @@ public:
     // Pen positions from the font's own advance widths, exact (not rounded to the grid of
     // any rasteriser), so that they agree with measures taken in font units.
     TextLayout Layout(std::string_view utf8) const;
-    // The glyph outlines of a layout: baseline at y = 0, y downwards, x stretched by XScale;
-    // filled with the non-zero winding rule.
-    QPainterPath Outline(const TextLayout& layout) const;
+    // The glyph outlines of a layout, placed by a transform from the layout's space (baseline at
+    // y = 0, y downwards, x stretched by XScale) to the device; filled with the non-zero winding
+    // rule.
+    QPainterPath Outline(const TextLayout& layout, const QTransform& place) const;
 
 private:
     double Scale() const { return em_ / units_.unitsPerEm; }

@@ -8,6 +8,7 @@
 #include <QPolygonF>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 using namespace gditest;
@@ -232,6 +233,30 @@ TEST_F(GdiDevice, ClippingGrowsItsBuffersForHugeRings)
     EXPECT_GT(g_deviceBuffers.points.size(), 16384u);
     EXPECT_GT(CountColor(device.Picture(), Color(kRed)), 1000);
     EXPECT_LE(InkBox(device.Picture(), Color(kWhite)).right(), 90);
+}
+
+TEST_F(GdiDevice, ExtremeCoordinatesDrawWithoutHarm)
+{
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const float values[] = {0, 50, -3e38f, 3e38f, inf, -inf, nan, 1e9f, -1e9f};
+    CImageDevice device(100, 100);
+    device.SetFillAttributes(CFillAttributes(kInteriorHatch, kRed, 5, 1, kBlue, 0));
+    device.SetEdgeAttributes(CEdgeAttributes(7, kBlack, 3, kWidthPixels, 1));
+    device.SetLineAttributes(CLineAttributes(1, kBlack, 0, kWidthPixels));
+    device.SetTextAttributes(CTextAttributes("Arial", 400, 0, 12, 1.0f, 30, kBlack, 1, kBlue, 1, 2));
+    for (float a : values) {
+        for (float b : values) {
+            const FloatPoint ring[] = {{a, 10}, {90, b}, {b, a}, {10, 90}, {a, 10}};
+            for (bool clip : {false, true}) {
+                device.DrawPolygon(ring, clip);
+                device.DrawPolyline(ring, clip);
+                device.DrawRectangle({a, b, 60, 70}, clip);
+                device.DrawEllipse({a, 20, b, 70}, clip);
+                device.DrawText("Far", {a, b}, clip);
+            }
+        }
+    }
+    EXPECT_GT(CountColor(device.Picture(), Color(kBlack)), 0);
 }
 
 TEST_F(GdiDevice, RectanglesInsideTheClipNeedNoDeviceClip)
