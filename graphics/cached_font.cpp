@@ -1,7 +1,7 @@
 #include "graphics/cached_font.h"
 
 #include "graphics/font_registry.h"
-#include "platform/fonts/code_points.h"
+#include "platform/text/utf8.h"
 #include "platform/fonts/font_face.h"
 
 CCachedFont::CCachedFont(std::string faceName, int weight, bool italic, std::unique_ptr<FontFace> font)

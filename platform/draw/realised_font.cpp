@@ -1,7 +1,7 @@
 #include "platform/draw/realised_font.h"
 
 #include "platform/draw/font_collection.h"
-#include "platform/fonts/code_points.h"
+#include "platform/text/utf8.h"
 #include "platform/fonts/font_locator.h"
 
 #include <QCoreApplication>
