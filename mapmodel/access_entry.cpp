@@ -13,7 +13,7 @@ bool IsStoredKind(std::int32_t kind)
     return kind == CAccessEntry::kStandard || kind == CAccessEntry::kNamed;
 }
 
-}  // namespace
+} // namespace
 
 void CAccessEntry::ReadFromStream(CompoundStream& stream)
 {

@@ -8,9 +8,15 @@ class CAreaClassification : public CLabelledClassification<CAreaStyle, CAreaLabe
 public:
     CAreaClassification() = default;
     CAreaClassification(const CAreaClassification&) = default;
-    static std::unique_ptr<CAreaClassification> CreateObject() { return std::make_unique<CAreaClassification>(); }
+    static std::unique_ptr<CAreaClassification> CreateObject()
+    {
+        return std::make_unique<CAreaClassification>();
+    }
 
-    std::unique_ptr<CClassification> Clone() const override { return std::make_unique<CAreaClassification>(*this); }
+    std::unique_ptr<CClassification> Clone() const override
+    {
+        return std::make_unique<CAreaClassification>(*this);
+    }
     void DrawLegendItem(int index, ITextDevice& device) override;
 
 protected:

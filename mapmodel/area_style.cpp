@@ -1,10 +1,10 @@
 #include "mapmodel/area_style.h"
 
+#include "graphics/edge_attributes.h"
+#include "graphics/fill_attributes.h"
 #include "mapmodel/record_buffer.h"
 #include "mapmodel/record_versions.h"
 #include "mapmodel/services/map_services.h"
-#include "graphics/edge_attributes.h"
-#include "graphics/fill_attributes.h"
 
 #include <tuple>
 
@@ -12,11 +12,11 @@ namespace {
 
 auto StyleTie(const AreaStyleDialogFields& f)
 {
-    return std::tie(f.interiorStyle, f.fillColor, f.hatchIndex, f.backgroundMode, f.backgroundColor, f.edgeVisible,
-                    f.edgeColor, f.edgeWidth, f.edgeLineType);
+    return std::tie(f.interiorStyle, f.fillColor, f.hatchIndex, f.backgroundMode, f.backgroundColor,
+        f.edgeVisible, f.edgeColor, f.edgeWidth, f.edgeLineType);
 }
 
-}  // namespace
+} // namespace
 
 void CAreaStyle::ApplyToEdge(CEdgeAttributes& edge) const
 {

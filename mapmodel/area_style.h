@@ -49,13 +49,13 @@ private:
     AreaStyleDialogFields StyleFields() const;
     void TakeStyle(const AreaStyleDialogFields& fields);
 
-    std::int32_t interiorStyle_ = 1;  // 0 hollow, 1 solid, 2 hatch
+    std::int32_t interiorStyle_ = 1; // 0 hollow, 1 solid, 2 hatch
     std::int32_t fillColor_ = 49;
     std::int32_t hatch_ = 1;
-    std::int32_t backgroundMode_ = 0;  // 1 fills a hatch's background
+    std::int32_t backgroundMode_ = 0; // 1 fills a hatch's background
     std::int32_t backgroundColor_ = 51;
     std::int32_t edgeVisible_ = 1;
     std::int32_t edgeColor_ = 51;
-    std::int32_t edgeWidth_ = 0;  // device pixels
+    std::int32_t edgeWidth_ = 0; // device pixels
     std::int32_t edgeLineType_ = 0;
 };

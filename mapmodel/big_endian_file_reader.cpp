@@ -10,7 +10,7 @@ namespace {
 constexpr double kFailedReal = 0.0;
 constexpr int kLongLengthMark = 127;
 
-}  // namespace
+} // namespace
 
 CBigEndianFileReader::CBigEndianFileReader(const std::string& fileName)
 {
@@ -20,7 +20,8 @@ CBigEndianFileReader::CBigEndianFileReader(const std::string& fileName)
     readName_ = fileName;
     std::string expanded;
     ITempFileRegistry* tempFiles = GetMapModelServices().tempFiles;
-    if (tempFiles && tempFiles->CreateTempFile(expanded) && frame->DecompressFile(fileName, expanded, false) == 0)
+    if (tempFiles && tempFiles->CreateTempFile(expanded)
+        && frame->DecompressFile(fileName, expanded, false) == 0)
         readName_ = expanded;
     file_ = std::fopen(readName_.c_str(), "rb");
 }

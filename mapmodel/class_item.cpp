@@ -6,8 +6,12 @@
 #include "mapmodel/record_versions.h"
 #include "mapmodel/services/map_services.h"
 
-void CClassItem::ReadFromStream(CompoundStream&) {}
-void CClassItem::WriteToStream(CompoundStream&) const {}
+void CClassItem::ReadFromStream(CompoundStream&)
+{
+}
+void CClassItem::WriteToStream(CompoundStream&) const
+{
+}
 
 std::unique_ptr<CClassItem> CClassItem::Clone() const
 {
@@ -32,15 +36,15 @@ const CClassItem::ParsedValues& CClassItem::Parsed(int typeCode) const
 }
 
 void CClassItem::ReadRecord(CompoundStream& stream, std::string_view currentVersion,
-                            const std::function<void(CRecordBuffer&, const CVersionNumber&)>& readFields)
+    const std::function<void(CRecordBuffer&, const CVersionNumber&)>& readFields)
 {
     CRecordBuffer buffer = ReadRecordStream(stream);
     CVersionNumber version = ReadRecordVersion(buffer, currentVersion);
     readFields(buffer, version);
 }
 
-void CClassItem::WriteRecord(CompoundStream& stream, std::string_view version,
-                             const std::function<void(CRecordBuffer&)>& writeFields)
+void CClassItem::WriteRecord(
+    CompoundStream& stream, std::string_view version, const std::function<void(CRecordBuffer&)>& writeFields)
 {
     CRecordBuffer buffer(256);
     buffer.WriteStoredString(version);
@@ -95,8 +99,7 @@ void CClassItem::TakeValues(const ClassItemValueFields& fields, const CClassific
         label_ = fields.label;
     } else if (IDataSourceServices* dataSource = GetMapModelServices().dataSource) {
         label_ = dataSource->FormatClassItemLabel(lowValue_, highValue_, classification->GetKind(),
-                                                  classification->GetValueColumnType(),
-                                                  classification->GetItem(0) == this);
+            classification->GetValueColumnType(), classification->GetItem(0) == this);
     } else {
         label_.clear();
     }

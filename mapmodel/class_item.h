@@ -55,9 +55,9 @@ public:
 protected:
     // The stream-record discipline of the item classes.
     static void ReadRecord(CompoundStream& stream, std::string_view currentVersion,
-                           const std::function<void(CRecordBuffer&, const CVersionNumber&)>& readFields);
+        const std::function<void(CRecordBuffer&, const CVersionNumber&)>& readFields);
     static void WriteRecord(CompoundStream& stream, std::string_view version,
-                            const std::function<void(CRecordBuffer&)>& writeFields);
+        const std::function<void(CRecordBuffer&)>& writeFields);
     // Low and high value, and the label when the record is new enough to hold it.
     void ReadValues(CRecordBuffer& buffer, const CVersionNumber& version);
     void WriteValues(CRecordBuffer& buffer, bool withLabel) const;

@@ -16,8 +16,7 @@ namespace {
 
 constexpr std::string_view kHeaderStreamName = "ClassificationHeader";
 
-template <class T>
-bool InRange(const std::vector<T>& v, int index)
+template <class T> bool InRange(const std::vector<T>& v, int index)
 {
     return index >= 0 && static_cast<std::size_t>(index) < v.size();
 }
@@ -30,7 +29,8 @@ std::unique_ptr<CompoundStream> OpenForReading(CompoundStorage& storage, std::st
     return std::move(stream.value);
 }
 
-std::unique_ptr<CompoundStream> CreateForWriting(CompoundStorage& storage, std::string_view name, int failureCode)
+std::unique_ptr<CompoundStream> CreateForWriting(
+    CompoundStorage& storage, std::string_view name, int failureCode)
 {
     auto stream = storage.CreateStream(name);
     if (!stream.ok())
@@ -41,21 +41,21 @@ std::unique_ptr<CompoundStream> CreateForWriting(CompoundStorage& storage, std::
 // The index in an item stream's name: the number after the prefix, 0 when there is none.
 int ItemIndexOf(std::string_view name, std::string_view prefix)
 {
-    std::array<std::int32_t, 1> index{};
+    std::array<std::int32_t, 1> index {};
     ScanIntegers(name.substr(std::min(prefix.size(), name.size())), "%d", index);
     return index[0];
 }
 
-}  // namespace
+} // namespace
 
 // ---- CClassification --------------------------------------------------------------------------
 
 CClassification::CClassification(const CClassification& other)
-    : storedVersion_(other.storedVersion_),
-      scaleMinimum_(other.scaleMinimum_),
-      scaleMaximum_(other.scaleMaximum_),
-      scaleIndependent_(other.scaleIndependent_),
-      kind_(other.kind_)
+    : storedVersion_(other.storedVersion_)
+    , scaleMinimum_(other.scaleMinimum_)
+    , scaleMaximum_(other.scaleMaximum_)
+    , scaleIndependent_(other.scaleIndependent_)
+    , kind_(other.kind_)
 {
     // An unclassified copy names no data.
     if (kind_ != kUnclassified) {
@@ -134,8 +134,8 @@ CClassItem* CClassification::FindItemForValue(std::string_view value) const
     SqlValue parsed = ParseValueByType(value, valueType_);
     for (std::size_t i = 1; i < items_.size(); ++i) {
         const CClassItem& item = *items_[i];
-        if (kind_ == kValueRanges && CompareParsedValues(parsed, item.GetParsedLowValue(valueType_)) >= 0 &&
-            CompareParsedValues(parsed, item.GetParsedHighValue(valueType_)) < 0)
+        if (kind_ == kValueRanges && CompareParsedValues(parsed, item.GetParsedLowValue(valueType_)) >= 0
+            && CompareParsedValues(parsed, item.GetParsedHighValue(valueType_)) < 0)
             return items_[i].get();
         if (kind_ == kUniqueValues && CompareParsedValues(item.GetParsedLowValue(valueType_), parsed) == 0)
             return items_[i].get();
@@ -149,8 +149,8 @@ void CClassification::GetItemLabel(const CClassItem& item, std::string& text) co
     if (!text.empty())
         return;
     if (IDataSourceServices* dataSource = GetMapModelServices().dataSource)
-        text = dataSource->FormatClassItemLabel(item.GetLowValue(), item.GetHighValue(), kind_, valueType_,
-                                                GetItem(0) == &item);
+        text = dataSource->FormatClassItemLabel(
+            item.GetLowValue(), item.GetHighValue(), kind_, valueType_, GetItem(0) == &item);
 }
 
 std::unique_ptr<CClassItem> CClassification::RemoveItemAt(int index)
@@ -186,8 +186,9 @@ int CClassification::InsertItemSorted(std::unique_ptr<CClassItem> item)
         return -1;
     int index = GetItemCount();
     for (int i = 1; i < GetItemCount(); ++i) {
-        if (CompareValuesByType(item->GetLowValue(), items_[static_cast<std::size_t>(i)]->GetLowValue(),
-                                valueType_) < 0) {
+        if (CompareValuesByType(
+                item->GetLowValue(), items_[static_cast<std::size_t>(i)]->GetLowValue(), valueType_)
+            < 0) {
             index = i;
             break;
         }
@@ -201,7 +202,9 @@ int CClassification::EditStyle(int, double)
     return 2;
 }
 
-void CClassification::DrawLegendItem(int, ITextDevice&) {}
+void CClassification::DrawLegendItem(int, ITextDevice&)
+{
+}
 
 std::unique_ptr<CClassItem> CClassification::CreateItem() const
 {
@@ -213,8 +216,12 @@ std::unique_ptr<CClassification> CClassification::Clone() const
     return std::make_unique<CClassification>(*this);
 }
 
-void CClassification::LoadItems(CompoundStorage&) {}
-void CClassification::SaveItems(CompoundStorage&) const {}
+void CClassification::LoadItems(CompoundStorage&)
+{
+}
+void CClassification::SaveItems(CompoundStorage&) const
+{
+}
 
 void CClassification::LoadFromStorage(CompoundStorage& storage)
 {
@@ -247,7 +254,7 @@ void CClassification::ReadFromStream(CompoundStream& stream)
     buffer.ReadString(keyColumnName_);
     reserved_ = buffer.ReadInt(16);
     buffer.ReadString(valueColumnName_);
-    valueType_ = static_cast<std::int16_t>(buffer.ReadInt(16));  // signed: FF FB is -5
+    valueType_ = static_cast<std::int16_t>(buffer.ReadInt(16)); // signed: FF FB is -5
 }
 
 void CClassification::WriteToStream(CompoundStream& stream) const
@@ -298,7 +305,8 @@ void CClassification::LoadItemStreams(CompoundStorage& storage, const ItemStorag
                 break;
             }
             loaded.push_back({ItemIndexOf(element.name, format.itemPrefix), std::move(item)});
-        } else if (!format.labelStyleName.empty() && StorageNameHasPrefix(element.name, format.labelStyleName)) {
+        } else if (!format.labelStyleName.empty()
+            && StorageNameHasPrefix(element.name, format.labelStyleName)) {
             auto stream = storage.OpenStream(element.name);
             if (!stream.ok()) {
                 failure = CStorageException::kStreamMissing;
@@ -312,7 +320,8 @@ void CClassification::LoadItemStreams(CompoundStorage& storage, const ItemStorag
             }
         }
     }
-    std::stable_sort(loaded.begin(), loaded.end(), [](const Loaded& a, const Loaded& b) { return a.index < b.index; });
+    std::stable_sort(
+        loaded.begin(), loaded.end(), [](const Loaded& a, const Loaded& b) { return a.index < b.index; });
     for (auto& entry : loaded)
         items_.push_back(std::move(entry.item));
     if (failure)
@@ -342,7 +351,8 @@ void CClassification::SaveItemStreams(CompoundStorage& storage, const ItemStorag
 
 CClassification* CClassificationList::GetAt(int index) const
 {
-    return InRange(classifications_, index) ? classifications_[static_cast<std::size_t>(index)].get() : nullptr;
+    return InRange(classifications_, index) ? classifications_[static_cast<std::size_t>(index)].get()
+                                            : nullptr;
 }
 
 CClassification* CClassificationList::FindForScale(double scale) const
@@ -380,7 +390,8 @@ void CClassificationList::InsertAt(int index, std::unique_ptr<CClassification> c
     if (!classification)
         return;
     std::size_t at = std::min(static_cast<std::size_t>(std::max(index, 0)), classifications_.size());
-    classifications_.insert(classifications_.begin() + static_cast<std::ptrdiff_t>(at), std::move(classification));
+    classifications_.insert(
+        classifications_.begin() + static_cast<std::ptrdiff_t>(at), std::move(classification));
 }
 
 std::unique_ptr<CClassification> CClassificationList::RemoveAt(int index)

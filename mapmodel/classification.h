@@ -98,8 +98,8 @@ protected:
     // What a kind stores beside the header: its item streams and its label-style stream.
     struct ItemStorage {
         std::string_view itemPrefix;
-        std::string_view labelStyleName;  // empty: no label style
-        int createFailureCode;            // thrown when a stream cannot be created
+        std::string_view labelStyleName; // empty: no label style
+        int createFailureCode; // thrown when a stream cannot be created
     };
     // Reads every item stream (placed by the index in its name, compacted so that no entry is
     // empty) and the label-style stream.
@@ -126,7 +126,10 @@ public:
     CClassificationList() = default;
     CClassificationList(const CClassificationList&) = delete;
     CClassificationList& operator=(const CClassificationList&) = delete;
-    static std::unique_ptr<CClassificationList> CreateObject() { return std::make_unique<CClassificationList>(); }
+    static std::unique_ptr<CClassificationList> CreateObject()
+    {
+        return std::make_unique<CClassificationList>();
+    }
 
     int GetCount() const { return static_cast<int>(classifications_.size()); }
     // Null outside 0 .. count - 1.

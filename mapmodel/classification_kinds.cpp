@@ -18,12 +18,12 @@ constexpr std::string_view kSymbolItemPrefix = "FontStyleItemStr_";
 constexpr std::string_view kAreaLabelStyleName = "LabelStyleOfArea";
 constexpr std::string_view kLineLabelStyleName = "LabelStyleOfLines";
 constexpr std::string_view kPictureLabelStyleName = "LabelStyleOfPic";
-static_assert(kAreaItemPrefix.size() == 20 && kLineItemPrefix.size() == 21 && kPictureItemPrefix.size() == 19 &&
-              kSymbolItemPrefix.size() == 17);
-static_assert(kAreaLabelStyleName.size() == 16 && kLineLabelStyleName.size() == 17 &&
-              kPictureLabelStyleName.size() == 15);
+static_assert(kAreaItemPrefix.size() == 20 && kLineItemPrefix.size() == 21 && kPictureItemPrefix.size() == 19
+    && kSymbolItemPrefix.size() == 17);
+static_assert(kAreaLabelStyleName.size() == 16 && kLineLabelStyleName.size() == 17
+    && kPictureLabelStyleName.size() == 15);
 
-}  // namespace
+} // namespace
 
 CClassification::ItemStorage CAreaClassification::Format() const
 {
@@ -58,8 +58,8 @@ int CPictureSymbolClassification::UsesPicture(const std::string& name) const
     return 0;
 }
 
-int CPictureSymbolClassification::GetSizeScaling(double largestSize, double& smallestItemSize,
-                                                 double& largestItemSize, double& base, double& factor) const
+int CPictureSymbolClassification::GetSizeScaling(
+    double largestSize, double& smallestItemSize, double& largestItemSize, double& base, double& factor) const
 {
     if (GetKind() == kUnclassified || GetItemCount() == 0)
         return 0;

@@ -24,7 +24,7 @@ constexpr double kAreaSampleHeightMargin = 3.0;
 constexpr double kAreaTextOffset = 2.5;
 // Lines: a margin in pixels, the sample's height and end as fractions of the line.
 constexpr int kLineMargin = 2;
-constexpr double kLineSampleHeight = 0.4;  // also the composite sample's split and the text gap
+constexpr double kLineSampleHeight = 0.4; // also the composite sample's split and the text gap
 constexpr double kLineSampleEnd = 0.3;
 // Font symbols: the sample text, its height and the gap behind it.
 constexpr const char* kSymbolSampleText = "Abc";
@@ -46,7 +46,7 @@ std::string EntryText(const CClassification& c, int index, ITextDevice& device)
 // two overlap.
 DevicePixelRect LineClip(int x0, int x1, int y0, int y1, const DevicePixelRect& box)
 {
-    DevicePixelRect r{x0, y0, x1, y1};
+    DevicePixelRect r {x0, y0, x1, y1};
     bool overlap = r.x0 <= box.x1 && box.x0 <= r.x1 && r.y0 <= box.y1 && box.y0 <= r.y1;
     if (overlap)
         r = {std::max(r.x0, box.x0), std::max(r.y0, box.y0), std::min(r.x1, box.x1), std::min(r.y1, box.y1)};
@@ -62,7 +62,7 @@ void DrawLineSample(CGdiDevice& device, const CLineStyle& style, float worldX0, 
     device.DrawPolyline(points, true);
 }
 
-}  // namespace
+} // namespace
 
 void CAreaClassification::DrawLegendItem(int index, ITextDevice& textDevice)
 {
@@ -95,7 +95,8 @@ void CLineClassification::DrawLegendItem(int index, ITextDevice& textDevice)
     const FloatRect& world = device.GetTransform().GetWorldRect();
     bool composite = GetKind() == kUnclassified;
     int left = static_cast<int>(pixels.x0 + kLineMargin);
-    int split = static_cast<int>(pixels.x0 + (pixels.x1 - pixels.x0) * (composite ? kLineSampleHeight : kLineSampleEnd));
+    int split = static_cast<int>(
+        pixels.x0 + (pixels.x1 - pixels.x0) * (composite ? kLineSampleHeight : kLineSampleEnd));
     int right = static_cast<int>(pixels.x1 - kLineMargin);
     int y0 = static_cast<int>(pixels.y0);
     int y1 = static_cast<int>(pixels.y1);
@@ -108,7 +109,7 @@ void CLineClassification::DrawLegendItem(int index, ITextDevice& textDevice)
         DrawLineSample(device, *item, worldX(left - 1), worldX(split + 1), worldY);
         device.SetClipRegion(&clipBox);
         textDevice.DrawTextAt(EntryText(*this, index, textDevice),
-                              {static_cast<float>(worldX(split + 1) + h * kLineSampleHeight), 0});
+            {static_cast<float>(worldX(split + 1) + h * kLineSampleHeight), 0});
         return;
     }
     // The strokes 0 to index on top of each other, then the stroke index alone.

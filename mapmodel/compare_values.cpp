@@ -23,8 +23,7 @@ long ToInteger(std::string_view text)
     return strtol_l(copy.c_str(), nullptr, 10, CLocale());
 }
 
-template <class T>
-int Order(T a, T b)
+template <class T> int Order(T a, T b)
 {
     return a < b ? -1 : a == b ? 0 : 1;
 }
@@ -33,9 +32,12 @@ int Order(T a, T b)
 bool ScanFields(std::string_view text, SqlValueGroup group, std::array<std::int32_t, 6>& fields)
 {
     switch (group) {
-    case SqlValueGroup::Date: return ScanIntegers(text, kStoredDateFormat, std::span(fields).first(3)) == 3;
-    case SqlValueGroup::Time: return ScanIntegers(text, kStoredTimeFormat, std::span(fields).first(3)) == 3;
-    default: return ScanIntegers(text, kStoredTimestampFormat, fields) == 6;
+    case SqlValueGroup::Date:
+        return ScanIntegers(text, kStoredDateFormat, std::span(fields).first(3)) == 3;
+    case SqlValueGroup::Time:
+        return ScanIntegers(text, kStoredTimeFormat, std::span(fields).first(3)) == 3;
+    default:
+        return ScanIntegers(text, kStoredTimestampFormat, fields) == 6;
     }
 }
 
@@ -60,7 +62,7 @@ int CompareBytes(std::string_view a, std::string_view b)
     return a.size() < b.size() ? -static_cast<unsigned char>(b[n]) : static_cast<unsigned char>(a[n]);
 }
 
-}  // namespace
+} // namespace
 
 SqlValueGroup GroupOfSqlType(int typeCode)
 {
@@ -70,14 +72,20 @@ SqlValueGroup GroupOfSqlType(int typeCode)
     case kSqlFloat:
     case kSqlReal:
     case kSqlDouble:
-    case kSqlBigInt: return SqlValueGroup::Real;
+    case kSqlBigInt:
+        return SqlValueGroup::Real;
     case kSqlInteger:
     case kSqlSmallInt:
-    case kSqlTinyInt: return SqlValueGroup::Integer;
-    case kSqlDate: return SqlValueGroup::Date;
-    case kSqlTime: return SqlValueGroup::Time;
-    case kSqlTimestamp: return SqlValueGroup::Timestamp;
-    default: return SqlValueGroup::Text;
+    case kSqlTinyInt:
+        return SqlValueGroup::Integer;
+    case kSqlDate:
+        return SqlValueGroup::Date;
+    case kSqlTime:
+        return SqlValueGroup::Time;
+    case kSqlTimestamp:
+        return SqlValueGroup::Timestamp;
+    default:
+        return SqlValueGroup::Text;
     }
 }
 
@@ -86,12 +94,20 @@ SqlValue ParseValueByType(std::string_view text, int typeCode)
     SqlValue value;
     value.group = GroupOfSqlType(typeCode);
     switch (value.group) {
-    case SqlValueGroup::Real: value.real = ToReal(text); break;
-    case SqlValueGroup::Integer: value.integer = ToInteger(text); break;
+    case SqlValueGroup::Real:
+        value.real = ToReal(text);
+        break;
+    case SqlValueGroup::Integer:
+        value.integer = ToInteger(text);
+        break;
     case SqlValueGroup::Date:
     case SqlValueGroup::Time:
-    case SqlValueGroup::Timestamp: value.scanned = ScanFields(text, value.group, value.fields); break;
-    case SqlValueGroup::Text: value.text = text; break;
+    case SqlValueGroup::Timestamp:
+        value.scanned = ScanFields(text, value.group, value.fields);
+        break;
+    case SqlValueGroup::Text:
+        value.text = text;
+        break;
     }
     return value;
 }
@@ -99,12 +115,16 @@ SqlValue ParseValueByType(std::string_view text, int typeCode)
 int CompareParsedValues(const SqlValue& a, const SqlValue& b)
 {
     switch (a.group) {
-    case SqlValueGroup::Real: return Order(a.real, b.real);
-    case SqlValueGroup::Integer: return Order(a.integer, b.integer);
+    case SqlValueGroup::Real:
+        return Order(a.real, b.real);
+    case SqlValueGroup::Integer:
+        return Order(a.integer, b.integer);
     case SqlValueGroup::Date:
     case SqlValueGroup::Time:
-    case SqlValueGroup::Timestamp: return CompareFields(a, b);
-    case SqlValueGroup::Text: return CompareBytes(a.text, b.text);
+    case SqlValueGroup::Timestamp:
+        return CompareFields(a, b);
+    case SqlValueGroup::Text:
+        return CompareBytes(a.text, b.text);
     }
     return 0;
 }

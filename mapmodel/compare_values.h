@@ -42,9 +42,9 @@ struct SqlValue {
     SqlValueGroup group = SqlValueGroup::Text;
     double real = 0;
     long integer = 0;
-    std::array<std::int32_t, 6> fields{};
-    bool scanned = false;  // dates, times, timestamps: all fields found
-    std::string text;      // texts
+    std::array<std::int32_t, 6> fields {};
+    bool scanned = false; // dates, times, timestamps: all fields found
+    std::string text; // texts
 };
 SqlValue ParseValueByType(std::string_view text, int typeCode);
 // The comparison of two values read under the same type code.

@@ -45,7 +45,7 @@ bool TakeInteger(std::string_view text, std::size_t& at, std::int32_t& value)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 int ScanIntegers(std::string_view text, std::string_view pattern, std::span<std::int32_t> out)
 {

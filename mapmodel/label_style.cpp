@@ -5,7 +5,11 @@
 #include "mapmodel/record_versions.h"
 #include "mapmodel/services/settings_dialogs.h"
 
-CLabelStyle::CLabelStyle() : CSymbolStyle(0.003f), scaleMaximum_(kDefaultMaximumScale) {}
+CLabelStyle::CLabelStyle()
+    : CSymbolStyle(0.003f)
+    , scaleMaximum_(kDefaultMaximumScale)
+{
+}
 
 void CLabelStyle::GetScaleRange(double& minimum, double& maximum) const
 {
@@ -69,7 +73,8 @@ void CLabelStyle::TakeDialogFields(const LabelStyleDialogFields& f)
 
 void CAreaLabelStyle::ReadFromStream(CompoundStream& stream)
 {
-    ReadRecord(stream, g_recordVersion, [this](CRecordBuffer& b, const CVersionNumber&) { ReadLabelFields(b); });
+    ReadRecord(
+        stream, g_recordVersion, [this](CRecordBuffer& b, const CVersionNumber&) { ReadLabelFields(b); });
 }
 
 void CAreaLabelStyle::WriteToStream(CompoundStream& stream) const

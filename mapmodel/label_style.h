@@ -70,12 +70,15 @@ public:
 
 private:
     std::int32_t styleCode_ = 0;
-    std::int32_t spare_ = 0;  // copied, never stored
+    std::int32_t spare_ = 0; // copied, never stored
 };
 
 class CPictureLabelStyle : public CLabelStyle {
 public:
-    static std::unique_ptr<CPictureLabelStyle> CreateObject() { return std::make_unique<CPictureLabelStyle>(); }
+    static std::unique_ptr<CPictureLabelStyle> CreateObject()
+    {
+        return std::make_unique<CPictureLabelStyle>();
+    }
     // The row of the candidate-position table the picture-symbol layer tries.
     std::int32_t GetKind() const { return placementKind_; }
     void SetKind(std::int32_t kind) { placementKind_ = kind; }

@@ -10,7 +10,7 @@ namespace {
 // Added to the anchor's device coordinates before they are cut to whole pixels.
 constexpr float kHaloPixelOffset = 0.5f;
 
-}  // namespace
+} // namespace
 
 void CLabelText::SetDisplayMode(int mode)
 {
@@ -36,13 +36,14 @@ void CLabelText::Draw(CGraphicsDevice& device, bool clip)
         return;
     }
     FloatPoint at = device.WorldToDevice(GetAnchor());
-    DevicePoint p{static_cast<int>(at.x + kHaloPixelOffset), static_cast<int>(at.y + kHaloPixelOffset)};
+    DevicePoint p {static_cast<int>(at.x + kHaloPixelOffset), static_cast<int>(at.y + kHaloPixelOffset)};
     int d = GetHaloOffset(device);
     int color = attributes->GetColorIndex();
     attributes->SetOpaque(0);
     attributes->SetColorIndex(attributes->GetBackgroundColorIndex());
     gdi->SetTextAttributes(*attributes);
-    for (DevicePoint offset : {DevicePoint{d, 0}, DevicePoint{-d, 0}, DevicePoint{0, d}, DevicePoint{0, -d}})
+    for (DevicePoint offset :
+        {DevicePoint {d, 0}, DevicePoint {-d, 0}, DevicePoint {0, d}, DevicePoint {0, -d}})
         gdi->DrawDeviceText(*text, {p.x + offset.x, p.y + offset.y});
     attributes->SetColorIndex(color);
     gdi->SetTextAttributes(*attributes);

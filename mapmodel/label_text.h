@@ -8,7 +8,10 @@ class CLabelText : public CTextStringPrimitive {
 public:
     enum DisplayMode : int { kPlain = 0, kOpaque = 1, kHalo = 2 };
 
-    CLabelText(std::optional<std::string_view> text, FloatPoint anchor) : CTextStringPrimitive(text, anchor) {}
+    CLabelText(std::optional<std::string_view> text, FloatPoint anchor)
+        : CTextStringPrimitive(text, anchor)
+    {
+    }
 
     int GetDisplayMode() const { return displayMode_; }
     // A mode other than the halo is also the attributes' opaque flag.

@@ -8,12 +8,15 @@
 
 #include <algorithm>
 
-template <class Item, class Label>
-class CLabelledClassification : public CClassification {
+template <class Item, class Label> class CLabelledClassification : public CClassification {
 public:
-    CLabelledClassification() : labelStyle_(std::make_unique<Label>()) {}
+    CLabelledClassification()
+        : labelStyle_(std::make_unique<Label>())
+    {
+    }
     CLabelledClassification(const CLabelledClassification& other)
-        : CClassification(other), labelStyle_(std::make_unique<Label>(*other.labelStyle_))
+        : CClassification(other)
+        , labelStyle_(std::make_unique<Label>(*other.labelStyle_))
     {
     }
 

@@ -9,6 +9,6 @@ void CLabelledSymbolInstance::Draw(CGraphicsDevice& device, bool clip)
     struct ClearAfterwards {
         CSymbolDefinition* symbol;
         ~ClearAfterwards() { symbol->SetSubstitutionText(std::nullopt); }
-    } clear{symbol};
+    } clear {symbol};
     CSymbolInstance::Draw(device, clip);
 }

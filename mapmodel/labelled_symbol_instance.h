@@ -9,7 +9,8 @@
 class CLabelledSymbolInstance : public CSymbolInstance {
 public:
     CLabelledSymbolInstance(CSymbolDefinition* symbol, FloatPoint position, float scale, std::string text)
-        : CSymbolInstance(symbol, position, scale, scale), text_(std::move(text))
+        : CSymbolInstance(symbol, position, scale, scale)
+        , text_(std::move(text))
     {
     }
 
@@ -17,7 +18,10 @@ public:
     void SetText(const std::string& text) { text_ = text; }
 
     void Draw(CGraphicsDevice& device, bool clip) override;
-    std::unique_ptr<CGraphicObject> Clone() const override { return std::make_unique<CLabelledSymbolInstance>(*this); }
+    std::unique_ptr<CGraphicObject> Clone() const override
+    {
+        return std::make_unique<CLabelledSymbolInstance>(*this);
+    }
 
 private:
     std::string text_;

@@ -9,9 +9,15 @@ class CLineClassification : public CLabelledClassification<CLineStyle, CLineLabe
 public:
     CLineClassification() = default;
     CLineClassification(const CLineClassification&) = default;
-    static std::unique_ptr<CLineClassification> CreateObject() { return std::make_unique<CLineClassification>(); }
+    static std::unique_ptr<CLineClassification> CreateObject()
+    {
+        return std::make_unique<CLineClassification>();
+    }
 
-    std::unique_ptr<CClassification> Clone() const override { return std::make_unique<CLineClassification>(*this); }
+    std::unique_ptr<CClassification> Clone() const override
+    {
+        return std::make_unique<CLineClassification>(*this);
+    }
     void DrawLegendItem(int index, ITextDevice& device) override;
 
 protected:

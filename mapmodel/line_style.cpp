@@ -1,9 +1,9 @@
 #include "mapmodel/line_style.h"
 
+#include "graphics/line_attributes.h"
 #include "mapmodel/record_buffer.h"
 #include "mapmodel/record_versions.h"
 #include "mapmodel/services/map_services.h"
-#include "graphics/line_attributes.h"
 
 void CLineStyle::ApplyToStyle(CLineAttributes& line) const
 {
@@ -46,8 +46,8 @@ int CLineStyle::Edit(const CClassification* classification, IFeatureLayer*, int&
     fields.values = ValueFields(classification);
     if (dialogs->RunLineStyleDialog(fields) != 1)
         return 2;
-    if (fields.lineType != lineType_ || fields.color != color_ || fields.width != width_ ||
-        ValuesDiffer(fields.values)) {
+    if (fields.lineType != lineType_ || fields.color != color_ || fields.width != width_
+        || ValuesDiffer(fields.values)) {
         changed = 1;
         lineType_ = fields.lineType;
         color_ = fields.color;

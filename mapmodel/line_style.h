@@ -34,6 +34,6 @@ public:
 
 private:
     std::int32_t color_ = 51;
-    std::int32_t width_ = 1;  // device pixels
+    std::int32_t width_ = 1; // device pixels
     std::int32_t lineType_ = 0;
 };

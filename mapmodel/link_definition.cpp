@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr std::size_t kMaxPairs = 65535;  // the record's 16-bit count
+constexpr std::size_t kMaxPairs = 65535; // the record's 16-bit count
 
-}  // namespace
+} // namespace
 
 int CLinkDefinition::SetPairs(const std::vector<CLinkPair>& pairs)
 {
@@ -26,7 +26,7 @@ bool CLinkDefinition::AppliesToAny(const std::vector<std::string>& layerNames) c
         return true;
     return std::any_of(layerNames.begin(), layerNames.end(), [this](const std::string& name) {
         return std::any_of(pairs_.begin(), pairs_.end(),
-                           [&name](const CLinkPair& pair) { return TextEqualsIgnoringCase(pair.layerName, name); });
+            [&name](const CLinkPair& pair) { return TextEqualsIgnoringCase(pair.layerName, name); });
     });
 }
 
@@ -35,7 +35,7 @@ bool CLinkDefinition::FindPair(const std::string& layerName, CLinkPair& pair) co
     if (layerName.empty())
         return false;
     auto it = std::find_if(pairs_.begin(), pairs_.end(),
-                           [&](const CLinkPair& p) { return TextEqualsIgnoringCase(p.layerName, layerName); });
+        [&](const CLinkPair& p) { return TextEqualsIgnoringCase(p.layerName, layerName); });
     if (it == pairs_.end())
         return false;
     pair = *it;

@@ -14,11 +14,15 @@ class CRecordBuffer;
 class CLinkPair {
 public:
     CLinkPair() = default;
-    CLinkPair(std::string layerName, std::string value) : layerName(std::move(layerName)), value(std::move(value)) {}
+    CLinkPair(std::string layerName, std::string value)
+        : layerName(std::move(layerName))
+        , value(std::move(value))
+    {
+    }
     bool operator==(const CLinkPair&) const = default;
 
     std::string layerName;
-    std::string value;  // the parameter name used for that layer's objects
+    std::string value; // the parameter name used for that layer's objects
 };
 
 class CLinkDefinition {

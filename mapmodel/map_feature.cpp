@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double kSurfaceUnitsPerStyleUnit = 1.0;  // both are metres
+constexpr double kSurfaceUnitsPerStyleUnit = 1.0; // both are metres
 constexpr int kKeyValueData = 2;
 constexpr int kSizeAngleData = 3;
 
@@ -29,7 +29,7 @@ std::string FloatText(float value)
     return std::string(buffer, result.ptr);
 }
 
-}  // namespace
+} // namespace
 
 void CMapFeature::SetSize(float size)
 {
@@ -89,8 +89,12 @@ void CMapFeature::DrawClassified(CGraphicsDevice& device, const CClassification*
     Draw(device, clip);
 }
 
-void CMapFeature::ApplyClassification(const CClassification*) {}
-void CMapFeature::ApplyClassifiedSymbol(const CClassification*) {}
+void CMapFeature::ApplyClassification(const CClassification*)
+{
+}
+void CMapFeature::ApplyClassifiedSymbol(const CClassification*)
+{
+}
 
 CClassItem* CMapFeature::ItemFor(const CClassification& classification) const
 {
@@ -102,7 +106,7 @@ CClassItem* CMapFeature::ItemFor(const CClassification& classification) const
 void CMapFeature::TakeGeometryBox()
 {
     if (CGraphicObject* geometry = Geometry()) {
-        FloatRect box{};
+        FloatRect box {};
         SetBoundingBox(geometry->GetBoundingBox(box));
     }
 }

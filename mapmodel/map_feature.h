@@ -15,8 +15,9 @@ class IFeatureLayer;
 class CMapFeature : public CGraphicGroup {
 public:
     CMapFeature(std::optional<std::string_view> name, std::optional<std::string_view> description,
-                IFeatureLayer* owner)
-        : CGraphicGroup(name, description), owner_(owner)
+        IFeatureLayer* owner)
+        : CGraphicGroup(name, description)
+        , owner_(owner)
     {
     }
     CMapFeature(const CMapFeature& other) = default;

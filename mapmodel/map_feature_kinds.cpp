@@ -22,13 +22,12 @@ namespace {
 
 constexpr int kHighlightExtraWidth = 4;
 
-template <class T>
-T* As(CGraphicObject* object)
+template <class T> T* As(CGraphicObject* object)
 {
     return dynamic_cast<T*>(object);
 }
 
-}  // namespace
+} // namespace
 
 // ---- texts ------------------------------------------------------------------------------------
 
@@ -60,8 +59,8 @@ void CSymbolFeature::ApplyClassification(const CClassification* classification)
         return;
     auto attributes = MakeRef<CTextAttributes>();
     item->ApplyToAttributes(*attributes);
-    attributes->SetHeight(LengthToWorld(IsSizeGiven() ? GetSize() : item->GetSize(),
-                                        classification->IsScaleIndependent() != 0));
+    attributes->SetHeight(LengthToWorld(
+        IsSizeGiven() ? GetSize() : item->GetSize(), classification->IsScaleIndependent() != 0));
     attributes->SetAngle(IsAngleGiven() ? GetAngle() : 0.0f);
     text->SetTextAttributes(attributes);
     text->SetDisplayMode(item->GetBackgroundMode());
@@ -82,8 +81,8 @@ const FloatPoint* CLineFeature::GetPoints() const
     return line && !line->GetPoints().empty() ? line->GetPoints().data() : nullptr;
 }
 
-void CLineFeature::ClipToRect(const FloatRect& rect, std::vector<FloatPoint>& points, std::vector<int>& counts,
-                              int& pieceCount) const
+void CLineFeature::ClipToRect(
+    const FloatRect& rect, std::vector<FloatPoint>& points, std::vector<int>& counts, int& pieceCount) const
 {
     points.clear();
     counts.clear();
@@ -121,7 +120,7 @@ void CLineFeature::DrawHighlighted(const CHighlightStyle& style, CGraphicsDevice
 
 FloatPoint& CAreaFeature::GetLabelAnchor(FloatPoint& out) const
 {
-    out = FloatPoint{0, 0};
+    out = FloatPoint {0, 0};
     if (auto* area = As<CAreaPrimitive>(Geometry()))
         area->GetLabelPoint(out);
     return out;
@@ -133,8 +132,8 @@ double CAreaFeature::GetArea() const
     return area ? area->GetArea() : 0.0;
 }
 
-void CAreaFeature::ClipToRect(const FloatRect& rect, std::vector<FloatPoint>& points, std::vector<int>& counts,
-                              int& pieceCount) const
+void CAreaFeature::ClipToRect(
+    const FloatRect& rect, std::vector<FloatPoint>& points, std::vector<int>& counts, int& pieceCount) const
 {
     points.clear();
     counts.clear();
@@ -163,7 +162,7 @@ void CAreaFeature::DrawClassified(CGraphicsDevice& device, const CClassification
 
 FloatPoint& CPictureSymbolFeature::GetSymbolPosition(FloatPoint& out) const
 {
-    out = FloatPoint{0, 0};
+    out = FloatPoint {0, 0};
     if (auto* symbol = As<CLabelledSymbolInstance>(Geometry()))
         symbol->GetPosition(out);
     return out;
@@ -198,8 +197,8 @@ void CPictureSymbolFeature::ApplyClassifiedSymbol(const CClassification* classif
     TakeGeometryBox();
 }
 
-void CPictureSymbolFeature::DrawClassified(CGraphicsDevice& device, const CClassification* classification,
-                                           bool clip)
+void CPictureSymbolFeature::DrawClassified(
+    CGraphicsDevice& device, const CClassification* classification, bool clip)
 {
     auto* symbol = As<CLabelledSymbolInstance>(Geometry());
     if (!symbol || !classification)

@@ -36,7 +36,7 @@ public:
     const FloatPoint* GetPoints() const;
     // The visible pieces of the line within the rectangle, one after the other.
     void ClipToRect(const FloatRect& rect, std::vector<FloatPoint>& points, std::vector<int>& counts,
-                    int& pieceCount) const;
+        int& pieceCount) const;
 
     // Nothing without an item; else the item's line style.
     void DrawClassified(CGraphicsDevice& device, const CClassification* classification, bool clip) override;
@@ -53,7 +53,7 @@ public:
     FloatPoint& GetLabelAnchor(FloatPoint& out) const;
     double GetArea() const;
     void ClipToRect(const FloatRect& rect, std::vector<FloatPoint>& points, std::vector<int>& counts,
-                    int& pieceCount) const;
+        int& pieceCount) const;
 
     // Nothing without an item; else the item's edge and fill.
     void DrawClassified(CGraphicsDevice& device, const CClassification* classification, bool clip) override;
@@ -63,7 +63,10 @@ public:
 class CPictureSymbolFeature : public CMapFeature {
 public:
     using CMapFeature::CMapFeature;
-    std::unique_ptr<CGraphicObject> Clone() const override { return std::make_unique<CPictureSymbolFeature>(*this); }
+    std::unique_ptr<CGraphicObject> Clone() const override
+    {
+        return std::make_unique<CPictureSymbolFeature>(*this);
+    }
 
     FloatPoint& GetSymbolPosition(FloatPoint& out) const;
     float GetSymbolScale() const;

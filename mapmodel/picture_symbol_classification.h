@@ -28,7 +28,7 @@ public:
     // 1 when legend symbols are scaled by their items' sizes: sizes from smallest to largest map
     // linearly onto legend sizes from largestSize x inset (base) to largestSize.
     int GetSizeScaling(double largestSize, double& smallestItemSize, double& largestItemSize, double& base,
-                       double& factor) const;
+        double& factor) const;
 
 protected:
     ItemStorage Format() const override;

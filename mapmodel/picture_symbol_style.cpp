@@ -1,9 +1,9 @@
 #include "mapmodel/picture_symbol_style.h"
 
+#include "graphics/attribute_overrides.h"
 #include "mapmodel/record_buffer.h"
 #include "mapmodel/record_versions.h"
 #include "mapmodel/services/map_services.h"
-#include "graphics/attribute_overrides.h"
 
 void CPictureSymbolStyle::ApplyToOverrides(CAttributeOverrides& overrides) const
 {
@@ -64,9 +64,9 @@ int CPictureSymbolStyle::Edit(const CClassification* classification, IFeatureLay
     if (dialogs->RunPictureSymbolStyleDialog(f) != 1)
         return 2;
     std::int32_t keepOwn = f.applyColors ? 0 : 1;
-    if (f.lineColor != lineColor_ || f.fillColor != fillColor_ || f.edgeColor != edgeColor_ ||
-        f.textColor != textColor_ || keepOwn != keepOwnColors_ || f.pictureName != pictureName_ ||
-        f.size != size_ || ValuesDiffer(f.values)) {
+    if (f.lineColor != lineColor_ || f.fillColor != fillColor_ || f.edgeColor != edgeColor_
+        || f.textColor != textColor_ || keepOwn != keepOwnColors_ || f.pictureName != pictureName_
+        || f.size != size_ || ValuesDiffer(f.values)) {
         changed = 1;
         lineColor_ = f.lineColor;
         fillColor_ = f.fillColor;

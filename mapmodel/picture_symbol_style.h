@@ -14,7 +14,10 @@ public:
     CPictureSymbolStyle() = default;
     CPictureSymbolStyle(const CPictureSymbolStyle&) = default;
     CPictureSymbolStyle& operator=(const CPictureSymbolStyle&) = default;
-    static std::unique_ptr<CPictureSymbolStyle> CreateObject() { return std::make_unique<CPictureSymbolStyle>(); }
+    static std::unique_ptr<CPictureSymbolStyle> CreateObject()
+    {
+        return std::make_unique<CPictureSymbolStyle>();
+    }
 
     const std::string& GetPictureName() const { return pictureName_; }
     void SetPictureName(const std::string& name) { pictureName_ = name; }
@@ -38,7 +41,10 @@ public:
 
     void ReadFromStream(CompoundStream& stream) override;
     void WriteToStream(CompoundStream& stream) const override;
-    std::unique_ptr<CClassItem> Clone() const override { return std::make_unique<CPictureSymbolStyle>(*this); }
+    std::unique_ptr<CClassItem> Clone() const override
+    {
+        return std::make_unique<CPictureSymbolStyle>(*this);
+    }
     int Edit(const CClassification* classification, IFeatureLayer* layer, int& changed) override;
 
 private:

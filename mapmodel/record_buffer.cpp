@@ -15,7 +15,7 @@ constexpr std::size_t kMaxCapacity = std::numeric_limits<std::int32_t>::max();
 constexpr std::size_t kMaxStringLength = 65535;
 constexpr int kLongLengthMark = 127;
 
-}  // namespace
+} // namespace
 
 CRecordBuffer::CRecordBuffer(std::int32_t capacity)
 {
@@ -81,7 +81,7 @@ void CRecordBuffer::ReadStoredString(std::string& bytes)
         bytes.assign(first, first + static_cast<std::ptrdiff_t>(length));
         position_ += static_cast<std::int32_t>(length);
     } catch (const CStorageException&) {
-        position_ = start;  // nothing of a string that does not fit is taken
+        position_ = start; // nothing of a string that does not fit is taken
         throw;
     }
 }
@@ -142,8 +142,8 @@ void CRecordBuffer::WriteReal(double value, int bits)
         // Out-of-range values become infinities, as the narrowing of IEEE hardware does.
         constexpr float kInfinity = std::numeric_limits<float>::infinity();
         float narrow = std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max()
-                           ? (value > 0 ? kInfinity : -kInfinity)
-                           : static_cast<float>(value);
+            ? (value > 0 ? kInfinity : -kInfinity)
+            : static_cast<float>(value);
         WriteBigEndian(std::bit_cast<std::uint32_t>(narrow), 4);
     } else {
         WriteBigEndian(std::bit_cast<std::uint64_t>(value), 8);
@@ -155,7 +155,7 @@ void CRecordBuffer::WriteStoredString(std::string_view bytes)
     // A longer text would wrap its 16-bit length and corrupt the record.
     if (bytes.size() > kMaxStringLength)
         throw CStorageException(CStorageException::kWriteFailed);
-    Reserve(bytes.size() + 4);  // the longest length prefix and the text, with room to spare
+    Reserve(bytes.size() + 4); // the longest length prefix and the text, with room to spare
     if (bytes.size() < kLongLengthMark) {
         WriteBigEndian(bytes.size(), 1);
     } else {

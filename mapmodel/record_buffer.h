@@ -27,24 +27,27 @@ public:
     // A string as its stored bytes (hexadecimal passwords, version texts).
     void ReadStoredString(std::string& bytes);
 
-    void WriteByte(int value);  // any non-zero value stores 1
+    void WriteByte(int value); // any non-zero value stores 1
     void WriteInt(std::int32_t value, int bits);
     void WriteReal(double value, int bits);
     // UTF-8 text stored in the stored code page; throws 5 when it needs more than 65535 bytes.
     void WriteString(std::string_view text);
     void WriteStoredString(std::string_view bytes);
 
-    void Grow();  // 256 bytes more capacity
+    void Grow(); // 256 bytes more capacity
 
     std::int32_t GetCapacity() const { return static_cast<std::int32_t>(data_.size()); }
     std::int32_t GetPosition() const { return position_; }
     // The bytes written so far (0 .. position).
-    std::span<const std::uint8_t> Written() const { return {data_.data(), static_cast<std::size_t>(position_)}; }
+    std::span<const std::uint8_t> Written() const
+    {
+        return {data_.data(), static_cast<std::size_t>(position_)};
+    }
 
 private:
     CRecordBuffer() = default;
-    void Need(std::size_t count) const;  // reading: throws 4 unless count bytes remain
-    void Reserve(std::size_t count);     // writing: grows until count more bytes fit
+    void Need(std::size_t count) const; // reading: throws 4 unless count bytes remain
+    void Reserve(std::size_t count); // writing: grows until count more bytes fit
     std::uint64_t ReadBigEndian(int bytes);
     void WriteBigEndian(std::uint64_t value, int bytes);
 

@@ -24,7 +24,8 @@ std::string Transform(std::string_view in, std::string_view key, bool scrambling
     std::size_t j = 0;
     for (std::size_t i = 0; i < in.size(); ++i) {
         auto inByte = static_cast<std::uint8_t>(in[i]);
-        auto outByte = static_cast<std::uint8_t>(static_cast<std::uint8_t>(key[j]) ^ PositionTerm(i) ^ chain ^ inByte);
+        auto outByte
+            = static_cast<std::uint8_t>(static_cast<std::uint8_t>(key[j]) ^ PositionTerm(i) ^ chain ^ inByte);
         out[i] = static_cast<char>(outByte);
         chain = scrambling ? inByte : outByte;
         j = j + 1 == key.size() ? 0 : j + 1;
@@ -43,7 +44,7 @@ int HexValue(char c)
     return -1;
 }
 
-}  // namespace
+} // namespace
 
 void BytesToHex(const std::uint8_t* bytes, std::size_t count, std::string& out)
 {

@@ -7,18 +7,21 @@
 class CStorageException : public std::exception {
 public:
     enum Code : int {
-        kNotCompoundFile = 1,     // not a compound file; the root cannot be opened, created or listed
-        kSubStorage = 2,          // a sub-storage cannot be opened or created
-        kStreamMissing = 3,       // a required stream is missing or cannot be opened or created
-        kReadFailed = 4,          // a record cannot be read or holds an impossible value
-        kWriteFailed = 5,         // a record cannot be written
-        kNewerVersion = 6,        // a stored record is newer than this program
-        kPasswordCancelled = 7,   // the map password prompt was cancelled
-        kCentreNotProjected = 8,  // the map centre cannot be projected
-        kSaveCancelled = 9,       // the user cancelled saving
+        kNotCompoundFile = 1, // not a compound file; the root cannot be opened, created or listed
+        kSubStorage = 2, // a sub-storage cannot be opened or created
+        kStreamMissing = 3, // a required stream is missing or cannot be opened or created
+        kReadFailed = 4, // a record cannot be read or holds an impossible value
+        kWriteFailed = 5, // a record cannot be written
+        kNewerVersion = 6, // a stored record is newer than this program
+        kPasswordCancelled = 7, // the map password prompt was cancelled
+        kCentreNotProjected = 8, // the map centre cannot be projected
+        kSaveCancelled = 9, // the user cancelled saving
     };
 
-    explicit CStorageException(int code) : code_(code) {}
+    explicit CStorageException(int code)
+        : code_(code)
+    {
+    }
 
     int GetCode() const { return code_; }
     const char* what() const noexcept override;

@@ -1,9 +1,9 @@
 #include "mapmodel/symbol_style.h"
 
+#include "graphics/text_attributes.h"
 #include "mapmodel/record_buffer.h"
 #include "mapmodel/record_versions.h"
 #include "mapmodel/services/map_services.h"
-#include "graphics/text_attributes.h"
 
 void CSymbolStyle::ApplyToAttributes(CTextAttributes& text) const
 {
@@ -87,10 +87,10 @@ int CSymbolStyle::Edit(const CClassification* classification, IFeatureLayer* lay
     if (dialogs->RunSymbolStyleDialog(f) != 1)
         return 2;
     float size = static_cast<float>(f.size);
-    if (f.color != color_ || f.horizontalAlignment != horizontalAlignment_ ||
-        f.verticalAlignment != verticalAlignment_ || f.backgroundMode != backgroundMode_ ||
-        f.backgroundColor != backgroundColor_ || size != size_ || f.faceName != faceName_ || f.weight != weight_ ||
-        f.italic != (italic_ != 0)) {
+    if (f.color != color_ || f.horizontalAlignment != horizontalAlignment_
+        || f.verticalAlignment != verticalAlignment_ || f.backgroundMode != backgroundMode_
+        || f.backgroundColor != backgroundColor_ || size != size_ || f.faceName != faceName_
+        || f.weight != weight_ || f.italic != (italic_ != 0)) {
         changed = 1;
         color_ = f.color;
         horizontalAlignment_ = f.horizontalAlignment;

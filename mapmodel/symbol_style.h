@@ -47,7 +47,10 @@ public:
     int Edit(const CClassification* classification, IFeatureLayer* layer, int& changed) override;
 
 protected:
-    explicit CSymbolStyle(float size) : size_(size) {}
+    explicit CSymbolStyle(float size)
+        : size_(size)
+    {
+    }
     // The font, colour, background and size fields of the label-style records.
     void ReadFontFields(CRecordBuffer& buffer);
     void WriteFontFields(CRecordBuffer& buffer) const;

@@ -10,11 +10,12 @@ namespace {
 
 constexpr std::string_view kVersionPattern = "%d.%d.%d";
 
-}  // namespace
+} // namespace
 
-CVersionNumber::CVersionNumber(std::string_view text) : text_(text)
+CVersionNumber::CVersionNumber(std::string_view text)
+    : text_(text)
 {
-    std::array<std::int32_t, 3> parts{};
+    std::array<std::int32_t, 3> parts {};
     ScanIntegers(text_, kVersionPattern, parts);
     major_ = parts[0];
     minor_ = parts[1];

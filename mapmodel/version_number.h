@@ -18,7 +18,10 @@ public:
     bool IsEqual(const CVersionNumber& other) const;
     bool IsGreater(const CVersionNumber& other) const;
     bool IsGreaterOrEqual(const CVersionNumber& other) const;
-    bool IsGreaterOrEqual(std::string_view otherText) const { return IsGreaterOrEqual(CVersionNumber(otherText)); }
+    bool IsGreaterOrEqual(std::string_view otherText) const
+    {
+        return IsGreaterOrEqual(CVersionNumber(otherText));
+    }
     // Throws CStorageException 6 when this (stored) version is newer than the current one.
     void CheckNotNewer(std::string_view currentText) const;
 

@@ -166,6 +166,6 @@ void BM_MemoryTwinWriteAndRead(benchmark::State& state)
 }
 BENCHMARK(BM_MemoryTwinWriteAndRead)->Arg(64 << 10)->Arg(4 << 20);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -10,19 +10,19 @@
 
 namespace {
 
-template <class Record>
-void RoundTrip(const uint8_t* data, size_t size)
+template <class Record> void RoundTrip(const uint8_t* data, size_t size)
 {
     Record first;
     if (!fuzzsupport::ReadRecord(first, data, size))
         return;
     auto bytes = fuzzsupport::WriteRecord(first);
     Record second;
-    if (!fuzzsupport::ReadRecord(second, bytes.data(), bytes.size()) || fuzzsupport::WriteRecord(second) != bytes)
+    if (!fuzzsupport::ReadRecord(second, bytes.data(), bytes.size())
+        || fuzzsupport::WriteRecord(second) != bytes)
         abort();
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -31,14 +31,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t* record = data + 1;
     size_t length = size - 1;
     switch (data[0] % 8) {
-    case 0: RoundTrip<CAreaStyle>(record, length); break;
-    case 1: RoundTrip<CLineStyle>(record, length); break;
-    case 2: RoundTrip<CPictureSymbolStyle>(record, length); break;
-    case 3: RoundTrip<CSymbolStyle>(record, length); break;
-    case 4: RoundTrip<CAreaLabelStyle>(record, length); break;
-    case 5: RoundTrip<CLineLabelStyle>(record, length); break;
-    case 6: RoundTrip<CPictureLabelStyle>(record, length); break;
-    case 7: RoundTrip<CClassification>(record, length); break;
+    case 0:
+        RoundTrip<CAreaStyle>(record, length);
+        break;
+    case 1:
+        RoundTrip<CLineStyle>(record, length);
+        break;
+    case 2:
+        RoundTrip<CPictureSymbolStyle>(record, length);
+        break;
+    case 3:
+        RoundTrip<CSymbolStyle>(record, length);
+        break;
+    case 4:
+        RoundTrip<CAreaLabelStyle>(record, length);
+        break;
+    case 5:
+        RoundTrip<CLineLabelStyle>(record, length);
+        break;
+    case 6:
+        RoundTrip<CPictureLabelStyle>(record, length);
+        break;
+    case 7:
+        RoundTrip<CClassification>(record, length);
+        break;
     }
     return 0;
 }

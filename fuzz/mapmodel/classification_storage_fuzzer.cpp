@@ -18,14 +18,18 @@ namespace {
 std::unique_ptr<CClassification> MakeKind(uint8_t selector)
 {
     switch (selector % 4) {
-    case 0: return std::make_unique<CAreaClassification>();
-    case 1: return std::make_unique<CLineClassification>();
-    case 2: return std::make_unique<CSymbolClassification>();
-    default: return std::make_unique<CPictureSymbolClassification>();
+    case 0:
+        return std::make_unique<CAreaClassification>();
+    case 1:
+        return std::make_unique<CLineClassification>();
+    case 2:
+        return std::make_unique<CSymbolClassification>();
+    default:
+        return std::make_unique<CPictureSymbolClassification>();
     }
 }
 
-}  // namespace
+} // namespace
 
 // Layout: a kind byte, then entries of a name length byte, the name, a 16-bit data length and
 // the data.
@@ -56,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         classification->LoadFromStorage(*file.Open());
     } catch (const CStorageException& e) {
         int code = e.GetCode();
-        if (code != CStorageException::kStreamMissing && code != CStorageException::kReadFailed &&
-            code != CStorageException::kNewerVersion)
+        if (code != CStorageException::kStreamMissing && code != CStorageException::kReadFailed
+            && code != CStorageException::kNewerVersion)
             abort();
     }
     if (classification->GetItemCount() > streams)

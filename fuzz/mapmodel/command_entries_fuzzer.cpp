@@ -32,8 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const auto& expected : entries) {
         CCommandEntry entry;
         entry.ReadFields(again);
-        if (entry.GetType() != expected.GetType() || entry.GetText() != expected.GetText() ||
-            entry.GetCommandCode() != expected.GetCommandCode() || entry.GetArgument() != expected.GetArgument())
+        if (entry.GetType() != expected.GetType() || entry.GetText() != expected.GetText()
+            || entry.GetCommandCode() != expected.GetCommandCode()
+            || entry.GetArgument() != expected.GetArgument())
             abort();
     }
     return 0;

@@ -11,8 +11,7 @@
 namespace fuzzsupport {
 
 // Reads a record from a stream holding the bytes; false when the reader refused them.
-template <class Record>
-bool ReadRecord(Record& record, const std::uint8_t* data, std::size_t size)
+template <class Record> bool ReadRecord(Record& record, const std::uint8_t* data, std::size_t size)
 {
     MemoryCompoundFile file;
     file.PutStream("Record", std::vector<std::uint8_t>(data, data + size));
@@ -28,8 +27,7 @@ bool ReadRecord(Record& record, const std::uint8_t* data, std::size_t size)
 }
 
 // The bytes the record's writer produces; a record that was read must always be writable.
-template <class Record>
-std::vector<std::uint8_t> WriteRecord(const Record& record)
+template <class Record> std::vector<std::uint8_t> WriteRecord(const Record& record)
 {
     MemoryCompoundFile file;
     auto root = file.Create();
@@ -46,4 +44,4 @@ std::vector<std::uint8_t> WriteRecord(const Record& record)
     return *file.StreamBytes("Record");
 }
 
-}  // namespace fuzzsupport
+} // namespace fuzzsupport

@@ -12,9 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CLinkDefinition second;
     if (!fuzzsupport::ReadRecord(second, bytes.data(), bytes.size()))
         abort();
-    if (second.GetName() != first.GetName() || second.GetTargetAddress() != first.GetTargetAddress() ||
-        second.GetSecondText() != first.GetSecondText() || second.GetMode() != first.GetMode() ||
-        second.GetPairs() != first.GetPairs() || second.GetEveryLayerText() != first.GetEveryLayerText())
+    if (second.GetName() != first.GetName() || second.GetTargetAddress() != first.GetTargetAddress()
+        || second.GetSecondText() != first.GetSecondText() || second.GetMode() != first.GetMode()
+        || second.GetPairs() != first.GetPairs() || second.GetEveryLayerText() != first.GetEveryLayerText())
         abort();
     return 0;
 }

@@ -8,8 +8,7 @@
 #include <cstdlib>
 #include <span>
 
-template <class Importer>
-void ImportArbitraryBytes(const uint8_t* data, size_t size)
+template <class Importer> void ImportArbitraryBytes(const uint8_t* data, size_t size)
 {
     CGraphicGroup group;
     Importer importer;

@@ -37,7 +37,7 @@ void Walk(CompoundStorage& storage, int depth, int& budget)
     }
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

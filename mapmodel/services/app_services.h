@@ -24,7 +24,8 @@ public:
     // temporary becomes true. The attachment request uses transfer mode 5 with its scrambled
     // request text as the body.
     virtual int FetchToLocalFile(const std::string& location, std::string& localFile, bool& temporary,
-                                 std::span<const std::uint8_t> body, int transferMode) = 0;
+        std::span<const std::uint8_t> body, int transferMode)
+        = 0;
     // 0 when source was in the compressed-file form and is expanded into target, else -1.
     virtual int DecompressFile(const std::string& source, const std::string& target, bool showProgress) = 0;
     // 0 when target holds the compressed-file form of source, else -1 and target is removed.

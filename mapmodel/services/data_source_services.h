@@ -9,8 +9,8 @@
 struct CredentialsDialogFields {
     std::string password;
     std::string userName;
-    std::string location;  // the location shown: the layer's name when a layer asks
-    std::string prompt;    // empty: the dialog's own prompt
+    std::string location; // the location shown: the layer's name when a layer asks
+    std::string prompt; // empty: the dialog's own prompt
 };
 
 class IDataSourceServices {
@@ -30,6 +30,7 @@ public:
     // Runs the credentials dialog modally; 1 when it ended with OK.
     virtual int RunCredentialsDialog(CredentialsDialogFields& fields) = 0;
     // The legend text of an item without a label (kind, value type as the classification has them).
-    virtual std::string FormatClassItemLabel(const std::string& low, const std::string& high, int kind,
-                                             int valueType, bool isDefault) = 0;
+    virtual std::string FormatClassItemLabel(
+        const std::string& low, const std::string& high, int kind, int valueType, bool isDefault)
+        = 0;
 };

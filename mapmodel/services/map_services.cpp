@@ -8,7 +8,7 @@ MapModelServices& Installed()
     return services;
 }
 
-}  // namespace
+} // namespace
 
 void SetMapModelServices(const MapModelServices& services)
 {
@@ -26,7 +26,8 @@ IMainFrame* GetMainFrame()
     return app ? app->GetMainFrame() : nullptr;
 }
 
-ScopedMapModelServices::ScopedMapModelServices(const MapModelServices& services) : previous_(Installed())
+ScopedMapModelServices::ScopedMapModelServices(const MapModelServices& services)
+    : previous_(Installed())
 {
     Installed() = services;
 }

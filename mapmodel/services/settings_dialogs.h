@@ -45,9 +45,9 @@ struct PictureSymbolStyleDialogFields {
     int fillColor = 0;
     int edgeColor = 0;
     int textColor = 0;
-    bool applyColors = false;  // the inverse of the item's keep-own-colours flag
+    bool applyColors = false; // the inverse of the item's keep-own-colours flag
     std::string pictureName;
-    IFeatureLayer* layer = nullptr;  // the map layer, whose symbol library the dialog lists
+    IFeatureLayer* layer = nullptr; // the map layer, whose symbol library the dialog lists
     float size = 0;
     double sizeFactor = 1;
     ClassItemValueFields values;
@@ -59,7 +59,7 @@ struct SymbolStyleDialogFields {
     int verticalAlignment = 0;
     int backgroundMode = 0;
     int backgroundColor = 0;
-    double size = 0;  // converted to the styles' unit when typed in imperial units
+    double size = 0; // converted to the styles' unit when typed in imperial units
     double sizeFactor = 1;
     std::string faceName;
     int weight = 0;
@@ -81,7 +81,7 @@ struct LabelStyleDialogFields {
     std::string faceName;
     int weight = 0;
     bool italic = false;
-    int styleCode = 0;  // line labels only: the label's position across the line
+    int styleCode = 0; // line labels only: the label's position across the line
 };
 
 class ISettingsDialogs {

@@ -7,14 +7,22 @@ namespace {
 int MaskOf(int category)
 {
     switch (category) {
-    case LC_ALL: return LC_ALL_MASK;
-    case LC_NUMERIC: return LC_NUMERIC_MASK;
-    case LC_TIME: return LC_TIME_MASK;
-    case LC_COLLATE: return LC_COLLATE_MASK;
-    case LC_CTYPE: return LC_CTYPE_MASK;
-    case LC_MONETARY: return LC_MONETARY_MASK;
-    case LC_MESSAGES: return LC_MESSAGES_MASK;
-    default: return 0;
+    case LC_ALL:
+        return LC_ALL_MASK;
+    case LC_NUMERIC:
+        return LC_NUMERIC_MASK;
+    case LC_TIME:
+        return LC_TIME_MASK;
+    case LC_COLLATE:
+        return LC_COLLATE_MASK;
+    case LC_CTYPE:
+        return LC_CTYPE_MASK;
+    case LC_MONETARY:
+        return LC_MONETARY_MASK;
+    case LC_MESSAGES:
+        return LC_MESSAGES_MASK;
+    default:
+        return 0;
     }
 }
 
@@ -27,7 +35,7 @@ struct ThreadLocale {
     }
 };
 
-}  // namespace
+} // namespace
 
 locale_t CLocale()
 {

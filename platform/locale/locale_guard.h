@@ -20,5 +20,5 @@ public:
 
 private:
     locale_t previous_ = nullptr;
-    locale_t own_ = nullptr;  // made for this guard, freed with it
+    locale_t own_ = nullptr; // made for this guard, freed with it
 };

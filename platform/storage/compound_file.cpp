@@ -18,14 +18,19 @@ namespace {
 constexpr std::array<std::uint8_t, 8> kSignature = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 
 // Owns one GObject reference.
-template <class T>
-class GRef {
+template <class T> class GRef {
 public:
     GRef() = default;
-    explicit GRef(T* object) : object_(object) {}
+    explicit GRef(T* object)
+        : object_(object)
+    {
+    }
     GRef(const GRef&) = delete;
     GRef& operator=(const GRef&) = delete;
-    GRef(GRef&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
+    GRef(GRef&& other) noexcept
+        : object_(std::exchange(other.object_, nullptr))
+    {
+    }
     GRef& operator=(GRef&& other) noexcept
     {
         std::swap(object_, other.object_);
@@ -52,9 +57,12 @@ void DropError(GError* error)
 GSeekType ToGSeek(SeekOrigin origin)
 {
     switch (origin) {
-    case SeekOrigin::Begin: return G_SEEK_SET;
-    case SeekOrigin::Current: return G_SEEK_CUR;
-    case SeekOrigin::End: return G_SEEK_END;
+    case SeekOrigin::Begin:
+        return G_SEEK_SET;
+    case SeekOrigin::Current:
+        return G_SEEK_CUR;
+    case SeekOrigin::End:
+        return G_SEEK_END;
     }
     return G_SEEK_SET;
 }
@@ -70,7 +78,10 @@ bool SeekStaysWithin(std::int64_t position, std::int64_t size, std::int64_t offs
 
 class GsfReadStream final : public ReadingStream {
 public:
-    explicit GsfReadStream(GRef<GsfInput> input) : input_(std::move(input)) {}
+    explicit GsfReadStream(GRef<GsfInput> input)
+        : input_(std::move(input))
+    {
+    }
 
     std::optional<std::uint64_t> Size() override
     {
@@ -93,12 +104,11 @@ public:
         return count;
     }
 
-
     bool Seek(std::int64_t offset, SeekOrigin origin) override
     {
         if (!SeekStaysWithin(gsf_input_tell(input_.get()), gsf_input_size(input_.get()), offset, origin))
             return false;
-        return !gsf_input_seek(input_.get(), offset, ToGSeek(origin));  // TRUE means failure
+        return !gsf_input_seek(input_.get(), offset, ToGSeek(origin)); // TRUE means failure
     }
 
     std::optional<std::uint64_t> Tell() override
@@ -115,7 +125,10 @@ private:
 
 class GsfReadStorage final : public ReadingStorage {
 public:
-    explicit GsfReadStorage(GRef<GsfInfile> infile) : infile_(std::move(infile)) {}
+    explicit GsfReadStorage(GRef<GsfInfile> infile)
+        : infile_(std::move(infile))
+    {
+    }
 
     StorageResult<std::vector<StorageElement>> Elements() override
     {
@@ -150,7 +163,6 @@ public:
             return {status, nullptr};
         return {StorageStatus::Ok, std::make_unique<GsfReadStream>(std::move(child))};
     }
-
 
 private:
     static ElementType TypeOf(GsfInput* child)
@@ -202,8 +214,8 @@ StorageResult<std::unique_ptr<CompoundStorage>> OpenInput(GsfInput* rawInput)
 struct WriteFile {
     GRef<GsfOutput> sink;
     GRef<GsfOutfile> root;
-    std::vector<GsfOutput*> openChildren;  // created and not yet closed, in creation order
-    bool streamOpen = false;               // libgsf lets one large stream at a time reach the sink
+    std::vector<GsfOutput*> openChildren; // created and not yet closed, in creation order
+    bool streamOpen = false; // libgsf lets one large stream at a time reach the sink
     bool failed = false;
     bool finished = false;
     bool committed = false;
@@ -318,7 +330,9 @@ struct WriteFile {
 
 class GsfWriteStream final : public WritingStream {
 public:
-    GsfWriteStream(std::shared_ptr<WriteFile> file, GsfOutput* output) : file_(std::move(file)), output_(output)
+    GsfWriteStream(std::shared_ptr<WriteFile> file, GsfOutput* output)
+        : file_(std::move(file))
+        , output_(output)
     {
         file_->streamOpen = true;
     }
@@ -330,7 +344,6 @@ public:
             return std::nullopt;
         return static_cast<std::uint64_t>(gsf_output_size(output_.get()));
     }
-
 
     bool Write(std::span<const std::uint8_t> bytes) override
     {
@@ -383,7 +396,9 @@ private:
 class GsfWriteStorage final : public WritingStorage {
 public:
     GsfWriteStorage(std::shared_ptr<WriteFile> file, GsfOutfile* outfile, bool isRoot)
-        : file_(std::move(file)), outfile_(outfile), isRoot_(isRoot)
+        : file_(std::move(file))
+        , outfile_(outfile)
+        , isRoot_(isRoot)
     {
     }
     ~GsfWriteStorage() override
@@ -393,7 +408,6 @@ public:
         else
             Close();
     }
-
 
     StorageResult<std::unique_ptr<CompoundStorage>> CreateStorage(std::string_view name) override
     {
@@ -443,7 +457,7 @@ private:
     }
 
     std::shared_ptr<WriteFile> file_;
-    GRef<GsfOutfile> outfile_;  // the root's reference is held by the file
+    GRef<GsfOutfile> outfile_; // the root's reference is held by the file
     bool isRoot_;
     bool closed_ = false;
     std::vector<std::string> names_;
@@ -453,21 +467,22 @@ std::unique_ptr<CompoundStorage> StartWriting(std::shared_ptr<WriteFile> file)
 {
     file->root = GRef<GsfOutfile>(gsf_outfile_msole_new(file->sink.get()));
     GsfOutfile* root = file->root.get();
-    g_object_ref(root);  // the root storage's own reference
+    g_object_ref(root); // the root storage's own reference
     return std::make_unique<GsfWriteStorage>(std::move(file), root, true);
 }
 
-}  // namespace
+} // namespace
 
 bool IsCompoundBytes(std::span<const std::uint8_t> bytes)
 {
-    return bytes.size() >= kSignature.size() && std::equal(kSignature.begin(), kSignature.end(), bytes.begin());
+    return bytes.size() >= kSignature.size()
+        && std::equal(kSignature.begin(), kSignature.end(), bytes.begin());
 }
 
 bool IsCompoundFile(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
-    std::array<std::uint8_t, kSignature.size()> head{};
+    std::array<std::uint8_t, kSignature.size()> head {};
     in.read(reinterpret_cast<char*>(head.data()), head.size());
     return in.gcount() == static_cast<std::streamsize>(head.size()) && IsCompoundBytes(head);
 }
@@ -476,7 +491,7 @@ StorageResult<std::unique_ptr<CompoundStorage>> OpenCompoundFile(const std::file
 {
     if (!IsCompoundFile(path))
         return {std::filesystem::is_regular_file(path) ? StorageStatus::NotCompound : StorageStatus::Failed,
-                nullptr};
+            nullptr};
     GError* error = nullptr;
     GsfInput* input = gsf_input_stdio_new(path.c_str(), &error);
     DropError(error);

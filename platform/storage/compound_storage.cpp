@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr std::size_t kMaxNameUnits = 31;  // 32 UTF-16 units with the terminator
+constexpr std::size_t kMaxNameUnits = 31; // 32 UTF-16 units with the terminator
 
 bool ValidUtf8(std::string_view text)
 {
@@ -27,21 +27,31 @@ std::u32string UpperCodePoints(std::string_view text)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 const char* StorageStatusText(StorageStatus status)
 {
     switch (status) {
-    case StorageStatus::Ok: return "ok";
-    case StorageStatus::NotFound: return "no such element";
-    case StorageStatus::WrongType: return "element of the other type";
-    case StorageStatus::InvalidName: return "invalid element name";
-    case StorageStatus::AlreadyExists: return "element already created";
-    case StorageStatus::ReadOnly: return "storage opened for reading";
-    case StorageStatus::WriteOnly: return "storage created for writing";
-    case StorageStatus::Busy: return "another stream is open for writing";
-    case StorageStatus::NotCompound: return "not a compound file";
-    case StorageStatus::Failed: return "storage error";
+    case StorageStatus::Ok:
+        return "ok";
+    case StorageStatus::NotFound:
+        return "no such element";
+    case StorageStatus::WrongType:
+        return "element of the other type";
+    case StorageStatus::InvalidName:
+        return "invalid element name";
+    case StorageStatus::AlreadyExists:
+        return "element already created";
+    case StorageStatus::ReadOnly:
+        return "storage opened for reading";
+    case StorageStatus::WriteOnly:
+        return "storage created for writing";
+    case StorageStatus::Busy:
+        return "another stream is open for writing";
+    case StorageStatus::NotCompound:
+        return "not a compound file";
+    case StorageStatus::Failed:
+        return "storage error";
     }
     return "storage error";
 }
@@ -81,8 +91,8 @@ bool StorageNameHasPrefix(std::string_view name, std::string_view prefix)
     return n.size() >= p.size() && std::equal(p.begin(), p.end(), n.begin());
 }
 
-std::optional<std::uint64_t> CopyStream(CompoundStream& from, CompoundStream& to,
-                                        std::optional<std::uint64_t> count)
+std::optional<std::uint64_t> CopyStream(
+    CompoundStream& from, CompoundStream& to, std::optional<std::uint64_t> count)
 {
     std::array<std::uint8_t, 64 * 1024> block;
     std::uint64_t copied = 0;

@@ -17,23 +17,22 @@
 
 enum class StorageStatus {
     Ok,
-    NotFound,       // no element of that name
-    WrongType,      // the element is a stream where a storage was asked for, or the reverse
-    InvalidName,    // empty, too long for the format, or holding a character it forbids
-    AlreadyExists,  // an element of that name was already created in this storage
-    ReadOnly,       // creating in a storage opened for reading
-    WriteOnly,      // opening or listing in a storage created for writing
-    Busy,           // another stream of the same file is still open for writing
-    NotCompound,    // the bytes are not a compound file
-    Failed,         // the file or the library reported an error
+    NotFound, // no element of that name
+    WrongType, // the element is a stream where a storage was asked for, or the reverse
+    InvalidName, // empty, too long for the format, or holding a character it forbids
+    AlreadyExists, // an element of that name was already created in this storage
+    ReadOnly, // creating in a storage opened for reading
+    WriteOnly, // opening or listing in a storage created for writing
+    Busy, // another stream of the same file is still open for writing
+    NotCompound, // the bytes are not a compound file
+    Failed, // the file or the library reported an error
 };
 
 const char* StorageStatusText(StorageStatus status);
 
-template <class T>
-struct StorageResult {
+template <class T> struct StorageResult {
     StorageStatus status = StorageStatus::Failed;
-    T value{};
+    T value {};
 
     bool ok() const { return status == StorageStatus::Ok; }
     explicit operator bool() const { return ok(); }
@@ -42,7 +41,7 @@ struct StorageResult {
 enum class ElementType { Storage, Stream };
 
 struct StorageElement {
-    std::string name;  // UTF-8
+    std::string name; // UTF-8
     ElementType type = ElementType::Stream;
 
     bool operator==(const StorageElement&) const = default;
@@ -133,8 +132,8 @@ bool StorageNameHasPrefix(std::string_view name, std::string_view prefix);
 
 // Copies count bytes (all that remain when nullopt) from the position of one stream to the
 // position of another, in blocks. Returns the bytes copied, nullopt when a read or write failed.
-std::optional<std::uint64_t> CopyStream(CompoundStream& from, CompoundStream& to,
-                                        std::optional<std::uint64_t> count = std::nullopt);
+std::optional<std::uint64_t> CopyStream(
+    CompoundStream& from, CompoundStream& to, std::optional<std::uint64_t> count = std::nullopt);
 
 // Reads a whole stream from its start; nullopt when its size or its bytes cannot be read.
 std::optional<std::vector<std::uint8_t>> ReadWholeStream(CompoundStream& stream);

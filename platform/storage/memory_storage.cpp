@@ -53,7 +53,8 @@ bool SeekWithin(std::uint64_t& position, std::uint64_t size, std::int64_t offset
 class MemoryReadStream final : public ReadingStream {
 public:
     MemoryReadStream(std::shared_ptr<State> state, std::shared_ptr<const Node> node)
-        : state_(std::move(state)), node_(std::move(node))
+        : state_(std::move(state))
+        , node_(std::move(node))
     {
     }
 
@@ -77,7 +78,6 @@ public:
         return count;
     }
 
-
     bool Seek(std::int64_t offset, SeekOrigin origin) override
     {
         return !state_->faults.failSeek && SeekWithin(position_, node_->bytes.size(), offset, origin);
@@ -94,7 +94,8 @@ private:
 class MemoryWriteStream final : public WritingStream {
 public:
     MemoryWriteStream(std::shared_ptr<WriteSession> session, Node* node)
-        : session_(std::move(session)), node_(node)
+        : session_(std::move(session))
+        , node_(node)
     {
         session_->streamOpen = true;
     }
@@ -106,7 +107,6 @@ public:
             return std::nullopt;
         return node_->bytes.size();
     }
-
 
     bool Write(std::span<const std::uint8_t> bytes) override
     {
@@ -156,7 +156,8 @@ private:
 class MemoryReadStorage final : public ReadingStorage {
 public:
     MemoryReadStorage(std::shared_ptr<State> state, std::shared_ptr<const Node> node)
-        : state_(std::move(state)), node_(std::move(node))
+        : state_(std::move(state))
+        , node_(std::move(node))
     {
     }
 
@@ -167,8 +168,8 @@ public:
         std::vector<StorageElement> elements;
         for (const auto& [name, child] : node_->children)
             elements.push_back({name, child->type});
-        std::sort(elements.begin(), elements.end(),
-                  [](const auto& a, const auto& b) { return a.name < b.name; });
+        std::sort(
+            elements.begin(), elements.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
         return {StorageStatus::Ok, std::move(elements)};
     }
 
@@ -188,9 +189,9 @@ public:
         return {StorageStatus::Ok, std::make_unique<MemoryReadStream>(state_, child)};
     }
 
-
 private:
-    std::pair<StorageStatus, std::shared_ptr<const Node>> Lookup(std::string_view name, ElementType type) const
+    std::pair<StorageStatus, std::shared_ptr<const Node>> Lookup(
+        std::string_view name, ElementType type) const
     {
         if (!IsValidStorageName(name))
             return {StorageStatus::InvalidName, nullptr};
@@ -211,10 +212,11 @@ private:
 class MemoryWriteStorage final : public WritingStorage {
 public:
     MemoryWriteStorage(std::shared_ptr<WriteSession> session, Node* node, bool isRoot)
-        : session_(std::move(session)), node_(node), isRoot_(isRoot)
+        : session_(std::move(session))
+        , node_(node)
+        , isRoot_(isRoot)
     {
     }
-
 
     StorageResult<std::unique_ptr<CompoundStorage>> CreateStorage(std::string_view name) override
     {
@@ -263,7 +265,7 @@ private:
     }
 
     std::shared_ptr<WriteSession> session_;
-    Node* node_;  // kept alive by the session's tree
+    Node* node_; // kept alive by the session's tree
     bool isRoot_;
 };
 
@@ -291,8 +293,8 @@ std::vector<std::string_view> SplitPath(std::string_view path)
 }
 
 // The node at a path, created with the storages on its way when create is set.
-std::shared_ptr<Node> Walk(const std::shared_ptr<Node>& root, std::string_view path, bool create,
-                           ElementType leafType)
+std::shared_ptr<Node> Walk(
+    const std::shared_ptr<Node>& root, std::string_view path, bool create, ElementType leafType)
 {
     auto parts = SplitPath(path);
     std::shared_ptr<Node> node = root;
@@ -311,9 +313,12 @@ std::shared_ptr<Node> Walk(const std::shared_ptr<Node>& root, std::string_view p
     return node;
 }
 
-}  // namespace
+} // namespace
 
-MemoryCompoundFile::MemoryCompoundFile() : state_(std::make_shared<State>()) {}
+MemoryCompoundFile::MemoryCompoundFile()
+    : state_(std::make_shared<State>())
+{
+}
 MemoryCompoundFile::~MemoryCompoundFile() = default;
 
 std::unique_ptr<CompoundStorage> MemoryCompoundFile::Create()

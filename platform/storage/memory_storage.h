@@ -8,15 +8,15 @@
 #include <memory>
 
 struct MemoryStorageFaults {
-    int writesBeforeFailure = -1;  // stream writes that succeed before every later one fails; -1: none fail
-    bool failSize = false;         // streams cannot tell their size
-    bool failRead = false;         // stream reads fail
-    bool shortRead = false;        // stream reads deliver one byte less than asked
+    int writesBeforeFailure = -1; // stream writes that succeed before every later one fails; -1: none fail
+    bool failSize = false; // streams cannot tell their size
+    bool failRead = false; // stream reads fail
+    bool shortRead = false; // stream reads deliver one byte less than asked
     bool failSeek = false;
     bool failEnumeration = false;
-    bool failOpen = false;    // opening an existing element fails
-    bool failCreate = false;  // creating an element fails
-    bool failCommit = false;  // the root's Close fails
+    bool failOpen = false; // opening an existing element fails
+    bool failCreate = false; // creating an element fails
+    bool failCommit = false; // the root's Close fails
 };
 
 class MemoryCompoundFile {

@@ -56,7 +56,8 @@ TEST(AccessEntry, RecordsReadBackEqual)
         Named(std::string(127, 'n'), 1),
     };
     for (const auto& original : cases)
-        EXPECT_EQ(Read(original.GetKind(), recordtest::WrittenBytes(original)), original) << original.GetName();
+        EXPECT_EQ(Read(original.GetKind(), recordtest::WrittenBytes(original)), original)
+            << original.GetName();
 }
 
 TEST(AccessEntry, TheRecordLayoutPutsTheSecondQueryFirst)
@@ -69,7 +70,7 @@ TEST(AccessEntry, TheRecordLayoutPutsTheSecondQueryFirst)
         expected.push_back(static_cast<std::uint8_t>(std::string(text).size()));
         expected.insert(expected.end(), text, text + std::string(text).size());
     }
-    expected.push_back(0);  // the empty password
+    expected.push_back(0); // the empty password
     EXPECT_EQ(recordtest::WrittenBytes(e), expected);
 }
 
@@ -78,7 +79,8 @@ TEST(AccessEntry, ThePasswordIsStoredScrambledWithTheVersionAsKey)
     Bytes bytes = recordtest::WrittenBytes(Standard("a", "geheim"));
     std::string tail(bytes.end() - 12, bytes.end());
     EXPECT_EQ(tail, ScrambleToHex("geheim", g_accessEntryVersion));
-    EXPECT_EQ(std::search(bytes.begin(), bytes.end(), std::begin("geheim"), std::end("geheim") - 1), bytes.end());
+    EXPECT_EQ(
+        std::search(bytes.begin(), bytes.end(), std::begin("geheim"), std::end("geheim") - 1), bytes.end());
 }
 
 // A record of a given version, written field by field as that version held it.
@@ -102,10 +104,10 @@ TEST(AccessEntry, ThePasswordIsReadFromRecordsOfTheClassVersionOn)
 
     EXPECT_EQ(Read(CAccessEntry::kStandard, RecordOfVersion("2.3.0", true)).GetPassword(), "pw");
     EXPECT_EQ(CodeOf([] { Read(CAccessEntry::kStandard, RecordOfVersion("2.3.1", true)); }),
-              CStorageException::kNewerVersion);
+        CStorageException::kNewerVersion);
     // A record of the current version without its password is short.
     EXPECT_EQ(CodeOf([] { Read(CAccessEntry::kStandard, RecordOfVersion("2.3.0", false)); }),
-              CStorageException::kReadFailed);
+        CStorageException::kReadFailed);
 }
 
 TEST(AccessEntry, AnEntryOfNoKnownKindIsNeitherReadNorWritten)
@@ -132,7 +134,7 @@ TEST(AccessEntry, ShortOrDamagedRecordsThrow4)
     buffer.WriteString("server");
     buffer.WriteStoredString("not hexadecimal");
     EXPECT_EQ(CodeOf([&] { Read(CAccessEntry::kStandard, recordtest::Written(buffer)); }),
-              CStorageException::kReadFailed);
+        CStorageException::kReadFailed);
 }
 
 TEST(AccessEntry, CopiesTakeEveryFieldWithTheKind)
@@ -146,4 +148,4 @@ TEST(AccessEntry, CopiesTakeEveryFieldWithTheKind)
     EXPECT_EQ(CAccessEntry().GetMaxResults(), 200);
 }
 
-}  // namespace
+} // namespace

@@ -19,14 +19,14 @@ int Expand(const std::string& source, const std::string& target)
 }
 
 const Bytes kReply = {
-    0x41,                                            // char
-    0xFF, 0xFF,                                      // 16 bits: 65535
-    0xFF, 0xFF, 0xFF, 0xFE,                          // 32 bits: -2
-    0x3F, 0xC0, 0x00, 0x00,                          // float 1.5
-    0x40, 0x09, 0x21, 0xFB, 0x54, 0x44, 0x2D, 0x18,  // double pi
-    3, 'a', 'b', 0xE9,                               // short string, stored code page
-    200, 0x00, 0x02, 'x', 'y',                       // a length byte of 200 means a 16-bit length
-    0x12,                                            // one byte before the end
+    0x41, // char
+    0xFF, 0xFF, // 16 bits: 65535
+    0xFF, 0xFF, 0xFF, 0xFE, // 32 bits: -2
+    0x3F, 0xC0, 0x00, 0x00, // float 1.5
+    0x40, 0x09, 0x21, 0xFB, 0x54, 0x44, 0x2D, 0x18, // double pi
+    3, 'a', 'b', 0xE9, // short string, stored code page
+    200, 0x00, 0x02, 'x', 'y', // a length byte of 200 means a 16-bit length
+    0x12, // one byte before the end
 };
 
 void ExpectReply(CBigEndianFileReader& reader)
@@ -42,7 +42,7 @@ void ExpectReply(CBigEndianFileReader& reader)
     EXPECT_EQ(text, "ab\xC3\xA9");
     EXPECT_EQ(reader.ReadString(text), 2);
     EXPECT_EQ(text, "xy");
-    EXPECT_EQ(reader.ReadUInt16(), 0);  // only one byte left
+    EXPECT_EQ(reader.ReadUInt16(), 0); // only one byte left
     EXPECT_EQ(reader.ReadByte(), 0);
     EXPECT_EQ(reader.ReadDouble(), 0.0);
     EXPECT_EQ(reader.ReadString(text), 0);
@@ -108,4 +108,4 @@ TEST(BigEndianFileReader, AMissingFileReadsAsEmpty)
     EXPECT_EQ(reader.ReadFloat(), 0.0);
 }
 
-}  // namespace
+} // namespace

@@ -63,7 +63,7 @@ TEST(ClassItemStyles, AHaloIsNoOpaqueBox)
         int mode;
         int opaque;
     };
-    for (auto c : {Case{2, 0}, Case{1, 1}, Case{0, 0}}) {
+    for (auto c : {Case {2, 0}, Case {1, 1}, Case {0, 0}}) {
         CTextAttributes text;
         text.SetAngle(45);
         text.SetExpansion(2);
@@ -105,4 +105,4 @@ TEST(ClassItemStyles, PictureColoursGoToTheOverrides)
     EXPECT_NE(replaced.GetLineOverride().GetMask(), 0);
 }
 
-}  // namespace
+} // namespace

@@ -75,8 +75,7 @@ CSymbolStyle SomeSymbol()
     return s;
 }
 
-template <class Item>
-Item ReadBack(const Item& item)
+template <class Item> Item ReadBack(const Item& item)
 {
     Item read;
     recordtest::ReadBytesInto(read, recordtest::WrittenBytes(item));
@@ -125,8 +124,8 @@ TEST(ClassItems, TheAreaRecordLayout)
 {
     CAreaStyle s = SomeArea();
     s.SetLabel("");
-    Bytes expected = {5, '2', '.', '4', '.', '0', 0, 2, 0, 60, 0, 4, 0, 1, 0, 70, 0, 0, 2, 0, 80, 0, 3,
-                      2, '1', '0', 2, '2', '0', 0};
+    Bytes expected = {5, '2', '.', '4', '.', '0', 0, 2, 0, 60, 0, 4, 0, 1, 0, 70, 0, 0, 2, 0, 80, 0, 3, 2,
+        '1', '0', 2, '2', '0', 0};
     EXPECT_EQ(recordtest::WrittenBytes(s), expected);
 }
 
@@ -153,22 +152,21 @@ TEST(ClassItems, ASymbolItemKeepsEverythingButTheLabel)
 Bytes WithVersion(Bytes bytes, const std::string& version, bool dropLabel)
 {
     if (dropLabel)
-        bytes.pop_back();  // the labels of the cases are empty: one length byte
+        bytes.pop_back(); // the labels of the cases are empty: one length byte
     Bytes out = {static_cast<std::uint8_t>(version.size())};
     out.insert(out.end(), version.begin(), version.end());
     out.insert(out.end(), bytes.begin() + 6, bytes.end());
     return out;
 }
 
-template <class Item>
-void ExpectLabelOnlyFromCurrentRecords(Item item)
+template <class Item> void ExpectLabelOnlyFromCurrentRecords(Item item)
 {
     item.SetLabel("");
     Bytes current = recordtest::WrittenBytes(item);
     Item old;
     old.SetLabel("kept");
     recordtest::ReadBytesInto(old, WithVersion(current, "2.3.9", true));
-    EXPECT_EQ(old.GetLabel(), "kept");  // an older record has none
+    EXPECT_EQ(old.GetLabel(), "kept"); // an older record has none
     EXPECT_EQ(old.GetLowValue(), item.GetLowValue());
 
     item.SetLabel("Label");
@@ -178,7 +176,7 @@ void ExpectLabelOnlyFromCurrentRecords(Item item)
 
     Item newer;
     EXPECT_EQ(CodeOf([&] { recordtest::ReadBytesInto(newer, WithVersion(current, "2.4.1", false)); }),
-              CStorageException::kNewerVersion);
+        CStorageException::kNewerVersion);
     recordtest::ExpectEveryShortRecordRefused<Item>(current, [] { return Item(); });
 }
 
@@ -192,10 +190,8 @@ TEST(ClassItems, LabelsAreReadFromRecordsOfTheCurrentVersionOn)
 TEST(ClassItems, ClonesAreOfTheSameClass)
 {
     std::unique_ptr<CClassItem> items[] = {std::make_unique<CAreaStyle>(SomeArea()),
-                                           std::make_unique<CLineStyle>(SomeLine()),
-                                           std::make_unique<CPictureSymbolStyle>(SomePicture()),
-                                           std::make_unique<CSymbolStyle>(SomeSymbol()),
-                                           std::make_unique<CClassItem>()};
+        std::make_unique<CLineStyle>(SomeLine()), std::make_unique<CPictureSymbolStyle>(SomePicture()),
+        std::make_unique<CSymbolStyle>(SomeSymbol()), std::make_unique<CClassItem>()};
     for (const auto& item : items) {
         auto clone = item->Clone();
         ASSERT_TRUE(clone);
@@ -250,7 +246,7 @@ TEST(LabelStyles, RecordsReadBackEqual)
     line.SetBackgroundColorIndex(78);
     CLineLabelStyle read = ReadBack(line);
     EXPECT_EQ(read.GetStyleCode(), 1);
-    EXPECT_EQ(read.GetSpare(), 0);  // copied with the style, never stored
+    EXPECT_EQ(read.GetSpare(), 0); // copied with the style, never stored
     EXPECT_EQ(read.IsLabelingOn(), 1);
     EXPECT_EQ(read.GetLabelsOverSymbols(), 0);
     double minimum = 0;
@@ -272,10 +268,10 @@ TEST(LabelStyles, RecordsReadBackEqual)
     picture.SetKind(1);
     EXPECT_EQ(ReadBack(picture).GetKind(), 1);
     Bytes area = recordtest::WrittenBytes(CAreaLabelStyle());
-    EXPECT_EQ(area.size(), 1 + 5 + 2 + 16 + 1 + 5 + 2 + 1 + 4 + 6 + 1u);  // thirteen fields, no fourteenth
+    EXPECT_EQ(area.size(), 1 + 5 + 2 + 16 + 1 + 5 + 2 + 1 + 4 + 6 + 1u); // thirteen fields, no fourteenth
     recordtest::ExpectEveryShortRecordRefused<CAreaLabelStyle>(area, [] { return CAreaLabelStyle(); });
-    recordtest::ExpectEveryShortRecordRefused<CPictureLabelStyle>(recordtest::WrittenBytes(picture),
-                                                                  [] { return CPictureLabelStyle(); });
+    recordtest::ExpectEveryShortRecordRefused<CPictureLabelStyle>(
+        recordtest::WrittenBytes(picture), [] { return CPictureLabelStyle(); });
 }
 
 TEST(LabelStyles, TheScaleRangeHoldsBothEnds)
@@ -286,7 +282,7 @@ TEST(LabelStyles, TheScaleRangeHoldsBothEnds)
     EXPECT_TRUE(style.IsInScaleRange(50000));
     EXPECT_FALSE(style.IsInScaleRange(999.999));
     EXPECT_FALSE(style.IsInScaleRange(50000.001));
-    style.SetScaleRange(1000, 500);  // inverted by narrowing: never
+    style.SetScaleRange(1000, 500); // inverted by narrowing: never
     for (double scale : {400.0, 500.0, 750.0, 1000.0, 2000.0})
         EXPECT_FALSE(style.IsInScaleRange(scale));
 }
@@ -339,12 +335,12 @@ TEST_F(ItemEditing, LabelsFollowTheClassificationsKind)
     classification.SetKind(CClassification::kUnclassified);
     EXPECT_EQ(item.Edit(&classification, nullptr, changed), 1);
     EXPECT_EQ(changed, 1);
-    EXPECT_EQ(item.GetLabel(), "Ten to twenty");  // never changed in an unclassified layer
+    EXPECT_EQ(item.GetLabel(), "Ten to twenty"); // never changed in an unclassified layer
     EXPECT_EQ(item.GetLowValue(), "1");
 
     classification.SetKind(CClassification::kValueRanges);
     item.Edit(&classification, nullptr, changed);
-    EXPECT_EQ(item.GetLabel(), "1 - 5");  // built from the values
+    EXPECT_EQ(item.GetLabel(), "1 - 5"); // built from the values
 }
 
 TEST_F(ItemEditing, APictureSizeChangeOfOneFloatStepCounts)
@@ -383,7 +379,7 @@ TEST_F(ItemEditing, TheSizeFactorIsTheViewsZoomRatioUnlessScaleIndependent)
     classification.SetScaleIndependent(0);
     host.dialogs.editSymbol = [&](SymbolStyleDialogFields& f) {
         factor = f.sizeFactor;
-        f.faceName = "arial";  // case counts
+        f.faceName = "arial"; // case counts
     };
     CSymbolStyle symbol;
     symbol.SetLabel("kept");
@@ -391,7 +387,7 @@ TEST_F(ItemEditing, TheSizeFactorIsTheViewsZoomRatioUnlessScaleIndependent)
     EXPECT_EQ(factor, 2.5);
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(symbol.GetFontName(), "arial");
-    EXPECT_EQ(symbol.Edit(nullptr, layer, changed), 2);  // needs its classification
+    EXPECT_EQ(symbol.Edit(nullptr, layer, changed), 2); // needs its classification
 }
 
-}  // namespace
+} // namespace

@@ -46,8 +46,7 @@ void Save(const CClassification& c, MemoryCompoundFile& file)
     ASSERT_TRUE(root->Close());
 }
 
-template <class Kind>
-Kind Load(MemoryCompoundFile& file)
+template <class Kind> Kind Load(MemoryCompoundFile& file)
 {
     Kind c;
     c.LoadFromStorage(*file.Open());
@@ -122,7 +121,7 @@ TEST(ClassificationKinds, AStorageWithOnlyTheHeaderHasNoItems)
     headerOnly.PutStream("ClassificationHeader", *file.StreamBytes("ClassificationHeader"));
     auto read = Load<CPictureSymbolClassification>(headerOnly);
     EXPECT_EQ(read.GetItemCount(), 0);
-    EXPECT_EQ(read.GetKindLabelStyle().GetKind(), 3);  // construction defaults
+    EXPECT_EQ(read.GetKindLabelStyle().GetKind(), 3); // construction defaults
 }
 
 // A storage with the header of an area classification and item streams of the given names.
@@ -157,21 +156,18 @@ TEST(ClassificationKinds, ItemsArePlacedByTheirNumbersWithoutGaps)
     };
     const Case cases[] = {
         {"a missing index leaves no empty entry",
-         {{"AreaStyleItemStream_0", "a"}, {"AreaStyleItemStream_1", "b"}, {"AreaStyleItemStream_3", "d"}},
-         {"a", "b", "d"}},
+            {{"AreaStyleItemStream_0", "a"}, {"AreaStyleItemStream_1", "b"}, {"AreaStyleItemStream_3", "d"}},
+            {"a", "b", "d"}},
         {"a name without a number counts as 0, in front of the default item",
-         {{"AreaStyleItemStream_0", "default"}, {"AreaStyleItemStream_", "nameless"}},
-         {"nameless", "default"}},
-        {"the prefix compares without case",
-         {{"areastyleitemstream_1", "b"}, {"AREASTYLEITEMSTREAM_0", "a"}},
-         {"a", "b"}},
+            {{"AreaStyleItemStream_0", "default"}, {"AreaStyleItemStream_", "nameless"}},
+            {"nameless", "default"}},
+        {"the prefix compares without case", {{"areastyleitemstream_1", "b"}, {"AREASTYLEITEMSTREAM_0", "a"}},
+            {"a", "b"}},
         {"hostile numbers are only an order",
-         {{"AreaStyleItemStream_2147483647", "last"}, {"AreaStyleItemStream_-5", "first"},
-          {"AreaStyleItemStream_99999999999", "huge"}, {"AreaStyleItemStream_7", "seven"}},
-         {"first", "seven", "last", "huge"}},
-        {"other streams are skipped",
-         {{"Something", "x"}, {"AreaStyleItemStream_0", "a"}},
-         {"a"}},
+            {{"AreaStyleItemStream_2147483647", "last"}, {"AreaStyleItemStream_-5", "first"},
+                {"AreaStyleItemStream_99999999999", "huge"}, {"AreaStyleItemStream_7", "seven"}},
+            {"first", "seven", "last", "huge"}},
+        {"other streams are skipped", {{"Something", "x"}, {"AreaStyleItemStream_0", "a"}}, {"a"}},
     };
     for (const auto& c : cases) {
         MemoryCompoundFile file;
@@ -184,10 +180,10 @@ TEST(ClassificationKinds, ReadingStopsAtTheFirstFailureWithItsCode)
 {
     MemoryCompoundFile file;
     PutAreaItems(file, {{"AreaStyleItemStream_0", "a"}});
-    file.PutStream("AreaStyleItemStream_1", {1, '9'});  // newer than the program
+    file.PutStream("AreaStyleItemStream_1", {1, '9'}); // newer than the program
     CAreaClassification c;
     EXPECT_EQ(CodeOf([&] { c.LoadFromStorage(*file.Open()); }), CStorageException::kNewerVersion);
-    EXPECT_EQ(LowValues(c), std::vector<std::string>{"a"});  // what was read before stays
+    EXPECT_EQ(LowValues(c), std::vector<std::string> {"a"}); // what was read before stays
 
     MemoryCompoundFile damaged;
     PutAreaItems(damaged, {});
@@ -217,7 +213,7 @@ TEST(ClassificationKinds, StreamsThatCannotBeCreatedThrowTheKindsCode)
         auto root = file.Create();
         return CodeOf([&] { c.SaveToStorage(*root); });
     };
-    EXPECT_EQ(failingSave(FiveAreaItems(), -1, true), CStorageException::kWriteFailed);  // the header stream
+    EXPECT_EQ(failingSave(FiveAreaItems(), -1, true), CStorageException::kWriteFailed); // the header stream
     // Item streams: 3 for areas, 5 for the other kinds; a failed write is 5 everywhere.
     MemoryCompoundFile file;
     auto root = file.Create();
@@ -228,7 +224,11 @@ TEST(ClassificationKinds, StreamsThatCannotBeCreatedThrowTheKindsCode)
     CLineClassification line;
     line.InsertItemAt(0, line.CreateItem());
     EXPECT_EQ(CodeOf([&] { line.SaveItems(*root); }), CStorageException::kWriteFailed);
-    EXPECT_EQ(CodeOf([&] { CPictureSymbolClassification p; p.SaveItems(*root); }), CStorageException::kWriteFailed);
+    EXPECT_EQ(CodeOf([&] {
+        CPictureSymbolClassification p;
+        p.SaveItems(*root);
+    }),
+        CStorageException::kWriteFailed);
     EXPECT_EQ(failingSave(FiveAreaItems(), 2, false), CStorageException::kWriteFailed);
 }
 
@@ -345,4 +345,4 @@ TEST(ClassificationKinds, UsesPictureComparesBytes)
     EXPECT_EQ(c.UsesPicture("P2"), 0);
 }
 
-}  // namespace
+} // namespace

@@ -16,7 +16,10 @@ namespace {
 // A legend line of 200 x 20 pixels on an image device that counts what it is asked to draw.
 class LegendDevice : public gditest::CImageDevice, public ITextDevice {
 public:
-    LegendDevice() : CImageDevice(200, 20) {}
+    LegendDevice()
+        : CImageDevice(200, 20)
+    {
+    }
 
     CGdiDevice& Device() override { return *this; }
     int GetLineHeight() const override { return 20; }
@@ -35,8 +38,8 @@ public:
         rectangles.push_back(r);
         CImageDevice::DrawRectangle(r, clip);
     }
-    void DrawSymbol(CSymbolDefinition& symbol, FloatPoint position, float sx, float sy, CAttributeOverrides* o,
-                    bool clip) override
+    void DrawSymbol(CSymbolDefinition& symbol, FloatPoint position, float sx, float sy,
+        CAttributeOverrides* o, bool clip) override
     {
         symbolScales.push_back(sx);
         CImageDevice::DrawSymbol(symbol, position, sx, sy, o, clip);
@@ -73,7 +76,7 @@ TEST_F(Legends, AreaEntriesShowASampleBoxAndTheLabel)
     c.SetKind(CClassification::kUnclassified);
     c.DrawLegendItem(0, device);
     EXPECT_EQ(device.texts.back().first, "Layer text");
-    c.DrawLegendItem(5, device);  // no such item: nothing
+    c.DrawLegendItem(5, device); // no such item: nothing
     EXPECT_EQ(device.texts.size(), 2u);
 }
 
@@ -84,7 +87,7 @@ TEST_F(Legends, ACompositeLineShowsItsStrokesAndNoText)
         c.InsertItemAt(i, c.CreateItem());
     LegendDevice device;
     c.DrawLegendItem(2, device);
-    EXPECT_EQ(device.polylines.size(), 4u);  // items 0, 1, 2 on the left, item 2 alone on the right
+    EXPECT_EQ(device.polylines.size(), 4u); // items 0, 1, 2 on the left, item 2 alone on the right
     EXPECT_TRUE(device.texts.empty());
     EXPECT_LT(device.polylines[0][1].x, device.polylines[3][1].x);
 
@@ -134,14 +137,17 @@ TEST_F(Legends, PictureEntriesScaleTheirSymbolsByItemSize)
     device.symbolScales.clear();
     device.texts.clear();
     c.DrawLegendItem(0, device);
-    EXPECT_TRUE(device.symbolScales.empty());  // only the text
+    EXPECT_TRUE(device.symbolScales.empty()); // only the text
     EXPECT_EQ(device.texts.size(), 1u);
 }
 
 // A halo is the text four times in its background colour around the text in its own colour.
 class TextCountingDevice : public gditest::CImageDevice {
 public:
-    TextCountingDevice() : CImageDevice(100, 40) {}
+    TextCountingDevice()
+        : CImageDevice(100, 40)
+    {
+    }
     void DrawDeviceText(std::string_view text, DevicePoint point) override
     {
         drawn.push_back({point, GetTextAttributes().GetColorIndex()});
@@ -162,12 +168,13 @@ TEST_F(Legends, HaloTextsAreDrawnFiveTimes)
     label.Draw(device, false);
     ASSERT_EQ(device.drawn.size(), 5u);
     int d = CLabelText::GetHaloOffset(device);
-    EXPECT_EQ(d, 1);  // a screen's width unit is below 200 pixels
+    EXPECT_EQ(d, 1); // a screen's width unit is below 200 pixels
     DevicePoint centre = device.drawn[4].first;
     EXPECT_EQ(device.drawn[4].second, 60);
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(device.drawn[i].second, 48);
-        EXPECT_EQ(std::abs(device.drawn[i].first.x - centre.x) + std::abs(device.drawn[i].first.y - centre.y), d);
+        EXPECT_EQ(
+            std::abs(device.drawn[i].first.x - centre.x) + std::abs(device.drawn[i].first.y - centre.y), d);
     }
     EXPECT_EQ(attributes->GetColorIndex(), 60);
 
@@ -177,4 +184,4 @@ TEST_F(Legends, HaloTextsAreDrawnFiveTimes)
     EXPECT_TRUE(device.drawn.size() <= 1u);
 }
 
-}  // namespace
+} // namespace

@@ -12,7 +12,8 @@ namespace {
 using recordtest::Bytes;
 using recordtest::CodeOf;
 
-std::unique_ptr<CClassItem> Item(const std::string& low, const std::string& high = "", const std::string& label = "")
+std::unique_ptr<CClassItem> Item(
+    const std::string& low, const std::string& high = "", const std::string& label = "")
 {
     auto item = std::make_unique<CClassItem>();
     item->SetLowValue(low);
@@ -51,18 +52,15 @@ TEST(Classification, ValuesFindTheirItems)
         int item;
     };
     const Case cases[] = {
-        {1, 4, {{"10", "20"}, {"20", "30"}}, "20", 2},
-        {1, 4, {{"10", "20"}, {"20", "30"}}, "19", 1},
-        {1, 4, {{"10", "20"}, {"20", "30"}}, "30", 0},
-        {1, 4, {{"10", "20"}, {"20", "30"}}, "5", 0},
-        {1, 12, {{"1", "5"}}, "10", 1},  // texts compare as bytes
-        {1, 12, {{"1", "5"}}, "9", 0},
-        {2, 8, {{"1.5", ""}}, "1.50", 1},
-        {1, 9, {{"2024-01-01", "2025-01-01"}}, "1.6.2024", 0},  // no stored date: never in a range
+        {1, 4, {{"10", "20"}, {"20", "30"}}, "20", 2}, {1, 4, {{"10", "20"}, {"20", "30"}}, "19", 1},
+        {1, 4, {{"10", "20"}, {"20", "30"}}, "30", 0}, {1, 4, {{"10", "20"}, {"20", "30"}}, "5", 0},
+        {1, 12, {{"1", "5"}}, "10", 1}, // texts compare as bytes
+        {1, 12, {{"1", "5"}}, "9", 0}, {2, 8, {{"1.5", ""}}, "1.50", 1},
+        {1, 9, {{"2024-01-01", "2025-01-01"}}, "1.6.2024", 0}, // no stored date: never in a range
         {1, 9, {{"2024-01-01", "2025-01-01"}}, "2024-06-01", 1},
-        {1, 4, {{"0", "100"}, {"10", "20"}}, "15", 1},  // overlapping: the first wins
-        {0, 4, {{"10", "20"}}, "15", 0},                // unclassified: always item 0
-        {7, 4, {{"10", "20"}}, "15", 0},                // an unknown kind too
+        {1, 4, {{"0", "100"}, {"10", "20"}}, "15", 1}, // overlapping: the first wins
+        {0, 4, {{"10", "20"}}, "15", 0}, // unclassified: always item 0
+        {7, 4, {{"10", "20"}}, "15", 0}, // an unknown kind too
     };
     for (const auto& c : cases) {
         CClassification classification = With(c.kind, c.type, c.ranges);
@@ -80,7 +78,7 @@ TEST(Classification, LookupsFollowChangedValuesAndTypes)
     EXPECT_EQ(IndexOf(c, c.FindItemForValue("15")), 0);
     c.GetItem(1)->SetHighValue("9");
     c.GetItem(1)->SetLowValue("1");
-    c.SetValueColumnType(12);  // as texts "15" lies between "1" and "9"
+    c.SetValueColumnType(12); // as texts "15" lies between "1" and "9"
     EXPECT_EQ(IndexOf(c, c.FindItemForValue("15")), 1);
     c.SetValueColumnType(4);
     EXPECT_EQ(IndexOf(c, c.FindItemForValue("15")), 0);
@@ -89,7 +87,7 @@ TEST(Classification, LookupsFollowChangedValuesAndTypes)
 TEST(Classification, SortedInsertionKeepsTheDefaultItemFirst)
 {
     CClassification c = With(1, 4, {{"1", ""}, {"5", ""}, {"9", ""}});
-    EXPECT_EQ(c.InsertItemSorted(Item("5")), 3);  // after the equal one
+    EXPECT_EQ(c.InsertItemSorted(Item("5")), 3); // after the equal one
     EXPECT_EQ(c.InsertItemSorted(Item("-1")), 1);
     EXPECT_EQ(c.InsertItemSorted(Item("100")), 6);
     EXPECT_EQ(c.GetItem(0)->GetLabel(), "default");
@@ -138,7 +136,7 @@ TEST(Classification, ItemLabelsFallBackToTheirValues)
     c.GetItemLabel(*c.GetItem(1), text);
     EXPECT_EQ(text, "1 - 5");
     c.GetItemLabel(*c.GetItem(0), text);
-    EXPECT_EQ(text, "Other");  // the default item's text
+    EXPECT_EQ(text, "Other"); // the default item's text
     c.GetItem(1)->SetLabel("Small");
     c.GetItemLabel(*c.GetItem(1), text);
     EXPECT_EQ(text, "Small");
@@ -170,7 +168,7 @@ TEST(Classification, TheHeaderRecordReadsBack)
     EXPECT_EQ(read.GetKeyColumnName(), "ID");
     EXPECT_EQ(read.GetReserved(), 7);
     EXPECT_EQ(read.GetValueColumnName(), "Größe");
-    EXPECT_EQ(read.GetValueColumnType(), -5);  // FF FB read with its sign
+    EXPECT_EQ(read.GetValueColumnType(), -5); // FF FB read with its sign
     EXPECT_EQ(read.GetStoredVersion(), g_recordVersion);
 
     Bytes bytes = recordtest::WrittenBytes(c);
@@ -178,7 +176,7 @@ TEST(Classification, TheHeaderRecordReadsBack)
     newer[5] = '9';
     CClassification refused;
     EXPECT_EQ(CodeOf([&] { recordtest::ReadBytesInto(refused, newer); }), CStorageException::kNewerVersion);
-    EXPECT_EQ(refused.GetKind(), 0);  // before any field
+    EXPECT_EQ(refused.GetKind(), 0); // before any field
     recordtest::ExpectEveryShortRecordRefused<CClassification>(bytes, [] { return CClassification(); });
 }
 
@@ -210,7 +208,7 @@ TEST(Classification, NarrowingTheRangeNarrowsTheLabelStyle)
     c.SetScaleRange(1000, 50000);
     c.GetLabelStyle()->GetScaleRange(minimum, maximum);
     EXPECT_EQ(minimum, 1000);
-    EXPECT_EQ(maximum, 500);  // each end on its own: inverted
+    EXPECT_EQ(maximum, 500); // each end on its own: inverted
 }
 
 TEST(Classification, LabelFlagsNeedALabelStyle)
@@ -263,7 +261,7 @@ TEST(ClassificationList, EqualMinimaKeepTheirOrder)
 TEST(ClassificationList, AssignCopiesEveryKindAndNothingOnItself)
 {
     CClassificationList list;
-    list.InsertSorted(Ranged(0, 10, "plain"));  // text and plain layers use the base class
+    list.InsertSorted(Ranged(0, 10, "plain")); // text and plain layers use the base class
     list.InsertSorted(std::make_unique<CAreaClassification>());
     list.Assign(list);
     EXPECT_EQ(list.GetCount(), 2);
@@ -288,4 +286,4 @@ TEST(ClassificationList, AssignCopiesEveryKindAndNothingOnItself)
     EXPECT_EQ(copy.GetCount(), 0);
 }
 
-}  // namespace
+} // namespace

@@ -25,7 +25,7 @@ TEST(CommandEntry, RecordsReadBackWithTheirFields)
 {
     const CCommandEntry cases[] = {
         Entry(CCommandEntry::kCommand, "Zoom in", 400, ""),
-        Entry(CCommandEntry::kSeparator, "kept", 207, "also kept"),  // a separator keeps everything
+        Entry(CCommandEntry::kSeparator, "kept", 207, "also kept"), // a separator keeps everything
         Entry(CCommandEntry::kGroupStart, "Tools", 0, ""),
         Entry(CCommandEntry::kGroupEnd, "", 0, ""),
         Entry(CCommandEntry::kCommand, "Open", 65535, "https://example.org/ä"),
@@ -39,7 +39,7 @@ TEST(CommandEntry, RecordsReadBackWithTheirFields)
         entry.ReadFields(reader);
         EXPECT_EQ(entry.GetType(), expected.GetType());
         EXPECT_EQ(entry.GetText(), expected.GetText());
-        EXPECT_EQ(entry.GetCommandCode(), expected.GetCommandCode());  // 65535, not -1
+        EXPECT_EQ(entry.GetCommandCode(), expected.GetCommandCode()); // 65535, not -1
         EXPECT_EQ(entry.GetArgument(), expected.GetArgument());
     }
 }
@@ -48,7 +48,7 @@ TEST(CommandEntry, TheRecordLayoutIsTypeTextCodeArgument)
 {
     CRecordBuffer buffer(256);
     Entry(2, "G", 0x0102, "a").WriteFields(buffer);
-    EXPECT_EQ(recordtest::Written(buffer), (Bytes{0, 2, 1, 'G', 1, 2, 1, 'a'}));
+    EXPECT_EQ(recordtest::Written(buffer), (Bytes {0, 2, 1, 'G', 1, 2, 1, 'a'}));
 }
 
 TEST(CommandEntry, ARecordThatEndsEarlyThrows4)
@@ -75,8 +75,8 @@ TEST(CommandEntry, CopiesKeepCodeAndArgument)
 
 TEST(EntryCodeTable, HoldsTheDefaultTreeCodesOnce)
 {
-    const int defaultTree[] = {100, 200, 201, 202, 203, 204, 205, 206, 207, 300, 400, 401,
-                               500, 501, 502, 600, 601, 602, 603, 700, 701, 800, 801, 802};
+    const int defaultTree[] = {100, 200, 201, 202, 203, 204, 205, 206, 207, 300, 400, 401, 500, 501, 502, 600,
+        601, 602, 603, 700, 701, 800, 801, 802};
     for (int code : defaultTree) {
         int index = FindEntryCode(code);
         ASSERT_GE(index, 0) << code;
@@ -106,4 +106,4 @@ TEST(EntryCodeTable, ACodeTheTableLacksHasNoText)
     EXPECT_FALSE(GetEntryCodeFlag(-1));
 }
 
-}  // namespace
+} // namespace

@@ -22,7 +22,7 @@ public:
     void SetProgress(int value, const std::string& text) override { progress.push_back({value, text}); }
     int IsCancelRequested() override { return cancel ? 1 : 0; }
     int FetchToLocalFile(const std::string& location, std::string& localFile, bool& temporary,
-                         std::span<const std::uint8_t> body, int transferMode) override
+        std::span<const std::uint8_t> body, int transferMode) override
     {
         fetches.push_back({location, std::string(body.begin(), body.end()), transferMode});
         localFile = location;
@@ -72,7 +72,10 @@ public:
 // Registers temporary files in a folder of the test and removes them when it goes.
 class FakeTempFiles : public ITempFileRegistry {
 public:
-    explicit FakeTempFiles(std::filesystem::path folder) : folder_(std::move(folder)) {}
+    explicit FakeTempFiles(std::filesystem::path folder)
+        : folder_(std::move(folder))
+    {
+    }
     ~FakeTempFiles() override
     {
         for (const auto& name : created) {
@@ -121,13 +124,22 @@ public:
     {
         return Edit(editPicture, f, "picture symbol style");
     }
-    int RunSymbolStyleDialog(SymbolStyleDialogFields& f) override { return Edit(editSymbol, f, "symbol style"); }
-    int RunAreaLabelStyleDialog(LabelStyleDialogFields& f) override { return Edit(editLabel, f, "area label style"); }
+    int RunSymbolStyleDialog(SymbolStyleDialogFields& f) override
+    {
+        return Edit(editSymbol, f, "symbol style");
+    }
+    int RunAreaLabelStyleDialog(LabelStyleDialogFields& f) override
+    {
+        return Edit(editLabel, f, "area label style");
+    }
     int RunPictureLabelStyleDialog(LabelStyleDialogFields& f) override
     {
         return Edit(editLabel, f, "picture label style");
     }
-    int RunLineLabelStyleDialog(LabelStyleDialogFields& f) override { return Edit(editLabel, f, "line label style"); }
+    int RunLineLabelStyleDialog(LabelStyleDialogFields& f) override
+    {
+        return Edit(editLabel, f, "line label style");
+    }
 
     std::deque<int> answers;
     std::deque<std::string> passwords;
@@ -167,7 +179,10 @@ public:
             c = static_cast<char>(c ^ 0x20);
         return out;
     }
-    void OpenDocumentWithAssociatedProgram(const std::string& location, bool) override { opened.push_back(location); }
+    void OpenDocumentWithAssociatedProgram(const std::string& location, bool) override
+    {
+        opened.push_back(location);
+    }
     int ShowReplyError(const std::string&, int) override { return replyErrorResult; }
     std::string QuoteSqlText(std::string_view text) override
     {
@@ -185,8 +200,8 @@ public:
         fields.password = password;
         return credentialsAnswer;
     }
-    std::string FormatClassItemLabel(const std::string& low, const std::string& high, int kind, int,
-                                     bool isDefault) override
+    std::string FormatClassItemLabel(
+        const std::string& low, const std::string& high, int kind, int, bool isDefault) override
     {
         if (isDefault)
             return "Other";
@@ -256,7 +271,8 @@ public:
 class FakeHost {
 public:
     explicit FakeHost(std::filesystem::path tempFolder = std::filesystem::temp_directory_path())
-        : tempFiles(std::move(tempFolder)), scope_({&app, &tempFiles, &dataSource, &dialogs})
+        : tempFiles(std::move(tempFolder))
+        , scope_({&app, &tempFiles, &dataSource, &dialogs})
     {
     }
 
@@ -269,4 +285,4 @@ private:
     ScopedMapModelServices scope_;
 };
 
-}  // namespace fakes
+} // namespace fakes

@@ -9,8 +9,8 @@ namespace {
 using recordtest::Bytes;
 using recordtest::CodeOf;
 
-CLinkDefinition Definition(const std::string& name, int mode, std::vector<CLinkPair> pairs,
-                           const std::string& everyLayer = "")
+CLinkDefinition Definition(
+    const std::string& name, int mode, std::vector<CLinkPair> pairs, const std::string& everyLayer = "")
 {
     CLinkDefinition d;
     d.SetName(name);
@@ -38,7 +38,8 @@ TEST(LinkDefinition, RecordsReadBackEqual)
         CLinkDefinition(),
         Definition("Parcels", CLinkDefinition::kPerLayer, {{"Parcels", "pid"}, {"Roads", "rid"}}),
         Definition("All", CLinkDefinition::kEveryLayer, {}, "object"),
-        Definition(std::string(126, 'a'), 0, {{std::string(127, 'b'), std::string(300, 'c')}}, std::string(127, 'd')),
+        Definition(std::string(126, 'a'), 0, {{std::string(127, 'b'), std::string(300, 'c')}},
+            std::string(127, 'd')),
         Definition("Straße €", 0, {{"Gewässer", "nr"}}),
     };
     for (const auto& original : cases) {
@@ -64,12 +65,12 @@ TEST(LinkDefinition, NewerRecordsAreRefusedOlderOnesReadInFull)
 {
     Bytes bytes = recordtest::WrittenBytes(Definition("x", 0, {{"a", "b"}}));
     Bytes newer = bytes;
-    newer[5] = '1';  // 2.0.1
+    newer[5] = '1'; // 2.0.1
     CLinkDefinition d;
     EXPECT_EQ(CodeOf([&] { recordtest::ReadBytesInto(d, newer); }), CStorageException::kNewerVersion);
 
     Bytes older = bytes;
-    older[1] = '1';  // 1.0.0
+    older[1] = '1'; // 1.0.0
     CLinkDefinition old;
     recordtest::ReadBytesInto(old, older);
     ExpectSame(old, Definition("x", 0, {{"a", "b"}}));
@@ -91,14 +92,14 @@ TEST(LinkDefinition, ShortRecordsAndHostileCountsThrow4)
     buffer.WriteString("only one");
     CLinkDefinition d;
     EXPECT_EQ(CodeOf([&] { recordtest::ReadBytesInto(d, recordtest::Written(buffer)); }),
-              CStorageException::kReadFailed);
+        CStorageException::kReadFailed);
 }
 
 TEST(LinkDefinition, PairsReadAreAppended)
 {
     CLinkDefinition d = Definition("x", 0, {{"first", "1"}});
     recordtest::ReadBytesInto(d, recordtest::WrittenBytes(Definition("y", 0, {{"second", "2"}})));
-    EXPECT_EQ(d.GetPairs(), (std::vector<CLinkPair>{{"first", "1"}, {"second", "2"}}));
+    EXPECT_EQ(d.GetPairs(), (std::vector<CLinkPair> {{"first", "1"}, {"second", "2"}}));
     EXPECT_EQ(d.GetPairCount(), 2);
 }
 
@@ -108,7 +109,8 @@ TEST(LinkDefinition, AFailedWriteThrows5)
     file.Faults().writesBeforeFailure = 0;
     auto root = file.Create();
     auto stream = root->CreateStream("Link0");
-    EXPECT_EQ(CodeOf([&] { Definition("x", 0, {}).WriteToStream(*stream.value); }), CStorageException::kWriteFailed);
+    EXPECT_EQ(CodeOf([&] { Definition("x", 0, {}).WriteToStream(*stream.value); }),
+        CStorageException::kWriteFailed);
 }
 
 TEST(LinkDefinition, AppliesToLayersByNameWithoutCase)
@@ -147,4 +149,4 @@ TEST(LinkDefinition, CopiesHoldTheirOwnPairs)
     EXPECT_STREQ(assigned.GetMethodText(), "POST");
 }
 
-}  // namespace
+} // namespace

@@ -54,4 +54,4 @@ TEST(LocaleGuard, AnUnknownNameOrCategoryChangesNothing)
     EXPECT_EQ(uselocale(nullptr), before);
 }
 
-}  // namespace
+} // namespace

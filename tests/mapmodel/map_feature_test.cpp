@@ -24,7 +24,7 @@ std::vector<RecordedOperation> Named(const CRecordingDevice& device, const std::
 {
     std::vector<RecordedOperation> out;
     std::copy_if(device.operations.begin(), device.operations.end(), std::back_inserter(out),
-                 [&](const RecordedOperation& op) { return op.name == name; });
+        [&](const RecordedOperation& op) { return op.name == name; });
     return out;
 }
 
@@ -34,7 +34,7 @@ TEST(MapFeature, GroupsCarryKeyValueSizeAndAngleAsApplicationData)
     CRecordingDevice device;
     plain.DrawGrouped(device, false);
     EXPECT_TRUE(Named(device, "WriteApplicationData").empty());
-    EXPECT_EQ(device.Names(), (std::vector<std::string>{"BeginGroup", "EndGroup"}));
+    EXPECT_EQ(device.Names(), (std::vector<std::string> {"BeginGroup", "EndGroup"}));
 
     CMapFeature angled("Angled", "", nullptr);
     angled.SetAngle(45.5f);
@@ -43,7 +43,10 @@ TEST(MapFeature, GroupsCarryKeyValueSizeAndAngleAsApplicationData)
     auto data = Named(device, "WriteApplicationData");
     ASSERT_EQ(data.size(), 1u);
     EXPECT_EQ(data[0].value, 3);
-    EXPECT_EQ(data[0].text, std::string("\0" "45.5\0", 6));
+    EXPECT_EQ(data[0].text,
+        std::string("\0"
+                    "45.5\0",
+            6));
 
     CMapFeature full("Full", "Parcel", nullptr);
     full.SetKey("K-17");
@@ -111,9 +114,9 @@ protected:
 TEST_F(ClassifiedFeatures, LinesTakeTheItemForTheirValue)
 {
     EXPECT_EQ(DrawnColour(*Line("15"), lines), 70);
-    EXPECT_EQ(DrawnColour(*Line("25"), lines), 60);  // no match: item 0
+    EXPECT_EQ(DrawnColour(*Line("25"), lines), 60); // no match: item 0
     lines.SetKind(CClassification::kUnclassified);
-    EXPECT_EQ(DrawnColour(*Line("15"), lines), 60);  // unclassified: item 0 whatever the value
+    EXPECT_EQ(DrawnColour(*Line("15"), lines), 60); // unclassified: item 0 whatever the value
 
     std::vector<FloatPoint> points;
     int pieces = 0;
@@ -165,7 +168,7 @@ TEST_F(ClassifiedFeatures, LengthsFollowTheViewOrTheMap)
     // 0.01 m = 40 pixels at 4000 pixels per metre; the view shows 2 world units per pixel.
     EXPECT_FLOAT_EQ(feature.LengthToWorld(0.01f, true), 80);
     EXPECT_FLOAT_EQ(feature.LengthToWorld(-0.01f, false), 80);
-    view.visible[2] = 500;  // zoomed in by two
+    view.visible[2] = 500; // zoomed in by two
     EXPECT_FLOAT_EQ(feature.LengthToWorld(0.01f, true), 40);
     EXPECT_FLOAT_EQ(feature.LengthToWorld(0.01f, false), 80);
     view.surface[2] = 0;
@@ -181,7 +184,7 @@ TEST_F(ClassifiedFeatures, TextsSharingAttributesKeepTheirOwnHeightsAndAngles)
     auto shared = MakeRef<CTextAttributes>();
     auto make = [&](float size, float angle) {
         auto feature = std::make_unique<CTextFeature>("T", "", &layer);
-        auto text = std::make_unique<CLabelText>("Label", FloatPoint{0, 0});
+        auto text = std::make_unique<CLabelText>("Label", FloatPoint {0, 0});
         text->SetTextAttributes(shared);
         feature->AddChild(std::move(text));
         feature->SetSize(size);
@@ -191,9 +194,8 @@ TEST_F(ClassifiedFeatures, TextsSharingAttributesKeepTheirOwnHeightsAndAngles)
     };
     auto first = make(0.01f, 30);
     auto second = make(0.02f, 60);
-    auto attributesOf = [](CMapFeature& f) {
-        return static_cast<CLabelText*>(f.Children().Tail())->GetTextAttributes();
-    };
+    auto attributesOf
+        = [](CMapFeature& f) { return static_cast<CLabelText*>(f.Children().Tail())->GetTextAttributes(); };
     EXPECT_FLOAT_EQ(attributesOf(*first)->GetHeight(), 80);
     EXPECT_FLOAT_EQ(attributesOf(*second)->GetHeight(), 160);
     EXPECT_EQ(attributesOf(*first)->GetAngle(), 30);
@@ -203,7 +205,7 @@ TEST_F(ClassifiedFeatures, TextsSharingAttributesKeepTheirOwnHeightsAndAngles)
     // Not scale-independent: the picture's height stays.
     CClassification onTheMap;
     auto third = std::make_unique<CTextFeature>("T", "", &layer);
-    auto text = std::make_unique<CLabelText>("Label", FloatPoint{0, 0});
+    auto text = std::make_unique<CLabelText>("Label", FloatPoint {0, 0});
     text->SetTextAttributes(MakeRef<CTextAttributes>());
     text->GetTextAttributes()->SetHeight(5);
     third->AddChild(std::move(text));
@@ -220,11 +222,11 @@ TEST_F(ClassifiedFeatures, SymbolsWithoutOwnSizeTakeTheItemsAtAngleZero)
     item->SetBackgroundMode(CSymbolStyle::kOpaqueBox);
     symbols.InsertItemAt(0, std::move(item));
     CSymbolFeature feature("S", "", &layer);
-    feature.AddChild(std::make_unique<CLabelText>("A", FloatPoint{5, 5}));
+    feature.AddChild(std::make_unique<CLabelText>("A", FloatPoint {5, 5}));
     feature.ApplyClassification(&symbols);
     auto* text = static_cast<CLabelText*>(feature.Children().Tail());
     ASSERT_TRUE(text->GetTextAttributes());
-    EXPECT_FLOAT_EQ(text->GetTextAttributes()->GetHeight(), 40);  // scale-independent: the view's zoom
+    EXPECT_FLOAT_EQ(text->GetTextAttributes()->GetHeight(), 40); // scale-independent: the view's zoom
     EXPECT_EQ(text->GetTextAttributes()->GetAngle(), 0);
     EXPECT_EQ(text->GetDisplayMode(), CLabelText::kOpaque);
     EXPECT_EQ(text->GetTextAttributes()->GetOpaque(), 1);
@@ -242,9 +244,9 @@ TEST_F(ClassifiedFeatures, PictureSymbolsKeepOnlySymbolPlacements)
     CPictureSymbolFeature feature("P", "", &layer);
     std::vector<FloatPoint> points = {{0, 0}, {1, 1}};
     feature.AddChild(std::make_unique<CPolylinePrimitive>(points));
-    feature.AddChild(std::make_unique<CLabelText>("x", FloatPoint{0, 0}));
+    feature.AddChild(std::make_unique<CLabelText>("x", FloatPoint {0, 0}));
     EXPECT_EQ(feature.Children().Tail(), nullptr);
-    feature.AddChild(std::make_unique<CLabelledSymbolInstance>(nullptr, FloatPoint{3, 4}, 1.0f, ""));
+    feature.AddChild(std::make_unique<CLabelledSymbolInstance>(nullptr, FloatPoint {3, 4}, 1.0f, ""));
     EXPECT_EQ(feature.Children().First(), feature.Children().Tail());
     EXPECT_NE(feature.Children().Tail(), nullptr);
     FloatPoint position;
@@ -265,14 +267,14 @@ TEST_F(ClassifiedFeatures, PictureSymbolsKeepOnlySymbolPlacements)
     feature.ApplyClassifiedSymbol(&pictures);
     auto* placement = static_cast<CLabelledSymbolInstance*>(feature.Children().Tail());
     EXPECT_EQ(placement->GetSymbol(), church.get());
-    EXPECT_FLOAT_EQ(feature.GetSymbolScale(), 80);  // on the map: the full extent's zoom
+    EXPECT_FLOAT_EQ(feature.GetSymbolScale(), 80); // on the map: the full extent's zoom
 
     CRecordingDevice device;
     feature.DrawClassified(device, &pictures, true);
     auto drawn = Named(device, "DrawSymbol");
     ASSERT_EQ(drawn.size(), 1u);
     EXPECT_EQ(drawn[0].text, "Church");
-    EXPECT_EQ(church->GetSubstitutionText(), nullptr);  // cleared after drawing
+    EXPECT_EQ(church->GetSubstitutionText(), nullptr); // cleared after drawing
 
     static_cast<CPictureSymbolStyle*>(pictures.GetItem(0))->SetPictureName("Missing");
     feature.ApplyClassifiedSymbol(&pictures);
@@ -291,7 +293,7 @@ TEST(LabelText, TheHaloOffsetIsAtLeastOnePixel)
     text.SetDisplayMode(CLabelText::kOpaque);
     EXPECT_EQ(text.GetTextAttributes()->GetOpaque(), 1);
     text.SetDisplayMode(CLabelText::kHalo);
-    EXPECT_EQ(text.GetTextAttributes()->GetOpaque(), 1);  // the halo leaves the flag alone
+    EXPECT_EQ(text.GetTextAttributes()->GetOpaque(), 1); // the halo leaves the flag alone
     text.SetDisplayMode(CLabelText::kPlain);
     EXPECT_EQ(text.GetTextAttributes()->GetOpaque(), 0);
 }
@@ -304,4 +306,4 @@ TEST(MapFeature, EnumeratorStepsOtherThanZeroAndOneAreFailures)
     EXPECT_TRUE(IsNeitherZeroNorOne(2));
 }
 
-}  // namespace
+} // namespace

@@ -48,7 +48,8 @@ TEST(RecordBuffer, EncodingsAreBigEndianAsStored)
         {"double real", [](auto& b) { b.WriteReal(-2.0, 64); }, {0xC0, 0, 0, 0, 0, 0, 0, 0}},
         {"empty text", [](auto& b) { b.WriteString(""); }, {0}},
         {"text", [](auto& b) { b.WriteString("Ab"); }, {2, 'A', 'b'}},
-        {"UTF-8 text in the stored code page", [](auto& b) { b.WriteString("\xC3\xA9\xE2\x82\xAC"); }, {2, 0xE9, 0x80}},
+        {"UTF-8 text in the stored code page", [](auto& b) { b.WriteString("\xC3\xA9\xE2\x82\xAC"); },
+            {2, 0xE9, 0x80}},
     };
     for (const auto& c : cases) {
         CRecordBuffer buffer(256);
@@ -63,7 +64,8 @@ TEST(RecordBuffer, StringLengthsSwitchToSixteenBitsAt127)
         std::size_t length;
         Bytes prefix;
     };
-    const Case cases[] = {{126, {126}}, {127, {127, 0, 127}}, {300, {127, 1, 44}}, {65535, {127, 0xFF, 0xFF}}};
+    const Case cases[]
+        = {{126, {126}}, {127, {127, 0, 127}}, {300, {127, 1, 44}}, {65535, {127, 0xFF, 0xFF}}};
     for (const auto& c : cases) {
         std::string text(c.length, 'x');
         CRecordBuffer buffer(256);
@@ -85,7 +87,7 @@ TEST(RecordBuffer, ATextTooLongForItsLengthIsRefused)
     CRecordBuffer buffer(256);
     buffer.WriteInt(7, 16);
     EXPECT_EQ(CodeOf([&] { buffer.WriteString(std::string(65536, 'x')); }), CStorageException::kWriteFailed);
-    EXPECT_EQ(Written(buffer), (Bytes{0, 7}));  // nothing of it was written
+    EXPECT_EQ(Written(buffer), (Bytes {0, 7})); // nothing of it was written
 }
 
 TEST(RecordBuffer, GrowsInStepsOf256UntilTheTextFits)
@@ -123,11 +125,11 @@ TEST(RecordBuffer, ReadsGiveBackWhatWasWritten)
 
     CRecordBuffer reader = CRecordBuffer::ForReading(Written(buffer));
     EXPECT_EQ(reader.ReadByte(), 1);
-    EXPECT_EQ(reader.ReadInt(16), 65535);  // no sign extension
+    EXPECT_EQ(reader.ReadInt(16), 65535); // no sign extension
     EXPECT_EQ(reader.ReadInt(16), 1);
-    EXPECT_EQ(reader.ReadInt(16), 65531);  // a signed quantity is the record reader's to convert
+    EXPECT_EQ(reader.ReadInt(16), 65531); // a signed quantity is the record reader's to convert
     EXPECT_EQ(reader.ReadInt(32), std::numeric_limits<std::int32_t>::min());
-    EXPECT_EQ(reader.ReadReal(32), static_cast<double>(0.1f));  // narrowed to single precision
+    EXPECT_EQ(reader.ReadReal(32), static_cast<double>(0.1f)); // narrowed to single precision
     EXPECT_EQ(reader.ReadReal(64), 0.1);
     EXPECT_EQ(reader.ReadReal(32), std::numeric_limits<double>::infinity());
     EXPECT_EQ(reader.ReadReal(32), -std::numeric_limits<double>::infinity());
@@ -159,9 +161,21 @@ TEST(RecordBuffer, ReadingPastTheEndThrows4AndKeepsThePosition)
         {"32 bits from 3 bytes", {1, 2, 3}, [](auto& b) { b.ReadInt(32); }},
         {"single from 3 bytes", {1, 2, 3}, [](auto& b) { b.ReadReal(32); }},
         {"double from 7 bytes", {1, 2, 3, 4, 5, 6, 7}, [](auto& b) { b.ReadReal(64); }},
-        {"string promising more", {5, 'a', 'b'}, [](auto& b) { std::string s; b.ReadString(s); }},
-        {"long string without its length", {127, 0}, [](auto& b) { std::string s; b.ReadString(s); }},
-        {"long string promising more", {127, 0xFF, 0xFF, 'a'}, [](auto& b) { std::string s; b.ReadString(s); }},
+        {"string promising more", {5, 'a', 'b'},
+            [](auto& b) {
+                std::string s;
+                b.ReadString(s);
+            }},
+        {"long string without its length", {127, 0},
+            [](auto& b) {
+                std::string s;
+                b.ReadString(s);
+            }},
+        {"long string promising more", {127, 0xFF, 0xFF, 'a'},
+            [](auto& b) {
+                std::string s;
+                b.ReadString(s);
+            }},
     };
     for (const auto& c : cases) {
         Bytes bytes = {9};
@@ -219,4 +233,4 @@ TEST(RecordStream, ANewerRecordIsRefusedBeforeAnyField)
     EXPECT_EQ(same.ReadInt(16), 5);
 }
 
-}  // namespace
+} // namespace

@@ -25,8 +25,7 @@ inline int CodeOf(const std::function<void()>& action)
 }
 
 // The bytes a record writer puts into a fresh stream.
-template <class Record>
-Bytes WrittenBytes(const Record& record)
+template <class Record> Bytes WrittenBytes(const Record& record)
 {
     MemoryCompoundFile file;
     auto root = file.Create();
@@ -39,8 +38,7 @@ Bytes WrittenBytes(const Record& record)
 }
 
 // Reads a record from a stream holding the bytes.
-template <class Record>
-void ReadBytesInto(Record& record, const Bytes& bytes)
+template <class Record> void ReadBytesInto(Record& record, const Bytes& bytes)
 {
     MemoryCompoundFile file;
     file.PutStream("Record", bytes);
@@ -65,4 +63,4 @@ void ExpectEveryShortRecordRefused(const Bytes& bytes, const std::function<Recor
     }
 }
 
-}  // namespace recordtest
+} // namespace recordtest

@@ -38,7 +38,8 @@ TEST(ScrambleText, EveryByteValueSurvivesTheRoundTrip)
     for (int i = 1; i < 256; ++i)
         all += static_cast<char>(i);
     all += '\0';
-    for (std::string_view key : {g_mapHeaderVersion, g_layerSettingsVersion, std::string_view("x"), std::string_view()}) {
+    for (std::string_view key :
+        {g_mapHeaderVersion, g_layerSettingsVersion, std::string_view("x"), std::string_view()}) {
         std::string stored = Scramble(all, key);
         EXPECT_EQ(Unscramble(stored, key), all) << key;
     }
@@ -83,7 +84,7 @@ TEST(ScrambleText, ATextThatIsNoHexadecimalFormIsRefused)
             EXPECT_EQ(e.GetCode(), CStorageException::kReadFailed);
         }
     }
-    EXPECT_EQ(UnscrambleHex("AB", "k"), UnscrambleHex("ab", "k"));  // either case of digits reads
+    EXPECT_EQ(UnscrambleHex("AB", "k"), UnscrambleHex("ab", "k")); // either case of digits reads
 }
 
 TEST(ScrambleText, BytesToHexAppends)
@@ -94,4 +95,4 @@ TEST(ScrambleText, BytesToHexAppends)
     EXPECT_EQ(out, "x00090aff");
 }
 
-}  // namespace
+} // namespace

@@ -17,9 +17,9 @@ TEST(VersionNumber, MissingPartsAreZero)
         {"7", 7, 0, 0},
         {"", 0, 0, 0},
         {"version", 0, 0, 0},
-        {" 3. 2.1", 3, 2, 1},         // white space before a number is skipped
-        {"3.2-1", 3, 2, 0},           // the pattern's separator is the point
-        {"99999999999.1.1", 2147483647, 1, 1},  // saturates instead of overflowing
+        {" 3. 2.1", 3, 2, 1}, // white space before a number is skipped
+        {"3.2-1", 3, 2, 0}, // the pattern's separator is the point
+        {"99999999999.1.1", 2147483647, 1, 1}, // saturates instead of overflowing
         {"-1.5.0", -1, 5, 0},
     };
     for (const auto& c : cases) {
@@ -40,12 +40,12 @@ TEST(VersionNumber, ComparesMajorThenMinorThenRevision)
     };
     const Case cases[] = {
         {"2.3.0", "2.3.0", false},
-        {"2.4.0", "2.3.0", true},  // higher minor, same major
-        {"3.0.0", "2.3.0", true},  // higher major, lower minor
+        {"2.4.0", "2.3.0", true}, // higher minor, same major
+        {"3.0.0", "2.3.0", true}, // higher major, lower minor
         {"1.9.9", "2.3.0", false}, // lower major, higher minor
-        {"2.3.1", "2.3.0", true},  // one revision newer
+        {"2.3.1", "2.3.0", true}, // one revision newer
         {"2.2.9", "2.3.0", false},
-        {"", "2.3.0", false},      // no number at all passes every real version
+        {"", "2.3.0", false}, // no number at all passes every real version
         {"99999999999.0.0", "2.3.0", true},
     };
     for (const auto& c : cases) {
@@ -65,4 +65,4 @@ TEST(VersionNumber, ComparesMajorThenMinorThenRevision)
     EXPECT_TRUE(CVersionNumber("2.3").IsEqual(CVersionNumber("2.3.0")));
 }
 
-}  // namespace
+} // namespace

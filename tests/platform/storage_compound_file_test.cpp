@@ -43,13 +43,12 @@ std::string Hex(const std::vector<std::uint8_t>& bytes)
 // Every entry olefile finds: path, type and the bytes of streams, one line each.
 std::string OlefileListing(const std::string& python, const std::filesystem::path& file)
 {
-    std::string script =
-        "import olefile,sys\n"
-        "o=olefile.OleFileIO(sys.argv[1])\n"
-        "for e in sorted(o.listdir(streams=True,storages=True)):\n"
-        "  p='/'.join(e)\n"
-        "  if o.get_type(e)==olefile.STGTY_STORAGE: print(p+'\\tstorage')\n"
-        "  else: print(p+'\\tstream\\t'+o.openstream(e).read().hex())\n";
+    std::string script = "import olefile,sys\n"
+                         "o=olefile.OleFileIO(sys.argv[1])\n"
+                         "for e in sorted(o.listdir(streams=True,storages=True)):\n"
+                         "  p='/'.join(e)\n"
+                         "  if o.get_type(e)==olefile.STGTY_STORAGE: print(p+'\\tstorage')\n"
+                         "  else: print(p+'\\tstream\\t'+o.openstream(e).read().hex())\n";
     std::string out;
     int status = testsupport::RunCommand(python + " -c \"" + script + "\" '" + file.string() + "'", &out);
     EXPECT_EQ(status, 0);
@@ -59,7 +58,7 @@ std::string OlefileListing(const std::string& python, const std::filesystem::pat
 std::string ExpectedListing(std::vector<Entry> entries)
 {
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        return a.path < b.path;  // olefile sorts its name lists the same way for ASCII names
+        return a.path < b.path; // olefile sorts its name lists the same way for ASCII names
     });
     std::ostringstream out;
     for (const auto& e : entries) {
@@ -148,8 +147,8 @@ TEST(CompoundFile, AStreamOlefileRewroteReadsBack)
 
 // Runs the writer in a child process whose files may not grow beyond limit bytes; returns
 // the child's report: 'w' a write failed, 'c' Close failed, 'k' everything succeeded.
-char WriteUnderSizeLimit(const std::filesystem::path& file, rlim_t limit, std::size_t streams,
-                         std::size_t streamSize)
+char WriteUnderSizeLimit(
+    const std::filesystem::path& file, rlim_t limit, std::size_t streams, std::size_t streamSize)
 {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0)
@@ -158,13 +157,14 @@ char WriteUnderSizeLimit(const std::filesystem::path& file, rlim_t limit, std::s
     if (child == 0) {
         ::close(pipeFds[0]);
         std::signal(SIGXFSZ, SIG_IGN);
-        rlimit rl{limit, limit};
+        rlimit rl {limit, limit};
         ::setrlimit(RLIMIT_FSIZE, &rl);
         char report = 'k';
         auto root = CreateCompoundFile(file);
         for (std::size_t i = 0; i < streams && report == 'k'; ++i) {
             auto stream = root.value->CreateStream("S" + std::to_string(i));
-            if (!stream.ok() || !stream.value->Write(Pattern(streamSize, unsigned(i))) || !stream.value->Close())
+            if (!stream.ok() || !stream.value->Write(Pattern(streamSize, unsigned(i)))
+                || !stream.value->Close())
                 report = 'w';
         }
         if (report == 'k' && !root.value->Close())
@@ -210,8 +210,8 @@ TEST(CompoundFile, AFailedSaveKeepsTheOldFile)
         ASSERT_TRUE(root.ok());
         auto stream = root.value->CreateStream("Header");
         ASSERT_TRUE(stream.value->Write(Pattern(100, 1)));
-    }  // dropped without Close
-    EXPECT_EQ(testsupport::ReadBytes(file), (std::vector<unsigned char>{'o', 'l', 'd'}));
+    } // dropped without Close
+    EXPECT_EQ(testsupport::ReadBytes(file), (std::vector<unsigned char> {'o', 'l', 'd'}));
 
     // A target that cannot be replaced fails the Close.
     std::filesystem::create_directory(dir / "folder.cfb");
@@ -251,7 +251,7 @@ TEST(CompoundFile, BytesThatAreNoCompoundFileAreRefused)
     ASSERT_TRUE(root->Close());
     ASSERT_TRUE(IsCompoundBytes(good));
 
-    EXPECT_EQ(OpenCompoundBytes(std::vector<std::uint8_t>{1, 2, 3}).status, StorageStatus::NotCompound);
+    EXPECT_EQ(OpenCompoundBytes(std::vector<std::uint8_t> {1, 2, 3}).status, StorageStatus::NotCompound);
     EXPECT_EQ(OpenCompoundBytes({}).status, StorageStatus::NotCompound);
     std::vector<std::uint8_t> head(good.begin(), good.begin() + 100);
     EXPECT_EQ(OpenCompoundBytes(head).status, StorageStatus::Failed);
@@ -263,4 +263,4 @@ TEST(CompoundFile, BytesThatAreNoCompoundFileAreRefused)
     EXPECT_EQ(OpenCompoundFile(dir / "absent.cfb").status, StorageStatus::Failed);
 }
 
-}  // namespace
+} // namespace

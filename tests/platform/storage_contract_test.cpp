@@ -64,9 +64,15 @@ protected:
     void SetUp() override
     {
         switch (GetParam()) {
-        case Kind::File: backend_ = std::make_unique<FileBackend>(); break;
-        case Kind::Bytes: backend_ = std::make_unique<BytesBackend>(); break;
-        case Kind::Memory: backend_ = std::make_unique<MemoryBackend>(); break;
+        case Kind::File:
+            backend_ = std::make_unique<FileBackend>();
+            break;
+        case Kind::Bytes:
+            backend_ = std::make_unique<BytesBackend>();
+            break;
+        case Kind::Memory:
+            backend_ = std::make_unique<MemoryBackend>();
+            break;
         }
     }
 
@@ -109,7 +115,7 @@ TEST_P(StorageContract, NamesAreLookedUpWithoutCase)
     auto sub = read->OpenStorage("layer0");
     ASSERT_TRUE(sub.ok());
     EXPECT_TRUE(sub.value->OpenStream("sETTINGS").ok());
-    EXPECT_TRUE(read->OpenStream("GRÖSSE").status == StorageStatus::NotFound);  // ß has no one-letter capital
+    EXPECT_TRUE(read->OpenStream("GRÖSSE").status == StorageStatus::NotFound); // ß has no one-letter capital
     EXPECT_TRUE(read->OpenStream("GRößE").ok());
 
     EXPECT_EQ(read->OpenStream("Layer0").status, StorageStatus::WrongType);
@@ -123,13 +129,13 @@ TEST_P(StorageContract, NamesTheFormatCannotHoldAreRefused)
         std::string name;
         bool valid;
     };
-    const std::string emoji = "\xF0\x9F\x97\xBA";  // outside the BMP: two UTF-16 units
+    const std::string emoji = "\xF0\x9F\x97\xBA"; // outside the BMP: two UTF-16 units
     const Case cases[] = {
         {std::string(31, 'a'), true},
         {std::string(32, 'a'), false},
         {std::string(29, 'a') + emoji, true},
         {std::string(30, 'a') + emoji, false},
-        {std::string(31, 'a').replace(0, 2, "\xC3\xA9"), true},  // é is one unit
+        {std::string(31, 'a').replace(0, 2, "\xC3\xA9"), true}, // é is one unit
         {"", false},
         {"a/b", false},
         {"a\\b", false},
@@ -172,7 +178,7 @@ TEST_P(StorageContract, OneStreamAtATimeIsWritten)
     auto second = root->CreateStream("Second");
     ASSERT_TRUE(second.ok());
     ASSERT_TRUE(second.value->Write(std::vector<std::uint8_t>(5000, 2)));
-    second.value.reset();  // closed by its destructor
+    second.value.reset(); // closed by its destructor
     ASSERT_TRUE(root->Close());
 
     auto read = backend_->Open();
@@ -188,7 +194,7 @@ TEST_P(StorageContract, ReadingAndWritingStoragesStayApart)
     auto stream = root->CreateStream("Data");
     std::uint8_t byte = 0;
     EXPECT_FALSE(stream.value->Read(std::span(&byte, 1)));
-    ASSERT_TRUE(stream.value->Write(std::vector<std::uint8_t>{1, 2, 3}));
+    ASSERT_TRUE(stream.value->Write(std::vector<std::uint8_t> {1, 2, 3}));
     ASSERT_TRUE(stream.value->Close());
     ASSERT_TRUE(root->Close());
 
@@ -196,7 +202,7 @@ TEST_P(StorageContract, ReadingAndWritingStoragesStayApart)
     EXPECT_EQ(read->CreateStream("New").status, StorageStatus::ReadOnly);
     EXPECT_EQ(read->CreateStorage("New").status, StorageStatus::ReadOnly);
     auto data = read->OpenStream("Data");
-    EXPECT_FALSE(data.value->Write(std::vector<std::uint8_t>{9}));
+    EXPECT_FALSE(data.value->Write(std::vector<std::uint8_t> {9}));
 }
 
 TEST_P(StorageContract, SeekAndTellStayWithinTheStream)
@@ -207,7 +213,7 @@ TEST_P(StorageContract, SeekAndTellStayWithinTheStream)
     ASSERT_TRUE(out.value->Write(digits));
     ASSERT_TRUE(out.value->Seek(2, SeekOrigin::Begin));
     EXPECT_EQ(out.value->Tell(), 2u);
-    ASSERT_TRUE(out.value->Write(std::vector<std::uint8_t>{'A', 'B'}));
+    ASSERT_TRUE(out.value->Write(std::vector<std::uint8_t> {'A', 'B'}));
     EXPECT_EQ(out.value->Tell(), 4u);
     EXPECT_FALSE(out.value->Seek(11, SeekOrigin::Begin));
     EXPECT_TRUE(out.value->Seek(0, SeekOrigin::End));
@@ -220,18 +226,18 @@ TEST_P(StorageContract, SeekAndTellStayWithinTheStream)
     std::vector<std::uint8_t> got(3);
     ASSERT_TRUE(in.value->Seek(-3, SeekOrigin::End));
     EXPECT_EQ(in.value->Read(got), 3u);
-    EXPECT_EQ(got, (std::vector<std::uint8_t>{'7', '8', '9'}));
-    EXPECT_EQ(in.value->Read(got), 0u);  // at the end
+    EXPECT_EQ(got, (std::vector<std::uint8_t> {'7', '8', '9'}));
+    EXPECT_EQ(in.value->Read(got), 0u); // at the end
     ASSERT_TRUE(in.value->Seek(-8, SeekOrigin::Current));
     EXPECT_EQ(in.value->Tell(), 2u);
     EXPECT_EQ(in.value->Read(got), 3u);
-    EXPECT_EQ(got, (std::vector<std::uint8_t>{'A', 'B', '4'}));
+    EXPECT_EQ(got, (std::vector<std::uint8_t> {'A', 'B', '4'}));
     EXPECT_FALSE(in.value->Seek(-1, SeekOrigin::Begin));
     EXPECT_FALSE(in.value->Seek(1, SeekOrigin::End));
-    EXPECT_EQ(in.value->Tell(), 5u);  // a refused seek does not move
+    EXPECT_EQ(in.value->Tell(), 5u); // a refused seek does not move
     got.resize(20);
     ASSERT_TRUE(in.value->Seek(0, SeekOrigin::Begin));
-    EXPECT_EQ(in.value->Read(got), 10u);  // short only at the end
+    EXPECT_EQ(in.value->Read(got), 10u); // short only at the end
 }
 
 TEST_P(StorageContract, ARootDroppedWithoutCloseCommitsNothing)
@@ -270,14 +276,17 @@ TEST_P(StorageContract, AStreamIsCopiedFromAnotherFile)
     EXPECT_EQ(ReadWholeStream(*copied.value), picture);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, StorageContract, testing::Values(Kind::File, Kind::Bytes, Kind::Memory),
-                         [](const auto& info) {
-                             switch (info.param) {
-                             case Kind::File: return std::string("File");
-                             case Kind::Bytes: return std::string("Bytes");
-                             case Kind::Memory: return std::string("Memory");
-                             }
-                             return std::string();
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Backends, StorageContract, testing::Values(Kind::File, Kind::Bytes, Kind::Memory), [](const auto& info) {
+        switch (info.param) {
+        case Kind::File:
+            return std::string("File");
+        case Kind::Bytes:
+            return std::string("Bytes");
+        case Kind::Memory:
+            return std::string("Memory");
+        }
+        return std::string();
+    });
 
-}  // namespace
+} // namespace

@@ -53,7 +53,7 @@ std::string FirstName(const std::string& path)
     return path.substr(0, path.find('/'));
 }
 
-}  // namespace
+} // namespace
 
 void WriteTree(CompoundStorage& root, const std::vector<Entry>& entries)
 {
@@ -62,7 +62,8 @@ void WriteTree(CompoundStorage& root, const std::vector<Entry>& entries)
     for (const auto& entry : entries) {
         auto slash = entry.path.find('/');
         if (slash != std::string::npos)
-            below[entry.path.substr(0, slash)].push_back({entry.path.substr(slash + 1), entry.type, entry.bytes});
+            below[entry.path.substr(0, slash)].push_back(
+                {entry.path.substr(slash + 1), entry.type, entry.bytes});
     }
     for (const auto& entry : entries) {
         if (entry.path.find('/') != std::string::npos)
@@ -104,7 +105,7 @@ void ReadInto(CompoundStorage& storage, const std::string& prefix, std::vector<E
     }
 }
 
-}  // namespace
+} // namespace
 
 std::vector<Entry> ReadTree(CompoundStorage& root)
 {
@@ -119,4 +120,4 @@ std::vector<Entry> Sorted(std::vector<Entry> entries)
     return entries;
 }
 
-}  // namespace storagetest
+} // namespace storagetest

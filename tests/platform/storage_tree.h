@@ -10,7 +10,7 @@
 namespace storagetest {
 
 struct Entry {
-    std::string path;  // names joined with '/'
+    std::string path; // names joined with '/'
     ElementType type = ElementType::Stream;
     std::vector<std::uint8_t> bytes;
 
@@ -30,4 +30,4 @@ std::vector<Entry> Sorted(std::vector<Entry> entries);
 // Bytes that differ from position to position.
 std::vector<std::uint8_t> Pattern(std::size_t size, unsigned seed);
 
-}  // namespace storagetest
+} // namespace storagetest
