@@ -27,6 +27,13 @@
 
 namespace {
 
+// The metric scale factor; abstract pictures (whose factor is 1.0) are taken at the program's
+// own scale, 32767 VDC units to 254 mm, so that their widths do not grow to metres.
+double MillimetresPerVdc(const CgmReaderState& s)
+{
+    return s.scalingMode == 0 ? kSymbolAbstractMillimetresPerVdc : s.metricScaleFactor;
+}
+
 // Builds the symbols of one metafile.
 class CSymbolMetafileParser {
 public:
@@ -331,13 +338,13 @@ void CSymbolMetafileParser::HandleAttribute(int id)
     case 27: a.edge.Edit().SetType(SymbolLineType(s.edgeType)); break;
     case 3: {
         CLineAttributes& line = a.line.Edit();
-        line.SetWidth(SymbolWidth(s.lineWidth, s.metricScaleFactor));
+        line.SetWidth(SymbolWidth(s.lineWidth, MillimetresPerVdc(s)));
         line.SetWidthMode(kWidthLength);
         break;
     }
     case 28: {
         CEdgeAttributes& edge = a.edge.Edit();
-        edge.SetWidth(SymbolWidth(s.edgeWidth, s.metricScaleFactor));
+        edge.SetWidth(SymbolWidth(s.edgeWidth, MillimetresPerVdc(s)));
         edge.SetWidthMode(kWidthLength);
         break;
     }

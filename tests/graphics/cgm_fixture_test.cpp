@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <map>
 #include <set>
 
@@ -169,4 +171,25 @@ TEST(Pictool, DumpFailsOnABadFile)
     EXPECT_NE(testsupport::RunCommand(tool + " dump " + v3 + " 2>/dev/null", &out), 0);
     EXPECT_NE(out.find("5/37 LINE CAP 3 3 ! -4"), std::string::npos);
     EXPECT_NE(out.find("-- 1 0/2 END METAFILE\n"), std::string::npos);
+}
+
+TEST(Pictool, RenderDrawsThePicture)
+{
+    const std::string tool = std::string(MAPDESK_BIN_DIR) + "/pictool";
+    testsupport::ScratchDir dir;
+    const std::string png = (dir / "out.png").string();
+    const std::string file = cgmtest::CgmFixture("gnuplot_filled.cgm").string();
+    ASSERT_EQ(testsupport::RunCommand(tool + " render " + file + " " + png + " 160 120 2>/dev/null"), 0);
+    QImage image(QString::fromStdString(png));
+    ASSERT_EQ(image.size(), QSize(160, 120));
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ink += qGray(image.pixel(x, y)) < 128;
+    EXPECT_GT(ink, 500);       // the bars
+    EXPECT_LT(ink, 160 * 60);  // widths of a foreign abstract picture stay thin
+    std::string out;
+    EXPECT_NE(testsupport::RunCommand(tool + " render " + (dir / "none.cgm").string() + " " + png + " 2>&1", &out), 0);
+    EXPECT_NE(out.find("no such file"), std::string::npos);
+    EXPECT_NE(testsupport::RunCommand(tool + " render " + file + " " + png + " 0 5 2>&1"), 0);
 }

@@ -147,8 +147,11 @@ TEST(CgmRoundTrip, SymbolKeepsGeometryAttributesAndName)
     ASSERT_TRUE(read);
     const auto a = Children(*original), b = Children(*read);
     ASSERT_EQ(a.size(), b.size());
-    for (size_t i = 0; i < a.size(); ++i)
-        EXPECT_EQ(typeid(*a[i]), typeid(*b[i])) << i;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const CGraphicObject& x = *a[i];
+        const CGraphicObject& y = *b[i];
+        EXPECT_EQ(typeid(x), typeid(y)) << i;
+    }
 
     auto* l0 = static_cast<CPolylinePrimitive*>(a[0]);
     auto* l1 = static_cast<CPolylinePrimitive*>(b[0]);
