@@ -1,5 +1,8 @@
 #include "platform/draw/painter_context.h"
+#include "tests/main/test_support.h"
 #include "tests/platform/draw_test_support.h"
+
+#include <QPrinter>
 
 #include <gtest/gtest.h>
 
@@ -630,6 +633,35 @@ TEST(DrawContext, CopyWithinOneImageShiftsItsPicture)
         dc.CopyImage({2, 0}, image, QRect(0, 0, 10, 10));
     }
     EXPECT_EQ(Row(image, 5, 0, 12), "######.......");
+}
+
+TEST(DrawContext, APrinterIsATargetToo)
+{
+    if (!testsupport::HaveProgram("pdftoppm"))
+        GTEST_SKIP() << "pdftoppm missing";
+    testsupport::ScratchDir dir;
+    const std::string pdf = (dir / "page.pdf").string();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QRect bounds;
+    {
+        CPainterContext dc(printer);
+        ASSERT_TRUE(dc.IsActive());
+        EXPECT_FALSE(dc.SupportsRasterOps());
+        bounds = dc.Bounds();
+        dc.SetRop2(Rop2::XorPen); // printers copy
+        dc.SelectPen(Pen(PenStyle::Null, 0));
+        dc.SelectBrush(Solid(kRed));
+        dc.Rectangle({0, 0, bounds.width() / 2 + 1, bounds.height() + 1});
+    }
+    EXPECT_GT(bounds.width(), 2000); // A4 or Letter at 1200 dpi
+    ASSERT_EQ(testsupport::RunCommand("pdftoppm -r 20 -png -singlefile '" + pdf + "' '" + (dir / "page").string() + "'"), 0);
+    const QImage page(QString::fromStdString((dir / "page.png").string()));
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(FromQRgb(page.pixel(page.width() / 4, page.height() / 2)), kRed);
+    EXPECT_EQ(FromQRgb(page.pixel(3 * page.width() / 4, page.height() / 2)), kWhite);
 }
 
 TEST(DrawContext, TargetsWithoutRasterOperationsCopy)
