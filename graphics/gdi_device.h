@@ -18,8 +18,6 @@
 #include <string_view>
 #include <vector>
 
-// Widths in length units (width mode 1) are tenths of a millimetre.
-constexpr double kLengthUnitsPerInch = 254.0;
 // A width unit (dash patterns, halo offsets) is an inch's worth of pixels: 96 on a common screen.
 constexpr double kWidthUnitFactor = kLengthUnitsPerInch;
 // Pixels per metre from pixels per length unit.

@@ -16,6 +16,9 @@
 #include <span>
 #include <string_view>
 
+// Widths in length units (width mode 1) are tenths of a millimetre.
+constexpr double kLengthUnitsPerInch = 254.0;
+
 class CAttributeOverrides;
 class CColorTable;
 class CSymbolDefinition;
@@ -65,8 +68,8 @@ public:
     // The mix mode of the following output (kRasterXorPen for highlights); returns the previous
     // one. The base only remembers it; raster devices apply it.
     virtual int SetRasterOperation(int mode);
-    // Device pixels of one width unit: a width of w in length units (width mode 1) is drawn
-    // w x WidthUnitInPixels() pixels wide. The base answers 1.
+    // Device pixels of one width unit, an inch's worth of pixels: a width of w length units
+    // (width mode 1) is w x WidthUnitInPixels() / kLengthUnitsPerInch pixels. The base answers 1.
     virtual int WidthUnitInPixels() const;
 
     int GetRasterOperation() const { return rasterOperation_; }

@@ -15,7 +15,7 @@ int CHighlightStyle::HighlightWidth(const CLineAttributes* own, const CGraphicsD
     if (own) {
         w = own->GetWidth();
         if (own->GetWidthMode() == kWidthLength)
-            w = int(device.WidthUnitInPixels() * factor * w);
+            w = int(device.WidthUnitInPixels() * factor * w / kLengthUnitsPerInch);
     }
     return w + widening_;
 }

@@ -9,7 +9,7 @@
 
 class CGraphicObject;
 
-// Converts a width in length units to highlight pixels together with WidthUnitInPixels.
+// Highlighted widths in length units relative to their physical width on the device.
 constexpr double kHighlightLineWidthFactor = 1.0;
 constexpr double kHighlightEdgeWidthFactor = 1.0;
 

@@ -1,6 +1,8 @@
 #include "graphics/gdi_device.h"
 #include "graphics/cached_font.h"
+#include "graphics/highlight_style.h"
 #include "graphics/line_types.h"
+#include "graphics/polyline_primitive.h"
 #include "graphics/rectangle_primitive.h"
 #include "graphics/symbol_definition.h"
 #include "tests/graphics/gdi_device_test_support.h"
@@ -333,6 +335,25 @@ TEST_F(GdiDevice, TinyHighlightsDrawnTwiceInExclusiveOrGo)
             EXPECT_NE(device.Picture(), before);
     }
     EXPECT_EQ(device.Picture(), before);
+}
+
+TEST_F(GdiDevice, HighlightsOfLengthWidthsKeepTheirPhysicalWidth)
+{
+    // A 5 mm line (50 tenths of a millimetre) is 18.9 pixels at 96 dpi and 118.1 at 600 dpi.
+    struct Case {
+        double dpi;
+        int pixels;
+    };
+    for (const Case c : {Case{96, 18}, Case{600, 118}}) {
+        CImageDevice device(40, 40, c.dpi);
+        const FloatPoint points[] = {{5, 20}, {35, 20}};
+        CPolylinePrimitive line(points);
+        line.SetLineAttributes(MakeRef<CLineAttributes>(0, kBlack, 50, kWidthLength));
+        CHighlightStyle style;
+        style.SetWidening(2);
+        line.DrawHighlighted(style, device, true);
+        EXPECT_EQ(device.GetLineAttributes().GetWidth(), c.pixels + 2) << c.dpi << " dpi";
+    }
 }
 
 // Pixels of a horizontal line drawn in a line type, as a row string.

@@ -246,8 +246,8 @@ TEST(Highlight, LinesWidenTheirOwnPixelWidth)
     CPolylinePrimitive bare(kTriangle);
     bare.DrawHighlighted(style, device, true);
     EXPECT_EQ(device.GetLineAttributes().GetWidth(), 3);
-    // A width in length units is converted with the device's width unit.
-    line.SetLineAttributes(MakeRef<CLineAttributes>(0, 1, 2, kWidthLength));
+    // A width in length units is converted with the device's width unit: two inches wide.
+    line.SetLineAttributes(MakeRef<CLineAttributes>(0, 1, 2 * int(kLengthUnitsPerInch), kWidthLength));
     line.DrawHighlighted(style, device, true);
     EXPECT_EQ(device.GetLineAttributes().GetWidth(), 2 * device.WidthUnitInPixels() + 3);
 }
