@@ -8,7 +8,8 @@ bool LabelPassMayGoOn()
     return frame && !frame->IsCancelRequested();
 }
 
-bool RunLabelPass(std::span<ILabelPassLayer* const> layers, CSpatialIndex& index, CLabelPlacer::BoundsReport report)
+bool RunLabelPass(
+    std::span<ILabelPassLayer* const> layers, CSpatialIndex& index, CLabelPlacer::BoundsReport report)
 {
     index.Clear();
     if (!LabelPassMayGoOn())

@@ -24,5 +24,5 @@ bool LabelPassMayGoOn();
 // Runs the pass over the layers in draw order, after clearing the index. It stops after a
 // layer when there is no main frame, a cancel was asked for or the monitor cancelled a label,
 // and returns false then; true when it ran to the end.
-bool RunLabelPass(std::span<ILabelPassLayer* const> layers, CSpatialIndex& index,
-                  CLabelPlacer::BoundsReport report = {});
+bool RunLabelPass(
+    std::span<ILabelPassLayer* const> layers, CSpatialIndex& index, CLabelPlacer::BoundsReport report = {});

@@ -1,6 +1,10 @@
 #include "mapmodel/label_placer.h"
 
-CLabelPlacer::CLabelPlacer(CSpatialIndex& index, BoundsReport report) : index_(index), report_(std::move(report)) {}
+CLabelPlacer::CLabelPlacer(CSpatialIndex& index, BoundsReport report)
+    : index_(index)
+    , report_(std::move(report))
+{
+}
 
 void CLabelPlacer::ReserveSpace(const FloatRect& box, const CGraphicObject* owner)
 {
@@ -22,8 +26,8 @@ CLabelPlacer::Outcome CLabelPlacer::TryCandidate(LabelQuad box, const CGraphicOb
     return Outcome::kPlaced;
 }
 
-int CLabelPlacer::PlaceFirstFree(std::span<const Quad> candidates, const CGraphicObject* owner,
-                                 const PlacedCall& placed)
+int CLabelPlacer::PlaceFirstFree(
+    std::span<const Quad> candidates, const CGraphicObject* owner, const PlacedCall& placed)
 {
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         Outcome outcome = TryCandidate(candidates[i], owner);
@@ -38,8 +42,8 @@ int CLabelPlacer::PlaceFirstFree(std::span<const Quad> candidates, const CGraphi
     return -1;
 }
 
-int CLabelPlacer::PlaceEveryFree(std::span<const Quad> candidates, const CGraphicObject* owner,
-                                 const PlacedCall& placed)
+int CLabelPlacer::PlaceEveryFree(
+    std::span<const Quad> candidates, const CGraphicObject* owner, const PlacedCall& placed)
 {
     int count = 0;
     for (std::size_t i = 0; i < candidates.size(); ++i) {

@@ -30,10 +30,12 @@ public:
     Outcome TryCandidate(LabelQuad box, const CGraphicObject* owner);
     // Tries the candidates in order and places the first free one; the rest are not tried.
     // Returns its position, or -1 when none was free or the pass was cancelled.
-    int PlaceFirstFree(std::span<const Quad> candidates, const CGraphicObject* owner, const PlacedCall& placed = {});
+    int PlaceFirstFree(
+        std::span<const Quad> candidates, const CGraphicObject* owner, const PlacedCall& placed = {});
     // Places every free candidate (the pieces of a clipped line each get their label). Returns
     // how many were placed.
-    int PlaceEveryFree(std::span<const Quad> candidates, const CGraphicObject* owner, const PlacedCall& placed = {});
+    int PlaceEveryFree(
+        std::span<const Quad> candidates, const CGraphicObject* owner, const PlacedCall& placed = {});
 
     bool IsCancelled() const { return cancelled_; }
     int GetPlacedCount() const { return placedCount_; }

@@ -62,13 +62,13 @@ std::string ReadLegacyPassword(CRecordBuffer& buffer, const CVersionNumber& vers
     return StoredToUtf8(*plain);
 }
 
-}  // namespace
+} // namespace
 
 std::string UnsupportedProjectionMessage(const std::string& displayText)
 {
-    return "The coordinate system \"" + displayText +
-           "\" of this map is not supported. The map is shown in the Mercator projection; its layers are "
-           "loaded again from their data sources.";
+    return "The coordinate system \"" + displayText
+        + "\" of this map is not supported. The map is shown in the Mercator projection; its layers are "
+          "loaded again from their data sources.";
 }
 
 int ReadLegacyHeaderRecord(MapHeader& header, CRecordBuffer& buffer, std::string* message)

@@ -20,8 +20,7 @@ bool SameReal(double a, double b)
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
-template <std::size_t N>
-bool SameReals(const std::array<double, N>& a, const std::array<double, N>& b)
+template <std::size_t N> bool SameReals(const std::array<double, N>& a, const std::array<double, N>& b)
 {
     for (std::size_t i = 0; i < N; ++i)
         if (!SameReal(a[i], b[i]))
@@ -45,8 +44,8 @@ void WriteProjectionSettings(const CProjectionSettings& s, CRecordBuffer& buffer
 {
     for (const std::string* text : {&s.key, &s.description, &s.auxiliaryName, &s.projectionKey, &s.unitName})
         buffer.WriteString(*text);
-    for (double value : {s.originLongitude, s.originLatitude, s.falseEasting, s.falseNorthing, s.scaleReduction,
-                         s.unitScale, s.mapScale, s.combinedScale})
+    for (double value : {s.originLongitude, s.originLatitude, s.falseEasting, s.falseNorthing,
+             s.scaleReduction, s.unitScale, s.mapScale, s.combinedScale})
         buffer.WriteReal(value, 64);
     for (double value : s.parameters)
         buffer.WriteReal(value, 64);
@@ -67,7 +66,7 @@ void ReadProjectionSettings(CProjectionSettings& s, CRecordBuffer& buffer)
     for (std::string* text : {&s.key, &s.description, &s.auxiliaryName, &s.projectionKey, &s.unitName})
         buffer.ReadString(*text);
     for (double* value : {&s.originLongitude, &s.originLatitude, &s.falseEasting, &s.falseNorthing,
-                          &s.scaleReduction, &s.unitScale, &s.mapScale, &s.combinedScale})
+             &s.scaleReduction, &s.unitScale, &s.mapScale, &s.combinedScale})
         *value = buffer.ReadReal(64);
     for (double& value : s.parameters)
         value = buffer.ReadReal(64);
@@ -84,42 +83,32 @@ void ReadProjectionSettings(CProjectionSettings& s, CRecordBuffer& buffer)
     s.b = buffer.ReadReal(64);
 }
 
-}  // namespace
+} // namespace
 
 bool ProjectionSettingsEqual(const CProjectionSettings& a, const CProjectionSettings& b)
 {
     auto reals = [](const CProjectionSettings& s) {
-        return std::array<double, 14>{s.originLongitude,
-                                      s.originLatitude,
-                                      s.falseEasting,
-                                      s.falseNorthing,
-                                      s.scaleReduction,
-                                      s.unitScale,
-                                      s.mapScale,
-                                      s.combinedScale,
-                                      s.seventhDatumParameter,
-                                      s.a,
-                                      s.b,
-                                      s.translations[0],
-                                      s.translations[1],
-                                      s.translations[2]};
+        return std::array<double, 14> {s.originLongitude, s.originLatitude, s.falseEasting, s.falseNorthing,
+            s.scaleReduction, s.unitScale, s.mapScale, s.combinedScale, s.seventhDatumParameter, s.a, s.b,
+            s.translations[0], s.translations[1], s.translations[2]};
     };
-    return a.key == b.key && a.description == b.description && a.auxiliaryName == b.auxiliaryName &&
-           a.projectionKey == b.projectionKey && a.unitName == b.unitName && a.datumKey == b.datumKey &&
-           a.datumDescription == b.datumDescription && a.ellipsoidName == b.ellipsoidName &&
-           a.ellipsoidDescription == b.ellipsoidDescription && SameReals(reals(a), reals(b)) &&
-           SameReals(a.parameters, b.parameters) && SameReals(a.furtherDatumParameters, b.furtherDatumParameters);
+    return a.key == b.key && a.description == b.description && a.auxiliaryName == b.auxiliaryName
+        && a.projectionKey == b.projectionKey && a.unitName == b.unitName && a.datumKey == b.datumKey
+        && a.datumDescription == b.datumDescription && a.ellipsoidName == b.ellipsoidName
+        && a.ellipsoidDescription == b.ellipsoidDescription && SameReals(reals(a), reals(b))
+        && SameReals(a.parameters, b.parameters)
+        && SameReals(a.furtherDatumParameters, b.furtherDatumParameters);
 }
 
 bool operator==(const MapHeader& a, const MapHeader& b)
 {
-    return a.version == b.version && a.title == b.title &&
-           std::bit_cast<std::uint32_t>(a.carriedReal) == std::bit_cast<std::uint32_t>(b.carriedReal) &&
-           a.backgroundColor == b.backgroundColor && a.carriedInteger == b.carriedInteger &&
-           SameReals(std::array{a.centreLongitude, a.centreLatitude, a.width, a.height},
-                     std::array{b.centreLongitude, b.centreLatitude, b.width, b.height}) &&
-           ProjectionSettingsEqual(a.settings, b.settings) && SameReals(a.extent, b.extent) &&
-           a.password == b.password;
+    return a.version == b.version && a.title == b.title
+        && std::bit_cast<std::uint32_t>(a.carriedReal) == std::bit_cast<std::uint32_t>(b.carriedReal)
+        && a.backgroundColor == b.backgroundColor && a.carriedInteger == b.carriedInteger
+        && SameReals(std::array {a.centreLongitude, a.centreLatitude, a.width, a.height},
+            std::array {b.centreLongitude, b.centreLatitude, b.width, b.height})
+        && ProjectionSettingsEqual(a.settings, b.settings) && SameReals(a.extent, b.extent)
+        && a.password == b.password;
 }
 
 void WriteHeaderRecord(MapHeader& header, CRecordBuffer& buffer)
@@ -185,5 +174,6 @@ void DeriveMapExtent(MapHeader& header)
     double y = 0;
     if (result != 0 || projection.Forward(header.centreLatitude, header.centreLongitude, x, y) != 0)
         throw CStorageException(CStorageException::kCentreNotProjected);
-    header.extent = {x - header.width / 2, y - header.height / 2, x + header.width / 2, y + header.height / 2};
+    header.extent
+        = {x - header.width / 2, y - header.height / 2, x + header.width / 2, y + header.height / 2};
 }

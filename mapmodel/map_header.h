@@ -30,7 +30,7 @@ struct MapHeader {
     CProjectionSettings settings;
     // Minimum x, minimum y, maximum x, maximum y in map coordinates; derived on reading, never
     // stored.
-    std::array<double, 4> extent{};
+    std::array<double, 4> extent {};
     // Plain text in memory; empty means no password.
     std::string password;
 };

@@ -11,7 +11,7 @@ namespace {
 constexpr std::int32_t kSettingsCapacity = 1024;
 constexpr std::size_t kMaxStoredEntries = 65535;
 
-}  // namespace
+} // namespace
 
 void WriteSettingsRecord(const CommandEntryList& entries, CRecordBuffer& buffer)
 {

@@ -13,7 +13,16 @@ constexpr double kFlatSide = std::numeric_limits<float>::min();
 
 // The ten ways of taking a pair out of five items, in the order they are tried.
 constexpr std::array<std::array<int, 2>, 10> kSplitPairs = {{
-    {0, 1}, {0, 2}, {0, 3}, {0, 4}, {1, 2}, {1, 3}, {1, 4}, {2, 3}, {2, 4}, {3, 4},
+    {0, 1},
+    {0, 2},
+    {0, 3},
+    {0, 4},
+    {1, 2},
+    {1, 3},
+    {1, 4},
+    {2, 3},
+    {2, 4},
+    {3, 4},
 }};
 
 double Side(float low, float high)
@@ -34,8 +43,7 @@ bool IsFiniteQuad(const CSpatialIndexEntry& entry)
 }
 
 // How many slots are filled, from the first.
-template <class T>
-int FilledSlots(const std::array<T*, CSpatialIndex::kFanout>& slots)
+template <class T> int FilledSlots(const std::array<T*, CSpatialIndex::kFanout>& slots)
 {
     int count = 0;
     while (count < CSpatialIndex::kFanout && slots[static_cast<std::size_t>(count)])
@@ -46,8 +54,8 @@ int FilledSlots(const std::array<T*, CSpatialIndex::kFanout>& slots)
 // p lies on the line through a and b; is it between them?
 bool WithinSegmentBox(FloatPoint a, FloatPoint b, FloatPoint p)
 {
-    return std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y &&
-           p.y <= std::max(a.y, b.y);
+    return std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y
+        && p.y <= std::max(a.y, b.y);
 }
 
 // Whether two edges share a point, touching included. The plane geometry's SegmentsIntersect
@@ -61,11 +69,11 @@ bool EdgesMeet(FloatPoint a0, FloatPoint a1, FloatPoint b0, FloatPoint b1)
     int a1Side = PointSideOfSegment(b0, b1, a1);
     if (b0Side * b1Side < 0 && a0Side * a1Side < 0)
         return true;
-    return (b0Side == 0 && WithinSegmentBox(a0, a1, b0)) || (b1Side == 0 && WithinSegmentBox(a0, a1, b1)) ||
-           (a0Side == 0 && WithinSegmentBox(b0, b1, a0)) || (a1Side == 0 && WithinSegmentBox(b0, b1, a1));
+    return (b0Side == 0 && WithinSegmentBox(a0, a1, b0)) || (b1Side == 0 && WithinSegmentBox(a0, a1, b1))
+        || (a0Side == 0 && WithinSegmentBox(b0, b1, a0)) || (a1Side == 0 && WithinSegmentBox(b0, b1, a1));
 }
 
-}  // namespace
+} // namespace
 
 double IndexBoxArea(const FloatRect& box)
 {
@@ -78,8 +86,9 @@ std::array<int, 2> ChooseSplitPair(const std::array<FloatRect, 5>& boxes)
     double bestCost = std::numeric_limits<double>::infinity();
     bool first = true;
     for (const auto& pair : kSplitPairs) {
-        FloatRect pairBox = UnionRect(boxes[static_cast<std::size_t>(pair[0])], boxes[static_cast<std::size_t>(pair[1])]);
-        FloatRect tripleBox{};
+        FloatRect pairBox
+            = UnionRect(boxes[static_cast<std::size_t>(pair[0])], boxes[static_cast<std::size_t>(pair[1])]);
+        FloatRect tripleBox {};
         bool tripleStarted = false;
         for (int i = 0; i < 5; ++i) {
             if (i == pair[0] || i == pair[1])
@@ -102,17 +111,17 @@ void LabelQuadFromRect(CSpatialIndexEntry& entry, const FloatRect& rect, const C
 {
     entry.owner = owner;
     entry.box = rect.Normalised();
-    entry.corners = {FloatPoint{rect.x0, rect.y0}, FloatPoint{rect.x1, rect.y0}, FloatPoint{rect.x1, rect.y1},
-                     FloatPoint{rect.x0, rect.y1}, FloatPoint{rect.x0, rect.y0}};
+    entry.corners = {FloatPoint {rect.x0, rect.y0}, FloatPoint {rect.x1, rect.y0},
+        FloatPoint {rect.x1, rect.y1}, FloatPoint {rect.x0, rect.y1}, FloatPoint {rect.x0, rect.y0}};
 }
 
 void LabelQuadFromPoints(CSpatialIndexEntry& entry, LabelQuad points, const CGraphicObject* owner)
 {
     entry.owner = owner;
-    FloatRect box{points[0].x, points[0].y, points[0].x, points[0].y};
+    FloatRect box {points[0].x, points[0].y, points[0].x, points[0].y};
     for (std::size_t i = 0; i < 4; ++i) {
         entry.corners[i] = points[i];
-        box = UnionRect(box, FloatRect{points[i].x, points[i].y, points[i].x, points[i].y});
+        box = UnionRect(box, FloatRect {points[i].x, points[i].y, points[i].x, points[i].y});
     }
     entry.corners[4] = points[0];
     entry.box = box;
@@ -133,8 +142,7 @@ bool LabelQuadsOverlap(const CSpatialIndexEntry& a, const CSpatialIndexEntry& b)
     return false;
 }
 
-template <class T>
-T* CSpatialIndex::Pool<T>::Allocate()
+template <class T> T* CSpatialIndex::Pool<T>::Allocate()
 {
     if (usedInLast == kBlockSize) {
         if (blocksInUse == blocks.size())
@@ -181,7 +189,7 @@ void CSpatialIndex::Clear()
 CSpatialIndex::Node* CSpatialIndex::AllocateNode()
 {
     Node* node = nodeBlocks_.Allocate();
-    *node = Node{};
+    *node = Node {};
     return node;
 }
 

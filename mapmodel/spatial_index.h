@@ -74,19 +74,17 @@ private:
     struct Node {
         FloatRect box;
         // Above the leaf level the children are nodes, at it entries.
-        std::array<Node*, kFanout> nodes{};
-        std::array<CSpatialIndexEntry*, kFanout> entries{};
+        std::array<Node*, kFanout> nodes {};
+        std::array<CSpatialIndexEntry*, kFanout> entries {};
     };
-    template <class T>
-    static std::array<T*, kFanout>& SlotsOf(Node& node)
+    template <class T> static std::array<T*, kFanout>& SlotsOf(Node& node)
     {
         if constexpr (std::is_same_v<T, Node>)
             return node.nodes;
         else
             return node.entries;
     }
-    template <class T>
-    struct Pool {
+    template <class T> struct Pool {
         std::vector<std::unique_ptr<std::array<T, kBlockSize>>> blocks;
         std::size_t blocksInUse = 0;
         int usedInLast = kBlockSize;
@@ -98,8 +96,7 @@ private:
     Node* ChooseSubtree(const Node& node, const FloatRect& box) const;
     Node* SplitLeafNode(Node* node, CSpatialIndexEntry* entry);
     Node* SplitInnerNode(Node* node, Node* child);
-    template <class T>
-    Node* SplitChildren(Node* node, std::array<T*, kFanout>& slots, T* extra);
+    template <class T> Node* SplitChildren(Node* node, std::array<T*, kFanout>& slots, T* extra);
     bool OverlapsInNode(const Node& node, int depth, const CSpatialIndexEntry& query) const;
     Node* AllocateNode();
     CSpatialIndexEntry* AllocateEntry();

@@ -25,7 +25,7 @@ struct City {
 
 Quad Box(float x0, float y0, float x1, float y1)
 {
-    return {FloatPoint{x0, y0}, FloatPoint{x1, y0}, FloatPoint{x1, y1}, FloatPoint{x0, y1}};
+    return {FloatPoint {x0, y0}, FloatPoint {x1, y0}, FloatPoint {x1, y1}, FloatPoint {x0, y1}};
 }
 
 Quad Turned(const Quad& q, float cx, float cy, float radians)
@@ -49,12 +49,13 @@ std::vector<City> Cities(std::size_t count)
         float px = x(random), py = y(random), w = width(random), h = 12, c = 4, g = 2;
         City& city = cities[i];
         city.symbol = {px - c, py - c, px + c, py + c};
-        const float offsets[8][2] = {{c + g, -h / 2}, {-c - g - w, -h / 2}, {c, c}, {-c - w, c},
-                                     {c, -c - h}, {-c - w, -c - h}, {-w / 2, c}, {-w / 2, -c - h}};
+        const float offsets[8][2] = {{c + g, -h / 2}, {-c - g - w, -h / 2}, {c, c}, {-c - w, c}, {c, -c - h},
+            {-c - w, -c - h}, {-w / 2, c}, {-w / 2, -c - h}};
         bool turned = i % 10 == 0;
         float a = angle(random);
         for (std::size_t k = 0; k < 8; ++k) {
-            Quad q = Box(px + offsets[k][0], py + offsets[k][1], px + offsets[k][0] + w, py + offsets[k][1] + h);
+            Quad q
+                = Box(px + offsets[k][0], py + offsets[k][1], px + offsets[k][0] + w, py + offsets[k][1] + h);
             city.candidates[k] = turned ? Turned(q, px, py, a) : q;
         }
     }
@@ -63,11 +64,11 @@ std::vector<City> Cities(std::size_t count)
 
 void Count(benchmark::State& state, std::size_t cities, long placed)
 {
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(cities));
+    state.SetItemsProcessed(
+        static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(cities));
     state.counters["placed"] = static_cast<double>(placed);
-    state.counters["labels/s"] =
-        benchmark::Counter(static_cast<double>(placed) * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate);
+    state.counters["labels/s"] = benchmark::Counter(
+        static_cast<double>(placed) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_SpatialIndexPlacer(benchmark::State& state)
@@ -181,6 +182,6 @@ void BM_BoostRtreePlacer(benchmark::State& state)
 }
 BENCHMARK(BM_BoostRtreePlacer)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -14,8 +14,8 @@ namespace {
 
 bool IsReadRefusal(int code)
 {
-    return code == CStorageException::kReadFailed || code == CStorageException::kNewerVersion ||
-           code == CStorageException::kCentreNotProjected;
+    return code == CStorageException::kReadFailed || code == CStorageException::kNewerVersion
+        || code == CStorageException::kCentreNotProjected;
 }
 
 CRecordBuffer Reopen(const CRecordBuffer& written)
@@ -37,8 +37,7 @@ void CheckHeaderRewrites(MapHeader& header)
 
 // Each reader returns false when it refused the bytes; what it read must write and read again
 // unchanged (an exception there escapes and counts as a crash).
-template <class Read>
-bool Refused(Read&& read)
+template <class Read> bool Refused(Read&& read)
 {
     try {
         read();
@@ -82,13 +81,13 @@ void FuzzSettings(CRecordBuffer& buffer)
     if (again.size() != entries.size())
         abort();
     for (std::size_t i = 0; i < entries.size(); ++i)
-        if (again[i]->GetType() != entries[i]->GetType() || again[i]->GetText() != entries[i]->GetText() ||
-            again[i]->GetCommandCode() != entries[i]->GetCommandCode() ||
-            again[i]->GetArgument() != entries[i]->GetArgument())
+        if (again[i]->GetType() != entries[i]->GetType() || again[i]->GetText() != entries[i]->GetText()
+            || again[i]->GetCommandCode() != entries[i]->GetCommandCode()
+            || again[i]->GetArgument() != entries[i]->GetArgument())
             abort();
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -19,7 +19,7 @@ bool IsFiniteEntry(const CSpatialIndexEntry& e)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 inserted.push_back(shape);
             break;
         case 1: {
-            FloatRect rect{quad[0].x, quad[0].y, quad[1].x, quad[1].y};
+            FloatRect rect {quad[0].x, quad[0].y, quad[1].x, quad[1].y};
             index.InsertShape(rect, owner);
             LabelQuadFromRect(shape, rect, owner);
             if (IsFiniteEntry(shape))

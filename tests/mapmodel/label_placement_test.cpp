@@ -18,7 +18,7 @@ using spatialtest::Rect;
 
 // What the pass did, in order: obstacles reserved, candidates placed and candidates refused.
 struct Event {
-    char kind;  // 'O' obstacle, 'P' placed, 'R' refused
+    char kind; // 'O' obstacle, 'P' placed, 'R' refused
     int layer;
     int feature;
     Quad quad;
@@ -34,7 +34,12 @@ struct FakeFeature {
 // others the first free one.
 class FakeLayer : public ILabelPassLayer {
 public:
-    FakeLayer(int id, std::vector<Event>& log, bool everyFree = false) : id_(id), log_(log), everyFree_(everyFree) {}
+    FakeLayer(int id, std::vector<Event>& log, bool everyFree = false)
+        : id_(id)
+        , log_(log)
+        , everyFree_(everyFree)
+    {
+    }
 
     FakeFeature& Add(std::vector<Quad> candidates, std::optional<FloatRect> symbol = std::nullopt)
     {
@@ -95,7 +100,10 @@ private:
 
 class LabelPass : public ::testing::Test {
 protected:
-    LabelPass() : services_(MapModelServices{&app_}) {}
+    LabelPass()
+        : services_(MapModelServices {&app_})
+    {
+    }
 
     std::vector<Event> Placed() const
     {
@@ -133,14 +141,14 @@ TEST_F(LabelPass, EveryLayerReservesBeforeAnyLayerPlaces)
 {
     FakeLayer bottom(0, log), top(1, log);
     // The bottom layer's symbol keeps the top layer's label away, but not its own feature's.
-    FakeFeature& city = bottom.Add({Rect(2, 2, 8, 4)}, FloatRect{0, 0, 10, 10});
+    FakeFeature& city = bottom.Add({Rect(2, 2, 8, 4)}, FloatRect {0, 0, 10, 10});
     top.Add({Rect(5, 5, 25, 9), Rect(12, 5, 30, 9)});
     EXPECT_TRUE(Run({&bottom, &top}));
     ASSERT_EQ(log[0].kind, 'O');
     auto placed = Placed();
     ASSERT_EQ(placed.size(), 2u);
     EXPECT_EQ(placed[0].layer, 1);
-    EXPECT_EQ(placed[0].quad, Rect(12, 5, 30, 9));  // the second candidate: the first lay on the symbol
+    EXPECT_EQ(placed[0].quad, Rect(12, 5, 30, 9)); // the second candidate: the first lay on the symbol
     EXPECT_EQ(placed[1].layer, 0);
     (void)city;
 }
@@ -151,7 +159,7 @@ TEST_F(LabelPass, AFeatureGetsItsFirstFreeCandidateOnly)
     layer.Add({Rect(0, 0, 10, 3)});
     layer.Add({Rect(5, 0, 15, 3), Rect(5, 10, 15, 13), Rect(5, 20, 15, 23)});
     EXPECT_TRUE(Run({&layer}));
-    ASSERT_EQ(log.size(), 3u);  // the third candidate was never tried
+    ASSERT_EQ(log.size(), 3u); // the third candidate was never tried
     EXPECT_EQ(log[1].kind, 'R');
     EXPECT_EQ(log[2].kind, 'P');
     EXPECT_EQ(log[2].quad, Rect(5, 10, 15, 13));
@@ -160,7 +168,7 @@ TEST_F(LabelPass, AFeatureGetsItsFirstFreeCandidateOnly)
 TEST_F(LabelPass, LinePiecesEachGetTheirFreeLabels)
 {
     FakeLayer areas(0, log), lines(1, log, true);
-    areas.Add({}, FloatRect{40, 0, 60, 10});
+    areas.Add({}, FloatRect {40, 0, 60, 10});
     lines.Add({Rect(0, 0, 20, 3), Rect(45, 2, 55, 5), Rect(80, 0, 100, 3)});
     EXPECT_TRUE(Run({&areas, &lines}));
     auto placed = Placed();
@@ -173,7 +181,7 @@ TEST_F(LabelPass, HiddenLayersNeitherReserveNorPlace)
 {
     FakeLayer hidden(0, log), shown(1, log);
     hidden.visible = false;
-    hidden.Add({Rect(0, 0, 10, 3)}, FloatRect{0, 0, 100, 100});
+    hidden.Add({Rect(0, 0, 10, 3)}, FloatRect {0, 0, 100, 100});
     shown.Add({Rect(1, 1, 9, 2)});
     EXPECT_TRUE(Run({&hidden, &shown}));
     EXPECT_EQ(hidden.reserveCalls + hidden.placeCalls, 0);
@@ -184,8 +192,8 @@ TEST_F(LabelPass, HiddenLayersNeitherReserveNorPlace)
 TEST_F(LabelPass, ACancelWhileReservingPlacesNoLabel)
 {
     FakeLayer first(0, log), second(1, log);
-    first.Add({Rect(0, 0, 10, 3)}, FloatRect{50, 50, 60, 60});
-    second.Add({Rect(20, 0, 30, 3)}, FloatRect{70, 70, 80, 80});
+    first.Add({Rect(0, 0, 10, 3)}, FloatRect {50, 50, 60, 60});
+    second.Add({Rect(20, 0, 30, 3)}, FloatRect {70, 70, 80, 80});
     first.afterReserve = [this] { app_.frame.cancel = true; };
     EXPECT_FALSE(Run({&first, &second}));
     EXPECT_EQ(second.reserveCalls, 0);
@@ -207,7 +215,7 @@ TEST_F(LabelPass, ACancelWhilePlacingEndsThePassAfterThatLayer)
 TEST_F(LabelPass, WithoutAMainFrameNothingHappens)
 {
     FakeLayer layer(0, log);
-    layer.Add({Rect(0, 0, 10, 3)}, FloatRect{0, 0, 1, 1});
+    layer.Add({Rect(0, 0, 10, 3)}, FloatRect {0, 0, 1, 1});
     app_.closing = true;
     EXPECT_FALSE(Run({&layer}));
     EXPECT_EQ(layer.reserveCalls + layer.placeCalls, 0);
@@ -222,12 +230,12 @@ TEST_F(LabelPass, TheMonitorsCancelStopsAtTheLabelItWasAskedAbout)
     EXPECT_FALSE(Run({&layer}, [&](LabelQuad) { return ++reports == 3 ? 2 : 0; }));
     EXPECT_EQ(reports, 3);
     EXPECT_EQ(Placed().size(), 2u);
-    EXPECT_EQ(index.GetEntryCount(), 2);  // the cancelled label took no space
+    EXPECT_EQ(index.GetEntryCount(), 2); // the cancelled label took no space
 }
 
 TEST_F(LabelPass, EachPassStartsFromAnEmptyIndex)
 {
-    index.InsertShape(FloatRect{0, 0, 100, 100}, nullptr);
+    index.InsertShape(FloatRect {0, 0, 100, 100}, nullptr);
     FakeLayer layer(0, log);
     layer.Add({Rect(10, 10, 20, 13)});
     EXPECT_TRUE(Run({&layer}));
@@ -254,7 +262,7 @@ TEST_F(LabelPass, CrowdedLayersPlaceOnlyLabelsThatOverlapNothing)
             std::optional<FloatRect> symbol;
             if (l != 2 && random() % 3 == 0) {
                 float x = float(random() % 300), y = float(random() % 300);
-                symbol = FloatRect{x, y, x + 4, y + 4};
+                symbol = FloatRect {x, y, x + 4, y + 4};
             }
             layers.back()->Add(std::move(candidates), symbol);
         }
@@ -279,37 +287,38 @@ TEST_F(LabelPass, CrowdedLayersPlaceOnlyLabelsThatOverlapNothing)
     {
         std::ofstream out(dir / "events.txt");
         for (const Event& e : log)
-            out << e.kind << ' ' << e.layer * 1000 + e.feature << ' ' << spatialtest::QuadText(e.quad) << '\n';
+            out << e.kind << ' ' << e.layer * 1000 + e.feature << ' ' << spatialtest::QuadText(e.quad)
+                << '\n';
     }
-    std::ofstream(dir / "check.py") <<
-        "import sys, warnings\n"
-        "warnings.filterwarnings('ignore')\n"
-        "from shapely.geometry import Polygon\n"
-        "from shapely.strtree import STRtree\n"
-        "events = []\n"
-        "for line in open(sys.argv[1]):\n"
-        "    t = line.split()\n"
-        "    v = [float(x) for x in t[2:]]\n"
-        "    events.append((t[0], int(t[1]), Polygon(list(zip(v[0::2], v[1::2])))))\n"
-        "taken = [i for i, e in enumerate(events) if e[0] in 'OP']\n"
-        "tree = STRtree([events[i][2] for i in taken])\n"
-        "order = {id(events[i][2]): i for i in taken}\n"
-        "bad = 0\n"
-        "for i, (kind, owner, shape) in enumerate(events):\n"
-        "    if kind == 'O':\n"
-        "        continue\n"
-        "    hits = [order[id(g)] for g in tree.query(shape)]\n"
-        "    hit = any(j < i and events[j][1] != owner and events[j][2].intersects(shape) for j in hits)\n"
-        "    if hit != (kind == 'R'):\n"
-        "        bad += 1\n"
-        "        print('event', i, kind, owner)\n"
-        "print('bad', bad)\n";
+    std::ofstream(dir / "check.py")
+        << "import sys, warnings\n"
+           "warnings.filterwarnings('ignore')\n"
+           "from shapely.geometry import Polygon\n"
+           "from shapely.strtree import STRtree\n"
+           "events = []\n"
+           "for line in open(sys.argv[1]):\n"
+           "    t = line.split()\n"
+           "    v = [float(x) for x in t[2:]]\n"
+           "    events.append((t[0], int(t[1]), Polygon(list(zip(v[0::2], v[1::2])))))\n"
+           "taken = [i for i, e in enumerate(events) if e[0] in 'OP']\n"
+           "tree = STRtree([events[i][2] for i in taken])\n"
+           "order = {id(events[i][2]): i for i in taken}\n"
+           "bad = 0\n"
+           "for i, (kind, owner, shape) in enumerate(events):\n"
+           "    if kind == 'O':\n"
+           "        continue\n"
+           "    hits = [order[id(g)] for g in tree.query(shape)]\n"
+           "    hit = any(j < i and events[j][1] != owner and events[j][2].intersects(shape) for j in hits)\n"
+           "    if hit != (kind == 'R'):\n"
+           "        bad += 1\n"
+           "        print('event', i, kind, owner)\n"
+           "print('bad', bad)\n";
     std::string out;
-    ASSERT_EQ(testsupport::RunCommand(std::string(testsupport::kSystemPython) + " " + (dir / "check.py").string() +
-                                          " " + (dir / "events.txt").string(),
-                                      &out),
-              0);
+    ASSERT_EQ(testsupport::RunCommand(std::string(testsupport::kSystemPython) + " "
+                      + (dir / "check.py").string() + " " + (dir / "events.txt").string(),
+                  &out),
+        0);
     EXPECT_NE(out.find("bad 0"), std::string::npos) << out;
 }
 
-}  // namespace
+} // namespace

@@ -20,7 +20,7 @@ struct LegacyRecord {
     std::string version = "2.3.0";
     std::string name = "Weltkarte";
     std::string displayText = "World Mercator";
-    int projectionCode = 1;  // Mercator
+    int projectionCode = 1; // Mercator
     int datumCode = 0;
     double originLatitude = 0;
     double originLongitude = 0;
@@ -38,9 +38,9 @@ struct LegacyRecord {
         r.Real64(0).Real64(centreLatitude).Real64(width).Real64(height);
         r.Text(name).Text(displayText).Int16(projectionCode).Int16(77).Int16(datumCode);
         r.Real64(originLatitude).Real64(30).Real64(60).Real64(originLongitude);
-        r.Real64(11).Real64(12);  // not used by the conversion
+        r.Real64(11).Real64(12); // not used by the conversion
         r.Real64(0.9996).Real64(0).Real64(falseEasting).Real64(0);
-        r.Real64(13);  // the final real, not used either
+        r.Real64(13); // the final real, not used either
         if (withPassword)
             r.Text(storedPassword);
         return r.bytes;
@@ -66,7 +66,8 @@ Outcome Read(const Bytes& bytes)
 int ReadCode(const Bytes& bytes)
 {
     MapHeader header;
-    return headertest::ReadStream(bytes, [&](CompoundStream& stream) { ReadLegacyHeaderStream(header, stream); });
+    return headertest::ReadStream(
+        bytes, [&](CompoundStream& stream) { ReadLegacyHeaderStream(header, stream); });
 }
 
 TEST(LegacyHeader, FieldsGoToTheHeaderAndTheConvertedSettings)
@@ -90,7 +91,7 @@ TEST(LegacyHeader, FieldsGoToTheHeaderAndTheConvertedSettings)
     EXPECT_EQ(h.settings.auxiliaryName, "Weltkarte");
     EXPECT_EQ(h.settings.falseEasting, 250);
     EXPECT_EQ(h.settings.scaleReduction, 0.9996);
-    EXPECT_EQ(h.extent, (std::array<double, 4>{-250, -250, 750, 250}));
+    EXPECT_EQ(h.extent, (std::array<double, 4> {-250, -250, 750, 250}));
 }
 
 // The password field by the stored version: absent, plain text, scrambled; the newest legacy
@@ -102,9 +103,17 @@ TEST(LegacyHeader, ThePasswordFollowsTheStoredVersion)
         const char* version;
         Form form;
     } cases[] = {
-        {"1.0.0", kAbsent}, {"2.0.9", kAbsent},    {"2.1", kPlain},       {"2.1.0", kPlain},
-        {"2.1.7", kPlain},  {"2.2.0", kScrambled}, {"2.2.5", kScrambled}, {"2.3.0", kScrambled},
-        {"2.3.1", kRefused}, {"2.4.0", kRefused},  {"3.0.0", kRefused},
+        {"1.0.0", kAbsent},
+        {"2.0.9", kAbsent},
+        {"2.1", kPlain},
+        {"2.1.0", kPlain},
+        {"2.1.7", kPlain},
+        {"2.2.0", kScrambled},
+        {"2.2.5", kScrambled},
+        {"2.3.0", kScrambled},
+        {"2.3.1", kRefused},
+        {"2.4.0", kRefused},
+        {"3.0.0", kRefused},
     };
     for (const Case& c : cases) {
         LegacyRecord record;
@@ -139,7 +148,7 @@ TEST(LegacyHeader, AnUnsupportedProjectionCodeIsReportedAndTheMapStillOpens)
         EXPECT_EQ(out.result, 0) << code;
         EXPECT_NE(out.message.find("\"Polar Grid\""), std::string::npos) << out.message;
         EXPECT_EQ(out.header.settings.projectionKey, "MERCATOR");
-        EXPECT_EQ(out.header.extent, (std::array<double, 4>{-500, -250, 500, 250}));
+        EXPECT_EQ(out.header.extent, (std::array<double, 4> {-500, -250, 500, 250}));
     }
 }
 
@@ -161,7 +170,7 @@ TEST(LegacyHeader, TheAlternativeDatumIsConverted)
     record.datumCode = 5;
     Outcome out = Read(record.Build());
     EXPECT_EQ(out.header.settings.a, 6378293.645);
-    EXPECT_EQ(out.header.settings.translations, (std::array<double, 3>{-8, 160, 176}));
+    EXPECT_EQ(out.header.settings.translations, (std::array<double, 3> {-8, 160, 176}));
 }
 
 TEST(LegacyHeader, HostileRecordsAreRefusedWithTheirCodes)
@@ -171,12 +180,13 @@ TEST(LegacyHeader, HostileRecordsAreRefusedWithTheirCodes)
         void (*spoil)(LegacyRecord&);
         int code;
     } cases[] = {
-        {"a pole in Mercator", [](LegacyRecord& r) { r.centreLatitude = 90; }, CStorageException::kCentreNotProjected},
+        {"a pole in Mercator", [](LegacyRecord& r) { r.centreLatitude = 90; },
+            CStorageException::kCentreNotProjected},
         {"width 0", [](LegacyRecord& r) { r.width = 0; }, CStorageException::kReadFailed},
         {"height NaN", [](LegacyRecord& r) { r.height = std::numeric_limits<double>::quiet_NaN(); },
-         CStorageException::kReadFailed},
+            CStorageException::kReadFailed},
         {"a scrambled password that is not hexadecimal", [](LegacyRecord& r) { r.storedPassword = "q1"; },
-         CStorageException::kReadFailed},
+            CStorageException::kReadFailed},
     };
     for (const Case& c : cases) {
         LegacyRecord record;
@@ -190,8 +200,8 @@ TEST(LegacyHeader, EveryShortRecordIsRefused)
     LegacyRecord record;
     record.storedPassword = ScrambleToHex("pw", record.version);
     MapHeader header;
-    headertest::ExpectEveryPrefixRefused(record.Build(),
-                                         [&](CompoundStream& stream) { ReadLegacyHeaderStream(header, stream); });
+    headertest::ExpectEveryPrefixRefused(
+        record.Build(), [&](CompoundStream& stream) { ReadLegacyHeaderStream(header, stream); });
 }
 
-}  // namespace
+} // namespace

@@ -70,7 +70,8 @@ Bytes WriteBytes(MapHeader& header)
 MapHeader ReadBytes(const Bytes& bytes)
 {
     MapHeader header;
-    int code = headertest::ReadStream(bytes, [&](CompoundStream& stream) { ReadHeaderStream(header, stream); });
+    int code
+        = headertest::ReadStream(bytes, [&](CompoundStream& stream) { ReadHeaderStream(header, stream); });
     EXPECT_EQ(code, 0);
     return header;
 }
@@ -93,7 +94,7 @@ struct StoredHeader {
     double height = 500;
     std::string storedPassword;
     std::string projectionKey = "MERCATOR";
-    double seventh = 0;  // never stored: only to show that it is skipped
+    double seventh = 0; // never stored: only to show that it is skipped
     double a = kGrs80A;
 
     Bytes Build() const
@@ -103,7 +104,7 @@ struct StoredHeader {
         r.Real64(longitude).Real64(latitude).Real64(width).Real64(height);
         r.Text(storedPassword);
         r.Text("K").Text("D").Text("A").Text(projectionKey).Text("METER");
-        r.Reals(4, 0).Real64(1).Real64(1).Real64(1).Real64(1);  // origin, false origin, four scales
+        r.Reals(4, 0).Real64(1).Real64(1).Real64(1).Real64(1); // origin, false origin, four scales
         r.Reals(24, 0);
         r.Text("DK").Text("DD");
         r.Real64(1).Real64(2).Real64(3).Real64(5).Real64(6).Real64(7);
@@ -226,7 +227,7 @@ TEST(MapHeader, TheExtentIsCentredOnTheProjectedCentre)
 {
     MapHeader h = Header("T", "");
     MapHeader read = ReadBytes(WriteBytes(h));
-    EXPECT_EQ(read.extent, (std::array<double, 4>{-500, -250, 500, 250}));
+    EXPECT_EQ(read.extent, (std::array<double, 4> {-500, -250, 500, 250}));
 }
 
 // PROJ's own Mercator places the centre; the extent must sit around it.
@@ -252,8 +253,9 @@ TEST(MapHeader, TheExtentAgreesWithProj)
 
         std::ostringstream command;
         command.precision(17);
-        command << "echo " << c.longitude << ' ' << c.latitude << " | proj -f %.6f +proj=merc +lon_0=" << c.lon0
-                << " +x_0=" << c.falseEasting << " +ellps=GRS80";
+        command << "echo " << c.longitude << ' ' << c.latitude
+                << " | proj -f %.6f +proj=merc +lon_0=" << c.lon0 << " +x_0=" << c.falseEasting
+                << " +ellps=GRS80";
         std::string out;
         ASSERT_EQ(testsupport::RunCommand(command.str(), &out), 0);
         std::istringstream values(out);
@@ -274,22 +276,26 @@ TEST(MapHeader, HostileRecordsAreRefusedWithTheirCodes)
         int code;
     } cases[] = {
         {"a newer revision", [](StoredHeader& s) { s.version = "3.0.1"; }, CStorageException::kNewerVersion},
-        {"a newer minor version", [](StoredHeader& s) { s.version = "3.1"; }, CStorageException::kNewerVersion},
-        {"a newer major version", [](StoredHeader& s) { s.version = "4.0.0"; }, CStorageException::kNewerVersion},
+        {"a newer minor version", [](StoredHeader& s) { s.version = "3.1"; },
+            CStorageException::kNewerVersion},
+        {"a newer major version", [](StoredHeader& s) { s.version = "4.0.0"; },
+            CStorageException::kNewerVersion},
         {"an unknown projection", [](StoredHeader& s) { s.projectionKey = "NO-SUCH"; },
-         CStorageException::kCentreNotProjected},
-        {"an impossible ellipsoid", [](StoredHeader& s) { s.a = -1; }, CStorageException::kCentreNotProjected},
-        {"a pole in Mercator", [](StoredHeader& s) { s.latitude = 90; }, CStorageException::kCentreNotProjected},
+            CStorageException::kCentreNotProjected},
+        {"an impossible ellipsoid", [](StoredHeader& s) { s.a = -1; },
+            CStorageException::kCentreNotProjected},
+        {"a pole in Mercator", [](StoredHeader& s) { s.latitude = 90; },
+            CStorageException::kCentreNotProjected},
         {"a centre that is no number", [](StoredHeader& s) { s.longitude = kNaN; },
-         CStorageException::kCentreNotProjected},
+            CStorageException::kCentreNotProjected},
         {"width 0", [](StoredHeader& s) { s.width = 0; }, CStorageException::kReadFailed},
         {"negative height", [](StoredHeader& s) { s.height = -500; }, CStorageException::kReadFailed},
         {"width NaN", [](StoredHeader& s) { s.width = kNaN; }, CStorageException::kReadFailed},
         {"infinite height", [](StoredHeader& s) { s.height = kInfinity; }, CStorageException::kReadFailed},
         {"a password of odd length", [](StoredHeader& s) { s.storedPassword = "abc"; },
-         CStorageException::kReadFailed},
+            CStorageException::kReadFailed},
         {"a password that is not hexadecimal", [](StoredHeader& s) { s.storedPassword = "zz"; },
-         CStorageException::kReadFailed},
+            CStorageException::kReadFailed},
     };
     for (const Case& c : cases) {
         StoredHeader stored;
@@ -304,8 +310,8 @@ TEST(MapHeader, EveryShortRecordIsRefused)
     StoredHeader stored;
     stored.storedPassword = ScrambleToHex("pw", g_mapHeaderVersion);
     MapHeader header;
-    headertest::ExpectEveryPrefixRefused(stored.Build(),
-                                         [&](CompoundStream& stream) { ReadHeaderStream(header, stream); });
+    headertest::ExpectEveryPrefixRefused(
+        stored.Build(), [&](CompoundStream& stream) { ReadHeaderStream(header, stream); });
 }
 
 TEST(MapHeader, AStringRunningPastTheEndIsRefused)
@@ -323,7 +329,8 @@ TEST(MapHeader, TheWriterRefusesASizeNoReaderWouldAccept)
         MemoryCompoundFile file;
         auto root = file.Create();
         auto stream = root->CreateStream("Header");
-        EXPECT_EQ(CodeOf([&] { WriteHeaderStream(h, *stream.value); }), CStorageException::kWriteFailed) << width;
+        EXPECT_EQ(CodeOf([&] { WriteHeaderStream(h, *stream.value); }), CStorageException::kWriteFailed)
+            << width;
     }
 }
 
@@ -346,4 +353,4 @@ TEST(MapHeader, ANewHeaderIsEmpty)
     EXPECT_TRUE(ProjectionSettingsEqual(h.settings, CProjectionSettings()));
 }
 
-}  // namespace
+} // namespace

@@ -63,7 +63,8 @@ inline std::vector<std::uint8_t> WrittenStream(const std::function<void(Compound
 }
 
 // Hands a reader a stream holding the bytes; the code it throws, 0 for none.
-inline int ReadStream(const std::vector<std::uint8_t>& bytes, const std::function<void(CompoundStream&)>& read)
+inline int ReadStream(
+    const std::vector<std::uint8_t>& bytes, const std::function<void(CompoundStream&)>& read)
 {
     MemoryCompoundFile file;
     file.PutStream("Record", bytes);
@@ -72,8 +73,8 @@ inline int ReadStream(const std::vector<std::uint8_t>& bytes, const std::functio
 }
 
 // Every proper prefix of a record must be refused with code 4.
-inline void ExpectEveryPrefixRefused(const std::vector<std::uint8_t>& bytes,
-                                     const std::function<void(CompoundStream&)>& read)
+inline void ExpectEveryPrefixRefused(
+    const std::vector<std::uint8_t>& bytes, const std::function<void(CompoundStream&)>& read)
 {
     for (std::size_t length = 0; length < bytes.size(); ++length) {
         std::vector<std::uint8_t> prefix(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
@@ -81,4 +82,4 @@ inline void ExpectEveryPrefixRefused(const std::vector<std::uint8_t>& bytes,
     }
 }
 
-}  // namespace headertest
+} // namespace headertest

@@ -40,7 +40,8 @@ Bytes WriteBytes(const CommandEntryList& entries)
 
 void ReadBytes(CommandEntryList& entries, const Bytes& bytes)
 {
-    int code = headertest::ReadStream(bytes, [&](CompoundStream& stream) { ReadSettingsStream(entries, stream); });
+    int code
+        = headertest::ReadStream(bytes, [&](CompoundStream& stream) { ReadSettingsStream(entries, stream); });
     if (code != 0)
         throw CStorageException(code);
 }
@@ -115,7 +116,7 @@ TEST(SettingsRecord, VersionsAndShortRecords)
         const char* version;
         int code;
     } cases[] = {{"2.0.0", 0}, {"1.0.0", 0}, {"", 0}, {"2.0.1", CStorageException::kNewerVersion},
-                 {"2.1", CStorageException::kNewerVersion}, {"3.0.0", CStorageException::kNewerVersion}};
+        {"2.1", CStorageException::kNewerVersion}, {"3.0.0", CStorageException::kNewerVersion}};
     for (const Case& c : cases) {
         RecordBytes r;
         r.Text(c.version).Int16(1).Int16(0).Text("t").Int16(3).Text("a");
@@ -140,4 +141,4 @@ TEST(SettingsRecord, MoreEntriesThanTheCountHoldsAreNotWrittenHalfway)
     EXPECT_EQ(CodeOf([&] { WriteSettingsStream(entries, *stream.value); }), CStorageException::kWriteFailed);
 }
 
-}  // namespace
+} // namespace

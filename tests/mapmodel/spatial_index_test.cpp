@@ -36,18 +36,18 @@ TEST(SpatialIndex, AnEmptyIndexOverlapsNothing)
 TEST(SpatialIndex, QuadrilateralsFromRectanglesAndPoints)
 {
     CSpatialIndexEntry e;
-    LabelQuadFromRect(e, FloatRect{10, 8, 2, 4}, nullptr);
-    EXPECT_EQ(e.box, (FloatRect{2, 4, 10, 8}));
-    EXPECT_EQ(e.corners[0], (FloatPoint{10, 8}));
-    EXPECT_EQ(e.corners[1], (FloatPoint{2, 8}));
-    EXPECT_EQ(e.corners[3], (FloatPoint{10, 4}));
+    LabelQuadFromRect(e, FloatRect {10, 8, 2, 4}, nullptr);
+    EXPECT_EQ(e.box, (FloatRect {2, 4, 10, 8}));
+    EXPECT_EQ(e.corners[0], (FloatPoint {10, 8}));
+    EXPECT_EQ(e.corners[1], (FloatPoint {2, 8}));
+    EXPECT_EQ(e.corners[3], (FloatPoint {10, 4}));
     EXPECT_EQ(e.corners[4], e.corners[0]);
 
-    Quad diamond = {FloatPoint{0, -2}, FloatPoint{3, 0}, FloatPoint{0, 5}, FloatPoint{-1, 0}};
+    Quad diamond = {FloatPoint {0, -2}, FloatPoint {3, 0}, FloatPoint {0, 5}, FloatPoint {-1, 0}};
     LabelQuadFromPoints(e, diamond, nullptr);
-    EXPECT_EQ(e.box, (FloatRect{-1, -2, 3, 5}));
-    EXPECT_EQ(e.corners[2], (FloatPoint{0, 5}));
-    EXPECT_EQ(e.corners[4], (FloatPoint{0, -2}));
+    EXPECT_EQ(e.box, (FloatRect {-1, -2, 3, 5}));
+    EXPECT_EQ(e.corners[2], (FloatPoint {0, 5}));
+    EXPECT_EQ(e.corners[4], (FloatPoint {0, -2}));
 }
 
 TEST(SpatialIndex, TheExactOverlapTest)
@@ -69,8 +69,8 @@ TEST(SpatialIndex, TheExactOverlapTest)
         {"rotated into the corner", Rotated(10.5, 10.5, 8, 2, -45), Rect(0, 0, 10, 10), true},
         // A corner on the line of the other's edge, beyond that edge's end.
         {"lined up with an edge",
-         Quad{FloatPoint{6, 11}, FloatPoint{-3, 23}, FloatPoint{-15, 14}, FloatPoint{-6, 2}}, Rect(6, 20, 12, 23),
-         false},
+            Quad {FloatPoint {6, 11}, FloatPoint {-3, 23}, FloatPoint {-15, 14}, FloatPoint {-6, 2}},
+            Rect(6, 20, 12, 23), false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LabelQuadsOverlap(Entry(c.a), Entry(c.b)), c.overlap) << c.what;
@@ -109,10 +109,10 @@ TEST(SpatialIndex, TheOverlapTestAgreesWithShapely)
         std::ofstream(dir / "check.py") << script;
     }
     std::string answers;
-    ASSERT_EQ(testsupport::RunCommand(std::string(testsupport::kSystemPython) + " " + (dir / "check.py").string() +
-                                          " " + (dir / "pairs.txt").string(),
-                                      &answers),
-              0);
+    ASSERT_EQ(testsupport::RunCommand(std::string(testsupport::kSystemPython) + " "
+                      + (dir / "check.py").string() + " " + (dir / "pairs.txt").string(),
+                  &answers),
+        0);
     std::istringstream lines(answers);
     int disagreements = 0;
     int overlaps = 0;
@@ -122,11 +122,12 @@ TEST(SpatialIndex, TheOverlapTestAgreesWithShapely)
         overlaps += expected == 1;
         if (LabelQuadsOverlap(Entry(a), Entry(b)) != (expected == 1)) {
             ++disagreements;
-            ADD_FAILURE() << spatialtest::QuadText(a) << " / " << spatialtest::QuadText(b) << " shapely " << expected;
+            ADD_FAILURE() << spatialtest::QuadText(a) << " / " << spatialtest::QuadText(b) << " shapely "
+                          << expected;
         }
     }
     EXPECT_EQ(disagreements, 0);
-    EXPECT_GT(overlaps, 300);  // both answers are well represented
+    EXPECT_GT(overlaps, 300); // both answers are well represented
     EXPECT_LT(overlaps, 2700);
 }
 
@@ -134,10 +135,10 @@ TEST(SpatialIndex, ALabelInsideAReservedSymbolIsRefused)
 {
     CGraphicObject symbol, label;
     CSpatialIndex index;
-    index.InsertShape(FloatRect{0, 0, 100, 100}, &symbol);
+    index.InsertShape(FloatRect {0, 0, 100, 100}, &symbol);
     EXPECT_TRUE(index.Overlaps(Rect(10, 10, 20, 15), &label));
     EXPECT_TRUE(index.Overlaps(Rect(10, 10, 20, 15), nullptr));
-    EXPECT_FALSE(index.Overlaps(Rect(10, 10, 20, 15), &symbol));  // its own symbol's space
+    EXPECT_FALSE(index.Overlaps(Rect(10, 10, 20, 15), &symbol)); // its own symbol's space
     EXPECT_FALSE(index.Overlaps(Rect(101, 0, 120, 10), &label));
 }
 
@@ -145,44 +146,44 @@ TEST(SpatialIndex, FiveShapesSplitTheRoot)
 {
     CSpatialIndex index;
     for (int i = 0; i < 4; ++i)
-        index.InsertShape(FloatRect{float(10 * i), 0, float(10 * i + 5), 5}, nullptr);
+        index.InsertShape(FloatRect {float(10 * i), 0, float(10 * i + 5), 5}, nullptr);
     EXPECT_EQ(index.GetHeight(), 0);
     ASSERT_EQ(index.DescribeNodes().size(), 1u);
     EXPECT_EQ(index.DescribeNodes()[0].children.size(), 4u);
 
-    index.InsertShape(FloatRect{40, 0, 45, 5}, nullptr);
+    index.InsertShape(FloatRect {40, 0, 45, 5}, nullptr);
     EXPECT_EQ(index.GetHeight(), 1);
     auto nodes = index.DescribeNodes();
     ASSERT_EQ(nodes.size(), 3u);
     EXPECT_EQ(nodes[0].children.size(), 2u);
-    EXPECT_EQ(nodes[0].box, (FloatRect{0, 0, 45, 5}));
+    EXPECT_EQ(nodes[0].box, (FloatRect {0, 0, 45, 5}));
     // The pair stays in the old root (now the first child), the triple goes to the new node.
     EXPECT_EQ(nodes[1].children.size(), 2u);
     EXPECT_EQ(nodes[2].children.size(), 3u);
-    EXPECT_EQ(nodes[1].box, (FloatRect{0, 0, 15, 5}));
-    EXPECT_EQ(nodes[2].box, (FloatRect{20, 0, 45, 5}));
+    EXPECT_EQ(nodes[1].box, (FloatRect {0, 0, 15, 5}));
+    EXPECT_EQ(nodes[2].box, (FloatRect {20, 0, 45, 5}));
 }
 
 TEST(SpatialIndex, TheSplitTakesTheCheapestPartitionFirstFound)
 {
-    std::array<FloatRect, 5> apart = {FloatRect{0, 0, 1, 1}, FloatRect{100, 100, 101, 101}, FloatRect{0, 1, 1, 2},
-                                      FloatRect{100, 101, 101, 102}, FloatRect{1, 0, 2, 1}};
-    EXPECT_EQ(ChooseSplitPair(apart), (std::array<int, 2>{1, 3}));
+    std::array<FloatRect, 5> apart = {FloatRect {0, 0, 1, 1}, FloatRect {100, 100, 101, 101},
+        FloatRect {0, 1, 1, 2}, FloatRect {100, 101, 101, 102}, FloatRect {1, 0, 2, 1}};
+    EXPECT_EQ(ChooseSplitPair(apart), (std::array<int, 2> {1, 3}));
     std::array<FloatRect, 5> same;
-    same.fill(FloatRect{3, 3, 4, 4});
-    EXPECT_EQ(ChooseSplitPair(same), (std::array<int, 2>{0, 1}));
+    same.fill(FloatRect {3, 3, 4, 4});
+    EXPECT_EQ(ChooseSplitPair(same), (std::array<int, 2> {0, 1}));
     std::array<FloatRect, 5> undecidable;
-    undecidable.fill(FloatRect{0, 0, std::numeric_limits<float>::quiet_NaN(), 1});
-    EXPECT_EQ(ChooseSplitPair(undecidable), (std::array<int, 2>{0, 1}));
+    undecidable.fill(FloatRect {0, 0, std::numeric_limits<float>::quiet_NaN(), 1});
+    EXPECT_EQ(ChooseSplitPair(undecidable), (std::array<int, 2> {0, 1}));
 }
 
 TEST(SpatialIndex, FlatBoxesHaveComparableAreas)
 {
     const double flat = std::ldexp(1.0, -126);
-    EXPECT_EQ(IndexBoxArea(FloatRect{0, 0, 0, 3}), 3 * flat);
-    EXPECT_EQ(IndexBoxArea(FloatRect{0, 0, 2, 0}), 2 * flat);
-    EXPECT_EQ(IndexBoxArea(FloatRect{5, 5, 5, 5}), flat * flat);
-    EXPECT_EQ(IndexBoxArea(FloatRect{1, 2, 4, 6}), 12);
+    EXPECT_EQ(IndexBoxArea(FloatRect {0, 0, 0, 3}), 3 * flat);
+    EXPECT_EQ(IndexBoxArea(FloatRect {0, 0, 2, 0}), 2 * flat);
+    EXPECT_EQ(IndexBoxArea(FloatRect {5, 5, 5, 5}), flat * flat);
+    EXPECT_EQ(IndexBoxArea(FloatRect {1, 2, 4, 6}), 12);
 }
 
 // Many shapes of every form: the tree keeps its shape, and every query answers exactly what a
@@ -194,11 +195,12 @@ TEST(SpatialIndex, ManyShapesKeepTheTreeSoundAndAnswerLikeAPlainLoop)
     CSpatialIndex index;
     std::vector<CSpatialIndexEntry> inserted;
     for (int i = 0; i < 2000; ++i) {
-        const CGraphicObject* owner = i % 5 == 0 ? nullptr : &owners[static_cast<std::size_t>(i) % owners.size()];
+        const CGraphicObject* owner
+            = i % 5 == 0 ? nullptr : &owners[static_cast<std::size_t>(i) % owners.size()];
         Quad quad = RandomQuad(random, 2000);
         if (i % 7 == 0) {
             float x = float(random() % 2000), y = float(random() % 2000);
-            quad = Rect(x, y, x, y + float(random() % 30));  // flat
+            quad = Rect(x, y, x, y + float(random() % 30)); // flat
         }
         index.InsertObject(quad, owner);
         inserted.push_back(Entry(quad, owner));
@@ -224,7 +226,8 @@ TEST(SpatialIndex, ManyShapesKeepTheTreeSoundAndAnswerLikeAPlainLoop)
 
     int hits = 0;
     for (int i = 0; i < 800; ++i) {
-        const CGraphicObject* owner = i % 3 == 0 ? nullptr : &owners[static_cast<std::size_t>(i) % owners.size()];
+        const CGraphicObject* owner
+            = i % 3 == 0 ? nullptr : &owners[static_cast<std::size_t>(i) % owners.size()];
         Quad query = RandomQuad(random, 2000);
         CSpatialIndexEntry q = Entry(query, owner);
         bool expected = false;
@@ -240,12 +243,12 @@ TEST(SpatialIndex, ManyShapesKeepTheTreeSoundAndAnswerLikeAPlainLoop)
 TEST(SpatialIndex, NodesAndEntriesComeFromBlocksOf256)
 {
     CSpatialIndex index;
-    EXPECT_EQ(index.GetNodeBlockCount(), 1u);  // the root
+    EXPECT_EQ(index.GetNodeBlockCount(), 1u); // the root
     EXPECT_EQ(index.GetEntryBlockCount(), 0u);
     for (int i = 0; i < 256; ++i)
-        index.InsertShape(FloatRect{float(i), 0, float(i) + 1, 1}, nullptr);
+        index.InsertShape(FloatRect {float(i), 0, float(i) + 1, 1}, nullptr);
     EXPECT_EQ(index.GetEntryBlockCount(), 1u);
-    index.InsertShape(FloatRect{0, 5, 1, 6}, nullptr);
+    index.InsertShape(FloatRect {0, 5, 1, 6}, nullptr);
     EXPECT_EQ(index.GetEntryBlockCount(), 2u);
 
     index.Clear();
@@ -256,10 +259,10 @@ TEST(SpatialIndex, NodesAndEntriesComeFromBlocksOf256)
 
     // A reset index reuses its blocks and still answers right.
     for (int i = 0; i < 600; ++i)
-        index.InsertShape(FloatRect{float(i), 0, float(i) + 0.5f, 1}, nullptr);
+        index.InsertShape(FloatRect {float(i), 0, float(i) + 0.5f, 1}, nullptr);
     index.Reset();
     EXPECT_FALSE(index.Overlaps(Rect(0, 0, 300, 10), nullptr));
-    index.InsertShape(FloatRect{50, 0, 51, 1}, nullptr);
+    index.InsertShape(FloatRect {50, 0, 51, 1}, nullptr);
     EXPECT_TRUE(index.Overlaps(Rect(0, 0, 300, 10), nullptr));
     EXPECT_EQ(index.GetEntryCount(), 1);
 }
@@ -269,11 +272,11 @@ TEST(SpatialIndex, ShapesThatAreNoNumbersNeitherEnterNorPass)
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     CSpatialIndex index;
-    index.InsertShape(FloatRect{0, 0, 10, 10}, nullptr);
-    index.InsertShape(FloatRect{nan, 0, 10, 10}, nullptr);
+    index.InsertShape(FloatRect {0, 0, 10, 10}, nullptr);
+    index.InsertShape(FloatRect {nan, 0, 10, 10}, nullptr);
     index.InsertObject(Rect(0, 0, inf, 10), nullptr);
     for (int i = 0; i < 20; ++i)
-        index.InsertShape(FloatRect{float(20 * i), 50, float(20 * i + 5), 55}, nullptr);
+        index.InsertShape(FloatRect {float(20 * i), 50, float(20 * i + 5), 55}, nullptr);
     EXPECT_EQ(index.GetEntryCount(), 21);
     EXPECT_TRUE(index.Overlaps(Rect(2, 2, 3, 3), nullptr));
     EXPECT_TRUE(index.Overlaps(Rect(nan, 2, 3, 3), nullptr));
@@ -282,4 +285,4 @@ TEST(SpatialIndex, ShapesThatAreNoNumbersNeitherEnterNorPass)
         EXPECT_TRUE(IsFinite(node.box));
 }
 
-}  // namespace
+} // namespace

@@ -16,7 +16,7 @@ using Quad = std::array<FloatPoint, 4>;
 
 inline Quad Rect(float x0, float y0, float x1, float y1)
 {
-    return {FloatPoint{x0, y0}, FloatPoint{x1, y0}, FloatPoint{x1, y1}, FloatPoint{x0, y1}};
+    return {FloatPoint {x0, y0}, FloatPoint {x1, y0}, FloatPoint {x1, y1}, FloatPoint {x0, y1}};
 }
 
 // A width x height box centred on (cx, cy) and turned by the angle.
@@ -26,7 +26,8 @@ inline Quad Rotated(double cx, double cy, double width, double height, double de
     double ux = std::cos(a) * width / 2, uy = std::sin(a) * width / 2;
     double vx = -std::sin(a) * height / 2, vy = std::cos(a) * height / 2;
     auto at = [&](double su, double sv) {
-        return FloatPoint{static_cast<float>(cx + su * ux + sv * vx), static_cast<float>(cy + su * uy + sv * vy)};
+        return FloatPoint {
+            static_cast<float>(cx + su * ux + sv * vx), static_cast<float>(cy + su * uy + sv * vy)};
     };
     return {at(-1, -1), at(1, -1), at(1, 1), at(-1, 1)};
 }
@@ -35,7 +36,8 @@ inline Quad Rotated(double cx, double cy, double width, double height, double de
 // directions, so that every test on it is exact.
 inline Quad RandomQuad(std::mt19937& random, int extent)
 {
-    static constexpr int kDirections[][2] = {{1, 0}, {0, 1}, {4, 3}, {3, 4}, {1, 1}, {-1, 1}, {-3, 4}, {-4, 3}};
+    static constexpr int kDirections[][2]
+        = {{1, 0}, {0, 1}, {4, 3}, {3, 4}, {1, 1}, {-1, 1}, {-3, 4}, {-4, 3}};
     const auto& d = kDirections[random() % 8];
     int length = 1 + static_cast<int>(random() % 12);
     int thickness = 1 + static_cast<int>(random() % 3);
@@ -43,8 +45,8 @@ inline Quad RandomQuad(std::mt19937& random, int extent)
     float y = static_cast<float>(random() % static_cast<unsigned>(extent));
     float ux = static_cast<float>(d[0] * length), uy = static_cast<float>(d[1] * length);
     float vx = static_cast<float>(-d[1] * thickness), vy = static_cast<float>(d[0] * thickness);
-    return {FloatPoint{x, y}, FloatPoint{x + ux, y + uy}, FloatPoint{x + ux + vx, y + uy + vy},
-            FloatPoint{x + vx, y + vy}};
+    return {FloatPoint {x, y}, FloatPoint {x + ux, y + uy}, FloatPoint {x + ux + vx, y + uy + vy},
+        FloatPoint {x + vx, y + vy}};
 }
 
 inline std::string QuadText(const Quad& q)
@@ -58,4 +60,4 @@ inline std::string QuadText(const Quad& q)
     return text;
 }
 
-}  // namespace spatialtest
+} // namespace spatialtest
