@@ -3,15 +3,17 @@
 #include "graphics/color_table.h"
 #include "graphics/ellipse_primitive.h"
 #include "graphics/graphic_group.h"
+#include "graphics/graphics_library.h"
 #include "graphics/polygon_primitive.h"
 #include "graphics/polygon_set_primitive.h"
 #include "graphics/polyline_primitive.h"
 #include "graphics/rectangle_primitive.h"
 #include "graphics/text_string_primitive.h"
+#include "graphics/window_surface.h"
 #include "mapmodel/emf_importer.h"
 #include "mapmodel/wmf_importer.h"
 #include "metafile_test_bytes.h"
-#include "metafile_test_painter.h"
+#include "tests/graphics/metafile_device_image_compare.h"
 #include "tests/main/test_support.h"
 
 #include <QClipboard>
@@ -108,81 +110,18 @@ std::vector<uint8_t> TextFields(const std::u16string& text, bool wide)
 
 // ---- Files written by other programs, against other renderers' images of them ----
 
-// The nearest of the colours the fixtures use, as a small class number.
-int ColourClass(QRgb c)
-{
-    static const std::vector<QRgb> palette = {qRgb(255, 255, 255), qRgb(0, 0, 0), qRgb(255, 0, 0),
-        qRgb(0, 128, 0), qRgb(0, 0, 255), qRgb(255, 255, 0), qRgb(255, 0, 255)};
-    int best = 0;
-    long bestDistance = 1L << 30;
-    for (size_t i = 0; i < palette.size(); ++i) {
-        long dr = qRed(c) - qRed(palette[i]), dg = qGreen(c) - qGreen(palette[i]),
-             db = qBlue(c) - qBlue(palette[i]);
-        long d = dr * dr + dg * dg + db * db;
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = int(i);
-        }
-    }
-    return best;
-}
-
-// Each colour's pixels in one image that have a pixel of that colour in the other within a
-// small distance, so that a shift of a pixel or two between renderers does not count.
-class ColourMasks {
-public:
-    explicit ColourMasks(const QImage& image)
-        : width_(image.width())
-        , height_(image.height())
-    {
-        classes_.resize(size_t(width_) * height_);
-        for (int y = 0; y < height_; ++y)
-            for (int x = 0; x < width_; ++x)
-                classes_[size_t(y) * width_ + x] = ColourClass(image.pixel(x, y));
-    }
-    int At(int x, int y) const { return classes_[size_t(y) * width_ + x]; }
-    bool Near(int x, int y, int colour, int radius) const
-    {
-        for (int dy = -radius; dy <= radius; ++dy)
-            for (int dx = -radius; dx <= radius; ++dx) {
-                int px = x + dx, py = y + dy;
-                if (px >= 0 && py >= 0 && px < width_ && py < height_ && At(px, py) == colour)
-                    return true;
-            }
-        return false;
-    }
-    // The share of this image's pixels of each colour (other than white) that the other image
-    // has nearby; colours with few pixels are left out.
-    std::map<int, double> CoveredBy(const ColourMasks& other, int radius) const
-    {
-        std::map<int, long> total, covered;
-        for (int y = 0; y < height_; ++y)
-            for (int x = 0; x < width_; ++x) {
-                int c = At(x, y);
-                ++total[c];
-                covered[c] += other.Near(x, y, c, radius);
-            }
-        std::map<int, double> share;
-        for (auto [colour, count] : total)
-            if (colour != 0 && count > 150)
-                share[colour] = double(covered[colour]) / double(count);
-        return share;
-    }
-
-private:
-    int width_, height_;
-    std::vector<int> classes_;
-};
-
-// Draws the imported picture's bounds (the importer's target rectangle) into an image of the
-// reference's size.
+// Draws the imported picture's bounds (the importer's target rectangle) through a window
+// surface into an image of the reference's size.
 QImage Render(CGraphicGroup& group, const CEnhancedMetafileImporter& importer, QSize size)
 {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    CMetafileTestPainter painter(image, importer.GetTransform().GetDeviceRect());
-    painter.Draw(group);
-    return image;
+    CWindowSurface surface(false);
+    surface.SetSize(size.width(), size.height(), 0);
+    surface.SetWorldRect(importer.GetTransform().GetDeviceRect(), true);
+    surface.SetDeviceRectInt({0, 0, size.width(), size.height()});
+    surface.ClearRect(nullptr);
+    group.Draw(surface, true);
+    surface.EndIfCurrent();
+    return surface.FrontImage().copy();
 }
 
 struct RenderedFixture {
@@ -209,7 +148,7 @@ TEST_P(ImportedFixture, LooksLikeTheIndependentRenderersImage)
     QImage reference(QString::fromStdString(testsupport::Fixture(std::string("metafile/") + f.reference)));
     ASSERT_FALSE(reference.isNull());
     QImage ours = Render(group, importer, reference.size());
-    ColourMasks a(ours), b(reference.convertToFormat(QImage::Format_RGB32));
+    imagetest::ColourMasks a(ours), b(reference.convertToFormat(QImage::Format_RGB32));
     // Both ways: what we draw the reference has, and what the reference draws we have, within
     // the renderers' differences in mapping frame or bounds and in rounding.
     int radius = reference.width() * f.radiusPercent / 100;

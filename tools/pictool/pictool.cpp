@@ -3,6 +3,7 @@
 //                                    (.emf, .wmf: one line per record, then the import)
 //   pictool symbols [--stream] FILE  the symbols of a library (--stream: a layer symbol stream)
 //   pictool render FILE OUT.png [WIDTH HEIGHT]  the first picture drawn through our device
+//                                    (.emf, .wmf: the imported picture)
 #include "tools/pictool/cgm_dump.h"
 #include "tools/pictool/metafile_commands.h"
 #include "tools/pictool/picture_render.h"
@@ -76,6 +77,8 @@ int RunRender(int argc, char** argv, const std::vector<std::string>& args)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
+    if (IsMetafileName(args[0]))
+        return RenderMetafileFile(args[0], args[1], width, height);
     return RenderPicture(args[0], args[1], width, height);
 }
 
