@@ -45,7 +45,11 @@ void CMapFeature::SetAngle(float angle)
 
 float CMapFeature::LengthToWorld(float length, bool followView) const
 {
-    IMapView* view = owner_ ? owner_->GetDocumentView() : nullptr;
+    return StyleLengthToWorld(owner_ ? owner_->GetDocumentView() : nullptr, length, followView);
+}
+
+float StyleLengthToWorld(IMapView* view, float length, bool followView)
+{
     float pixels[4] = {};
     double pixelsPerUnit = 0;
     if (!view || !view->GetSurfaceGeometry(pixels, pixelsPerUnit))

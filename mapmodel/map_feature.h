@@ -11,6 +11,7 @@
 class CClassification;
 class CClassItem;
 class IFeatureLayer;
+class IMapView;
 
 class CMapFeature : public CGraphicGroup {
 public:
@@ -69,6 +70,9 @@ private:
     bool angleGiven_ = false;
     float angle_ = 0;
 };
+
+// The conversion of LengthToWorld for a view (none: the length as it is).
+float StyleLengthToWorld(IMapView* view, float length, bool followView);
 
 // Whether an enumerator's next step failed: 0 is an element, 1 the end, anything else a failure.
 inline bool IsNeitherZeroNorOne(int value)
