@@ -14,6 +14,7 @@
 #include "platform/storage/compound_file.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -29,6 +30,7 @@ constexpr std::string_view kPictureMetafileName = "MapDesk layer picture";
 constexpr int kStatusOk = 200;
 constexpr int kStatusUnauthorized = 401;
 constexpr int kPictureVdcPrecision = 24;
+constexpr double kPictureVdcSpan = (1 << 23) - 1;
 
 std::string PictureNotFetchedMessage(std::string_view layerName)
 {
@@ -283,9 +285,14 @@ void CMapLayer::WriteLoadedPicture(CompoundStorage& storage)
                             &code);
     if (code != 0)
         throw CStorageException(CStorageException::kStreamMissing);
+    // The map's extent spans the whole 24-bit picture space (keeping its aspect), so that world
+    // coordinates keep their fractions whatever their unit.
     const FloatRect extent = PictureExtent();
+    const double width = double(extent.x1) - extent.x0, height = double(extent.y1) - extent.y0;
+    const double scale = kPictureVdcSpan / std::max({width, height, 1e-30});
+    const FloatRect space{0, 0, float(std::round(width * scale)), float(std::round(height * scale))};
     writer.SetWorldRect(extent, true);
-    writer.SetDeviceRect(extent);
+    writer.SetDeviceRect(space);
     writer.SetOption(kCgmOptionGroups, true);
     writer.SetOption(kCgmOptionApplicationData, true);
     writer.BeginMetafile(kPictureMetafileName, {});
@@ -298,7 +305,7 @@ void CMapLayer::WriteLoadedPicture(CompoundStorage& storage)
                         writer.AddFont(attributes->GetFaceName());
     writer.BeginPicture({});
     writer.SetVdcIntegerPrecision(kPictureVdcPrecision);
-    writer.SetVdcExtent(extent.x0, extent.y0, extent.x1, extent.y1);
+    writer.SetVdcExtent(space.x0, space.y0, space.x1, space.y1);
     writer.BeginPictureBody();
     DrawGrouped(writer, nullptr, false);
     writer.EndPicture();
