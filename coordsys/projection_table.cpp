@@ -16,6 +16,12 @@ void SetupObliqueMercatorCentre(CoordinateSystem& cs);
 void SetupObliqueMercatorCentreSkew(CoordinateSystem& cs);
 void SetupObliqueMercatorTwoPoints(CoordinateSystem& cs);
 void SetupObliqueMercatorTwoPointsSkew(CoordinateSystem& cs);
+void SetupLambertConformalConicOneParallel(CoordinateSystem& cs);
+void SetupLambertConformalConicTwoParallels(CoordinateSystem& cs);
+void SetupAlbersEqualArea(CoordinateSystem& cs);
+void SetupEquidistantConic(CoordinateSystem& cs);
+void SetupPolyconic(CoordinateSystem& cs);
+void SetupModifiedPolyconic(CoordinateSystem& cs);
 
 const ProjectionTableEntry g_projectionTable[kProjectionTableEntries + 1] = {
     {"GEO", SetupGeographic, "Geographic (longitude and latitude)"},
@@ -28,12 +34,12 @@ const ProjectionTableEntry g_projectionTable[kProjectionTableEntries + 1] = {
     {"HOM-AZ-SKEW", SetupObliqueMercatorCentreSkew, "Oblique Mercator, centre and azimuth, skew output"},
     {"HOM-2PT", SetupObliqueMercatorTwoPoints, "Oblique Mercator, two points"},
     {"HOM-2PT-SKEW", SetupObliqueMercatorTwoPointsSkew, "Oblique Mercator, two points, skew output"},
-    {"LCC1", nullptr, "Lambert conformal conic, one standard parallel"},
-    {"LCC2", nullptr, "Lambert conformal conic, two standard parallels"},
-    {"ALBERS", nullptr, "Albers equal-area conic"},
-    {"EQDC", nullptr, "Equidistant conic"},
-    {"POLYCONIC", nullptr, "Polyconic"},
-    {"IMW-POLYCONIC", nullptr, "Modified polyconic"},
+    {"LCC1", SetupLambertConformalConicOneParallel, "Lambert conformal conic, one standard parallel"},
+    {"LCC2", SetupLambertConformalConicTwoParallels, "Lambert conformal conic, two standard parallels"},
+    {"ALBERS", SetupAlbersEqualArea, "Albers equal-area conic"},
+    {"EQDC", SetupEquidistantConic, "Equidistant conic"},
+    {"POLYCONIC", SetupPolyconic, "Polyconic"},
+    {"IMW-POLYCONIC", SetupModifiedPolyconic, "Modified polyconic"},
     {"STEREO-PT", nullptr, "Stereographic, grid azimuth towards a point"},
     {"STEREO", nullptr, "Stereographic, grid azimuth given"},
     {"LAEA-PT", nullptr, "Lambert azimuthal equal-area, grid azimuth towards a point"},

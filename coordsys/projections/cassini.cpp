@@ -6,6 +6,7 @@
 #include "coordsys/projections/ellipsoid_functions.h"
 #include "coordsys/projections/grid_convergence.h"
 #include "coordsys/projections/inverse_refinement.h"
+#include "coordsys/projections/longitude_difference.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ void SphereInverse(const DerivedConstants& c, CoordinatePair& out, const Coordin
 
 void Forward(const DerivedConstants& c, CoordinatePair& out, const CoordinatePair& in)
 {
-    const double dlon = ReduceAngle(Radians(in[0]) - Constants(c).lon0);
+    const double dlon = LongitudeDifference(Radians(in[0]), Constants(c).lon0);
     if (c.common.e == 0.0) {
         SphereForward(c, out, dlon, Radians(in[1]));
     } else {
@@ -107,7 +108,7 @@ double Scale(const DerivedConstants& c, const CoordinatePair& position)
 {
     const CassiniConstants& k = Constants(c);
     const double lat = Radians(position[1]);
-    const double dlon = ReduceAngle(Radians(position[0]) - k.lon0);
+    const double dlon = LongitudeDifference(Radians(position[0]), k.lon0);
     if (c.common.e == 0.0) {
         const double b = CosineSnapped(lat) * SineReduced(dlon);
         return 1.0 / std::sqrt(1.0 - b * b);

@@ -41,3 +41,34 @@ double LatitudeOfMeridianDistance(
     const double slope = (1.0 - es) / (w * std::sqrt(w));
     return lat + (m - MeridianDistance(meridian, lat, s, c)) / slope;
 }
+
+AuthalicSeries MakeAuthalicSeries(const AuthalicConstants& constants)
+{
+    const double es = constants.e * constants.e, e4 = es * es, e6 = e4 * es;
+    AuthalicSeries s;
+    s.c1 = es / 3.0 + 31.0 * e4 / 180.0 + 517.0 * e6 / 5040.0;
+    s.c2 = 23.0 * e4 / 360.0 + 251.0 * e6 / 3780.0;
+    s.c3 = 761.0 * e6 / 45360.0;
+    double unused = 0.0;
+    s.qp = AuthalicQ(constants, 1.0, unused);
+    return s;
+}
+
+double LatitudeOfAuthalicQ(const AuthalicConstants& constants, const AuthalicSeries& series, double q)
+{
+    double ratio = q / series.qp;
+    // Rounding at the poles may carry the ratio a hair past 1.
+    if (std::fabs(ratio) > 1.0 && std::fabs(ratio) < 1.0 + 1e-12) {
+        ratio = ratio > 0.0 ? 1.0 : -1.0;
+    }
+    const double beta = std::asin(ratio);
+    double lat = beta + series.c1 * std::sin(2.0 * beta) + series.c2 * std::sin(4.0 * beta)
+        + series.c3 * std::sin(6.0 * beta);
+    const double cosLat = std::cos(lat);
+    if (constants.e == 0.0 || std::fabs(cosLat) < 1e-9) {
+        return lat;
+    }
+    double w = 1.0;
+    const double reached = AuthalicQ(constants, std::sin(lat), w);
+    return lat + (q - reached) * w * w / (2.0 * constants.oneMinusEs * cosLat);
+}

@@ -22,3 +22,13 @@ double EllipsoidFactor(double es, double lat);
 // forward projections put in.
 double LatitudeOfMeridianDistance(
     const SeriesCoefficients& meridian, const SeriesCoefficients& footpoint, double es, double m);
+
+// The authalic latitude's series back to the geodetic latitude (three terms of e^2), and the
+// latitude whose q is given: the series of asin(q / qp), then one Newton step on q itself, which
+// leaves the series' last 0.1 mm behind.
+struct AuthalicSeries {
+    double c1 = 0.0, c2 = 0.0, c3 = 0.0;
+    double qp = 2.0; // q at the pole
+};
+AuthalicSeries MakeAuthalicSeries(const AuthalicConstants& constants);
+double LatitudeOfAuthalicQ(const AuthalicConstants& constants, const AuthalicSeries& series, double q);

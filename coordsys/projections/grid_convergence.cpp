@@ -1,19 +1,34 @@
 #include "coordsys/projections/grid_convergence.h"
 
+#include <cmath>
+
+namespace {
+
+double AzimuthDegrees(const CommonConstants& c, const CoordinatePair& from, const CoordinatePair& to,
+    ConvergenceAzimuth azimuth)
+{
+    if (azimuth == ConvergenceAzimuth::sphere) {
+        return Degrees(SphericalAzimuth(from, to));
+    }
+    double distance = 0.0;
+    return VincentyInverse(c.a, c.es, from, to, distance);
+}
+
+} // namespace
+
 double GridNorthConvergence(const DerivedConstants& c, ConvertOperation forward, ConvertOperation inverse,
     const CoordinatePair& position, ConvergenceAzimuth azimuth, bool withScaleReduction)
 {
-    const double radius = withScaleReduction ? c.common.scaledRadiusReduced : c.common.scaledRadius;
+    const double step
+        = kConvergenceStep * (withScaleReduction ? c.common.scaledRadiusReduced : c.common.scaledRadius);
     CoordinatePair grid {};
     forward(c, grid, position);
-    CoordinatePair base {};
+    CoordinatePair base {}, up {}, down {};
     inverse(c, base, grid);
-    grid[1] += kConvergenceStep * radius;
-    CoordinatePair moved {};
-    inverse(c, moved, grid);
-    if (azimuth == ConvergenceAzimuth::sphere) {
-        return Degrees(SphericalAzimuth(base, moved));
-    }
-    double distance = 0.0;
-    return VincentyInverse(c.common.a, c.common.es, base, moved, distance);
+    inverse(c, up, {grid[0], grid[1] + step});
+    inverse(c, down, {grid[0], grid[1] - step});
+    const double ahead = AzimuthDegrees(c.common, base, up, azimuth);
+    const double behind = AzimuthDegrees(c.common, base, down, azimuth) + 180.0;
+    // The two agree to a small angle: average them across the wrap at 180 degrees.
+    return ahead + std::remainder(behind - ahead, 360.0) / 2.0;
 }

@@ -1,7 +1,8 @@
-// Numerical grid convergence for the families whose inverse is a series: the azimuth of grid
-// north measured between two points that have both come back through the inverse, so that the
-// series' round-trip error (micrometres, against a step of a few metres) cancels instead of
-// turning the result by up to 1e-4 degrees.
+// Numerical grid convergence, measured so that neither the family's round-trip error nor the
+// curving of grid north's line near the poles shows: both ends come back through the inverse
+// (a series' micrometres against a step of a few metres would turn the result by up to 1e-4
+// degrees), and the azimuth is taken both ways from the position, a step up and a step down the
+// grid, so that the first-order term of the curve cancels (1e-4 degrees at latitude 89).
 #pragma once
 
 #include "coordsys/projection_rules.h"

@@ -9,6 +9,7 @@
 #include "coordsys/projection_rules.h"
 #include "coordsys/projections/ellipsoid_functions.h"
 #include "coordsys/projections/grid_convergence.h"
+#include "coordsys/projections/longitude_difference.h"
 #include "coordsys/projections/setup_checks.h"
 
 namespace {
@@ -58,7 +59,7 @@ Skew EllipsoidSkew(const DerivedConstants& c, double dlon, double lat)
 
 Skew SkewOf(const DerivedConstants& c, const CoordinatePair& position)
 {
-    const double dlon = ReduceAngle(Radians(position[0]) - Constants(c).lon0);
+    const double dlon = LongitudeDifference(Radians(position[0]), Constants(c).lon0);
     const double lat = Radians(position[1]);
     return EllipsoidSkew(c, dlon, lat);
 }
@@ -109,7 +110,7 @@ void Inverse(const DerivedConstants& c, CoordinatePair& out, const CoordinatePai
 double Scale(const DerivedConstants& c, const CoordinatePair& position)
 {
     const ObliqueMercatorConstants& k = Constants(c);
-    const double dlon = ReduceAngle(Radians(position[0]) - k.lon0);
+    const double dlon = LongitudeDifference(Radians(position[0]), k.lon0);
     const double lat = Radians(position[1]);
     const Skew p = EllipsoidSkew(c, dlon, lat);
     const double sinLat = std::sin(lat);
@@ -157,10 +158,10 @@ void SetupCentralLine(const CommonConstants& common, const CentralLine& line, Ob
         const double q1 = k.e / h;
         const double g1 = (q1 - 1.0 / q1) / 2.0;
         // The midpoint of the two longitudes on the short way between them.
-        const double dlon12 = ReduceAngle(line.lon1 - line.lon2);
+        const double dlon12 = LongitudeDifference(line.lon1, line.lon2);
         const double mid = line.lon1 - dlon12 / 2.0;
         k.lon0 = ReduceAngle(mid - std::atan(j * std::tan(k.b * dlon12 / 2.0) / p) / k.b);
-        k.gamma0 = std::atan(std::sin(k.b * ReduceAngle(line.lon1 - k.lon0)) / g1);
+        k.gamma0 = std::atan(std::sin(k.b * LongitudeDifference(line.lon1, k.lon0)) / g1);
         k.alphac = std::asin(d * std::sin(k.gamma0));
     } else {
         const double g = (f - 1.0 / f) / 2.0;

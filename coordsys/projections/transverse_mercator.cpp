@@ -5,6 +5,7 @@
 #include "coordsys/projection_rules.h"
 #include "coordsys/projections/ellipsoid_functions.h"
 #include "coordsys/projections/inverse_refinement.h"
+#include "coordsys/projections/longitude_difference.h"
 #include "coordsys/projections/setup_checks.h"
 
 namespace {
@@ -27,9 +28,9 @@ const TransverseMercatorConstants& Constants(const DerivedConstants& c)
 
 // The longitude difference from the central meridian. Reduced (where the manual leaves it as it
 // is) so that a zone next to the date line is not torn at 180 degrees.
-double LongitudeDifference(const TransverseMercatorConstants& t, double lon)
+double FromCentralMeridian(const TransverseMercatorConstants& t, double lon)
 {
-    return ReduceAngle(lon - t.lon0);
+    return LongitudeDifference(lon, t.lon0);
 }
 
 // The series terms of a position on the ellipsoid: T, C, A, N (unit semi-major axis).
@@ -47,7 +48,7 @@ SeriesTerms Terms(const DerivedConstants& c, double lon, double lat)
     s.tanLat = s.sinLat / s.cosLat;
     s.t = s.tanLat * s.tanLat;
     s.c = tm.ep2 * s.cosLat * s.cosLat;
-    s.a = LongitudeDifference(tm, lon) * s.cosLat;
+    s.a = FromCentralMeridian(tm, lon) * s.cosLat;
     s.n = 1.0 / std::sqrt(1.0 - c.common.es * s.sinLat * s.sinLat);
     return s;
 }
@@ -106,7 +107,7 @@ void EllipsoidSeriesInverse(const DerivedConstants& c, CoordinatePair& out, cons
 void SphereForward(const DerivedConstants& c, CoordinatePair& out, double lon, double lat)
 {
     const TransverseMercatorConstants& tm = Constants(c);
-    const double dlon = LongitudeDifference(tm, lon);
+    const double dlon = FromCentralMeridian(tm, lon);
     const double b = std::cos(lat) * std::sin(dlon);
     out[0] = c.common.falseEasting + tm.k / 2.0 * std::log((1.0 + b) / (1.0 - b));
     // atan2 keeps the hemisphere beyond 90 degrees from the central meridian apart from the near one.
@@ -149,7 +150,7 @@ double Scale(const DerivedConstants& c, const CoordinatePair& position)
     const TransverseMercatorConstants& tm = Constants(c);
     const double lon = Radians(position[0]), lat = Radians(position[1]);
     if (c.common.e == 0.0) {
-        const double b = std::cos(lat) * std::sin(LongitudeDifference(tm, lon));
+        const double b = std::cos(lat) * std::sin(FromCentralMeridian(tm, lon));
         return tm.k0 / std::sqrt(1.0 - b * b);
     }
     const SeriesTerms s = Terms(c, lon, lat);
@@ -167,7 +168,7 @@ double Convergence(const DerivedConstants& c, const CoordinatePair& position)
 {
     const TransverseMercatorConstants& tm = Constants(c);
     const double lat = Radians(position[1]);
-    const double dlon = LongitudeDifference(tm, Radians(position[0]));
+    const double dlon = FromCentralMeridian(tm, Radians(position[0]));
     if (c.common.e == 0.0) {
         // The sphere's exact value: the series that serves the ellipsoid near its central
         // meridian is degrees off where the sphere's formulas still hold.

@@ -250,6 +250,9 @@ void ExpectAgreesWithProj(const FamilyCase& c)
         ExpectSamePosition(
             InverseOf(projection, expected[i]), c.positions[i], c.metres, where + " (our inverse)");
     }
+    if (!c.projInverse) {
+        return;
+    }
     const std::vector<CoordinatePair> back = RunProj(c.proj, grid, true);
     ASSERT_EQ(back.size(), grid.size()) << c.name;
     for (std::size_t i = 0; i < grid.size(); ++i) {

@@ -34,6 +34,7 @@ struct FamilyCase {
     std::string proj; // PROJ's arguments for the same system
     std::vector<CoordinatePair> positions; // longitude, latitude
     double metres = 1e-3; // agreement of grid coordinates
+    bool projInverse = true; // false where PROJ's inverse cannot serve
 };
 
 // Forward agrees with PROJ's forward; our inverse of PROJ's grid coordinates and PROJ's inverse of
