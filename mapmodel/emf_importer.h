@@ -10,6 +10,7 @@
 #include "graphics/float_point.h"
 #include "graphics/graphic_attributes.h"
 #include "graphics/line_attributes.h"
+#include "graphics/ref_ptr.h"
 #include "graphics/text_attributes.h"
 #include "mapmodel/metafile_handle.h"
 #include "mapmodel/metafile_operation.h"
@@ -95,7 +96,9 @@ private:
     std::optional<CurrentAttributes<CEdgeAttributes>> edge_;
     std::optional<CurrentAttributes<CFillAttributes>> fill_;
     std::optional<CurrentAttributes<CTextAttributes>> text_;
-    // The palette the nearest colours come from: the shared table when the library has one.
+    // The palette the nearest colours come from: the shared table when the library has one
+    // (held, so that it outlives a library stop), else the defaults.
+    RefPtr<CColorTable> sharedPalette_;
     const CColorTable* palette_;
     bool inPath_ = false;
     std::vector<FloatPoint> points_;

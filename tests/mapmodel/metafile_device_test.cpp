@@ -3,6 +3,7 @@
 #include "graphics/graphic_group.h"
 #include "graphics/metafile_device.h"
 #include "graphics/polyline_primitive.h"
+#include "graphics/text_string_primitive.h"
 #include "mapmodel/wmf_importer.h"
 #include "mapmodel/wmf_records.h"
 #include "tests/graphics/gdi_device_test_support.h"
@@ -123,6 +124,46 @@ TEST_F(MetafileDevice, PensTakeTheLowestFreeSlotAndReadBackWithTheirColours)
         ++i;
     }
     EXPECT_EQ(i, 30);
+}
+
+TEST_F(MetafileDevice, TextFontsRasterOperationsAndPixelsAreRecorded)
+{
+    CMetafileDevice device;
+    ASSERT_EQ(device.Open(nullptr, {0, 0, 200, 100}, 1000), 1);
+    device.SetWorldRect({0, 0, 200, 100}, true);
+    CTextAttributes text("Liberation Sans", 700, 1, 20, 1, 0, 2, 0, 0, kAlignLeft, kAlignBaseline);
+    device.SetTextAttributes(text);
+    device.DrawText("Caf\u00e9", {10, 50}, true);
+    device.SetRasterOperation(kRasterXorPen);
+    device.SetLineAttributes(CLineAttributes(0, 1, 0, kWidthPixels));
+    const std::vector<FloatPoint> line = {{0, 0}, {100, 100}};
+    device.DrawPolyline(line, true);
+    device.MakeCurrent();
+    device.FillPixels({5, 5, 5, 5});
+    std::unique_ptr<WindowsMetafile> metafile = device.Close();
+    std::vector<ReadRecord> records = ReadRecords(metafile->bytes);
+    std::vector<ReadRecord> rops = Only(records, 0x0104);
+    ASSERT_FALSE(rops.empty());
+    EXPECT_EQ(rops.back().parameters.at(0), kRasterXorPen);
+    // Pixels of a tiny shape are a small rectangle without a pen: bottom, right, top, left.
+    std::vector<ReadRecord> boxes = Only(records, 0x041B);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].parameters, (std::vector<int16_t> {7, 7, 5, 5}));
+
+    CGraphicGroup group;
+    CWindowsMetafileImporter importer;
+    ASSERT_EQ(importer.ImportBytes(metafile->placeableBytes, group), 0);
+    const CTextStringPrimitive* found = nullptr;
+    for (const CGraphicObject& child : group.Children())
+        if (auto* t = dynamic_cast<const CTextStringPrimitive*>(&child))
+            found = t;
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(*found->GetText(), "Caf\u00e9");
+    EXPECT_EQ(found->GetTextAttributes()->GetFaceName(), "Liberation Sans");
+    EXPECT_EQ(found->GetTextAttributes()->GetWeight(), 700);
+    EXPECT_EQ(found->GetTextAttributes()->GetItalic(), 1);
+    EXPECT_EQ(g_colorTable->GetColorValue(found->GetTextAttributes()->GetColorIndex()),
+        g_colorTable->GetColorValue(2));
 }
 
 TEST_F(MetafileDevice, ClosingWhileCurrentEndsTheDrawingFirst)
