@@ -1,0 +1,63 @@
+// mksample's reading and projecting of the sample data in res/sample.
+#include "tests/main/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <numbers>
+#include <sstream>
+
+namespace {
+
+std::string Mksample(const std::string& arguments, int* status = nullptr)
+{
+    std::string out;
+    int result
+        = testsupport::RunCommand(std::string(MAPDESK_BIN_DIR) + "/mksample " + arguments + " 2>&1", &out);
+    if (status)
+        *status = result;
+    return out;
+}
+
+TEST(Mksample, ReadsAndProjectsTheWholeSampleData)
+{
+    int status = -1;
+    std::string out = Mksample("--summary " + std::string(MAPDESK_SOURCE_DIR) + "/res/sample", &status);
+    ASSERT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("177 countries"), std::string::npos) << out;
+    EXPECT_NE(out.find(", 326 borders, 469 cities\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("\n0 positions dropped"), std::string::npos) << out;
+
+    // Outlines are cut at the antimeridian, so the map reaches x = pi a (World Miller on WGS 84).
+    std::istringstream lines(out.substr(out.find("extent ")));
+    std::string word;
+    double extent[4] = {};
+    lines >> word >> extent[0] >> extent[1] >> extent[2] >> extent[3];
+    EXPECT_NEAR(extent[2], std::numbers::pi * 6378137.0, 1.0);
+    EXPECT_LT(extent[0], -2.0e7);
+    EXPECT_LT(extent[1], -1.4e7); // Antarctica, whose ring is closed over the South Pole
+    EXPECT_GT(extent[3], 1.2e7);
+}
+
+TEST(Mksample, MalformedDataIsReportedByFile)
+{
+    testsupport::ScratchDir dir;
+    std::string sample = std::string(MAPDESK_SOURCE_DIR) + "/res/sample/";
+    for (const char* name : {"countries.geojson", "borders.geojson"})
+        std::filesystem::copy_file(sample + name, dir / name);
+    std::ofstream(dir / "cities.csv") << "name,country,longitude,latitude,population,capital\n"
+                                      << "\"Quoted, City\",XX,10.5,20.25,1000,1\n"
+                                      << "Nowhere,XX,200,0,5,0\n";
+    int status = 0;
+    std::string out = Mksample("--summary " + dir.Path().string(), &status);
+    EXPECT_NE(status, 0);
+    EXPECT_NE(out.find("cities.csv: line 3 is malformed"), std::string::npos) << out;
+
+    std::ofstream(dir / "borders.geojson") << "{\"type\": \"FeatureCollection\", \"features\": [";
+    out = Mksample("--summary " + dir.Path().string(), &status);
+    EXPECT_NE(status, 0);
+    EXPECT_NE(out.find("borders.geojson: not a JSON object"), std::string::npos) << out;
+}
+
+} // namespace

@@ -1,0 +1,131 @@
+#include "tools/mksample/sample_projection.h"
+
+#include "coordsys/coordinate_system.h"
+#include "coordsys/dictionary_file.h"
+#include "coordsys/map_projection.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+class Projector {
+public:
+    Projector(const CMapProjection& projection, ProjectedSample& out)
+        : projection_(projection)
+        , out_(out)
+    {
+    }
+
+    bool Project(const GeoPoint& p, MapPoint& m)
+    {
+        if (projection_.Forward(p.latitude, p.longitude, m.x, m.y) != 0) {
+            ++out_.droppedPoints;
+            return false;
+        }
+        minimum_ = {std::min(minimum_.x, m.x), std::min(minimum_.y, m.y)};
+        maximum_ = {std::max(maximum_.x, m.x), std::max(maximum_.y, m.y)};
+        return true;
+    }
+
+    std::vector<MapPoint> ProjectLine(const std::vector<GeoPoint>& line)
+    {
+        std::vector<MapPoint> points;
+        for (const GeoPoint& p : line) {
+            MapPoint m;
+            if (Project(p, m))
+                points.push_back(m);
+        }
+        return points;
+    }
+
+    bool Empty() const { return minimum_.x > maximum_.x; }
+    MapPoint Minimum() const { return minimum_; }
+    MapPoint Maximum() const { return maximum_; }
+
+private:
+    const CMapProjection& projection_;
+    ProjectedSample& out_;
+    MapPoint minimum_ {std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
+    MapPoint maximum_ {std::numeric_limits<double>::lowest(), std::numeric_limits<double>::lowest()};
+};
+
+void CloseRing(MapRing& ring)
+{
+    if (ring.size() > 1 && (ring.front().x != ring.back().x || ring.front().y != ring.back().y))
+        ring.push_back(ring.front());
+}
+
+} // namespace
+
+bool SampleProjectionSettings(
+    const std::string& dictionaryFolder, CProjectionSettings& settings, std::string& error)
+{
+    SetDictionaryDirectory(dictionaryFolder.c_str());
+    std::unique_ptr<CoordinateSystem> system = CreateCoordinateSystem(kSampleCoordinateSystem);
+    if (!system) {
+        error = std::string("the coordinate system ") + kSampleCoordinateSystem
+            + " is not in the dictionaries of " + dictionaryFolder;
+        return false;
+    }
+    settings = CProjectionSettings();
+    settings.SetFromCoordinateSystem(*system);
+    return true;
+}
+
+bool ProjectSample(
+    const SampleData& data, const CProjectionSettings& settings, ProjectedSample& out, std::string& error)
+{
+    out = {};
+    int result = 0;
+    const CMapProjection projection(settings, result);
+    if (result != 0) {
+        error = "the projection settings cannot be used (" + std::to_string(result) + ")";
+        return false;
+    }
+    Projector projector(projection, out);
+    for (const SampleCountry& country : data.countries) {
+        ProjectedCountry projected {&country, {}};
+        for (const GeoPolygon& polygon : country.polygons) {
+            std::vector<MapRing> rings;
+            for (const GeoRing& ring : polygon) {
+                MapRing points = projector.ProjectLine(ring);
+                CloseRing(points);
+                if (points.size() >= 4)
+                    rings.push_back(std::move(points));
+                else if (rings.empty())
+                    break; // without its outer ring the polygon's holes mean nothing
+            }
+            if (!rings.empty())
+                projected.polygons.push_back(std::move(rings));
+        }
+        if (!projected.polygons.empty())
+            out.countries.push_back(std::move(projected));
+    }
+    for (const SampleBorder& border : data.borders) {
+        ProjectedBorder projected {&border, projector.ProjectLine(border.points)};
+        if (projected.points.size() >= 2)
+            out.borders.push_back(std::move(projected));
+    }
+    for (const SampleCity& city : data.cities) {
+        ProjectedCity projected {&city, {}};
+        if (projector.Project(city.position, projected.position))
+            out.cities.push_back(projected);
+    }
+    if (projector.Empty()) {
+        error = "no position of the sample data could be projected";
+        return false;
+    }
+    MapPoint low = projector.Minimum(), high = projector.Maximum();
+    SampleMapArea& area = out.area;
+    area.extent = {low.x, low.y, high.x, high.y};
+    area.width = high.x - low.x;
+    area.height = high.y - low.y;
+    if (projection.Inverse(
+            (low.x + high.x) / 2, (low.y + high.y) / 2, area.centreLatitude, area.centreLongitude)
+        != 0) {
+        error = "the centre of the sample map cannot be converted back to longitude and latitude";
+        return false;
+    }
+    return true;
+}
