@@ -1,0 +1,270 @@
+#include "mapmodel/map_data.h"
+
+#include "graphics/window_surface.h"
+#include "mapmodel/label_placement.h"
+#include "mapmodel/layer_factory.h"
+#include "mapmodel/map_data_messages.h"
+#include "mapmodel/map_feature.h"
+#include "mapmodel/map_layer.h"
+#include "mapmodel/services/app_services.h"
+#include "mapmodel/services/draw_progress_monitor.h"
+#include "mapmodel/services/map_services.h"
+#include "mapmodel/services/settings_dialogs.h"
+
+#include <QString>
+
+#include <filesystem>
+
+namespace {
+
+// One layer of the map as the label pass sees it.
+class LayerInLabelPass : public ILabelPassLayer {
+public:
+    LayerInLabelPass(
+        CMapLayer& layer, CGraphicsDevice& device, CDrawProgressMonitor* monitor, CGraphicLayer& labels)
+        : layer_(layer)
+        , device_(device)
+        , monitor_(monitor)
+        , labels_(labels)
+    {
+    }
+
+    bool IsVisible() const override { return layer_.IsVisible() != 0; }
+    void ReserveLabelSpace(CLabelPlacer& placer) override { layer_.ReserveLabelSpace(placer.GetIndex()); }
+    void PlaceLabels(CLabelPlacer& placer) override
+    {
+        layer_.PlaceLabels(device_, monitor_, labels_, placer.GetIndex());
+    }
+
+private:
+    CMapLayer& layer_;
+    CGraphicsDevice& device_;
+    CDrawProgressMonitor* monitor_;
+    CGraphicLayer& labels_;
+};
+
+template <class T> int ReplaceWithCopies(std::vector<std::unique_ptr<T>>& owned, const std::vector<T*>& given)
+{
+    std::vector<std::unique_ptr<T>> copies;
+    for (const T* item : given)
+        copies.push_back(std::make_unique<T>(*item));
+    owned = std::move(copies);
+    return 1;
+}
+
+template <class T> void AppendOwned(const std::vector<std::unique_ptr<T>>& owned, std::vector<T*>& out)
+{
+    for (const auto& item : owned)
+        out.push_back(item.get());
+}
+
+} // namespace
+
+CMapData::CMapData(IMapDocument* document, IMapMessages* messages)
+    : document_(document)
+    , messages_(messages)
+    , labelLayer_(std::make_unique<CGraphicLayer>())
+    , spatialIndex_(std::make_unique<CSpatialIndex>())
+{
+}
+
+CMapData::~CMapData()
+{
+    Clear();
+}
+
+void CMapData::Open(const std::string& fileName, const std::string& temporaryName)
+{
+    Clear();
+    fileName_ = fileName;
+    temporaryName_ = temporaryName;
+    header_ = std::make_unique<MapHeader>();
+    ReadFile(temporaryName);
+    loaded_ = 1;
+}
+
+void CMapData::DeleteTemporaryCopy()
+{
+    if (!temporaryName_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(temporaryName_, ignored);
+    }
+    temporaryName_.clear();
+}
+
+void CMapData::Clear()
+{
+    loaded_ = 0;
+    DeleteTemporaryCopy();
+    fileName_.clear();
+    header_.reset();
+    DeleteAll();
+    labelLayer_->DeleteAll();
+    linkDefinitions_.clear();
+    accessEntries_.clear();
+    commandEntries_.clear();
+}
+
+void CMapData::SetHeader(const MapHeader& header)
+{
+    header_ = std::make_unique<MapHeader>(header);
+}
+
+void CMapData::Draw(CWindowSurface* surface, CDrawProgressMonitor* monitor, bool flag)
+{
+    IMainFrame* frame = GetMainFrame();
+    if (!frame || !header_ || !surface)
+        return;
+    frame->SetInfoText0("Drawing " + header_->title + "...");
+    surface->SetScreenTarget(0);
+    CLayerIterator layers(*this);
+    while (CMapLayer* layer = layers.Next()) {
+        layer->Render(*surface, monitor, flag);
+        if (!LabelPassMayGoOn())
+            break;
+    }
+    DrawLabels(*surface, monitor);
+    if (monitor && monitor->GetObjectCount() > 0)
+        surface->BlitToWindow(nullptr);
+    surface->SetScreenTarget(1);
+    if (IMainFrame* after = GetMainFrame())
+        after->SetInfoText0("");
+}
+
+void CMapData::DrawFromMemory(CGraphicsDevice& device, CDrawObserver* observer, bool clip)
+{
+    DrawLayers(device, observer, clip);
+    labelLayer_->Draw(device, observer, clip);
+}
+
+bool CMapData::DrawLabels(CGraphicsDevice& device, CDrawProgressMonitor* monitor)
+{
+    labelLayer_->DeleteAll();
+    std::vector<LayerInLabelPass> wrapped;
+    for (CMapLayer* layer : GetLayers())
+        wrapped.emplace_back(*layer, device, monitor, *labelLayer_);
+    std::vector<ILabelPassLayer*> pass;
+    for (auto& layer : wrapped)
+        pass.push_back(&layer);
+    return RunLabelPass(pass, *spatialIndex_);
+}
+
+CMapFeature* CMapData::HitTest(const CPickRegion& region)
+{
+    CLayerIterator layers(*this);
+    layers.ResetToTail();
+    while (CMapLayer* layer = layers.Previous())
+        if (CMapFeature* hit = layer->HitTest(region))
+            return hit;
+    return nullptr;
+}
+
+int CMapData::Compare(const CGraphicLayer& a, const CGraphicLayer& b) const
+{
+    if (int order = CSortedObjectList::Compare(a, b))
+        return order;
+    QString left = QString::fromUtf8(a.GetName().data(), static_cast<qsizetype>(a.GetName().size()));
+    QString right = QString::fromUtf8(b.GetName().data(), static_cast<qsizetype>(b.GetName().size()));
+    int names = left.compare(right, Qt::CaseInsensitive);
+    return names < 0 ? -1 : names > 0 ? 1 : 0;
+}
+
+void CMapData::InsertLayer(std::unique_ptr<CMapLayer> layer)
+{
+    layer->SetMap(this);
+    Insert(std::move(layer));
+}
+
+int CMapData::FindLinkDefinitions(
+    const std::vector<std::string>& layerNames, std::vector<CLinkDefinition*>& out) const
+{
+    int count = 0;
+    for (const auto& definition : linkDefinitions_)
+        if (definition->AppliesToAny(layerNames)) {
+            out.push_back(definition.get());
+            ++count;
+        }
+    return count;
+}
+
+void CMapData::GetAccessEntries(std::vector<CAccessEntry*>& out) const
+{
+    AppendOwned(accessEntries_, out);
+}
+
+void CMapData::GetCommandEntries(std::vector<CCommandEntry*>& out) const
+{
+    AppendOwned(commandEntries_, out);
+}
+
+int CMapData::SetLinkDefinitions(const std::vector<CLinkDefinition*>& definitions)
+{
+    return ReplaceWithCopies(linkDefinitions_, definitions);
+}
+
+int CMapData::SetAccessEntries(const std::vector<CAccessEntry*>& entries)
+{
+    return ReplaceWithCopies(accessEntries_, entries);
+}
+
+int CMapData::SetCommandEntries(const std::vector<CCommandEntry*>& entries)
+{
+    return ReplaceWithCopies(commandEntries_, entries);
+}
+
+int CMapData::EditLayer(CMapLayer& layer)
+{
+    ISettingsDialogs* dialogs = GetMapModelServices().dialogs;
+    int result = 0;
+    if (!dialogs || dialogs->RunLayerPropertySheet(layer, false, result) != 1)
+        return 0;
+    Resort();
+    return result;
+}
+
+int CMapData::AddNewLayer(int kind, double drawOrder)
+{
+    std::unique_ptr<CMapLayer> layer = CreateLayerOfKind(this, kind, drawOrder);
+    ISettingsDialogs* dialogs = GetMapModelServices().dialogs;
+    int result = 0;
+    if (!layer || !dialogs || dialogs->RunLayerPropertySheet(*layer, true, result) != 1)
+        return 0;
+    InsertLayer(std::move(layer));
+    return result;
+}
+
+IMapView* CMapData::FindView()
+{
+    return document_ ? document_->FindView() : nullptr;
+}
+
+// Remote layer data is not fetched yet: a layer without a stored picture stays empty.
+AttachmentReply CMapData::FetchAttachment(CMapLayer&)
+{
+    return {};
+}
+
+std::vector<CMapLayer*> CMapData::GetLayers()
+{
+    std::vector<CMapLayer*> layers;
+    CLayerIterator it(*this);
+    while (CMapLayer* layer = it.Next())
+        layers.push_back(layer);
+    return layers;
+}
+
+void CMapData::ShowWarning(const std::string& text)
+{
+    if (messages_)
+        messages_->Show(0, text, IMapMessages::kOk);
+}
+
+CMapLayer* CLayerIterator::Next()
+{
+    return static_cast<CMapLayer*>(CSortedObjectListIterator::Next());
+}
+
+CMapLayer* CLayerIterator::Previous()
+{
+    return static_cast<CMapLayer*>(CSortedObjectListIterator::Previous());
+}
