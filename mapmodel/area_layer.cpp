@@ -1,10 +1,17 @@
 #include "mapmodel/area_layer.h"
 
 #include "graphics/gdi_device.h"
+#include "graphics/plane_geometry.h"
 #include "mapmodel/area_classification.h"
+#include "mapmodel/label_placer.h"
+#include "mapmodel/layer_labels.h"
 #include "mapmodel/layer_drawing.h"
 #include "mapmodel/layer_legend.h"
 #include "mapmodel/map_feature_kinds.h"
+#include "mapmodel/picture_interpreter.h"
+
+#include <cmath>
+#include <new>
 
 namespace {
 
@@ -91,4 +98,55 @@ std::unique_ptr<CMapFeature> CAreaLayer::CreateFeature(std::optional<std::string
                                                        std::optional<std::string_view> description)
 {
     return std::make_unique<CAreaFeature>(name, description, this);
+}
+
+namespace {
+
+// An area of which less than this part lies in the visible rectangle gets no label.
+constexpr double kMinimumVisibleFraction = 0.25;
+
+bool Inside(const FloatRect& box, const FloatRect& clip)
+{
+    return box.x0 >= clip.x0 && box.x1 <= clip.x1 && box.y0 >= clip.y0 && box.y1 <= clip.y1;
+}
+
+}  // namespace
+
+void CAreaLayer::PlaceLabels(CGraphicsDevice& device, CGraphicLayer& labelLayer, CLabelPlacer& placer)
+{
+    LabelRun run;
+    if (!BeginLabelRun(*this, run))
+        return;
+    run.text->SetHorizontalAlignment(kAlignCentre);
+    run.text->SetVerticalAlignment(kAlignHalf);
+    std::vector<FloatPoint> points;
+    std::vector<int> counts;
+    try {
+        points.reserve(kPictureMaxPoints);
+        counts.reserve(kPictureMaxRings);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    const FloatRect clip = device.GetClipRect();
+    ForEachFeatureToLabel(*this, device, placer, [&](CMapFeature& feature) {
+        auto* area = dynamic_cast<CAreaFeature*>(&feature);
+        if (!area)
+            return;
+        FloatRect box{};
+        FloatPoint anchor{};
+        if (Inside(feature.GetBoundingBox(box), clip)) {
+            area->GetLabelAnchor(anchor);
+        } else {
+            int pieces = 0;
+            area->ClipToRect(clip, points, counts, pieces);
+            const double visible = std::fabs(RingsAreaWithHoles(points, counts)) / std::fabs(area->GetArea());
+            if (pieces == 0 || !(visible >= kMinimumVisibleFraction))
+                return;
+            LargestRingLabelPoint(points, counts, anchor);
+        }
+        const std::string name(feature.GetName());
+        const CLabelPlacer::Quad box4 = run.text->GetTextBox(name, anchor);
+        if (placer.PlaceFirstFree({&box4, 1}, &feature) == 0)
+            AddPlacedLabel(labelLayer, device, run, name, anchor, run.text);
+    });
 }

@@ -13,6 +13,7 @@ public:
     // False also when the only style draws neither edge nor interior.
     bool CanShow() override;
     int DrawLegend(ILegendTextDevice& device) override;
+    void PlaceLabels(CGraphicsDevice& device, CGraphicLayer& labelLayer, CLabelPlacer& placer) override;
     std::unique_ptr<CClassification> CreateClassification() override;
     std::unique_ptr<CMapFeature> CreateFeature(std::optional<std::string_view> name,
                                                std::optional<std::string_view> description) override;

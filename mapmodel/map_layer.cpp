@@ -355,9 +355,9 @@ int CMapLayer::DrawLegend(ILegendTextDevice&)
     return 0;
 }
 
-void CMapLayer::ReserveLabelSpace(CSpatialIndex&) {}
+void CMapLayer::ReserveLabelSpace(CLabelPlacer&) {}
 
-void CMapLayer::PlaceLabels(CGraphicsDevice&, CDrawProgressMonitor*, CGraphicLayer&, CSpatialIndex&) {}
+void CMapLayer::PlaceLabels(CGraphicsDevice&, CGraphicLayer&, CLabelPlacer&) {}
 
 // ---- classifications and features -----------------------------------------------------------
 

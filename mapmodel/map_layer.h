@@ -19,12 +19,11 @@
 #include <string_view>
 
 class CCgmReader;
-class CDrawProgressMonitor;
+class CLabelPlacer;
 class CLabelStyle;
 class CLayerSymbolLibrary;
 class CMapFeature;
 class CPickRegion;
-class CSpatialIndex;
 class ILegendTextDevice;
 class ITextDevice;
 class CompoundStorage;
@@ -127,9 +126,10 @@ public:
     virtual void Render(CGraphicsDevice& device, CDrawObserver* observer, bool clip);
     virtual bool CanShow();
     virtual int DrawLegend(ILegendTextDevice& device);
-    virtual void ReserveLabelSpace(CSpatialIndex& index);
-    virtual void PlaceLabels(CGraphicsDevice& device, CDrawProgressMonitor* monitor, CGraphicLayer& labelLayer,
-                             CSpatialIndex& index);
+    // The label pass: the space the layer's symbols keep free of labels, and the layer's labels,
+    // each appended to the label layer and drawn as it is placed.
+    virtual void ReserveLabelSpace(CLabelPlacer& placer);
+    virtual void PlaceLabels(CGraphicsDevice& device, CGraphicLayer& labelLayer, CLabelPlacer& placer);
     // Forgets the loaded and the stored picture: the next drawing fetches it.
     virtual void DiscardPicture();
     virtual void SetClassifications(const CClassificationList& list);

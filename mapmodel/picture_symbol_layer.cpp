@@ -3,7 +3,12 @@
 #include "graphics/attribute_overrides.h"
 #include "graphics/gdi_device.h"
 #include "graphics/symbol_definition.h"
+#include "graphics/font_description.h"
+#include "mapmodel/label_placer.h"
+#include "mapmodel/label_style.h"
 #include "mapmodel/labelled_symbol_instance.h"
+#include "mapmodel/layer_labels.h"
+#include "mapmodel/services/app_services.h"
 #include "mapmodel/layer_drawing.h"
 #include "mapmodel/layer_legend.h"
 #include "mapmodel/layer_symbol_library.h"
@@ -127,4 +132,56 @@ std::unique_ptr<CMapFeature> CPictureSymbolLayer::CreateFeature(std::optional<st
                                                                 std::optional<std::string_view> description)
 {
     return std::make_unique<CPictureSymbolFeature>(name, description, this);
+}
+
+void CPictureSymbolLayer::ReserveLabelSpace(CLabelPlacer& placer)
+{
+    const CClassification* classification = CurrentClassification();
+    IMapView* view = GetDocumentView();
+    if (!classification || classification->GetLabelsOverSymbols() || !view)
+        return;
+    FloatRect visible{};
+    view->GetVisibleRect(&visible.x0);
+    CLayerChildIterator it(*this);
+    it.SetFilter(&visible);
+    while (CMapFeature* feature = it.Next()) {
+        FloatRect box{};
+        placer.ReserveSpace(feature->GetBoundingBox(box), feature);
+    }
+}
+
+void CPictureSymbolLayer::PlaceLabels(CGraphicsDevice& device, CGraphicLayer& labelLayer, CLabelPlacer& placer)
+{
+    LabelRun run;
+    if (!BeginLabelRun(*this, run))
+        return;
+    float gap = 0;
+    FontDescription font;
+    if (run.text->GetFontMetrics(font, true) && font.emHeight > 0)
+        gap = font.descent / font.emHeight * run.text->GetHeight();
+    auto* style = dynamic_cast<const CPictureLabelStyle*>(run.style);
+    const std::array<int, 8>& positions = CandidatesFor(style ? style->GetKind() : kDefaultPlacementKind);
+    std::array<CLabelPlacer::Quad, 8> candidates;
+    std::array<FloatPoint, 8> anchors;
+    std::array<RefPtr<CTextAttributes>, 8> aligned;
+    ForEachFeatureToLabel(*this, device, placer, [&](CMapFeature& feature) {
+        auto* symbol = dynamic_cast<CPictureSymbolFeature*>(&feature);
+        if (!symbol)
+            return;
+        FloatPoint position;
+        symbol->GetSymbolPosition(position);
+        const float scale = symbol->GetSymbolScale();
+        const std::string name(feature.GetName());
+        for (std::size_t i = 0; i < positions.size(); ++i) {
+            int horizontal = 0, vertical = 0;
+            PlaceSymbol(positions[i], position, scale, gap, anchors[i], horizontal, vertical);
+            aligned[i] = MakeRef<CTextAttributes>(*run.text);
+            aligned[i]->SetHorizontalAlignment(horizontal);
+            aligned[i]->SetVerticalAlignment(vertical);
+            candidates[i] = aligned[i]->GetTextBox(name, anchors[i]);
+        }
+        placer.PlaceFirstFree(candidates, &feature, [&](int k) {
+            AddPlacedLabel(labelLayer, device, run, name, anchors[std::size_t(k)], aligned[std::size_t(k)]);
+        });
+    });
 }

@@ -28,6 +28,9 @@ public:
 
     void Render(CGraphicsDevice& device, CDrawObserver* observer, bool clip) override;
     int DrawLegend(ILegendTextDevice& device) override;
+    // Without a classification, or when labels may cover symbols, nothing is reserved.
+    void ReserveLabelSpace(CLabelPlacer& placer) override;
+    void PlaceLabels(CGraphicsDevice& device, CGraphicLayer& labelLayer, CLabelPlacer& placer) override;
     // After the assignment, pictures that no classification shows leave the library.
     void SetClassifications(const CClassificationList& list) override;
     std::unique_ptr<CClassification> CreateClassification() override;
