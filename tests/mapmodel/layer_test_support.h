@@ -7,6 +7,8 @@
 #include "mapmodel/map_layer.h"
 #include "mapmodel/services/draw_progress_monitor.h"
 #include "tests/graphics/cgm_test_bytes.h"
+#include "tests/main/test_support.h"
+#include "tests/mapmodel/fake_services.h"
 
 #include <string>
 #include <vector>
@@ -138,5 +140,23 @@ inline Bytes Picture(std::initializer_list<Bytes> body, bool withEnd = true)
     }
     return out;
 }
+
+// A map of 1000 x 1000 world units shown whole, with the fakes of a running program, whose data
+// server answers every request with the picture served last.
+class ServedMap {
+public:
+    ServedMap() { map.view = &view; }
+    void Serve(const Bytes& picture)
+    {
+        testsupport::WriteBytes(reply, picture);
+        map.reply = {200, reply.string(), 0, picture.size()};
+    }
+
+    fakes::FakeHost host;
+    fakes::FakeMapView view;
+    FakeLayerMap map;
+    testsupport::ScratchDir scratch;
+    std::filesystem::path reply = scratch / "reply.cgm";
+};
 
 }  // namespace layertest
