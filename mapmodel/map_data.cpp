@@ -20,26 +20,20 @@ namespace {
 // One layer of the map as the label pass sees it.
 class LayerInLabelPass : public ILabelPassLayer {
 public:
-    LayerInLabelPass(
-        CMapLayer& layer, CGraphicsDevice& device, CDrawProgressMonitor* monitor, CGraphicLayer& labels)
+    LayerInLabelPass(CMapLayer& layer, CGraphicsDevice& device, CGraphicLayer& labels)
         : layer_(layer)
         , device_(device)
-        , monitor_(monitor)
         , labels_(labels)
     {
     }
 
     bool IsVisible() const override { return layer_.IsVisible() != 0; }
-    void ReserveLabelSpace(CLabelPlacer& placer) override { layer_.ReserveLabelSpace(placer.GetIndex()); }
-    void PlaceLabels(CLabelPlacer& placer) override
-    {
-        layer_.PlaceLabels(device_, monitor_, labels_, placer.GetIndex());
-    }
+    void ReserveLabelSpace(CLabelPlacer& placer) override { layer_.ReserveLabelSpace(placer); }
+    void PlaceLabels(CLabelPlacer& placer) override { layer_.PlaceLabels(device_, labels_, placer); }
 
 private:
     CMapLayer& layer_;
     CGraphicsDevice& device_;
-    CDrawProgressMonitor* monitor_;
     CGraphicLayer& labels_;
 };
 
@@ -142,11 +136,15 @@ bool CMapData::DrawLabels(CGraphicsDevice& device, CDrawProgressMonitor* monitor
     labelLayer_->DeleteAll();
     std::vector<LayerInLabelPass> wrapped;
     for (CMapLayer* layer : GetLayers())
-        wrapped.emplace_back(*layer, device, monitor, *labelLayer_);
+        wrapped.emplace_back(*layer, device, *labelLayer_);
     std::vector<ILabelPassLayer*> pass;
     for (auto& layer : wrapped)
         pass.push_back(&layer);
-    return RunLabelPass(pass, *spatialIndex_);
+    // Each placed label is reported to the monitor, whose answer may cancel the pass.
+    const auto report = [monitor, this](LabelQuad quad) {
+        return monitor ? monitor->AddQuadBounds({quad[0], quad[1], quad[2], quad[3]}, *labelLayer_) : 0;
+    };
+    return RunLabelPass(pass, *spatialIndex_, report);
 }
 
 CMapFeature* CMapData::HitTest(const CPickRegion& region)
