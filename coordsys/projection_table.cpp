@@ -22,6 +22,15 @@ void SetupAlbersEqualArea(CoordinateSystem& cs);
 void SetupEquidistantConic(CoordinateSystem& cs);
 void SetupPolyconic(CoordinateSystem& cs);
 void SetupModifiedPolyconic(CoordinateSystem& cs);
+void SetupStereographicTowardsPoint(CoordinateSystem& cs);
+void SetupStereographic(CoordinateSystem& cs);
+void SetupLambertAzimuthalTowardsPoint(CoordinateSystem& cs);
+void SetupLambertAzimuthal(CoordinateSystem& cs);
+void SetupAzimuthalEquidistant(CoordinateSystem& cs);
+void SetupAzimuthalEquidistantTowardsPoint(CoordinateSystem& cs);
+void SetupAzimuthalEquidistantTowardsPointFirstQuadrant(CoordinateSystem& cs);
+void SetupGnomonic(CoordinateSystem& cs);
+void SetupOrthographic(CoordinateSystem& cs);
 
 const ProjectionTableEntry g_projectionTable[kProjectionTableEntries + 1] = {
     {"GEO", SetupGeographic, "Geographic (longitude and latitude)"},
@@ -29,6 +38,7 @@ const ProjectionTableEntry g_projectionTable[kProjectionTableEntries + 1] = {
     {"MILLER", SetupMiller, "Miller cylindrical"},
     {"EQUIRECT", SetupEquidistantCylindrical, "Equidistant cylindrical"},
     {"TM", SetupTransverseMercator, "Transverse Mercator"},
+    // Held back (SetupCassini) until ESRI 54028's world-wide area is one the ellipsoid's series serves.
     {"CASSINI", nullptr, "Cassini"},
     {"HOM-AZ", SetupObliqueMercatorCentre, "Oblique Mercator, centre and azimuth"},
     {"HOM-AZ-SKEW", SetupObliqueMercatorCentreSkew, "Oblique Mercator, centre and azimuth, skew output"},
@@ -40,15 +50,20 @@ const ProjectionTableEntry g_projectionTable[kProjectionTableEntries + 1] = {
     {"EQDC", SetupEquidistantConic, "Equidistant conic"},
     {"POLYCONIC", SetupPolyconic, "Polyconic"},
     {"IMW-POLYCONIC", SetupModifiedPolyconic, "Modified polyconic"},
-    {"STEREO-PT", nullptr, "Stereographic, grid azimuth towards a point"},
-    {"STEREO", nullptr, "Stereographic, grid azimuth given"},
-    {"LAEA-PT", nullptr, "Lambert azimuthal equal-area, grid azimuth towards a point"},
-    {"LAEA", nullptr, "Lambert azimuthal equal-area, grid azimuth given"},
-    {"AZEQD", nullptr, "Azimuthal equidistant, grid azimuth given"},
-    {"AZEQD-PT", nullptr, "Azimuthal equidistant, grid azimuth towards a point"},
-    {"AZEQD-PT-Q1", nullptr, "Azimuthal equidistant, towards a point, quadrant 1"},
+    {"STEREO-PT", SetupStereographicTowardsPoint, "Stereographic, grid azimuth towards a point"},
+    {"STEREO", SetupStereographic, "Stereographic, grid azimuth given"},
+    {"LAEA-PT", SetupLambertAzimuthalTowardsPoint,
+        "Lambert azimuthal equal-area, grid azimuth towards a point"},
+    {"LAEA", SetupLambertAzimuthal, "Lambert azimuthal equal-area, grid azimuth given"},
+    {"AZEQD", SetupAzimuthalEquidistant, "Azimuthal equidistant, grid azimuth given"},
+    {"AZEQD-PT", SetupAzimuthalEquidistantTowardsPoint,
+        "Azimuthal equidistant, grid azimuth towards a point"},
+    {"AZEQD-PT-Q1", SetupAzimuthalEquidistantTowardsPointFirstQuadrant,
+        "Azimuthal equidistant, towards a point, quadrant 1"},
+    // Held back (SetupGnomonic) until ESRI 102034 and 102036 stop short of the horizon, which no
+    // gnomonic reaches.
     {"GNOMONIC", nullptr, "Gnomonic"},
-    {"ORTHOGRAPHIC", nullptr, "Orthographic"},
+    {"ORTHOGRAPHIC", SetupOrthographic, "Orthographic"},
     {"ROBINSON", nullptr, "Robinson"},
     {"SINUSOIDAL", nullptr, "Sinusoidal"},
     {"VANDERGRINTEN", nullptr, "Van der Grinten"},

@@ -131,7 +131,7 @@ void ExpectScale(const char* what, double ours, double theirs, ProjScale which, 
 std::string ProjNumber(double value)
 {
     char text[64];
-    const auto end = std::to_chars(text, text + sizeof(text), value, std::chars_format::fixed, 9).ptr;
+    const auto end = std::to_chars(text, text + sizeof(text), value, std::chars_format::fixed, 12).ptr;
     return std::string(text, end);
 }
 
@@ -278,14 +278,20 @@ void ExpectFactorsAgreeWithProj(const FamilyCase& c, const FactorCheck& check)
         const CoordinatePair& p = c.positions[i];
         const ProjFactors& f = factors[i];
         SCOPED_TRACE(Where(c, p));
+        // PROJ's factors are numerical derivatives, which a pole leaves without meaning.
+        if (std::fabs(p[1]) >= 90.0 - 1e-9) {
+            continue;
+        }
         ASSERT_FALSE(std::isnan(f.h)) << "PROJ gives no factors";
         ExpectScale("Scale", cs.operations.Scale(cs.derived, p), Pick(f, check.scale), check.scale, check);
         ExpectScale("ParallelScale", cs.operations.ParallelScale(cs.derived, p), Pick(f, check.parallelScale),
             check.parallelScale, check);
         ExpectScale("MeridianScale", cs.operations.MeridianScale(cs.derived, p), Pick(f, check.meridianScale),
             check.meridianScale, check);
-        if (check.convergence == FactorCheck::Convergence::meridian) {
-            EXPECT_NEAR(cs.operations.Convergence(cs.derived, p), f.convergence, check.convergenceDegrees)
+        // At a pole every direction is south: no convergence to compare.
+        if (check.convergence == FactorCheck::Convergence::meridian && std::fabs(p[1]) < 90.0 - 1e-9) {
+            EXPECT_NEAR(LongitudeDelta(cs.operations.Convergence(cs.derived, p), f.convergence), 0.0,
+                check.convergenceDegrees)
                 << "Convergence";
         }
     }
@@ -297,6 +303,9 @@ void ExpectFactorsAgreeWithProj(const FamilyCase& c, const FactorCheck& check)
     for (std::size_t i = 0; i < c.positions.size(); ++i) {
         const CoordinatePair& p = c.positions[i];
         SCOPED_TRACE(Where(c, p));
+        if (std::fabs(p[1]) >= 90.0 - 1e-9) {
+            continue;
+        }
         ASSERT_FALSE(std::isnan(azimuths[i])) << "PROJ gives no azimuth";
         EXPECT_NEAR(LongitudeDelta(cs.operations.Convergence(cs.derived, p), azimuths[i]), 0.0,
             check.convergenceDegrees)
@@ -307,25 +316,29 @@ void ExpectFactorsAgreeWithProj(const FamilyCase& c, const FactorCheck& check)
 std::vector<double> ProjGridNorthAzimuths(const FamilyCase& c)
 {
     constexpr double kStepMetres = 5.0;
-    // Both ends come back through PROJ's inverse, so that its round-trip error cancels.
+    // The ends come back through PROJ's inverse, so that its round-trip error cancels, and the
+    // azimuths up and down the grid are averaged, so that the curving of grid north's line does.
     const std::vector<CoordinatePair> grid = RunProj(c.proj, c.positions, false);
+    const std::size_t n = c.positions.size();
     std::vector<CoordinatePair> ends = grid;
-    for (CoordinatePair g : grid) {
-        g[1] += kStepMetres * c.settings.combinedScale;
-        ends.push_back(g);
+    for (const double step : {kStepMetres, -kStepMetres}) {
+        for (CoordinatePair g : grid) {
+            g[1] += step * c.settings.combinedScale;
+            ends.push_back(g);
+        }
     }
     const std::vector<CoordinatePair> back = RunProj(c.proj, ends, true);
-    const std::size_t n = c.positions.size();
-    if (back.size() != 2 * n) {
+    if (back.size() != 3 * n) {
         return {};
     }
     testsupport::ScratchDir dir;
     {
         std::ofstream input(dir / "pairs.txt");
         input.precision(17);
-        for (std::size_t i = 0; i < n; ++i) {
-            input << back[i][1] << ' ' << back[i][0] << ' ' << back[n + i][1] << ' ' << back[n + i][0]
-                  << '\n';
+        for (std::size_t i = 0; i < 2 * n; ++i) {
+            const CoordinatePair& from = back[i % n];
+            const CoordinatePair& to = back[n + i];
+            input << from[1] << ' ' << from[0] << ' ' << to[1] << ' ' << to[0] << '\n';
         }
     }
     const std::string axes = c.settings.a == c.settings.b ? "+R=" + ProjNumber(c.settings.a)
@@ -336,16 +349,18 @@ std::vector<double> ProjGridNorthAzimuths(const FamilyCase& c)
         != 0) {
         return {};
     }
-    std::vector<double> azimuths;
+    std::vector<double> forward;
     std::istringstream lines(out);
     std::string line;
     while (std::getline(lines, line)) {
-        azimuths.push_back(Number(line));
+        forward.push_back(Number(line));
     }
-    azimuths.resize(n, kNaN);
+    forward.resize(2 * n, kNaN);
+    std::vector<double> azimuths(n, kNaN);
     for (std::size_t i = 0; i < n; ++i) {
-        if (!std::isfinite(back[i][0]) || !std::isfinite(back[n + i][0])) {
-            azimuths[i] = kNaN;
+        if (std::isfinite(back[i][0]) && std::isfinite(back[n + i][0]) && std::isfinite(back[2 * n + i][0])) {
+            const double up = forward[i], down = forward[n + i] + 180.0;
+            azimuths[i] = up + LongitudeDelta(down, up) / 2.0;
         }
     }
     return azimuths;
