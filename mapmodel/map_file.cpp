@@ -11,6 +11,7 @@
 #include "platform/storage/compound_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -411,6 +412,21 @@ std::string NewWorkingCopyName()
     return MakeUniqueFile((std::filesystem::temp_directory_path() / "mapdesk-map-").string());
 }
 
+// The saved file keeps the permissions of the file it replaces; a new one gets the usual ones.
+bool TakeModeOf(const std::string& target, const std::string& file)
+{
+    struct stat existing {};
+    mode_t mode = 0;
+    if (stat(target.c_str(), &existing) == 0) {
+        mode = existing.st_mode & 07777;
+    } else {
+        mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+    return chmod(file.c_str(), mode) == 0;
+}
+
 int Compress(const std::string& source, const std::string& target)
 {
     if (IMainFrame* frame = GetMainFrame())
@@ -433,7 +449,7 @@ void SaveMapFile(CMapData& map, const std::string& target)
     std::filesystem::path path(target);
     std::string partial
         = MakeUniqueFile((path.parent_path() / ("." + path.filename().string() + ".saving-")).string());
-    bool placed = Compress(workingCopy, partial) == 0 && FlushToDisk(partial, O_RDONLY);
+    bool placed = Compress(workingCopy, partial) == 0 && FlushToDisk(partial, O_RDONLY) && TakeModeOf(target, partial);
     if (placed) {
         std::error_code error;
         std::filesystem::rename(partial, target, error);

@@ -61,3 +61,31 @@ TEST(Mksample, MalformedDataIsReportedByFile)
 }
 
 } // namespace
+
+namespace {
+
+// The written map holds a layer of every kind with its stored picture, and the records.
+TEST(Mksample, WritesTheSampleMap)
+{
+    testsupport::ScratchDir dir;
+    int status = -1;
+    std::string map = (dir / "sample.map").string();
+    std::string out = Mksample(std::string(MAPDESK_SOURCE_DIR) + "/res/sample " + map, &status);
+    ASSERT_EQ(status, 0) << out;
+    std::string info;
+    ASSERT_EQ(testsupport::RunCommand(std::string(MAPDESK_BIN_DIR) + "/mapinfo " + map, &info), 0) << info;
+    for (const char* line :
+        {"projection MILLER", "command entries: 4", "layers: 5", "\"Countries\": areas (kind 4)",
+            "\"Borders\": lines (kind 3)", "\"Cities\": picture symbols (kind 1)",
+            "\"Capitals\": font symbols (kind 2)", "\"Oceans\": texts (kind 10)", "value \"area_km2\"",
+            "value \"neighbours\"", "symbol library: 3 symbols", "link definitions: 1", "access entries: 2"})
+        EXPECT_NE(info.find(line), std::string::npos) << line << "\n" << info;
+    EXPECT_EQ(info.find("cannot be opened"), std::string::npos) << info;
+    std::size_t stored = 0;
+    for (std::size_t at = info.find("bytes stored"); at != std::string::npos;
+         at = info.find("bytes stored", at + 1))
+        ++stored;
+    EXPECT_EQ(stored, 5u) << info;
+}
+
+} // namespace

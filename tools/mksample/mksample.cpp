@@ -1,12 +1,20 @@
-// mksample: the sample map from the public data in res/sample. For now it reads the data and
-// projects it through the coordinate-system library, and tells what it found:
+// mksample: the sample map from the public data in res/sample, projected through the
+// coordinate-system library and written through the map model's own writer:
 //
-//     mksample --summary DATA_FOLDER [DICTIONARY_FOLDER]
+//     mksample DATA_FOLDER OUT.map [DICTIONARY_FOLDER]
+//     mksample --summary DATA_FOLDER [DICTIONARY_FOLDER]   (what the data holds, nothing written)
 //
 // DICTIONARY_FOLDER holds the coordinate-system dictionaries (default: share/mapdesk beside
 // the program's bin folder).
+#include "mapmodel/map_data_messages.h"
+#include "mapmodel/map_file.h"
+#include "mapmodel/storage_exception.h"
 #include "tools/mksample/sample_data.h"
+#include "tools/mksample/sample_map.h"
+#include "tools/mksample/sample_pictures.h"
+
 #include "tools/mksample/sample_projection.h"
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -48,20 +56,64 @@ void PrintSummary(const SampleData& data, const ProjectedSample& projected)
 
 } // namespace
 
+// Saving without a user: every question is answered yes; warnings are printed.
+class SaveAnyway : public IMapMessages {
+public:
+    int Show(int, const std::string& text, Buttons buttons) override
+    {
+        if (buttons == kOk)
+            std::fprintf(stderr, "mksample: %s\n", text.c_str());
+        return kAnswerYes;
+    }
+};
+
+int WriteMap(const SampleData&, const ProjectedSample& projected, const CProjectionSettings& settings,
+    const std::string& out)
+{
+    SaveAnyway answers;
+    SampleMapData map(nullptr, &answers);
+    BuildSampleMap(map, projected, settings);
+    std::string pictures = (std::filesystem::temp_directory_path() / "mksample-XXXXXX").string();
+    if (!mkdtemp(pictures.data()))
+        return Fail("no folder for the layer pictures");
+    std::string error;
+    int status = 0;
+    if (!map.WritePictures(projected, pictures, error)) {
+        status = Fail(error);
+    } else {
+        try {
+            SaveMapFile(map, out);
+        } catch (const CStorageException& e) {
+            status = Fail(out + ": " + e.what() + " (code " + std::to_string(e.GetCode()) + ")");
+        }
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(pictures, ignored);
+    return status;
+}
+
 int main(int argc, char** argv)
 {
-    if (argc < 3 || argc > 4 || std::string(argv[1]) != "--summary")
-        return Fail("usage: mksample --summary DATA_FOLDER [DICTIONARY_FOLDER]");
+    bool summary = argc > 1 && std::string(argv[1]) == "--summary";
+    int first = summary ? 2 : 1;
+    int needed = summary ? 1 : 2;
+    if (argc < first + needed || argc > first + needed + 1)
+        return Fail("usage: mksample DATA_FOLDER OUT.map [DICTIONARY_FOLDER] | --summary DATA_FOLDER "
+                    "[DICTIONARY_FOLDER]");
     SampleData data;
     std::string error;
-    if (!ReadSampleData(argv[2], data, error))
+    if (!ReadSampleData(argv[first], data, error))
         return Fail(error);
     CProjectionSettings settings;
-    if (!SampleProjectionSettings(argc == 4 ? argv[3] : DefaultDictionaryFolder(), settings, error))
+    std::string dictionaries = argc > first + needed ? argv[first + needed] : DefaultDictionaryFolder();
+    if (!SampleProjectionSettings(dictionaries, settings, error))
         return Fail(error);
     ProjectedSample projected;
     if (!ProjectSample(data, settings, projected, error))
         return Fail(error);
-    PrintSummary(data, projected);
-    return 0;
+    if (summary) {
+        PrintSummary(data, projected);
+        return 0;
+    }
+    return WriteMap(data, projected, settings, argv[first + 1]);
 }
