@@ -4,8 +4,8 @@
 #include "graphics/plane_geometry.h"
 #include "mapmodel/area_classification.h"
 #include "mapmodel/label_placer.h"
-#include "mapmodel/layer_labels.h"
 #include "mapmodel/layer_drawing.h"
+#include "mapmodel/layer_labels.h"
 #include "mapmodel/layer_legend.h"
 #include "mapmodel/map_feature_kinds.h"
 #include "mapmodel/picture_interpreter.h"
@@ -20,7 +20,7 @@ constexpr double kSampleWidth = 1.5;
 constexpr float kSampleMargin = 2;
 constexpr float kTextGap = 4;
 
-}  // namespace
+} // namespace
 
 void CAreaLayer::DrawClassifiedAreas(CGraphicsDevice& device, CDrawObserver* observer, bool clip)
 {
@@ -81,11 +81,11 @@ int CAreaLayer::DrawLegend(ILegendTextDevice& textDevice)
         item->ApplyToFill(fill);
         device.SetEdgeAttributes(edge);
         device.SetFillAttributes(fill);
-        device.DrawRectangle(FloatRect{0, kSampleMargin, float(h * kSampleWidth), h - kSampleMargin}.Normalised(),
-                             true);
+        device.DrawRectangle(
+            FloatRect {0, kSampleMargin, float(h * kSampleWidth), h - kSampleMargin}.Normalised(), true);
     };
     DrawLegendRows(textDevice, *classification, {textX, int(float(text.x1 - text.x0 + 1) - textX)}, sample,
-                   [&] { sample(0); });
+        [&] { sample(0); });
     return 1;
 }
 
@@ -94,8 +94,8 @@ std::unique_ptr<CClassification> CAreaLayer::CreateClassification()
     return std::make_unique<CAreaClassification>();
 }
 
-std::unique_ptr<CMapFeature> CAreaLayer::CreateFeature(std::optional<std::string_view> name,
-                                                       std::optional<std::string_view> description)
+std::unique_ptr<CMapFeature> CAreaLayer::CreateFeature(
+    std::optional<std::string_view> name, std::optional<std::string_view> description)
 {
     return std::make_unique<CAreaFeature>(name, description, this);
 }
@@ -110,7 +110,7 @@ bool Inside(const FloatRect& box, const FloatRect& clip)
     return box.x0 >= clip.x0 && box.x1 <= clip.x1 && box.y0 >= clip.y0 && box.y1 <= clip.y1;
 }
 
-}  // namespace
+} // namespace
 
 void CAreaLayer::PlaceLabels(CGraphicsDevice& device, CGraphicLayer& labelLayer, CLabelPlacer& placer)
 {
@@ -132,8 +132,8 @@ void CAreaLayer::PlaceLabels(CGraphicsDevice& device, CGraphicLayer& labelLayer,
         auto* area = dynamic_cast<CAreaFeature*>(&feature);
         if (!area)
             return;
-        FloatRect box{};
-        FloatPoint anchor{};
+        FloatRect box {};
+        FloatPoint anchor {};
         if (Inside(feature.GetBoundingBox(box), clip)) {
             area->GetLabelAnchor(anchor);
         } else {

@@ -15,8 +15,8 @@ public:
     int DrawLegend(ILegendTextDevice& device) override;
     void PlaceLabels(CGraphicsDevice& device, CGraphicLayer& labelLayer, CLabelPlacer& placer) override;
     std::unique_ptr<CClassification> CreateClassification() override;
-    std::unique_ptr<CMapFeature> CreateFeature(std::optional<std::string_view> name,
-                                               std::optional<std::string_view> description) override;
+    std::unique_ptr<CMapFeature> CreateFeature(
+        std::optional<std::string_view> name, std::optional<std::string_view> description) override;
 
 private:
     void DrawClassifiedAreas(CGraphicsDevice& device, CDrawObserver* observer, bool clip);

@@ -9,7 +9,7 @@
 #include "mapmodel/map_layer.h"
 
 void DrawFeatureByFeature(CMapLayer& layer, CGraphicsDevice& device, CDrawObserver* observer, bool clip,
-                          const CClassification& classification)
+    const CClassification& classification)
 {
     if (observer && observer->BeforeLayer(layer) != 0)
         return;
@@ -30,7 +30,7 @@ void DrawFeatureByFeature(CMapLayer& layer, CGraphicsDevice& device, CDrawObserv
 }
 
 void DrawSymbolFeatures(CMapLayer& layer, CGraphicsDevice& device, CDrawObserver* observer, bool clip,
-                        const CClassification& classification, bool pictureSymbols)
+    const CClassification& classification, bool pictureSymbols)
 {
     if (observer && observer->BeforeLayer(layer) != 0)
         return;
@@ -39,7 +39,7 @@ void DrawSymbolFeatures(CMapLayer& layer, CGraphicsDevice& device, CDrawObserver
     CLayerChildIterator it(layer);
     while (CMapFeature* feature = it.Next()) {
         if (drawing && observer->OnObject(*feature, layer) != CDrawObserver::kDraw)
-            drawing = false;  // the rest still take their classification
+            drawing = false; // the rest still take their classification
         if (pictureSymbols)
             feature->ApplyClassifiedSymbol(&classification);
         else
@@ -52,7 +52,7 @@ void DrawSymbolFeatures(CMapLayer& layer, CGraphicsDevice& device, CDrawObserver
 }
 
 void DrawUnclassifiedAreas(CMapLayer& layer, CGraphicsDevice& device, CDrawObserver* observer, bool clip,
-                           const CClassification& classification)
+    const CClassification& classification)
 {
     if (auto* item = dynamic_cast<const CAreaStyle*>(classification.GetItem(0))) {
         CEdgeAttributes edge;
@@ -66,7 +66,7 @@ void DrawUnclassifiedAreas(CMapLayer& layer, CGraphicsDevice& device, CDrawObser
 }
 
 void DrawUnclassifiedLines(CMapLayer& layer, CGraphicsDevice& device, CDrawObserver* observer, bool clip,
-                           const CClassification& classification, int firstItem)
+    const CClassification& classification, int firstItem)
 {
     for (int i = firstItem; i < classification.GetItemCount(); ++i) {
         if (auto* item = dynamic_cast<const CLineStyle*>(classification.GetItem(i))) {

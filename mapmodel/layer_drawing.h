@@ -10,13 +10,13 @@ class CMapLayer;
 
 // Areas and lines of a classification of kind 1 or 2.
 void DrawFeatureByFeature(CMapLayer& layer, CGraphicsDevice& device, CDrawObserver* observer, bool clip,
-                          const CClassification& classification);
+    const CClassification& classification);
 // Picture symbols (the classified symbol) and font symbols (the classified style). Every
 // feature takes its classification; without an observer none is drawn.
 void DrawSymbolFeatures(CMapLayer& layer, CGraphicsDevice& device, CDrawObserver* observer, bool clip,
-                        const CClassification& classification, bool pictureSymbols);
+    const CClassification& classification, bool pictureSymbols);
 void DrawUnclassifiedAreas(CMapLayer& layer, CGraphicsDevice& device, CDrawObserver* observer, bool clip,
-                           const CClassification& classification);
+    const CClassification& classification);
 // Items from firstItem on; stops after a pass that left the observer's state set.
 void DrawUnclassifiedLines(CMapLayer& layer, CGraphicsDevice& device, CDrawObserver* observer, bool clip,
-                           const CClassification& classification, int firstItem);
+    const CClassification& classification, int firstItem);

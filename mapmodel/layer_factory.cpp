@@ -10,12 +10,18 @@
 std::unique_ptr<CMapLayer> CreateLayerObject(int kind)
 {
     switch (kind) {
-    case kPictureSymbolLayerKind: return std::make_unique<CPictureSymbolLayer>();
-    case kFontSymbolLayerKind: return std::make_unique<CSymbolLayer>();
-    case kLineLayerKind: return std::make_unique<CLineLayer>();
-    case kAreaLayerKind: return std::make_unique<CAreaLayer>();
-    case kTextLayerKind: return std::make_unique<CTextLayer>();
-    default: return std::make_unique<CMapLayer>();
+    case kPictureSymbolLayerKind:
+        return std::make_unique<CPictureSymbolLayer>();
+    case kFontSymbolLayerKind:
+        return std::make_unique<CSymbolLayer>();
+    case kLineLayerKind:
+        return std::make_unique<CLineLayer>();
+    case kAreaLayerKind:
+        return std::make_unique<CAreaLayer>();
+    case kTextLayerKind:
+        return std::make_unique<CTextLayer>();
+    default:
+        return std::make_unique<CMapLayer>();
     }
 }
 

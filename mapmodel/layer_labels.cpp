@@ -19,7 +19,7 @@ bool BeginLabelRun(CMapLayer& layer, LabelRun& run)
 }
 
 void ForEachFeatureToLabel(CMapLayer& layer, CGraphicsDevice& device, CLabelPlacer& placer,
-                           const std::function<void(CMapFeature&)>& visit)
+    const std::function<void(CMapFeature&)>& visit)
 {
     const FloatRect clip = device.GetClipRect();
     CLayerChildIterator it(layer);
@@ -33,8 +33,8 @@ void ForEachFeatureToLabel(CMapLayer& layer, CGraphicsDevice& device, CLabelPlac
     }
 }
 
-void AddPlacedLabel(CGraphicLayer& labelLayer, CGraphicsDevice& device, const LabelRun& run, std::string_view text,
-                    FloatPoint anchor, const RefPtr<CTextAttributes>& attributes)
+void AddPlacedLabel(CGraphicLayer& labelLayer, CGraphicsDevice& device, const LabelRun& run,
+    std::string_view text, FloatPoint anchor, const RefPtr<CTextAttributes>& attributes)
 {
     auto label = std::make_unique<CLabelText>(text, anchor);
     label->SetTextAttributes(attributes);

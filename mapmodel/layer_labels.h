@@ -26,7 +26,7 @@ struct LabelRun {
 bool BeginLabelRun(CMapLayer& layer, LabelRun& run);
 // Visits the named features whose boxes meet the clip rectangle until the pass is cancelled.
 void ForEachFeatureToLabel(CMapLayer& layer, CGraphicsDevice& device, CLabelPlacer& placer,
-                           const std::function<void(CMapFeature&)>& visit);
+    const std::function<void(CMapFeature&)>& visit);
 // Appends the label to the label layer in the run's display mode and draws it.
-void AddPlacedLabel(CGraphicLayer& labelLayer, CGraphicsDevice& device, const LabelRun& run, std::string_view text,
-                    FloatPoint anchor, const RefPtr<CTextAttributes>& attributes);
+void AddPlacedLabel(CGraphicLayer& labelLayer, CGraphicsDevice& device, const LabelRun& run,
+    std::string_view text, FloatPoint anchor, const RefPtr<CTextAttributes>& attributes);

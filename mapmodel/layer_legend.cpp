@@ -3,8 +3,9 @@
 #include "mapmodel/classification.h"
 #include "mapmodel/map_layer.h"
 
-void DrawLegendRows(ILegendTextDevice& device, const CClassification& classification, const LegendTextPlace& place,
-                    const std::function<void(int)>& drawSample, const std::function<void()>& drawUnclassified)
+void DrawLegendRows(ILegendTextDevice& device, const CClassification& classification,
+    const LegendTextPlace& place, const std::function<void(int)>& drawSample,
+    const std::function<void()>& drawUnclassified)
 {
     const float textY = float(device.GetLineHeight() * kLegendTextBase);
     if (classification.GetKind() == CClassification::kUnclassified) {

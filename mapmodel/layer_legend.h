@@ -32,5 +32,6 @@ inline constexpr double kLegendTextBase = 0.25;
 
 // Draws the rows of the classification's items: kind 0 one row of samples (drawUnclassified),
 // else a row per item with drawSample(item index) and the item's label shortened to the width.
-void DrawLegendRows(ILegendTextDevice& device, const CClassification& classification, const LegendTextPlace& place,
-                    const std::function<void(int)>& drawSample, const std::function<void()>& drawUnclassified);
+void DrawLegendRows(ILegendTextDevice& device, const CClassification& classification,
+    const LegendTextPlace& place, const std::function<void(int)>& drawSample,
+    const std::function<void()>& drawUnclassified);

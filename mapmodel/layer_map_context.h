@@ -12,10 +12,10 @@ class IMapView;
 
 // The data server's answer to a request for one layer's picture.
 struct AttachmentReply {
-    int status = 0;  // HTTP status: 200 the picture is in the local file, 401 credentials refused
+    int status = 0; // HTTP status: 200 the picture is in the local file, 401 credentials refused
     std::string localFile;
-    std::uint64_t offset = 0;  // where the picture starts in the file
-    std::uint64_t size = 0;    // its length in bytes
+    std::uint64_t offset = 0; // where the picture starts in the file
+    std::uint64_t size = 0; // its length in bytes
 };
 
 class ILayerMapContext {

@@ -49,8 +49,8 @@ void WriteLayerSettingsRecord(CompoundStream& stream, LayerSettings& settings, b
     buffer.WriteString(settings.name);
     buffer.WriteByte(settings.askForCredentials);
     buffer.WriteStoredString(withPassword && !settings.storedPassword.empty()
-                                 ? ScrambleToHex(Utf8ToStored(settings.storedPassword), settings.version)
-                                 : std::string());
+            ? ScrambleToHex(Utf8ToStored(settings.storedPassword), settings.version)
+            : std::string());
     buffer.WriteByte(settings.pictureStored);
     buffer.WriteByte(settings.visible);
     buffer.WriteInt(settings.selectionMode, 16);
@@ -72,7 +72,7 @@ void ReadLayerDataLinkRecord(CompoundStream& stream, LayerDataLink& link)
     read.linkType = buffer.ReadInt(16);
     read.noServer = buffer.ReadByte();
     for (std::string* text : {&read.dataSourceName, &read.tableName, &read.valueColumn, &read.keyColumn,
-                              &read.extraColumn, &read.firstPointColumn, &read.secondPointColumn})
+             &read.extraColumn, &read.firstPointColumn, &read.secondPointColumn})
         buffer.ReadString(*text);
     read.keyColumnType = buffer.ReadInt(16);
     for (std::string* text : {&read.firstSymbolColumn, &read.secondSymbolColumn, &read.objectName})
@@ -91,7 +91,7 @@ void WriteLayerDataLinkRecord(CompoundStream& stream, const LayerDataLink& link)
     buffer.WriteInt(link.linkType, 16);
     buffer.WriteByte(link.noServer);
     for (const std::string* text : {&link.dataSourceName, &link.tableName, &link.valueColumn, &link.keyColumn,
-                                    &link.extraColumn, &link.firstPointColumn, &link.secondPointColumn})
+             &link.extraColumn, &link.firstPointColumn, &link.secondPointColumn})
         buffer.WriteString(*text);
     buffer.WriteInt(link.keyColumnType, 16);
     for (const std::string* text : {&link.firstSymbolColumn, &link.secondSymbolColumn, &link.objectName})

@@ -2,6 +2,7 @@
 // sub-storage per classification, the picture-symbol library and the stored picture.
 #include "mapmodel/map_layer.h"
 
+#include "graphics/text_primitive_base.h"
 #include "mapmodel/layer_factory.h"
 #include "mapmodel/layer_map_context.h"
 #include "mapmodel/layer_symbol_library.h"
@@ -10,7 +11,6 @@
 #include "mapmodel/services/app_services.h"
 #include "mapmodel/storage_exception.h"
 #include "mapmodel/stream_cgm_writer.h"
-#include "graphics/text_primitive_base.h"
 #include "platform/storage/compound_file.h"
 
 #include <algorithm>
@@ -34,8 +34,8 @@ constexpr double kPictureVdcSpan = (1 << 23) - 1;
 
 std::string PictureNotFetchedMessage(std::string_view layerName)
 {
-    return "The picture of layer " + std::string(layerName) +
-           " could not be fetched from its data server. The layer is saved without it.";
+    return "The picture of layer " + std::string(layerName)
+        + " could not be fetched from its data server. The layer is saved without it.";
 }
 
 std::unique_ptr<CompoundStream> CreateStreamOrThrow(CompoundStorage& storage, std::string_view name, int code)
@@ -55,13 +55,14 @@ void CloseOrThrow(CompoundStream& stream)
 // Whether the element is not there at all, as against there but unreadable.
 bool IsAbsent(StorageStatus status)
 {
-    return status == StorageStatus::NotFound || status == StorageStatus::WrongType ||
-           status == StorageStatus::NotCompound || status == StorageStatus::InvalidName;
+    return status == StorageStatus::NotFound || status == StorageStatus::WrongType
+        || status == StorageStatus::NotCompound || status == StorageStatus::InvalidName;
 }
 
 // Copies size bytes from offset of a local file into the stream; the numbers come from a data
 // server and are checked against the file.
-int CopyFileRange(const std::string& fileName, std::uint64_t offset, std::uint64_t size, CompoundStream& stream)
+int CopyFileRange(
+    const std::string& fileName, std::uint64_t offset, std::uint64_t size, CompoundStream& stream)
 {
     std::error_code error;
     const std::uint64_t fileSize = std::filesystem::file_size(fileName, error);
@@ -82,7 +83,7 @@ int CopyFileRange(const std::string& fileName, std::uint64_t offset, std::uint64
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 // ---- records --------------------------------------------------------------------------------
 
@@ -259,20 +260,21 @@ bool CMapLayer::CopyStoredPicture(CompoundStorage& storage)
 FloatRect CMapLayer::PictureExtent()
 {
     if (IMapView* view = View()) {
-        FloatRect extent{};
+        FloatRect extent {};
         view->GetFloatExtent(&extent.x0);
         return extent;
     }
     // Without a view the features' own extent stands for the map's.
-    FloatRect extent{0, 0, 1, 1};
+    FloatRect extent {0, 0, 1, 1};
     bool first = true;
     for (const CGraphicObject& object : Objects()) {
         if (!object.HasGeometry())
             continue;
-        FloatRect box{};
+        FloatRect box {};
         object.GetBoundingBox(box);
-        extent = first ? box : FloatRect{std::min(extent.x0, box.x0), std::min(extent.y0, box.y0),
-                                         std::max(extent.x1, box.x1), std::max(extent.y1, box.y1)};
+        extent = first ? box
+                       : FloatRect {std::min(extent.x0, box.x0), std::min(extent.y0, box.y0),
+                           std::max(extent.x1, box.x1), std::max(extent.y1, box.y1)};
         first = false;
     }
     return extent;
@@ -281,8 +283,8 @@ FloatRect CMapLayer::PictureExtent()
 void CMapLayer::WriteLoadedPicture(CompoundStorage& storage)
 {
     int code = 0;
-    CStreamCgmWriter writer(CreateStreamOrThrow(storage, kPictureStreamName, CStorageException::kStreamMissing),
-                            &code);
+    CStreamCgmWriter writer(
+        CreateStreamOrThrow(storage, kPictureStreamName, CStorageException::kStreamMissing), &code);
     if (code != 0)
         throw CStorageException(CStorageException::kStreamMissing);
     // The map's extent spans the whole 24-bit picture space (keeping its aspect), so that world
@@ -290,7 +292,7 @@ void CMapLayer::WriteLoadedPicture(CompoundStorage& storage)
     const FloatRect extent = PictureExtent();
     const double width = double(extent.x1) - extent.x0, height = double(extent.y1) - extent.y0;
     const double scale = kPictureVdcSpan / std::max({width, height, 1e-30});
-    const FloatRect space{0, 0, float(std::round(width * scale)), float(std::round(height * scale))};
+    const FloatRect space {0, 0, float(std::round(width * scale)), float(std::round(height * scale))};
     writer.SetWorldRect(extent, true);
     writer.SetDeviceRect(space);
     writer.SetOption(kCgmOptionGroups, true);

@@ -35,7 +35,7 @@ bool ComesBefore(const StorageElement& a, const StorageElement& b)
     return a.name < b.name;
 }
 
-}  // namespace
+} // namespace
 
 CLayerSymbolLibrary::CLayerSymbolLibrary()
 {
@@ -126,11 +126,16 @@ int CLayerSymbolLibrary::SaveToStorage(CompoundStorage& storage)
 int CLayerSymbolLibrary::MapParseResult(int code)
 {
     switch (code) {
-    case kCgmOk: return kOk;
-    case kCgmOutOfMemory: return kOutOfMemory;
-    case kCgmCannotOpen: return kCannotOpen;
-    case kCgmNoSuchFile: return kCannotRead;
-    default: return kBadContent;
+    case kCgmOk:
+        return kOk;
+    case kCgmOutOfMemory:
+        return kOutOfMemory;
+    case kCgmCannotOpen:
+        return kCannotOpen;
+    case kCgmNoSuchFile:
+        return kCannotRead;
+    default:
+        return kBadContent;
     }
 }
 

@@ -33,9 +33,10 @@ void DrawSampleLine(CGraphicsDevice& device, const CClassItem* item, float y)
     device.DrawPolyline(points, true);
 }
 
-}  // namespace
+} // namespace
 
-void CLineLayer::DrawClassifiedLines(CGraphicsDevice& device, CDrawObserver* observer, bool clip, int firstStroke)
+void CLineLayer::DrawClassifiedLines(
+    CGraphicsDevice& device, CDrawObserver* observer, bool clip, int firstStroke)
 {
     const CClassification* classification = CurrentClassification();
     if (!classification)
@@ -61,8 +62,8 @@ void CLineLayer::Render(CGraphicsDevice& device, CDrawObserver* observer, bool c
     if (NeedsReload()) {
         LoadAndDrawPicture(device, observer);
         // The picture was drawn with item 0; only the further strokes of a composite line remain.
-        if (!GetLoadedFlag() || classification->GetKind() != CClassification::kUnclassified ||
-            classification->GetItemCount() < 2)
+        if (!GetLoadedFlag() || classification->GetKind() != CClassification::kUnclassified
+            || classification->GetItemCount() < 2)
             return;
         firstStroke = 1;
     }
@@ -81,9 +82,9 @@ int CLineLayer::DrawLegend(ILegendTextDevice& textDevice)
     // Each sample is clipped to its place at the start of the row.
     const auto clipped = [&](const auto& draw) {
         const FloatRect saved = device.GetClipRect();
-        const FloatRect place{kSampleClipLeft, 1, kSampleClipRight, h - 1};
-        device.SetClipRect({std::max(place.x0, saved.x0), std::max(place.y0, saved.y0), std::min(place.x1, saved.x1),
-                            std::min(place.y1, saved.y1)});
+        const FloatRect place {kSampleClipLeft, 1, kSampleClipRight, h - 1};
+        device.SetClipRect({std::max(place.x0, saved.x0), std::max(place.y0, saved.y0),
+            std::min(place.x1, saved.x1), std::min(place.y1, saved.y1)});
         draw();
         device.SetClipRect(saved);
     };
@@ -104,8 +105,8 @@ std::unique_ptr<CClassification> CLineLayer::CreateClassification()
     return std::make_unique<CLineClassification>();
 }
 
-std::unique_ptr<CMapFeature> CLineLayer::CreateFeature(std::optional<std::string_view> name,
-                                                       std::optional<std::string_view> description)
+std::unique_ptr<CMapFeature> CLineLayer::CreateFeature(
+    std::optional<std::string_view> name, std::optional<std::string_view> description)
 {
     return std::make_unique<CLineFeature>(name, description, this);
 }
@@ -115,14 +116,15 @@ void LineLabelPosition(std::span<const FloatPoint> points, FloatPoint& anchor, f
     std::size_t longest = 0;
     double longestLength = -1;
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-        const double length = std::hypot(double(points[i + 1].x) - points[i].x, double(points[i + 1].y) - points[i].y);
+        const double length
+            = std::hypot(double(points[i + 1].x) - points[i].x, double(points[i + 1].y) - points[i].y);
         if (length > longestLength) {
             longestLength = length;
             longest = i;
         }
     }
     if (points.size() < 2) {
-        anchor = points.empty() ? FloatPoint{0, 0} : points[0];
+        anchor = points.empty() ? FloatPoint {0, 0} : points[0];
         angle = 0;
         return;
     }
@@ -134,7 +136,7 @@ void LineLabelPosition(std::span<const FloatPoint> points, FloatPoint& anchor, f
 }
 
 int LineLabelPositions(std::span<const FloatPoint> points, std::span<const int> counts, float textWidth,
-                       std::vector<FloatPoint>& anchors, std::vector<float>& angles)
+    std::vector<FloatPoint>& anchors, std::vector<float>& angles)
 {
     anchors.clear();
     angles.clear();
@@ -176,7 +178,7 @@ void CLineLayer::PlaceLabels(CGraphicsDevice& device, CGraphicLayer& labelLayer,
         auto* line = dynamic_cast<CLineFeature*>(&feature);
         if (!line || line->GetPointCount() < 2)
             return;
-        FloatRect box{};
+        FloatRect box {};
         feature.GetBoundingBox(box);
         if (box.x0 >= clip.x0 && box.x1 <= clip.x1 && box.y0 >= clip.y0 && box.y1 <= clip.y1) {
             points.assign(line->GetPoints(), line->GetPoints() + line->GetPointCount());

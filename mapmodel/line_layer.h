@@ -14,7 +14,7 @@
 inline constexpr int kMaxLineLabels = 8;
 inline constexpr double kMinimumLengthRatio = 1.0;
 int LineLabelPositions(std::span<const FloatPoint> points, std::span<const int> counts, float textWidth,
-                       std::vector<FloatPoint>& anchors, std::vector<float>& angles);
+    std::vector<FloatPoint>& anchors, std::vector<float>& angles);
 // The midpoint of a piece's longest segment (the first of equal ones) and its angle in degrees,
 // taken from its end with the smaller x so that a text along it reads from left to right.
 void LineLabelPosition(std::span<const FloatPoint> points, FloatPoint& anchor, float& angle);
@@ -28,8 +28,8 @@ public:
     int DrawLegend(ILegendTextDevice& device) override;
     void PlaceLabels(CGraphicsDevice& device, CGraphicLayer& labelLayer, CLabelPlacer& placer) override;
     std::unique_ptr<CClassification> CreateClassification() override;
-    std::unique_ptr<CMapFeature> CreateFeature(std::optional<std::string_view> name,
-                                               std::optional<std::string_view> description) override;
+    std::unique_ptr<CMapFeature> CreateFeature(
+        std::optional<std::string_view> name, std::optional<std::string_view> description) override;
 
 private:
     void DrawClassifiedLines(CGraphicsDevice& device, CDrawObserver* observer, bool clip, int firstStroke);

@@ -3,11 +3,11 @@
 #include "graphics/cgm_reader.h"
 #include "graphics/pick_region.h"
 #include "mapmodel/label_style.h"
+#include "mapmodel/layer_legend.h"
 #include "mapmodel/layer_map_context.h"
 #include "mapmodel/layer_symbol_library.h"
 #include "mapmodel/map_feature.h"
 #include "mapmodel/services/map_services.h"
-#include "mapmodel/layer_legend.h"
 #include "mapmodel/storage_exception.h"
 #include "mapmodel/stream_cgm_reader.h"
 #include "mapmodel/text_compare.h"
@@ -28,7 +28,7 @@ std::string LoadingMessage(std::string_view layerName)
 
 MapRect ReadRect(void (IMapView::*get)(double[4]), IMapView& view)
 {
-    MapRect r{};
+    MapRect r {};
     (view.*get)(r.data());
     return r;
 }
@@ -77,9 +77,12 @@ void PopLastCharacter(std::string& text)
         text.pop_back();
 }
 
-}  // namespace
+} // namespace
 
-CMapLayer::CMapLayer() : classifications_(std::make_unique<CClassificationList>()) {}
+CMapLayer::CMapLayer()
+    : classifications_(std::make_unique<CClassificationList>())
+{
+}
 
 CMapLayer::~CMapLayer()
 {
@@ -197,7 +200,7 @@ CMapFeature* CMapLayer::HitTest(const CPickRegion& region)
 {
     if (!IsVisible())
         return nullptr;
-    FloatRect box{};
+    FloatRect box {};
     region.GetBoundingBox(box);
     CLayerChildIterator it(*this);
     it.SetFilter(&box);
@@ -213,7 +216,7 @@ bool CMapLayer::NeedsReload()
     if (!loadState_.loaded)
         return true;
     if (settings_.pictureStored)
-        return false;  // a stored picture covers the whole map and is read once
+        return false; // a stored picture covers the whole map and is read once
     IMapView* view = View();
     if (!view)
         return false;
@@ -228,19 +231,20 @@ bool CMapLayer::NeedsReload()
         return false;
     if (loadState_.recordedKind == 0)
         return true;
-    return !TextEqualsIgnoringCase(c->GetDataSourceName(), loadState_.recordedDataSource) ||
-           !TextEqualsIgnoringCase(c->GetTableName(), loadState_.recordedTable) ||
-           !TextEqualsIgnoringCase(c->GetKeyColumnName(), loadState_.recordedKeyColumn) ||
-           !TextEqualsIgnoringCase(c->GetValueColumnName(), loadState_.recordedValueColumn);
+    return !TextEqualsIgnoringCase(c->GetDataSourceName(), loadState_.recordedDataSource)
+        || !TextEqualsIgnoringCase(c->GetTableName(), loadState_.recordedTable)
+        || !TextEqualsIgnoringCase(c->GetKeyColumnName(), loadState_.recordedKeyColumn)
+        || !TextEqualsIgnoringCase(c->GetValueColumnName(), loadState_.recordedValueColumn);
 }
 
 CDeviceTransform CMapLayer::PictureTransform(const FloatRect& deviceRect)
 {
-    double ratio = std::fabs((double(deviceRect.x1) - deviceRect.x0) / (double(deviceRect.y1) - deviceRect.y0));
+    double ratio
+        = std::fabs((double(deviceRect.x1) - deviceRect.x0) / (double(deviceRect.y1) - deviceRect.y0));
     // A device rectangle without area keeps the picture square.
     if (!std::isfinite(ratio) || ratio <= 0)
         ratio = 1;
-    FloatRect world{0, 0, kPictureSpace, kPictureSpace};
+    FloatRect world {0, 0, kPictureSpace, kPictureSpace};
     if (ratio < 1)
         world.x1 = float(kPictureSpace * ratio);
     else
@@ -251,8 +255,8 @@ CDeviceTransform CMapLayer::PictureTransform(const FloatRect& deviceRect)
     return transform;
 }
 
-bool CMapLayer::OpenReaderForLoad(IMapView& view, std::unique_ptr<CCgmReader>& reader, StoredPicture& stored,
-                                  CDeviceTransform& transform)
+bool CMapLayer::OpenReaderForLoad(
+    IMapView& view, std::unique_ptr<CCgmReader>& reader, StoredPicture& stored, CDeviceTransform& transform)
 {
     try {
         stored = OpenPictureStream();
@@ -260,7 +264,7 @@ bool CMapLayer::OpenReaderForLoad(IMapView& view, std::unique_ptr<CCgmReader>& r
         stored = {};
     }
     int code = 0;
-    FloatRect device{};
+    FloatRect device {};
     if (stored.stream) {
         reader = std::make_unique<CStreamCgmReader>(std::move(stored.stream), &code);
         if (code != kCgmOk)
@@ -355,9 +359,13 @@ int CMapLayer::DrawLegend(ILegendTextDevice&)
     return 0;
 }
 
-void CMapLayer::ReserveLabelSpace(CLabelPlacer&) {}
+void CMapLayer::ReserveLabelSpace(CLabelPlacer&)
+{
+}
 
-void CMapLayer::PlaceLabels(CGraphicsDevice&, CGraphicLayer&, CLabelPlacer&) {}
+void CMapLayer::PlaceLabels(CGraphicsDevice&, CGraphicLayer&, CLabelPlacer&)
+{
+}
 
 // ---- classifications and features -----------------------------------------------------------
 
@@ -371,8 +379,8 @@ std::unique_ptr<CClassification> CMapLayer::CreateClassification()
     return std::make_unique<CClassification>();
 }
 
-std::unique_ptr<CMapFeature> CMapLayer::CreateFeature(std::optional<std::string_view> name,
-                                                      std::optional<std::string_view> description)
+std::unique_ptr<CMapFeature> CMapLayer::CreateFeature(
+    std::optional<std::string_view> name, std::optional<std::string_view> description)
 {
     return std::make_unique<CMapFeature>(name, description, this);
 }

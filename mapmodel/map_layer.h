@@ -33,7 +33,7 @@ class ILayerMapContext;
 // Whether a picture is loaded, and for which classification.
 struct LayerLoadState {
     std::int32_t loaded = 0;
-    std::int32_t recordedKind = 0;  // 0 also when the picture was made without a classification
+    std::int32_t recordedKind = 0; // 0 also when the picture was made without a classification
     std::string recordedDataSource;
     std::string recordedTable;
     std::string recordedKeyColumn;
@@ -106,7 +106,7 @@ public:
     // Turns the picture into features, each drawn as it completes (picture_interpreter.cpp);
     // true when it was read to its end and the pass was not stopped.
     bool InterpretPicture(CCgmReader& reader, CGraphicsDevice& device, CDrawObserver* monitor,
-                          const CDeviceTransform& transform);
+        const CDeviceTransform& transform);
     // Picture coordinates to world coordinates: the device rectangle is the picture's place in
     // world coordinates; the picture's space is 32767 on its longer side, in the same aspect.
     static CDeviceTransform PictureTransform(const FloatRect& deviceRect);
@@ -134,8 +134,8 @@ public:
     virtual void DiscardPicture();
     virtual void SetClassifications(const CClassificationList& list);
     virtual std::unique_ptr<CClassification> CreateClassification();
-    virtual std::unique_ptr<CMapFeature> CreateFeature(std::optional<std::string_view> name,
-                                                       std::optional<std::string_view> description);
+    virtual std::unique_ptr<CMapFeature> CreateFeature(
+        std::optional<std::string_view> name, std::optional<std::string_view> description);
 
     // ---- storage (layer_storage.cpp)
     // A new layer of the stored kind with its records, classifications and symbol library; no
@@ -171,7 +171,7 @@ private:
     IMapView* View() const;
     // The transform from the stored or the fetched picture's space to world coordinates.
     bool OpenReaderForLoad(IMapView& view, std::unique_ptr<CCgmReader>& reader, StoredPicture& stored,
-                           CDeviceTransform& transform);
+        CDeviceTransform& transform);
     void RecordLoadedClassification();
     void WritePictureStream(CompoundStorage& storage);
     void WriteLoadedPicture(CompoundStorage& storage);
@@ -183,7 +183,7 @@ private:
     LayerLoadState loadState_;
     LayerSettings settings_;
     LayerDataLink dataLink_;
-    MapRect loadedExtent_{0, 0, 1, 1};
+    MapRect loadedExtent_ {0, 0, 1, 1};
     std::unique_ptr<CLayerSymbolLibrary> symbolLibrary_;
     std::unique_ptr<CClassificationList> classifications_;
     std::string pictureFile_;
@@ -195,7 +195,10 @@ private:
 // rectangle (CGraphicLayerIterator::SetFilter).
 class CLayerChildIterator : public CGraphicLayerIterator {
 public:
-    explicit CLayerChildIterator(const CMapLayer& layer) : CGraphicLayerIterator(layer) {}
+    explicit CLayerChildIterator(const CMapLayer& layer)
+        : CGraphicLayerIterator(layer)
+    {
+    }
     // The next feature, or none at the end.
     CMapFeature* Next();
 };

@@ -8,7 +8,8 @@
 
 namespace {
 
-constexpr std::string_view kCredentialsPrompt = "The data server asks for a user name and password for this layer.";
+constexpr std::string_view kCredentialsPrompt
+    = "The data server asks for a user name and password for this layer.";
 
 // The clauses of the request.
 std::string IndexClause(int i)
@@ -71,7 +72,7 @@ long long WholeScale(double scale)
     return static_cast<long long>(scale);
 }
 
-}  // namespace
+} // namespace
 
 void CMapLayer::BuildRequestText(int index, std::string& text, int scaleFlag)
 {
@@ -96,13 +97,14 @@ void CMapLayer::BuildRequestText(int index, std::string& text, int scaleFlag)
         }
     }
     for (const std::string* credential :
-         {&settings_.enteredUserName, &settings_.enteredPassword, &settings_.storedPassword}) {
+        {&settings_.enteredUserName, &settings_.enteredPassword, &settings_.storedPassword}) {
         text += kSeparator;
         if (!credential->empty())
             text += Quoted(*credential);
     }
 
-    if (const CClassification* c = CurrentClassification(); c && c->GetKind() != CClassification::kUnclassified) {
+    if (const CClassification* c = CurrentClassification();
+        c && c->GetKind() != CClassification::kUnclassified) {
         text += ClassificationClause(index, c->GetDataSourceName());
         text += ColumnClause(c->GetTableName() + "," + c->GetKeyColumnName() + "," + c->GetValueColumnName());
     }

@@ -40,10 +40,9 @@ namespace {
 // Feeds each whole item (a point, or a point and its edge flag) of the element's parameters to
 // take, across partitions; an item split by a partition boundary is carried over. False when
 // take refuses an item or a continuation cannot be read.
-template <typename Take>
-bool ForEachItem(CCgmReader& reader, std::size_t itemSize, Take take)
+template <typename Take> bool ForEachItem(CCgmReader& reader, std::size_t itemSize, Take take)
 {
-    std::vector<std::uint8_t> pending;  // the carried bytes, then the partition they continue into
+    std::vector<std::uint8_t> pending; // the carried bytes, then the partition they continue into
     for (;;) {
         std::span<const std::uint8_t> data(reader.Parameters(), reader.ParameterLength());
         if (!pending.empty()) {
@@ -85,33 +84,34 @@ void GrowBox(FloatRect& box, FloatPoint p, bool first)
 
 FloatRect BoxOf(std::span<const FloatPoint> points)
 {
-    FloatRect box{};
+    FloatRect box {};
     for (std::size_t i = 0; i < points.size(); ++i)
         GrowBox(box, points[i], i == 0);
     return box;
 }
 
-}  // namespace
+} // namespace
 
-std::size_t ReadPicturePoints(CCgmReader& reader, std::vector<FloatPoint>& points, const CDeviceTransform& transform,
-                              FloatRect& box)
+std::size_t ReadPicturePoints(
+    CCgmReader& reader, std::vector<FloatPoint>& points, const CDeviceTransform& transform, FloatRect& box)
 {
     points.clear();
-    const bool read = ForEachItem(reader, std::size_t(2 * reader.BytesPerVdc()), [&](CCgmParameterCursor& cursor) {
-        FloatPoint p;
-        if (!ReadTransformedPoint(cursor, transform, p) || points.size() == kPictureMaxPoints)
-            return false;
-        GrowBox(box, p, points.empty());
-        points.push_back(p);
-        return true;
-    });
+    const bool read
+        = ForEachItem(reader, std::size_t(2 * reader.BytesPerVdc()), [&](CCgmParameterCursor& cursor) {
+              FloatPoint p;
+              if (!ReadTransformedPoint(cursor, transform, p) || points.size() == kPictureMaxPoints)
+                  return false;
+              GrowBox(box, p, points.empty());
+              points.push_back(p);
+              return true;
+          });
     if (!read)
         points.clear();
     return points.size();
 }
 
-std::size_t ReadPicturePolygonSet(CCgmReader& reader, std::vector<FloatPoint>& points, std::vector<int>& rings,
-                                  const CDeviceTransform& transform, FloatRect& box)
+std::size_t ReadPicturePolygonSet(CCgmReader& reader, std::vector<FloatPoint>& points,
+    std::vector<int>& rings, const CDeviceTransform& transform, FloatRect& box)
 {
     points.clear();
     rings.clear();
@@ -132,7 +132,7 @@ std::size_t ReadPicturePolygonSet(CCgmReader& reader, std::vector<FloatPoint>& p
             return true;
         const std::size_t inRing = points.size() - ringStart;
         if (inRing < 2) {
-            points.pop_back();  // a ring of one point is no ring; its point would shift the next
+            points.pop_back(); // a ring of one point is no ring; its point would shift the next
             return true;
         }
         points.push_back(points[ringStart]);
@@ -161,7 +161,7 @@ int PictureLineType(int cgmType)
     return cgmType >= 1 && cgmType <= 5 ? cgmType - 1 : 0;
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -175,11 +175,16 @@ int PictureHorizontalAlignment(int cgm)
 int PictureVerticalAlignment(int cgm)
 {
     switch (cgm) {
-    case 1: return kAlignTop;
-    case 2: return kAlignCap;
-    case 3: return kAlignHalf;
-    case 4: return kAlignBaseline;
-    default: return kAlignBottom;
+    case 1:
+        return kAlignTop;
+    case 2:
+        return kAlignCap;
+    case 3:
+        return kAlignHalf;
+    case 4:
+        return kAlignBaseline;
+    default:
+        return kAlignBottom;
     }
 }
 
@@ -190,7 +195,8 @@ constexpr int kMaxPictureWidth = 1 << 20;
 int ScaledWidth(double value, double factor)
 {
     const double width = std::trunc(value * factor);
-    return std::isfinite(width) ? int(std::clamp(width, double(-kMaxPictureWidth), double(kMaxPictureWidth))) : 0;
+    return std::isfinite(width) ? int(std::clamp(width, double(-kMaxPictureWidth), double(kMaxPictureWidth)))
+                                : 0;
 }
 
 // A number of a size or angle text ("C" locale, as the writer prints it); none when it does
@@ -224,17 +230,21 @@ std::vector<std::string_view> SplitAtZeros(std::string_view data, std::size_t pa
     return out;
 }
 
-constexpr std::size_t kLegacyBeginFields = 6;      // "ENOS" records: fields from the 7th character
-constexpr std::size_t kLegacyAttributeFields = 9;  // "ENAB" records: texts from the 10th character
+constexpr std::size_t kLegacyBeginFields = 6; // "ENOS" records: fields from the 7th character
+constexpr std::size_t kLegacyAttributeFields = 9; // "ENAB" records: texts from the 10th character
 
 class CLayerPictureInterpreter {
 public:
-    CLayerPictureInterpreter(CMapLayer& layer, CCgmReader& reader, CGraphicsDevice& device, CDrawObserver* observer,
-                             const CDeviceTransform& transform)
-        : layer_(layer), reader_(reader), device_(device), observer_(observer),
-          monitor_(dynamic_cast<CDrawProgressMonitor*>(observer)), transform_(transform),
-          textLayer_(dynamic_cast<CTextLayer*>(&layer) != nullptr),
-          pictureSymbolLayer_(dynamic_cast<CPictureSymbolLayer*>(&layer) != nullptr)
+    CLayerPictureInterpreter(CMapLayer& layer, CCgmReader& reader, CGraphicsDevice& device,
+        CDrawObserver* observer, const CDeviceTransform& transform)
+        : layer_(layer)
+        , reader_(reader)
+        , device_(device)
+        , observer_(observer)
+        , monitor_(dynamic_cast<CDrawProgressMonitor*>(observer))
+        , transform_(transform)
+        , textLayer_(dynamic_cast<CTextLayer*>(&layer) != nullptr)
+        , pictureSymbolLayer_(dynamic_cast<CPictureSymbolLayer*>(&layer) != nullptr)
     {
     }
 
@@ -263,8 +273,7 @@ private:
     void BeginObject(std::optional<std::string_view> name, std::string_view description);
     bool EndObject();
     void AddToObject(std::unique_ptr<CGraphicObject> primitive, const FloatRect* box);
-    template <typename Area>
-    void AddArea(std::unique_ptr<Area> area, const FloatRect& box);
+    template <typename Area> void AddArea(std::unique_ptr<Area> area, const FloatRect& box);
     FloatPoint ReadPoint(CCgmParameterCursor& cursor) const;
     bool Indexed() const { return reader_.State().colorSelectionMode == 0; }
 
@@ -281,7 +290,7 @@ private:
     CMapFeature* current_ = nullptr;
     std::vector<FloatPoint> points_;
     std::vector<int> rings_;
-    FloatRect clip_{};
+    FloatRect clip_ {};
     std::string library_;
     std::string sizeText_;
     std::string angleText_;
@@ -298,8 +307,8 @@ bool CLayerPictureInterpreter::Run()
         edge->SetVisible(0);
         auto overrides = std::make_unique<CAttributeOverrides>();
         overrides->SetUseOwnAttributes(0);
-        own_.emplace(OwnAttributes{{}, CurrentAttributes<CEdgeAttributes>(std::move(edge)), {}, {},
-                                   CurrentAttributes<CAttributeOverrides>(std::move(overrides))});
+        own_.emplace(OwnAttributes {{}, CurrentAttributes<CEdgeAttributes>(std::move(edge)), {}, {},
+            CurrentAttributes<CAttributeOverrides>(std::move(overrides))});
     }
     // One more entry than the largest list: the closing point of a full polygon.
     points_.reserve(kPictureMaxPoints + 1);
@@ -323,7 +332,8 @@ bool CLayerPictureInterpreter::Run()
 bool CLayerPictureInterpreter::Handle(int elementClass, int id)
 {
     switch (elementClass) {
-    case 0: return id != 2 && id != 5;
+    case 0:
+        return id != 2 && id != 5;
     case 2:
         if (id == 6) {
             const auto& e = reader_.State().vdcExtent;
@@ -333,15 +343,23 @@ bool CLayerPictureInterpreter::Handle(int elementClass, int id)
                 transform_.SetWorldRectValues(x0, y0, x1, y1, 1, 0);
         }
         return true;
-    case 3: HandleControl(id); return true;
-    case 4: HandlePrimitive(id); return true;
-    case 5: HandleAttribute(id); return true;
+    case 3:
+        HandleControl(id);
+        return true;
+    case 4:
+        HandlePrimitive(id);
+        return true;
+    case 5:
+        HandleAttribute(id);
+        return true;
     case 6:
         if (id == 1)
             HandleEscape();
         return true;
-    case 7: return HandleApplicationData();
-    default: return true;
+    case 7:
+        return HandleApplicationData();
+    default:
+        return true;
     }
 }
 
@@ -385,8 +403,8 @@ void CLayerPictureInterpreter::AddArea(std::unique_ptr<Area> area, const FloatRe
 void CLayerPictureInterpreter::HandlePrimitive(int id)
 {
     if (!current_)
-        return;  // primitives outside an object belong to no feature
-    FloatRect box{};
+        return; // primitives outside an object belong to no feature
+    FloatRect box {};
     switch (id) {
     case 1: {
         if (ReadPicturePoints(reader_, points_, transform_, box) < 2)
@@ -397,7 +415,9 @@ void CLayerPictureInterpreter::HandlePrimitive(int id)
         AddToObject(std::move(line), &box);
         return;
     }
-    case 4: HandleText(); return;
+    case 4:
+        HandleText();
+        return;
     case 7: {
         if (ReadPicturePoints(reader_, points_, transform_, box) == 0)
             return;
@@ -405,7 +425,7 @@ void CLayerPictureInterpreter::HandlePrimitive(int id)
         if (first.x != last.x || first.y != last.y)
             points_.push_back(first);
         if (points_.size() < 4)
-            return;  // fewer than three distinct corners make no area
+            return; // fewer than three distinct corners make no area
         AddArea(std::make_unique<CPolygonPrimitive>(points_), box);
         return;
     }
@@ -414,11 +434,14 @@ void CLayerPictureInterpreter::HandlePrimitive(int id)
             return;
         AddArea(std::make_unique<CPolygonSetPrimitive>(points_, rings_), box);
         return;
-    case 10: HandleSymbolPlacement(); return;
+    case 10:
+        HandleSymbolPlacement();
+        return;
     case 11: {
         CCgmParameterCursor cursor(reader_);
         const double x0 = cursor.Vdc(), y0 = cursor.Vdc(), x1 = cursor.Vdc(), y1 = cursor.Vdc();
-        const FloatRect r = transform_.TransformRect(FloatRect{float(x0), float(y0), float(x1), float(y1)}.Normalised());
+        const FloatRect r
+            = transform_.TransformRect(FloatRect {float(x0), float(y0), float(x1), float(y1)}.Normalised());
         if (cursor.Failed() || !IsFinite(r))
             return;
         AddArea(std::make_unique<CRectanglePrimitive>(r.x0, r.y0, r.x1, r.y1), r);
@@ -431,13 +454,14 @@ void CLayerPictureInterpreter::HandlePrimitive(int id)
         const double rx = std::max(std::fabs(cx - x1), std::fabs(cx - x2));
         const double ry = std::max(std::fabs(cy - y1), std::fabs(cy - y2));
         const FloatRect r = transform_.TransformRect(
-            FloatRect{float(cx - rx), float(cy - ry), float(cx + rx), float(cy + ry)});
+            FloatRect {float(cx - rx), float(cy - ry), float(cx + rx), float(cy + ry)});
         if (cursor.Failed() || !IsFinite(r))
             return;
         AddArea(std::make_unique<CEllipsePrimitive>(r), r);
         return;
     }
-    default: return;
+    default:
+        return;
     }
 }
 
@@ -445,7 +469,7 @@ void CLayerPictureInterpreter::HandleText()
 {
     CCgmParameterCursor cursor(reader_);
     const FloatPoint anchor = ReadPoint(cursor);
-    cursor.Enumerated();  // final or not
+    cursor.Enumerated(); // final or not
     const std::string text = StoredToUtf8(cursor.String());
     if (cursor.Failed() || !IsFinite(anchor))
         return;
@@ -467,10 +491,10 @@ void CLayerPictureInterpreter::HandleSymbolPlacement()
     CCgmParameterCursor cursor(reader_);
     if (cursor.Integer() != kCgmSymbolPlacementGdpId)
         return;
-    cursor.Integer();  // the point count
+    cursor.Integer(); // the point count
     const FloatPoint position = ReadPoint(cursor);
     const double scale = cursor.Vdc();
-    cursor.Vdc();  // the y scale is the x scale
+    cursor.Vdc(); // the y scale is the x scale
     const std::string name = StoredToUtf8(cursor.String());
     if (cursor.Failed() || !IsFinite(position) || !std::isfinite(float(scale)))
         return;
@@ -483,7 +507,8 @@ void CLayerPictureInterpreter::HandleSymbolPlacement()
         CSymbolDefinition* symbol = library ? library->Find(library_ + '\t' + name) : nullptr;
         if (!symbol)
             return;
-        auto instance = std::make_unique<CLabelledSymbolInstance>(symbol, position, float(scale), featureName);
+        auto instance
+            = std::make_unique<CLabelledSymbolInstance>(symbol, position, float(scale), featureName);
         if (own_)
             instance->SetOverrides(own_->overrides.Get());
         AddToObject(std::move(instance), nullptr);
@@ -498,12 +523,17 @@ void CLayerPictureInterpreter::HandleAttribute(int id)
     const CgmReaderState& s = reader_.State();
     OwnAttributes& a = *own_;
     switch (id) {
-    case 2: a.line.Edit().SetType(PictureLineType(s.lineType)); break;
-    case 27: a.edge.Edit().SetType(PictureLineType(s.edgeType)); break;
+    case 2:
+        a.line.Edit().SetType(PictureLineType(s.lineType));
+        break;
+    case 27:
+        a.edge.Edit().SetType(PictureLineType(s.edgeType));
+        break;
     case 3: {
         CLineAttributes& line = a.line.Edit();
         const bool absolute = s.lineWidthMode == 0;
-        line.SetWidth(absolute ? SymbolWidth(s.lineWidth, s.metricScaleFactor) : ScaledWidth(s.lineWidth, 1.0));
+        line.SetWidth(
+            absolute ? SymbolWidth(s.lineWidth, s.metricScaleFactor) : ScaledWidth(s.lineWidth, 1.0));
         line.SetWidthMode(absolute ? kWidthLength : kWidthPixels);
         break;
     }
@@ -576,9 +606,14 @@ void CLayerPictureInterpreter::HandleAttribute(int id)
         text.SetVerticalAlignment(PictureVerticalAlignment(s.verticalAlignment));
         break;
     }
-    case 22: a.fill.Edit().SetInteriorStyle(SymbolInteriorStyle(s.interiorStyle)); break;
-    case 24: a.fill.Edit().SetHatchIndex(s.hatchIndex >= 1 && s.hatchIndex <= 6 ? s.hatchIndex : 1); break;
-    default: break;
+    case 22:
+        a.fill.Edit().SetInteriorStyle(SymbolInteriorStyle(s.interiorStyle));
+        break;
+    case 24:
+        a.fill.Edit().SetHatchIndex(s.hatchIndex >= 1 && s.hatchIndex <= 6 ? s.hatchIndex : 1);
+        break;
+    default:
+        break;
     }
 }
 
@@ -596,12 +631,21 @@ void CLayerPictureInterpreter::HandleEscape()
     if (!record)
         return;
     switch (record->kind) {
-    case CgmEscapeKind::kWeight: own_->text.Edit().SetWeight(record->value); break;
-    case CgmEscapeKind::kItalic: own_->text.Edit().SetItalic(record->value); break;
-    case CgmEscapeKind::kLibrary: library_ = StoredToUtf8(record->library); break;
-    case CgmEscapeKind::kUseOwn: own_->overrides.Edit().SetUseOwnAttributes(record->value); break;
+    case CgmEscapeKind::kWeight:
+        own_->text.Edit().SetWeight(record->value);
+        break;
+    case CgmEscapeKind::kItalic:
+        own_->text.Edit().SetItalic(record->value);
+        break;
+    case CgmEscapeKind::kLibrary:
+        library_ = StoredToUtf8(record->library);
+        break;
+    case CgmEscapeKind::kUseOwn:
+        own_->overrides.Edit().SetUseOwnAttributes(record->value);
+        break;
     case CgmEscapeKind::kInteriorStyle: {
-        const int style = record->value >= kInteriorHollow && record->value <= kInteriorPattern ? record->value : 0;
+        const int style
+            = record->value >= kInteriorHollow && record->value <= kInteriorPattern ? record->value : 0;
         own_->overrides.Edit().GetFillOverride().SetInteriorStyle(style);
         break;
     }
@@ -621,7 +665,8 @@ bool CLayerPictureInterpreter::HandleApplicationData()
         BeginObject(StoredToUtf8(parts[0]), StoredToUtf8(parts[1]));
         return true;
     }
-    case kCgmGroupEnd: return EndObject();
+    case kCgmGroupEnd:
+        return EndObject();
     case kCgmFeatureKeyValue:
         if (current_) {
             const auto parts = SplitAtZeros(data, 2);
@@ -635,8 +680,10 @@ bool CLayerPictureInterpreter::HandleApplicationData()
         angleText_ = std::string(parts[1]);
         return true;
     }
-    case kCgmLegacyRecords: return HandleLegacyRecord(data);
-    default: return true;
+    case kCgmLegacyRecords:
+        return HandleLegacyRecord(data);
+    default:
+        return true;
     }
 }
 
@@ -647,7 +694,8 @@ bool CLayerPictureInterpreter::HandleLegacyRecord(std::string_view record)
     const std::string_view kind = record.substr(2, 2);
     if (kind == "OS") {
         // The second '^'-separated field is the description.
-        const std::string_view fields = record.size() > kLegacyBeginFields ? record.substr(kLegacyBeginFields) : "";
+        const std::string_view fields
+            = record.size() > kLegacyBeginFields ? record.substr(kLegacyBeginFields) : "";
         std::string_view description;
         if (const std::size_t first = fields.find('^'); first != std::string_view::npos) {
             description = fields.substr(first + 1);
@@ -659,8 +707,8 @@ bool CLayerPictureInterpreter::HandleLegacyRecord(std::string_view record)
     if (kind == "OE")
         return EndObject();
     if (kind == "AB" && current_) {
-        const std::string_view texts =
-            record.size() > kLegacyAttributeFields ? record.substr(kLegacyAttributeFields) : "";
+        const std::string_view texts
+            = record.size() > kLegacyAttributeFields ? record.substr(kLegacyAttributeFields) : "";
         const auto parts = SplitAtZeros(texts, 5);
         current_->SetName(StoredToUtf8(parts[0]));
         current_->SetKey(StoredToUtf8(parts[1]));
@@ -683,20 +731,21 @@ bool CLayerPictureInterpreter::EndObject()
     if (!current_)
         return true;
     CMapFeature& feature = *std::exchange(current_, nullptr);
-    FloatRect box{};
+    FloatRect box {};
     feature.GetBoundingBox(box);
     if (box.x1 >= clip_.x0 && box.x0 <= clip_.x1 && box.y1 >= clip_.y0 && box.y0 <= clip_.y1)
         feature.DrawClassified(device_, classification_, true);
-    const bool stop = monitor_ ? monitor_->AddBounds(box, layer_) != 0 : observer_ && observer_->GetState() != 0;
+    const bool stop
+        = monitor_ ? monitor_->AddBounds(box, layer_) != 0 : observer_ && observer_->GetState() != 0;
     if (stop)
         stopped_ = true;
     return !stop;
 }
 
-}  // namespace
+} // namespace
 
-bool CMapLayer::InterpretPicture(CCgmReader& reader, CGraphicsDevice& device, CDrawObserver* monitor,
-                                 const CDeviceTransform& transform)
+bool CMapLayer::InterpretPicture(
+    CCgmReader& reader, CGraphicsDevice& device, CDrawObserver* monitor, const CDeviceTransform& transform)
 {
     CLayerPictureInterpreter interpreter(*this, reader, device, monitor, transform);
     return interpreter.Run();

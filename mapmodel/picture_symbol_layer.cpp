@@ -1,19 +1,19 @@
 #include "mapmodel/picture_symbol_layer.h"
 
 #include "graphics/attribute_overrides.h"
+#include "graphics/font_description.h"
 #include "graphics/gdi_device.h"
 #include "graphics/symbol_definition.h"
-#include "graphics/font_description.h"
 #include "mapmodel/label_placer.h"
 #include "mapmodel/label_style.h"
 #include "mapmodel/labelled_symbol_instance.h"
-#include "mapmodel/layer_labels.h"
-#include "mapmodel/services/app_services.h"
 #include "mapmodel/layer_drawing.h"
+#include "mapmodel/layer_labels.h"
 #include "mapmodel/layer_legend.h"
 #include "mapmodel/layer_symbol_library.h"
 #include "mapmodel/map_feature_kinds.h"
 #include "mapmodel/picture_symbol_classification.h"
+#include "mapmodel/services/app_services.h"
 
 #include <vector>
 
@@ -24,34 +24,51 @@ constexpr float kLegendMargin = 4;
 // The placement kind new picture label styles start with.
 constexpr int kDefaultPlacementKind = 3;
 
-}  // namespace
+} // namespace
 
 // Right, left, above, below and the corners, in orders that favour one side each.
-const std::array<std::array<int, 8>, CPictureSymbolLayer::kPlacementKinds> CPictureSymbolLayer::kCandidatePositions{{
-    {4, 2, 6, 0, 3, 5, 7, 1},  // corners first
-    {5, 1, 3, 7, 4, 6, 2, 0},  // above and below first
-    {7, 3, 6, 0, 5, 1, 4, 2},  // left first
-    {3, 4, 2, 5, 1, 7, 6, 0},  // right first
-}};
+const std::array<std::array<int, 8>, CPictureSymbolLayer::kPlacementKinds>
+    CPictureSymbolLayer::kCandidatePositions {{
+        {4, 2, 6, 0, 3, 5, 7, 1}, // corners first
+        {5, 1, 3, 7, 4, 6, 2, 0}, // above and below first
+        {7, 3, 6, 0, 5, 1, 4, 2}, // left first
+        {3, 4, 2, 5, 1, 7, 6, 0}, // right first
+    }};
 
 CPictureSymbolLayer::CPictureSymbolLayer()
 {
     SetSymbolLibrary(std::make_unique<CLayerSymbolLibrary>());
 }
 
-void CPictureSymbolLayer::PlaceSymbol(int positionType, FloatPoint p, float scale, float gap, FloatPoint& anchor,
-                                      int& horizontal, int& vertical)
+void CPictureSymbolLayer::PlaceSymbol(int positionType, FloatPoint p, float scale, float gap,
+    FloatPoint& anchor, int& horizontal, int& vertical)
 {
     const float c = scale * kSymbolEdgeFraction;
     switch (positionType) {
-    case 0: anchor = {p.x - c, p.y - c}, horizontal = kAlignRight, vertical = kAlignCap; break;
-    case 1: anchor = {p.x, p.y - c}, horizontal = kAlignCentre, vertical = kAlignTop; break;
-    case 2: anchor = {p.x + c, p.y - c}, horizontal = kAlignLeft, vertical = kAlignCap; break;
-    case 3: anchor = {p.x + c + gap, p.y}, horizontal = kAlignLeft, vertical = kAlignHalf; break;
-    case 4: anchor = {p.x + c, p.y + c}, horizontal = kAlignLeft, vertical = kAlignBaseline; break;
-    case 5: anchor = {p.x, p.y + c}, horizontal = kAlignCentre, vertical = kAlignBottom; break;
-    case 6: anchor = {p.x - c, p.y + c}, horizontal = kAlignRight, vertical = kAlignBaseline; break;
-    default: anchor = {p.x - c - gap, p.y}, horizontal = kAlignRight, vertical = kAlignHalf; break;
+    case 0:
+        anchor = {p.x - c, p.y - c}, horizontal = kAlignRight, vertical = kAlignCap;
+        break;
+    case 1:
+        anchor = {p.x, p.y - c}, horizontal = kAlignCentre, vertical = kAlignTop;
+        break;
+    case 2:
+        anchor = {p.x + c, p.y - c}, horizontal = kAlignLeft, vertical = kAlignCap;
+        break;
+    case 3:
+        anchor = {p.x + c + gap, p.y}, horizontal = kAlignLeft, vertical = kAlignHalf;
+        break;
+    case 4:
+        anchor = {p.x + c, p.y + c}, horizontal = kAlignLeft, vertical = kAlignBaseline;
+        break;
+    case 5:
+        anchor = {p.x, p.y + c}, horizontal = kAlignCentre, vertical = kAlignBottom;
+        break;
+    case 6:
+        anchor = {p.x - c, p.y + c}, horizontal = kAlignRight, vertical = kAlignBaseline;
+        break;
+    default:
+        anchor = {p.x - c - gap, p.y}, horizontal = kAlignRight, vertical = kAlignHalf;
+        break;
     }
 }
 
@@ -98,8 +115,8 @@ int CPictureSymbolLayer::DrawLegend(ILegendTextDevice& textDevice)
         instance.Draw(device, true);
     };
     const DevicePixelRect text = textDevice.GetTextRect();
-    DrawLegendRows(textDevice, *classification, {h + kLegendMargin, text.x1 - text.x0 + 1 - int(h) - 4}, sample,
-                   [&] { sample(0); });
+    DrawLegendRows(textDevice, *classification, {h + kLegendMargin, text.x1 - text.x0 + 1 - int(h) - 4},
+        sample, [&] { sample(0); });
     return 1;
 }
 
@@ -128,8 +145,8 @@ std::unique_ptr<CClassification> CPictureSymbolLayer::CreateClassification()
     return std::make_unique<CPictureSymbolClassification>();
 }
 
-std::unique_ptr<CMapFeature> CPictureSymbolLayer::CreateFeature(std::optional<std::string_view> name,
-                                                                std::optional<std::string_view> description)
+std::unique_ptr<CMapFeature> CPictureSymbolLayer::CreateFeature(
+    std::optional<std::string_view> name, std::optional<std::string_view> description)
 {
     return std::make_unique<CPictureSymbolFeature>(name, description, this);
 }
@@ -140,17 +157,18 @@ void CPictureSymbolLayer::ReserveLabelSpace(CLabelPlacer& placer)
     IMapView* view = GetDocumentView();
     if (!classification || classification->GetLabelsOverSymbols() || !view)
         return;
-    FloatRect visible{};
+    FloatRect visible {};
     view->GetVisibleRect(&visible.x0);
     CLayerChildIterator it(*this);
     it.SetFilter(&visible);
     while (CMapFeature* feature = it.Next()) {
-        FloatRect box{};
+        FloatRect box {};
         placer.ReserveSpace(feature->GetBoundingBox(box), feature);
     }
 }
 
-void CPictureSymbolLayer::PlaceLabels(CGraphicsDevice& device, CGraphicLayer& labelLayer, CLabelPlacer& placer)
+void CPictureSymbolLayer::PlaceLabels(
+    CGraphicsDevice& device, CGraphicLayer& labelLayer, CLabelPlacer& placer)
 {
     LabelRun run;
     if (!BeginLabelRun(*this, run))

@@ -17,12 +17,15 @@ public:
 
     // Made with the default symbol library.
     CPictureSymbolLayer();
-    static std::unique_ptr<CPictureSymbolLayer> CreateObject() { return std::make_unique<CPictureSymbolLayer>(); }
+    static std::unique_ptr<CPictureSymbolLayer> CreateObject()
+    {
+        return std::make_unique<CPictureSymbolLayer>();
+    }
 
     // The anchor and alignments of a label at position type 0-7 around the symbol (0 below left,
     // counter-clockwise to 7 on the left; other values as 7).
     static void PlaceSymbol(int positionType, FloatPoint symbolPosition, float symbolScale, float gap,
-                            FloatPoint& anchor, int& horizontalAlignment, int& verticalAlignment);
+        FloatPoint& anchor, int& horizontalAlignment, int& verticalAlignment);
     // The row of the candidate table for a placement kind; kinds outside the table use the default.
     static const std::array<int, 8>& CandidatesFor(int placementKind);
 
@@ -34,6 +37,6 @@ public:
     // After the assignment, pictures that no classification shows leave the library.
     void SetClassifications(const CClassificationList& list) override;
     std::unique_ptr<CClassification> CreateClassification() override;
-    std::unique_ptr<CMapFeature> CreateFeature(std::optional<std::string_view> name,
-                                               std::optional<std::string_view> description) override;
+    std::unique_ptr<CMapFeature> CreateFeature(
+        std::optional<std::string_view> name, std::optional<std::string_view> description) override;
 };

@@ -2,7 +2,8 @@
 
 #include "platform/storage/compound_storage.h"
 
-CStreamCgmReader::CStreamCgmReader(std::unique_ptr<CompoundStream> stream, int* result) : CCgmReader(result)
+CStreamCgmReader::CStreamCgmReader(std::unique_ptr<CompoundStream> stream, int* result)
+    : CCgmReader(result)
 {
     if (Error() == kCgmOk)
         stream_ = std::move(stream);

@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-CStreamCgmWriter::CStreamCgmWriter(std::unique_ptr<CompoundStream> stream, int* result) : CCgmWriter(result)
+CStreamCgmWriter::CStreamCgmWriter(std::unique_ptr<CompoundStream> stream, int* result)
+    : CCgmWriter(result)
 {
     if (!result || *result == 0)
         stream_ = std::move(stream);

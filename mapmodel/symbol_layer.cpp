@@ -10,10 +10,10 @@
 namespace {
 
 constexpr std::string_view kSymbolSampleText = "Abc";
-constexpr double kSampleHeight = 0.8;  // of the line height
+constexpr double kSampleHeight = 0.8; // of the line height
 constexpr float kSampleX = 3;
 
-}  // namespace
+} // namespace
 
 void CSymbolLayer::Render(CGraphicsDevice& device, CDrawObserver* observer, bool clip)
 {
@@ -53,8 +53,8 @@ std::unique_ptr<CClassification> CSymbolLayer::CreateClassification()
     return std::make_unique<CSymbolClassification>();
 }
 
-std::unique_ptr<CMapFeature> CSymbolLayer::CreateFeature(std::optional<std::string_view> name,
-                                                         std::optional<std::string_view> description)
+std::unique_ptr<CMapFeature> CSymbolLayer::CreateFeature(
+    std::optional<std::string_view> name, std::optional<std::string_view> description)
 {
     return std::make_unique<CSymbolFeature>(name, description, this);
 }

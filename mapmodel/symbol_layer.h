@@ -12,6 +12,6 @@ public:
     // One row: a sample text in item 0's symbol font.
     int DrawLegend(ILegendTextDevice& device) override;
     std::unique_ptr<CClassification> CreateClassification() override;
-    std::unique_ptr<CMapFeature> CreateFeature(std::optional<std::string_view> name,
-                                               std::optional<std::string_view> description) override;
+    std::unique_ptr<CMapFeature> CreateFeature(
+        std::optional<std::string_view> name, std::optional<std::string_view> description) override;
 };

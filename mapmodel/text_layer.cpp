@@ -15,7 +15,7 @@ constexpr float kBox[4] = {0.1f, 0.15f, 0.9f, 0.85f};
 constexpr float kEllipse[4] = {0.8f, 0.25f, 1.4f, 0.75f};
 constexpr FloatPoint kStroke[4] = {{1.5f, 0.2f}, {1.8f, 0.8f}, {2.1f, 0.3f}, {2.4f, 0.7f}};
 
-}  // namespace
+} // namespace
 
 int CTextLayer::DrawLegend(ILegendTextDevice& textDevice)
 {
@@ -35,8 +35,8 @@ int CTextLayer::DrawLegend(ILegendTextDevice& textDevice)
     return 1;
 }
 
-std::unique_ptr<CMapFeature> CTextLayer::CreateFeature(std::optional<std::string_view> name,
-                                                       std::optional<std::string_view> description)
+std::unique_ptr<CMapFeature> CTextLayer::CreateFeature(
+    std::optional<std::string_view> name, std::optional<std::string_view> description)
 {
     return std::make_unique<CTextFeature>(name, description, this);
 }

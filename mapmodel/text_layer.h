@@ -9,6 +9,6 @@ public:
     static std::unique_ptr<CTextLayer> CreateObject() { return std::make_unique<CTextLayer>(); }
 
     int DrawLegend(ILegendTextDevice& device) override;
-    std::unique_ptr<CMapFeature> CreateFeature(std::optional<std::string_view> name,
-                                               std::optional<std::string_view> description) override;
+    std::unique_ptr<CMapFeature> CreateFeature(
+        std::optional<std::string_view> name, std::optional<std::string_view> description) override;
 };

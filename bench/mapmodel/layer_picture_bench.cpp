@@ -1,11 +1,11 @@
 // Layer pictures interpreted and drawn: features per second for a picture of 20000 areas of 16
-// corners each (as the program stores them) onto a 1920 x 1080 window surface, without classification (the picture's own
-// attributes) and with one of ten unique values; beside it the same picture interpreted into a
+// corners each (as the program stores them) onto a 1920 x 1080 window surface, without classification (the
+// picture's own attributes) and with one of ten unique values; beside it the same picture interpreted into a
 // device that draws nothing, and the bare element loop of the CGM reader over the same bytes.
 #include "graphics/cgm_memory_reader.h"
 #include "graphics/cgm_memory_writer.h"
-#include "graphics/polygon_primitive.h"
 #include "graphics/graphics_library.h"
+#include "graphics/polygon_primitive.h"
 #include "graphics/window_surface.h"
 #include "mapmodel/area_classification.h"
 #include "mapmodel/layer_factory.h"
@@ -51,7 +51,7 @@ const std::vector<uint8_t>& LargePicture()
             layer.Append(std::move(feature));
         }
         CCgmMemoryWriter writer;
-        const FloatRect extent{0, 0, 32000, 16000};
+        const FloatRect extent {0, 0, 32000, 16000};
         writer.SetWorldRect(extent, true);
         writer.SetDeviceRect(extent);
         writer.SetOption(kCgmOptionGroups, true);
@@ -74,7 +74,7 @@ public:
     IMapView* FindView() override { return &view; }
     AttachmentReply FetchAttachment(CMapLayer&) override { return {404, {}, 0, 0}; }
     std::vector<CMapLayer*> GetLayers() override { return {}; }
-    void ShowWarning(const std::string&) override {}
+    void ShowWarning(const std::string&) override { }
     fakes::FakeMapView view;
 };
 
@@ -115,7 +115,7 @@ void Interpret(benchmark::State& state, CGraphicsDevice& device, bool classified
 {
     fakes::FakeHost host;
     BenchMap map;
-    const FloatRect world{0, 0, float(kWidth), float(kHeight)};
+    const FloatRect world {0, 0, float(kWidth), float(kHeight)};
     for (auto _ : state) {
         std::unique_ptr<CMapLayer> layer = MakeLayer(map, classified);
         int code = 0;
@@ -125,7 +125,8 @@ void Interpret(benchmark::State& state, CGraphicsDevice& device, bool classified
             state.SkipWithError("the picture did not read");
         benchmark::DoNotOptimize(layer->GetCount());
     }
-    state.counters["features/s"] = benchmark::Counter(double(state.iterations()) * kFeatures, benchmark::Counter::kIsRate);
+    state.counters["features/s"]
+        = benchmark::Counter(double(state.iterations()) * kFeatures, benchmark::Counter::kIsRate);
 }
 
 void BM_InterpretAndDraw(benchmark::State& state)
@@ -159,11 +160,12 @@ void BM_ReadElementsOnly(benchmark::State& state)
             ++elements;
         benchmark::DoNotOptimize(elements);
     }
-    state.counters["features/s"] = benchmark::Counter(double(state.iterations()) * kFeatures, benchmark::Counter::kIsRate);
+    state.counters["features/s"]
+        = benchmark::Counter(double(state.iterations()) * kFeatures, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ReadElementsOnly)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -6,8 +6,8 @@
 #include "mapmodel/area_classification.h"
 #include "mapmodel/layer_factory.h"
 #include "mapmodel/layer_map_context.h"
-#include "mapmodel/map_layer.h"
 #include "mapmodel/map_feature.h"
+#include "mapmodel/map_layer.h"
 #include "mapmodel/picture_symbol_classification.h"
 #include "mapmodel/services/draw_progress_monitor.h"
 #include "tests/mapmodel/fake_services.h"
@@ -22,7 +22,7 @@ public:
     IMapView* FindView() override { return &view; }
     AttachmentReply FetchAttachment(CMapLayer&) override { return {404, {}, 0, 0}; }
     std::vector<CMapLayer*> GetLayers() override { return {}; }
-    void ShowWarning(const std::string&) override {}
+    void ShowWarning(const std::string&) override { }
     fakes::FakeMapView view;
 };
 
@@ -36,8 +36,7 @@ private:
     std::int64_t count_ = 0;
 };
 
-template <class Classification>
-void Classify(CMapLayer& layer, int kind)
+template <class Classification> void Classify(CMapLayer& layer, int kind)
 {
     auto c = std::make_unique<Classification>();
     c->SetKind(kind);
@@ -60,7 +59,7 @@ void Interpret(CMapLayer& layer, std::span<const uint8_t> bytes)
     layer.InterpretPicture(reader, device, &monitor, CMapLayer::PictureTransform({0, 0, 1000, 500}));
     CLayerChildIterator it(layer);
     while (CMapFeature* feature = it.Next()) {
-        FloatRect box{};
+        FloatRect box {};
         feature->GetBoundingBox(box);
         if (!IsFinite(box))
             std::abort();
@@ -69,7 +68,7 @@ void Interpret(CMapLayer& layer, std::span<const uint8_t> bytes)
     layer.Draw(device, nullptr, true);
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

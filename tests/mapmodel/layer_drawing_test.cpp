@@ -18,8 +18,7 @@ using gditest::Color;
 
 namespace {
 
-template <class Classification>
-std::unique_ptr<Classification> Classified(int kind)
+template <class Classification> std::unique_ptr<Classification> Classified(int kind)
 {
     auto c = std::make_unique<Classification>();
     c->SetKind(kind);
@@ -56,8 +55,8 @@ TEST(LayerFactory, NewLayersOfEachKind)
         int kind;
         int selectable, textLayer, linkType;
     };
-    for (const Case& c : {Case{1, 1, 0, 2}, Case{2, 0, 0, 2}, Case{3, 0, 0, 2}, Case{4, 1, 0, 2}, Case{10, 0, 1, 0},
-                          Case{7, 0, 0, 0}}) {
+    for (const Case& c : {Case {1, 1, 0, 2}, Case {2, 0, 0, 2}, Case {3, 0, 0, 2}, Case {4, 1, 0, 2},
+             Case {10, 0, 1, 0}, Case {7, 0, 0, 0}}) {
         FakeLayerMap map;
         std::unique_ptr<CMapLayer> layer = CreateLayerOfKind(&map, c.kind, 12.5);
         EXPECT_EQ(layer->GetMap(), &map);
@@ -73,9 +72,12 @@ TEST(LayerFactory, NewLayersOfEachKind)
         EXPECT_EQ(layer->GetSymbolLibrary() != nullptr, c.kind == 1);
     }
     FakeLayerMap map;
-    EXPECT_NE(dynamic_cast<CPictureSymbolClassification*>(CreateLayerOfKind(&map, 1, 1)->CreateClassification().get()),
-              nullptr);
-    EXPECT_NE(dynamic_cast<CSymbolClassification*>(CreateLayerOfKind(&map, 2, 1)->CreateClassification().get()), nullptr);
+    EXPECT_NE(dynamic_cast<CPictureSymbolClassification*>(
+                  CreateLayerOfKind(&map, 1, 1)->CreateClassification().get()),
+        nullptr);
+    EXPECT_NE(
+        dynamic_cast<CSymbolClassification*>(CreateLayerOfKind(&map, 2, 1)->CreateClassification().get()),
+        nullptr);
     const std::unique_ptr<CClassification> plain = CreateLayerOfKind(&map, 10, 1)->CreateClassification();
     const CClassification& made = *plain;
     EXPECT_EQ(typeid(made), typeid(CClassification));
@@ -110,11 +112,11 @@ TEST_F(LayerDrawing, UnclassifiedLinesAreStrokedOnceForEveryItemInOrder)
     Serve(Picture({BeginObject("a"), Polyline({0, 0, 100, 100}), EndObject()}));
     device.SetWorldRect({0, 0, 1000, 1000}, true);
 
-    layer->Render(device, &monitor, true);  // a fresh load draws item 0, then items 1 and 2
-    EXPECT_EQ(LineColors(), (std::vector<int>{10, 20, 30}));
+    layer->Render(device, &monitor, true); // a fresh load draws item 0, then items 1 and 2
+    EXPECT_EQ(LineColors(), (std::vector<int> {10, 20, 30}));
     device.Clear();
     layer->Render(device, &monitor, true);
-    EXPECT_EQ(LineColors(), (std::vector<int>{10, 20, 30}));
+    EXPECT_EQ(LineColors(), (std::vector<int> {10, 20, 30}));
 }
 
 TEST_F(LayerDrawing, ClassifiedFeaturesStopAtTheObserversAnswer)
@@ -124,7 +126,7 @@ TEST_F(LayerDrawing, ClassifiedFeaturesStopAtTheObserversAnswer)
     classification->InsertItemAt(0, LineItem(5));
     SetOnly(*layer, std::move(classification));
     Serve(Picture({BeginObject("a"), Polyline({0, 0, 10, 10}), EndObject(), BeginObject("b"),
-                   Polyline({0, 0, 10, 10}), EndObject()}));
+        Polyline({0, 0, 10, 10}), EndObject()}));
     layer->Render(device, &monitor, true);
     ASSERT_EQ(layer->GetLoadedFlag(), 1);
 
@@ -151,18 +153,19 @@ TEST_F(LayerDrawing, SymbolsTakeTheirClassificationEvenWhenNotDrawn)
     item->SetPictureName("Square");
     classification->InsertItemAt(0, std::move(item));
     SetOnly(*layer, std::move(classification));
-    const Bytes placement = cgmtest::Element(
-        4, 10, cgmtest::Join({cgmtest::I16(-27483), cgmtest::I16(2), cgmtest::Points16({5, 5, 1, 1}), cgmtest::Str("")}));
+    const Bytes placement = cgmtest::Element(4, 10,
+        cgmtest::Join(
+            {cgmtest::I16(-27483), cgmtest::I16(2), cgmtest::Points16({5, 5, 1, 1}), cgmtest::Str("")}));
     Serve(Picture({BeginObject("a"), placement, EndObject(), BeginObject("b"), placement, EndObject()}));
     layer->Render(device, &monitor, true);
     ASSERT_EQ(layer->GetLoadedFlag(), 1);
 
     device.Clear();
-    layer->Render(device, nullptr, true);  // without observer: styled, not drawn
+    layer->Render(device, nullptr, true); // without observer: styled, not drawn
     EXPECT_TRUE(device.operations.empty());
     CDrawObserver observer;
     layer->Render(device, &observer, true);
-    EXPECT_EQ(device.Names(), (std::vector<std::string>{"DrawSymbol", "DrawSymbol"}));
+    EXPECT_EQ(device.Names(), (std::vector<std::string> {"DrawSymbol", "DrawSymbol"}));
 }
 
 TEST_F(LayerDrawing, AnAreaLayerWhoseOnlyStyleDrawsNothingCannotShow)
@@ -200,13 +203,13 @@ protected:
     static Bytes Square(std::string_view name, std::string_view value, int x)
     {
         return cgmtest::Join({BeginObject(name), KeyValue(name, value),
-                              Polygon({x, 0, x + 8000, 0, x + 8000, 8000, x, 8000}), EndObject()});
+            Polygon({x, 0, x + 8000, 0, x + 8000, 8000, x, 8000}), EndObject()});
     }
     // The colour in the middle of square n, in image pixels (y downwards).
     ColorRef SquareColor(int n) { return At(surface.Picture(), 25 + 50 * n, 200 - 25); }
 
     static constexpr int kDefault = 2, kForA = 3, kForB = 4;
-    gditest::CImageDevice surface{200, 200};
+    gditest::CImageDevice surface {200, 200};
     std::unique_ptr<CMapLayer> layer;
     FakeMonitor monitor;
 };
@@ -239,4 +242,4 @@ TEST_F(LayerPixels, DrawingFromMemoryUsesTheSameStyles)
     EXPECT_EQ(At(again.Picture(), 125, 175), Color(kDefault));
 }
 
-}  // namespace
+} // namespace

@@ -17,7 +17,11 @@ namespace {
 // Rows of 16 pixels on an image 200 pixels wide; texts are 7 pixels a character.
 class LegendDevice : public gditest::CImageDevice, public ILegendTextDevice {
 public:
-    explicit LegendDevice(int rows) : CImageDevice(200, rows * kHeight), rows_(rows) {}
+    explicit LegendDevice(int rows)
+        : CImageDevice(200, rows * kHeight)
+        , rows_(rows)
+    {
+    }
 
     CGdiDevice& Device() override { return *this; }
     int GetLineHeight() const override { return kHeight; }
@@ -43,7 +47,8 @@ public:
         samples.push_back(line);
         CImageDevice::DrawPolyline(points, clip);
     }
-    void DrawSymbol(CSymbolDefinition& s, FloatPoint p, float sx, float sy, CAttributeOverrides* o, bool clip) override
+    void DrawSymbol(
+        CSymbolDefinition& s, FloatPoint p, float sx, float sy, CAttributeOverrides* o, bool clip) override
     {
         samples.push_back(line);
         scales.push_back(sx);
@@ -69,7 +74,8 @@ private:
 class LayerLegend : public gditest::GraphicsLibraryTest, public ServedMap {
 protected:
     template <class Classification>
-    void Classify(CMapLayer& layer, int kind, int items, const std::function<void(Classification&)>& edit = {})
+    void Classify(
+        CMapLayer& layer, int kind, int items, const std::function<void(Classification&)>& edit = {})
     {
         auto c = std::make_unique<Classification>();
         c->SetKind(kind);
@@ -100,8 +106,8 @@ TEST_F(LayerLegend, ItemsAreListedWithTheDefaultItemLast)
     EXPECT_EQ(layer->DrawLegend(device), 0);
     Classify<CAreaClassification>(*layer, 1, 3);
     EXPECT_EQ(layer->DrawLegend(device), 1);
-    EXPECT_EQ(Texts(device), (std::vector<std::string>{"0:item 1", "1:item 2", "2:item 0"}));
-    EXPECT_EQ(device.samples, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(Texts(device), (std::vector<std::string> {"0:item 1", "1:item 2", "2:item 0"}));
+    EXPECT_EQ(device.samples, (std::vector<int> {0, 1, 2}));
 }
 
 TEST_F(LayerLegend, ALegendThatDoesNotFitShowsTheFirstItemsAnEllipsisTheLastAndTheDefault)
@@ -111,7 +117,7 @@ TEST_F(LayerLegend, ALegendThatDoesNotFitShowsTheFirstItemsAnEllipsisTheLastAndT
     LegendDevice device(6);
     layer->DrawLegend(device);
     EXPECT_EQ(Texts(device),
-              (std::vector<std::string>{"0:item 1", "1:item 2", "2:item 3", "4:item 9", "5:item 0", "3:..."}));
+        (std::vector<std::string> {"0:item 1", "1:item 2", "2:item 3", "4:item 9", "5:item 0", "3:..."}));
 }
 
 TEST_F(LayerLegend, LongLabelsAreShortenedToTheRow)
@@ -133,7 +139,7 @@ TEST_F(LayerLegend, UnclassifiedLinesShowEveryStrokeInOneRow)
     Classify<CLineClassification>(*layer, 0, 3);
     LegendDevice device(6);
     EXPECT_EQ(layer->DrawLegend(device), 1);
-    EXPECT_EQ(device.samples, (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(device.samples, (std::vector<int> {0, 0, 0}));
     EXPECT_TRUE(device.texts.empty());
     // The strokes stay within their place at the row's start.
     const QRect ink = gditest::InkBox(device.Picture(), gditest::Color(gditest::kWhite));
@@ -150,7 +156,7 @@ TEST_F(LayerLegend, FontSymbolsShowOneSampleWhateverTheItems)
     EXPECT_EQ(layer->DrawLegend(device), 1);
     const QRect ink = gditest::InkBox(device.Picture(), gditest::Color(gditest::kWhite));
     EXPECT_FALSE(ink.isEmpty());
-    EXPECT_LT(ink.bottom(), LegendDevice::kHeight);  // row 0 only
+    EXPECT_LT(ink.bottom(), LegendDevice::kHeight); // row 0 only
 }
 
 TEST_F(LayerLegend, TextLayersShowTheirPictogramWithoutClassification)
@@ -179,7 +185,7 @@ TEST_F(LayerLegend, PictureSymbolsAreScaledByTheirItemsSizes)
     ASSERT_EQ(device.scales.size(), 2u);
     EXPECT_FLOAT_EQ(device.scales[0], float(12 * 0.25 + (2 - 1) * (12 - 3) / 2.0));
     EXPECT_FLOAT_EQ(device.scales[1], 3.0f);
-    EXPECT_EQ(device.texts.size(), 3u);  // a missing picture still gets its text
+    EXPECT_EQ(device.texts.size(), 3u); // a missing picture still gets its text
 }
 
-}  // namespace
+} // namespace

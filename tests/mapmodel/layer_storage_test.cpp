@@ -35,12 +35,12 @@ std::string Describe(const CClassificationList& list)
         const CClassification& c = *list.GetAt(i);
         double minimum = 0, maximum = 0;
         c.GetScaleRange(minimum, maximum);
-        out += std::to_string(minimum) + "-" + std::to_string(maximum) + " kind " + std::to_string(c.GetKind()) +
-               " " + c.GetDataSourceName() + "/" + c.GetTableName() + "/" + c.GetValueColumnName() +
-               " labels " + std::to_string(c.IsLabelingOn()) + ":";
+        out += std::to_string(minimum) + "-" + std::to_string(maximum) + " kind "
+            + std::to_string(c.GetKind()) + " " + c.GetDataSourceName() + "/" + c.GetTableName() + "/"
+            + c.GetValueColumnName() + " labels " + std::to_string(c.IsLabelingOn()) + ":";
         for (int j = 0; j < c.GetItemCount(); ++j)
-            out += " [" + c.GetItem(j)->GetLowValue() + "," + c.GetItem(j)->GetHighValue() + "," +
-                   c.GetItem(j)->GetLabel() + "]";
+            out += " [" + c.GetItem(j)->GetLowValue() + "," + c.GetItem(j)->GetHighValue() + ","
+                + c.GetItem(j)->GetLabel() + "]";
         out += "\n";
     }
     return out;
@@ -59,7 +59,7 @@ std::unique_ptr<CClassification> MakeClassification(double minimum, double maxim
         auto item = c->CreateItem();
         item->SetLowValue(std::to_string(i * 10));
         item->SetHighValue(std::to_string(i * 10 + 9));
-        if (!std::is_same_v<Classification, CSymbolClassification>)  // font symbols store no label
+        if (!std::is_same_v<Classification, CSymbolClassification>) // font symbols store no label
             item->SetLabel("class " + std::to_string(i));
         c->InsertItemAt(i, std::move(item));
     }
@@ -71,11 +71,16 @@ std::unique_ptr<CClassification> MakeClassification(double minimum, double maxim
 std::unique_ptr<CClassification> ClassificationFor(int kind, double minimum, double maximum)
 {
     switch (kind) {
-    case kAreaLayerKind: return MakeClassification<CAreaClassification>(minimum, maximum, 1, 3);
-    case kLineLayerKind: return MakeClassification<CLineClassification>(minimum, maximum, 0, 2);
-    case kPictureSymbolLayerKind: return MakeClassification<CPictureSymbolClassification>(minimum, maximum, 2, 2);
-    case kFontSymbolLayerKind: return MakeClassification<CSymbolClassification>(minimum, maximum, 2, 2);
-    default: return MakeClassification<CClassification>(minimum, maximum, 0, 0);  // no items stored
+    case kAreaLayerKind:
+        return MakeClassification<CAreaClassification>(minimum, maximum, 1, 3);
+    case kLineLayerKind:
+        return MakeClassification<CLineClassification>(minimum, maximum, 0, 2);
+    case kPictureSymbolLayerKind:
+        return MakeClassification<CPictureSymbolClassification>(minimum, maximum, 2, 2);
+    case kFontSymbolLayerKind:
+        return MakeClassification<CSymbolClassification>(minimum, maximum, 2, 2);
+    default:
+        return MakeClassification<CClassification>(minimum, maximum, 0, 0); // no items stored
     }
 }
 
@@ -157,7 +162,7 @@ protected:
         auto stream = storage.value->OpenStream("LayerPicture");
         if (!stream)
             return {};
-        return ReadWholeStream(*stream.value).value_or(std::vector<std::uint8_t>{});
+        return ReadWholeStream(*stream.value).value_or(std::vector<std::uint8_t> {});
     }
 
     fakes::FakeHost host;
@@ -228,7 +233,7 @@ TEST_F(LayerStorage, OlderSettingsKeepTheirPasswordAsStoredAndNewerOnesAreRefuse
     EXPECT_EQ(Read()->GetSettings().storedPassword, "plain text");
     settingsWith("2.1.1", "");
     EXPECT_EQ(ReadCode(), CStorageException::kNewerVersion);
-    settingsWith("2.1.0", "zz");  // not hexadecimal
+    settingsWith("2.1.0", "zz"); // not hexadecimal
     EXPECT_EQ(ReadCode(), CStorageException::kReadFailed);
 }
 
@@ -265,7 +270,7 @@ TEST_F(LayerStorage, ClassificationsAreSortedByTheirScaleRanges)
         for (const StorageElement& e : from.value->Elements().value) {
             auto s = from.value->OpenStream(e.name);
             swapped.PutStream("Layer/ClassificationStorage" + std::to_string(1 - i) + "/" + e.name,
-                              *ReadWholeStream(*s.value));
+                *ReadWholeStream(*s.value));
         }
     }
     auto storage = swapped.Open()->OpenStorage("Layer");
@@ -388,7 +393,7 @@ TEST_F(StoredPictures, APictureThatCannotBeReadIsKeptOnTheNextSave)
     WriteMapFile(*layer, "first.mdmap");
     map.reply = {404, {}, 0, 0};
 
-    Load(*layer);  // the picture ends before END PICTURE: not loaded
+    Load(*layer); // the picture ends before END PICTURE: not loaded
     EXPECT_EQ(layer->GetLoadedFlag(), 0);
     EXPECT_EQ(layer->GetCount(), 1);
     const std::filesystem::path second = WriteMapFile(*layer, "second.mdmap");
@@ -398,12 +403,12 @@ TEST_F(StoredPictures, APictureThatCannotBeReadIsKeptOnTheNextSave)
 TEST_F(StoredPictures, ALoadedPictureIsReencodedWhenItsStreamIsGone)
 {
     std::unique_ptr<CMapLayer> layer = StoredLayer(7);
-    const Bytes picture = Picture({BeginObject("one", "first"), KeyValue("k1", "v1"), Polyline({10, 10, 20, 30}),
-                                   EndObject()});
+    const Bytes picture = Picture(
+        {BeginObject("one", "first"), KeyValue("k1", "v1"), Polyline({10, 10, 20, 30}), EndObject()});
     const std::filesystem::path reply = scratch / "reply.bin";
     testsupport::WriteBytes(reply, picture);
     map.reply = {200, reply.string(), 0, picture.size()};
-    Load(*layer);  // nothing stored yet: fetched for the visible area
+    Load(*layer); // nothing stored yet: fetched for the visible area
     ASSERT_EQ(layer->GetLoadedFlag(), 1);
     map.reply = {404, {}, 0, 0};
     const std::filesystem::path path = WriteMapFile(*layer, "map.mdmap");
@@ -421,7 +426,7 @@ TEST_F(StoredPictures, ALoadedPictureIsReencodedWhenItsStreamIsGone)
     EXPECT_EQ(feature->GetName(), "one");
     EXPECT_EQ(feature->GetDescription(), "first");
     EXPECT_EQ(feature->GetKey(), "k1");
-    FloatRect box{};
+    FloatRect box {};
     feature->GetBoundingBox(box);
     EXPECT_NEAR(box.x0, 10 * 1000.0 / 32767, 0.05);
 }
@@ -452,4 +457,83 @@ TEST_F(StoredPictures, AFetchThatFailsWhileSavingIsReportedAndUntrustedSizesAreC
     }
 }
 
-}  // namespace
+} // namespace
+
+namespace {
+
+// A picture that suits the kind: symbols, lines, areas or texts.
+Bytes PictureForKind(int kind)
+{
+    const auto object = [kind](std::string_view name, int x) {
+        Bytes geometry;
+        switch (kind) {
+        case kPictureSymbolLayerKind:
+            geometry = cgmtest::Element(4, 10,
+                cgmtest::Join({cgmtest::I16(-27483), cgmtest::I16(2), cgmtest::Points16({x, 100, 1, 1}),
+                    cgmtest::Str("")}));
+            break;
+        case kLineLayerKind:
+            geometry = Polyline({x, 0, x + 1000, 3000});
+            break;
+        case kAreaLayerKind:
+            geometry = Polygon({x, 0, x + 1000, 0, x + 1000, 1000});
+            break;
+        default:
+            geometry = TextElement(x, 100, "Text");
+            break;
+        }
+        return cgmtest::Join({BeginObject(name), KeyValue(name, "v"), geometry, EndObject()});
+    };
+    return Picture({object("first", 100), object("second", 5000), object("third", 20000)});
+}
+
+TEST_F(StoredPictures, EveryKindsPictureIsStoredReadBackAndDrawnAgain)
+{
+    for (int kind : {1, 2, 3, 4, 10, 7}) {
+        SCOPED_TRACE(kind);
+        std::unique_ptr<CMapLayer> layer = StoredLayer(kind);
+        std::unique_ptr<CClassification> classification = ClassificationFor(kind, 0, 1e9);
+        if (auto* pictures = dynamic_cast<CPictureSymbolClassification*>(classification.get()))
+            for (int i = 0; i < pictures->GetItemCount(); ++i)
+                pictures->GetItem(i)->SetPictureName(std::string(kDefaultLayerSymbolName));
+        CClassificationList list;
+        list.InsertSorted(std::move(classification));
+        layer->SetClassifications(list);
+        const Bytes picture = PictureForKind(kind);
+        const std::filesystem::path reply = scratch / "reply.bin";
+        testsupport::WriteBytes(reply, picture);
+        map.reply = {200, reply.string(), 0, picture.size()};
+        Load(*layer);
+        ASSERT_EQ(layer->GetLoadedFlag(), 1);
+        ASSERT_EQ(layer->GetCount(), 3);
+        map.reply = {404, {}, 0, 0};
+        const std::filesystem::path path = WriteMapFile(*layer, "map" + std::to_string(kind) + ".mdmap");
+
+        // The layer as the map file code reads it back, drawn for the first time.
+        auto root = OpenCompoundFile(path);
+        auto storage = root.value->OpenStorage("Layer0");
+        std::unique_ptr<CMapLayer> read = CMapLayer::ReadFromStorage(&map, *storage.value);
+        read->SetStorageNames(path.string(), "Layer0");
+        CRecordingDevice device;
+        device.SetWorldRect({0, 0, 1000, 1000}, true);
+        FakeMonitor monitor;
+        read->Render(device, &monitor, true);
+        ASSERT_EQ(read->GetLoadedFlag(), 1);
+        ASSERT_EQ(read->GetCount(), 3);
+        CLayerChildIterator it(*read);
+        for (const char* name : {"first", "second", "third"}) {
+            CMapFeature* feature = it.Next();
+            EXPECT_EQ(feature->GetName(), name);
+            EXPECT_EQ(feature->GetValue(), "v");
+        }
+        EXPECT_EQ(monitor.boxes.size(), 3u);
+        if (kind != kFontSymbolLayerKind) // font symbols draw only from their classified pass
+            EXPECT_FALSE(device.operations.empty());
+
+        // Loaded from its stream and unchanged: saved again byte for byte.
+        const std::filesystem::path again = WriteMapFile(*read, "again" + std::to_string(kind) + ".mdmap");
+        EXPECT_EQ(PictureBytes(again), PictureBytes(path));
+    }
+}
+
+} // namespace

@@ -32,7 +32,8 @@ protected:
     static CSymbolDefinition* NewSymbol(CLayerSymbolLibrary& library, std::string_view name, float size)
     {
         auto symbol = std::make_unique<CSymbolDefinition>(name, &library);
-        symbol->AddChild(std::make_unique<CRectanglePrimitive>(0.5f - size, 0.5f - size, 0.5f + size, 0.5f + size));
+        symbol->AddChild(
+            std::make_unique<CRectanglePrimitive>(0.5f - size, 0.5f - size, 0.5f + size, 0.5f + size));
         CSymbolDefinition* raw = symbol.release();
         library.Add(raw);
         return raw;
@@ -47,9 +48,9 @@ TEST_F(LayerSymbolLibrary, ANewLibraryHoldsTheDefaultSquare)
     ASSERT_EQ(library.GetCount(), 1);
     CSymbolDefinition* square = library.Find("SQUARE");
     ASSERT_NE(square, nullptr);
-    FloatRect box{};
+    FloatRect box {};
     square->GetBoundingBox(box);
-    EXPECT_EQ(box, (FloatRect{0.2f, 0.2f, 0.8f, 0.8f}));
+    EXPECT_EQ(box, (FloatRect {0.2f, 0.2f, 0.8f, 0.8f}));
 }
 
 TEST_F(LayerSymbolLibrary, SymbolsAreWrittenOneStreamEachAndReadBack)
@@ -69,8 +70,8 @@ TEST_F(LayerSymbolLibrary, SymbolsAreWrittenOneStreamEachAndReadBack)
     CSymbolLibraryIterator it(*read);
     while (CSymbolDefinition* s = it.Next())
         names.push_back(std::string(s->GetName()));
-    EXPECT_EQ(names, (std::vector<std::string>{"Square", "Cross", "Zürich tower"}));
-    FloatRect box{};
+    EXPECT_EQ(names, (std::vector<std::string> {"Square", "Cross", "Zürich tower"}));
+    FloatRect box {};
     read->Find("Zürich tower")->GetBoundingBox(box);
     EXPECT_NEAR(box.x0, 0.2f, 1e-4);
     EXPECT_NEAR(box.x1, 0.8f, 1e-4);
@@ -89,7 +90,7 @@ TEST_F(LayerSymbolLibrary, EveryTextFaceGoesIntoTheFontList)
     CLayerSymbolLibrary library;
     CSymbolDefinition* symbol = NewSymbol(library, "Labelled", 0.2f);
     for (const char* face : {"DejaVu Sans", "Liberation Serif"}) {
-        auto text = std::make_unique<CTextStringPrimitive>("A", FloatPoint{0.5f, 0.5f});
+        auto text = std::make_unique<CTextStringPrimitive>("A", FloatPoint {0.5f, 0.5f});
         text->SetTextAttributes(MakeRef<CTextAttributes>(face, 400, 0, 0.2f, 1.0f, 0.0f, 1, 0, 0, 0, 0));
         symbol->AddChild(std::move(text));
     }
@@ -166,7 +167,7 @@ TEST(StreamCgmReader, ReadsAndSeeksInItsStream)
     EXPECT_EQ(reader.Seek(4), 0);
     EXPECT_EQ(reader.ReadElement(), 0);
     EXPECT_EQ(reader.ElementId(), 2);
-    EXPECT_NE(reader.ReadElement(), 0);  // the stream ends
+    EXPECT_NE(reader.ReadElement(), 0); // the stream ends
 }
 
-}  // namespace
+} // namespace

@@ -29,7 +29,7 @@ public:
     void ShowWarning(const std::string& text) override { warnings.push_back(text); }
 
     IMapView* view = nullptr;
-    AttachmentReply reply{404, {}, 0, 0};
+    AttachmentReply reply {404, {}, 0, 0};
     std::vector<CMapLayer*> layers;
     std::vector<MapRect> fetchedExtents;
     std::vector<std::string> warnings;
@@ -130,8 +130,8 @@ inline Bytes TextElement(int x, int y, std::string_view text)
 // A picture with the elements as its body.
 inline Bytes Picture(std::initializer_list<Bytes> body, bool withEnd = true)
 {
-    Bytes out = cgmtest::Join({cgmtest::Element(0, 1, cgmtest::Str("layer")), cgmtest::Element(0, 3, cgmtest::Str("")),
-                               cgmtest::Element(0, 4)});
+    Bytes out = cgmtest::Join({cgmtest::Element(0, 1, cgmtest::Str("layer")),
+        cgmtest::Element(0, 3, cgmtest::Str("")), cgmtest::Element(0, 4)});
     for (const Bytes& b : body)
         out.insert(out.end(), b.begin(), b.end());
     if (withEnd) {
@@ -159,4 +159,4 @@ public:
     std::filesystem::path reply = scratch / "reply.cgm";
 };
 
-}  // namespace layertest
+} // namespace layertest

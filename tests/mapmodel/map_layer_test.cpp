@@ -14,8 +14,8 @@ using namespace layertest;
 
 namespace {
 
-std::unique_ptr<CClassification> Classification(double minimum, double maximum, int kind = 1, int items = 1,
-                                                std::string valueColumn = "use")
+std::unique_ptr<CClassification> Classification(
+    double minimum, double maximum, int kind = 1, int items = 1, std::string valueColumn = "use")
 {
     auto c = std::make_unique<CAreaClassification>();
     c->SetScaleRange(minimum, maximum);
@@ -79,16 +79,16 @@ TEST_F(MapLayer, TheCurrentClassificationFollowsTheSelectionMode)
     CClassification* second = layer->GetClassifications().GetAt(1);
     double minimum = 0, maximum = 0;
     first->GetScaleRange(minimum, maximum);
-    EXPECT_EQ(minimum, 0);  // sorted by the lower ends
+    EXPECT_EQ(minimum, 0); // sorted by the lower ends
 
     EXPECT_EQ(layer->GetCurrentClassification(), first);
     SetMode(1);
-    view.scale = 5000;  // both ends count
+    view.scale = 5000; // both ends count
     EXPECT_EQ(layer->GetCurrentClassification(), first);
     view.scale = 20000;
     EXPECT_EQ(layer->GetCurrentClassification(), second);
     SetMode(2);
-    SetVisible(0, 0, 100, 100);  // a visible width of 100
+    SetVisible(0, 0, 100, 100); // a visible width of 100
     EXPECT_EQ(layer->GetCurrentClassification(), first);
 }
 
@@ -125,31 +125,31 @@ TEST_F(MapLayer, AFetchedPictureIsFetchedAgainOnlyWhenTheViewLeavesItsExtent)
     SetVisible(100, 100, 400, 300);
     Render();
     ASSERT_EQ(map.fetchedExtents.size(), 1u);
-    EXPECT_EQ(map.fetchedExtents[0], (MapRect{100, 100, 400, 300}));
+    EXPECT_EQ(map.fetchedExtents[0], (MapRect {100, 100, 400, 300}));
     EXPECT_EQ(layer->GetLoadedFlag(), 1);
     EXPECT_EQ(layer->GetCount(), 1);
 
-    SetVisible(150, 120, 390, 290);  // inside: drawn from memory
+    SetVisible(150, 120, 390, 290); // inside: drawn from memory
     device.Clear();
     Render();
     EXPECT_EQ(map.fetchedExtents.size(), 1u);
-    EXPECT_EQ(device.Names(), (std::vector<std::string>{"DrawPolyline"}));
+    EXPECT_EQ(device.Names(), (std::vector<std::string> {"DrawPolyline"}));
 
-    SetVisible(300, 100, 600, 300);  // beyond: fetched for the new area
+    SetVisible(300, 100, 600, 300); // beyond: fetched for the new area
     Render();
     ASSERT_EQ(map.fetchedExtents.size(), 2u);
-    EXPECT_EQ(map.fetchedExtents[1], (MapRect{300, 100, 600, 300}));
+    EXPECT_EQ(map.fetchedExtents[1], (MapRect {300, 100, 600, 300}));
 
-    SetVisible(900, 900, 1200, 1200);  // clipped to the map's extent first
+    SetVisible(900, 900, 1200, 1200); // clipped to the map's extent first
     Render();
-    EXPECT_EQ(map.fetchedExtents.back(), (MapRect{900, 900, 1000, 1000}));
+    EXPECT_EQ(map.fetchedExtents.back(), (MapRect {900, 900, 1000, 1000}));
 }
 
 TEST_F(MapLayer, APictureIsFittedToTheAreaItWasFetchedFor)
 {
-    SetVisible(100, 100, 500, 300);  // twice as wide as high
+    SetVisible(100, 100, 500, 300); // twice as wide as high
     Render();
-    FloatRect box{};
+    FloatRect box {};
     CLayerChildIterator it(*layer);
     it.Next()->GetBoundingBox(box);
     // The picture's long side, 32767, spans the fetched width; its height is half of it.
@@ -176,7 +176,7 @@ TEST_F(MapLayer, ClassificationChangesReloadAFetchedPicture)
     EXPECT_EQ(layer->GetLoadState().recordedValueColumn, "use");
     EXPECT_FALSE(layer->NeedsReload());
 
-    layer->GetClassifications().GetAt(0)->SetValueColumnName("USE");  // letter case does not count
+    layer->GetClassifications().GetAt(0)->SetValueColumnName("USE"); // letter case does not count
     EXPECT_FALSE(layer->NeedsReload());
     layer->GetClassifications().GetAt(0)->SetValueColumnName("area");
     EXPECT_TRUE(layer->NeedsReload());
@@ -228,7 +228,8 @@ TEST_F(MapLayer, AnAttachmentOffsetBeyondTheReplyLoadsNothing)
 
 TEST_F(MapLayer, ACancelledLoadKeepsItsFeaturesAndLoadsAgain)
 {
-    picture = Picture({BeginObject("a"), EndObject(), BeginObject("b"), EndObject(), BeginObject("c"), EndObject()});
+    picture = Picture(
+        {BeginObject("a"), EndObject(), BeginObject("b"), EndObject(), BeginObject("c"), EndObject()});
     testsupport::WriteBytes(replyFile, picture);
     monitor.stopAt = 2;
     Render();
@@ -243,8 +244,8 @@ TEST_F(MapLayer, PictureSpaceKeepsTheDeviceRectanglesAspect)
         FloatRect device;
         float width, height;
     };
-    for (const Case& c : {Case{{0, 0, 200, 100}, 32767, 16383.5f}, Case{{0, 0, 100, 400}, 8191.75f, 32767},
-                          Case{{5, 5, 5, 5}, 32767, 32767}, Case{{0, 0, 100, 0}, 32767, 32767}}) {
+    for (const Case& c : {Case {{0, 0, 200, 100}, 32767, 16383.5f}, Case {{0, 0, 100, 400}, 8191.75f, 32767},
+             Case {{5, 5, 5, 5}, 32767, 32767}, Case {{0, 0, 100, 0}, 32767, 32767}}) {
         const CDeviceTransform t = CMapLayer::PictureTransform(c.device);
         EXPECT_FLOAT_EQ(t.GetWorldRect().x1, c.width);
         EXPECT_FLOAT_EQ(t.GetWorldRect().y1, c.height);
@@ -259,7 +260,7 @@ public:
     const std::string& GetText() const override { return text; }
     IFeatureLayer* GetOwnerLayer() const override { return nullptr; }
     int GetTextWidth(std::string_view t) override { return int(DecodeUtf8(t).size()) * 10; }
-    void DrawTextAt(std::string_view, FloatPoint) override {}
+    void DrawTextAt(std::string_view, FloatPoint) override { }
     std::string text;
 };
 
@@ -271,8 +272,8 @@ TEST_F(MapLayer, TextsAreShortenedToTheirWidth)
         int width;
         std::string out;
     };
-    for (const Case& c : {Case{"fits", 40, "fits"}, Case{"too long", 60, "too..."}, Case{"wide", 5, "..."},
-                          Case{"Zürich", 59, "Zü..."}, Case{"", 0, ""}}) {
+    for (const Case& c : {Case {"fits", 40, "fits"}, Case {"too long", 60, "too..."}, Case {"wide", 5, "..."},
+             Case {"Zürich", 59, "Zü..."}, Case {"", 0, ""}}) {
         std::string text = c.in;
         CMapLayer::TruncateTextToWidth(text, device, c.width);
         EXPECT_EQ(text, c.out) << c.in;
@@ -313,7 +314,7 @@ TEST_F(MapLayer, SymbolSizesFollowTheViewOrTheMap)
     // 500 pixels show the whole extent of 1000 world units; a millimetre is 4 pixels.
     view.pixelsPerMetre = 4000;
     EXPECT_FLOAT_EQ(layer->SymbolSizeInView(0.001f, false), 8);
-    SetVisible(0, 0, 100, 100);  // zoomed in ten times
+    SetVisible(0, 0, 100, 100); // zoomed in ten times
     EXPECT_FLOAT_EQ(layer->SymbolSizeInView(0.001f, true), 0.8f);
     EXPECT_FLOAT_EQ(layer->SymbolSizeInView(0.001f, false), 8);
 }
@@ -356,9 +357,9 @@ TEST_F(MapLayer, RequestTextsDescribeTheLayerItsLinkAndItsCredentials)
 
     std::string text;
     layer->BuildRequestText(3, text, 0);
-    for (const char* part : {"LAYER 3 'O''Brien''s wells'", " KIND 2 KIND 1", " SCALE 25000", ";'user';'secret';'stored'",
-                             " CLASSIFICATION 3 gis COLUMN parcels,id,use", " TABLE 3 TEXT 'gis' COLUMN wells COLUMN id",
-                             " TEXT glyph", " CONDITION 3 'depth > 10'"})
+    for (const char* part : {"LAYER 3 'O''Brien''s wells'", " KIND 2 KIND 1", " SCALE 25000",
+             ";'user';'secret';'stored'", " CLASSIFICATION 3 gis COLUMN parcels,id,use",
+             " TABLE 3 TEXT 'gis' COLUMN wells COLUMN id", " TEXT glyph", " CONDITION 3 'depth > 10'"})
         EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
     EXPECT_EQ(layer->GetSettings().enteredUserName, "user");
 
@@ -369,4 +370,4 @@ TEST_F(MapLayer, RequestTextsDescribeTheLayerItsLinkAndItsCredentials)
     EXPECT_NE(text.find(";;;'stored'"), std::string::npos) << text;
 }
 
-}  // namespace
+} // namespace

@@ -84,9 +84,14 @@ TEST_F(PictureInterpreter, ObjectsBecomeFeaturesDrawnAsTheyEndWithThePicturesOwn
 {
     CMapLayer layer;
     const Bytes picture = Picture({
-        Element(5, 4, {63}),  // LINE COLOUR 63
-        BeginObject("road", "first"), KeyValue("17", "main"), Polyline({0, 0, 10, 0, 10, 10}), EndObject(),
-        BeginObject("path"), Polyline({5, 5, 6, 6}), EndObject(),
+        Element(5, 4, {63}), // LINE COLOUR 63
+        BeginObject("road", "first"),
+        KeyValue("17", "main"),
+        Polyline({0, 0, 10, 0, 10, 10}),
+        EndObject(),
+        BeginObject("path"),
+        Polyline({5, 5, 6, 6}),
+        EndObject(),
     });
     EXPECT_TRUE(Interpret(layer, picture));
 
@@ -103,7 +108,7 @@ TEST_F(PictureInterpreter, ObjectsBecomeFeaturesDrawnAsTheyEndWithThePicturesOwn
     EXPECT_EQ(Count("DrawPolyline"), 2);
     // One report per object, with its box; the observer was told of the layer before and after.
     ASSERT_EQ(monitor.boxes.size(), 2u);
-    EXPECT_EQ(monitor.boxes[0], (FloatRect{0, 0, 10, 10}));
+    EXPECT_EQ(monitor.boxes[0], (FloatRect {0, 0, 10, 10}));
     EXPECT_EQ(monitor.beforeLayer, 1);
     EXPECT_EQ(monitor.afterLayer, 1);
 }
@@ -114,7 +119,8 @@ TEST_F(PictureInterpreter, AClassifiedLayerIgnoresThePicturesAttributesAndDrawsW
     CClassificationList list;
     list.InsertSorted(LinesInColor(77));
     layer->SetClassifications(list);
-    const Bytes picture = Picture({Element(5, 4, {63}), BeginObject("road"), Polyline({0, 0, 10, 0}), EndObject()});
+    const Bytes picture
+        = Picture({Element(5, 4, {63}), BeginObject("road"), Polyline({0, 0, 10, 0}), EndObject()});
     EXPECT_TRUE(Interpret(*layer, picture));
 
     auto* line = dynamic_cast<CPolylinePrimitive*>(GeometryOf(*layer, 0));
@@ -132,14 +138,14 @@ TEST_F(PictureInterpreter, ATextLayerKeepsThePicturesTextAttributesEvenWithAClas
     CClassificationList list;
     list.InsertSorted(std::make_unique<CClassification>());
     layer->SetClassifications(list);
-    const Bytes picture = Picture({Element(5, 14, {9}),  // TEXT COLOUR 9
-                                   BeginObject("label"), TextElement(3, 4, "Town"), EndObject()});
+    const Bytes picture = Picture({Element(5, 14, {9}), // TEXT COLOUR 9
+        BeginObject("label"), TextElement(3, 4, "Town"), EndObject()});
     EXPECT_TRUE(Interpret(*layer, picture));
 
     auto* text = dynamic_cast<CLabelText*>(GeometryOf(*layer, 0));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(*text->GetText(), "Town");
-    EXPECT_EQ(text->GetAnchor(), (FloatPoint{3, 4}));
+    EXPECT_EQ(text->GetAnchor(), (FloatPoint {3, 4}));
     ASSERT_NE(text->GetTextAttributes(), nullptr);
     EXPECT_EQ(text->GetTextAttributes()->GetColorIndex(), 9);
 }
@@ -148,10 +154,18 @@ TEST_F(PictureInterpreter, PolygonsAreClosedAndDegenerateShapesDropped)
 {
     CMapLayer layer;
     const Bytes picture = Picture({
-        BeginObject("closed"), Polygon({0, 0, 4, 0, 4, 4, 0, 0}), EndObject(),
-        BeginObject("open"), Polygon({0, 0, 4, 0, 4, 4, 0, 4}), EndObject(),
-        BeginObject("two points"), Polygon({0, 0, 4, 4}), EndObject(),
-        BeginObject("one point line"), Polyline({1, 1}), EndObject(),
+        BeginObject("closed"),
+        Polygon({0, 0, 4, 0, 4, 4, 0, 0}),
+        EndObject(),
+        BeginObject("open"),
+        Polygon({0, 0, 4, 0, 4, 4, 0, 4}),
+        EndObject(),
+        BeginObject("two points"),
+        Polygon({0, 0, 4, 4}),
+        EndObject(),
+        BeginObject("one point line"),
+        Polyline({1, 1}),
+        EndObject(),
     });
     EXPECT_TRUE(Interpret(layer, picture));
 
@@ -161,10 +175,10 @@ TEST_F(PictureInterpreter, PolygonsAreClosedAndDegenerateShapesDropped)
     ASSERT_NE(open, nullptr);
     EXPECT_EQ(closed->GetPoints().size(), 4u);
     ASSERT_EQ(open->GetPoints().size(), 5u);
-    EXPECT_EQ(open->GetPoints().back(), (FloatPoint{0, 0}));
+    EXPECT_EQ(open->GetPoints().back(), (FloatPoint {0, 0}));
     EXPECT_EQ(GeometryOf(layer, 2), nullptr);
     EXPECT_EQ(GeometryOf(layer, 3), nullptr);
-    EXPECT_EQ(layer.GetCount(), 4);  // the objects stay, without geometry
+    EXPECT_EQ(layer.GetCount(), 4); // the objects stay, without geometry
 }
 
 TEST_F(PictureInterpreter, PolygonSetRingsNeedTheirClosingFlag)
@@ -172,37 +186,42 @@ TEST_F(PictureInterpreter, PolygonSetRingsNeedTheirClosingFlag)
     CMapLayer layer;
     const Bytes picture = Picture({
         BeginObject("one ring kept"),
-        PolygonSet({0, 0, 1, 4, 0, 1, 4, 4, 3, /* unclosed: */ 10, 10, 1, 12, 10, 1, 12, 12, 1}), EndObject(),
-        BeginObject("no ring"), PolygonSet({0, 0, 1, 4, 0, 1, 4, 4, 1}), EndObject(),
+        PolygonSet({0, 0, 1, 4, 0, 1, 4, 4, 3, /* unclosed: */ 10, 10, 1, 12, 10, 1, 12, 12, 1}),
+        EndObject(),
+        BeginObject("no ring"),
+        PolygonSet({0, 0, 1, 4, 0, 1, 4, 4, 1}),
+        EndObject(),
     });
     EXPECT_TRUE(Interpret(layer, picture));
 
     auto* set = dynamic_cast<CPolygonSetPrimitive*>(GeometryOf(layer, 0));
     ASSERT_NE(set, nullptr);
-    EXPECT_EQ(set->GetPoints().size(), 4u);  // three points and the closing one
+    EXPECT_EQ(set->GetPoints().size(), 4u); // three points and the closing one
     EXPECT_EQ(GeometryOf(layer, 1), nullptr);
-    FloatRect box{};
+    FloatRect box {};
     FeatureAt(layer, 0)->GetBoundingBox(box);
-    EXPECT_EQ(box, (FloatRect{0, 0, 4, 4}));
+    EXPECT_EQ(box, (FloatRect {0, 0, 4, 4}));
 }
 
 TEST_F(PictureInterpreter, EllipseBoxComesFromTheLargerConjugateDiameter)
 {
     CMapLayer layer;
-    EXPECT_TRUE(Interpret(layer, Picture({BeginObject("e"), Element(4, 17, cgmtest::Points16({10, 10, 14, 10, 10, 7})),
-                                          EndObject()})));
-    FloatRect box{};
+    EXPECT_TRUE(Interpret(layer,
+        Picture(
+            {BeginObject("e"), Element(4, 17, cgmtest::Points16({10, 10, 14, 10, 10, 7})), EndObject()})));
+    FloatRect box {};
     ASSERT_NE(GeometryOf(layer, 0), nullptr);
     GeometryOf(layer, 0)->GetBoundingBox(box);
-    EXPECT_EQ(box, (FloatRect{6, 7, 14, 13}));
+    EXPECT_EQ(box, (FloatRect {6, 7, 14, 13}));
 }
 
 TEST_F(PictureInterpreter, AnObjectOutsideTheClipRectangleIsKeptButNotDrawn)
 {
     CMapLayer layer;
     device.SetWorldRect({0, 0, 100, 100}, true);
-    EXPECT_TRUE(Interpret(layer, Picture({BeginObject("far"), Polyline({500, 500, 600, 600}), EndObject(),
-                                          BeginObject("near"), Polyline({5, 5, 6, 6}), EndObject()})));
+    EXPECT_TRUE(Interpret(layer,
+        Picture({BeginObject("far"), Polyline({500, 500, 600, 600}), EndObject(), BeginObject("near"),
+            Polyline({5, 5, 6, 6}), EndObject()})));
     EXPECT_EQ(layer.GetCount(), 2);
     EXPECT_EQ(Count("DrawPolyline"), 1);
 }
@@ -212,10 +231,16 @@ TEST_F(PictureInterpreter, SizeTextsApplyToEveryLaterTextUntilReplaced)
     std::unique_ptr<CMapLayer> layer = CreateLayerOfKind(&map, kTextLayerKind, 1.0);
     const Bytes picture = Picture({
         AppData(3, std::string("2.5") + '\0' + "30"),
-        BeginObject("a"), TextElement(0, 0, "A"), EndObject(),
-        BeginObject("b"), TextElement(0, 0, "B"), EndObject(),
+        BeginObject("a"),
+        TextElement(0, 0, "A"),
+        EndObject(),
+        BeginObject("b"),
+        TextElement(0, 0, "B"),
+        EndObject(),
         AppData(3, std::string("4") + '\0'),
-        BeginObject("c"), TextElement(0, 0, "C"), EndObject(),
+        BeginObject("c"),
+        TextElement(0, 0, "C"),
+        EndObject(),
     });
     EXPECT_TRUE(Interpret(*layer, picture));
     for (int i : {0, 1}) {
@@ -232,10 +257,15 @@ TEST_F(PictureInterpreter, LegacyRecordsNameAndDescribeObjects)
     CMapLayer layer;
     const std::string enab = std::string("ENAB_____") + "Well" + '\0' + "K1" + '\0' + "V1" + '\0' + '\0';
     const Bytes picture = Picture({
-        AppData(27452, "ENOS__first^the description^rest"), AppData(27452, enab), Polyline({0, 0, 1, 1}),
+        AppData(27452, "ENOS__first^the description^rest"),
+        AppData(27452, enab),
+        Polyline({0, 0, 1, 1}),
         AppData(27452, "ENOE"),
         // Records with too few fields read safely.
-        AppData(27452, "ENOS"), AppData(27452, "ENAB"), AppData(27452, "EN"), AppData(27452, "ENOE"),
+        AppData(27452, "ENOS"),
+        AppData(27452, "ENAB"),
+        AppData(27452, "EN"),
+        AppData(27452, "ENOE"),
     });
     EXPECT_TRUE(Interpret(layer, picture));
     ASSERT_EQ(layer.GetCount(), 2);
@@ -257,9 +287,9 @@ TEST_F(PictureInterpreter, TheMonitorsCancelStopsAfterTheCurrentObject)
 {
     CMapLayer layer;
     monitor.stopAt = 2;
-    EXPECT_FALSE(Interpret(layer, Picture({BeginObject("a"), Polyline({0, 0, 1, 1}), EndObject(), BeginObject("b"),
-                                           Polyline({0, 0, 1, 1}), EndObject(), BeginObject("c"),
-                                           Polyline({0, 0, 1, 1}), EndObject()})));
+    EXPECT_FALSE(Interpret(layer,
+        Picture({BeginObject("a"), Polyline({0, 0, 1, 1}), EndObject(), BeginObject("b"),
+            Polyline({0, 0, 1, 1}), EndObject(), BeginObject("c"), Polyline({0, 0, 1, 1}), EndObject()})));
     EXPECT_EQ(layer.GetCount(), 2);
     EXPECT_EQ(Count("DrawPolyline"), 2);
 }
@@ -286,23 +316,23 @@ TEST_F(PictureInterpreter, PointListsAcrossPartitionsAndBeyondTheBuffer)
 {
     CMapLayer layer;
     // Partitions of 1001 bytes split points in the middle.
-    const Bytes picture = Picture({BeginObject("long"), ManyPoints(5000, 4, 1, 1001), EndObject(), BeginObject("huge"),
-                                   ManyPoints(int(kPictureMaxPoints) + 1, 4, 1, 32766), EndObject(),
-                                   BeginObject("after"), Polyline({0, 0, 1, 1}), EndObject()});
+    const Bytes picture = Picture({BeginObject("long"), ManyPoints(5000, 4, 1, 1001), EndObject(),
+        BeginObject("huge"), ManyPoints(int(kPictureMaxPoints) + 1, 4, 1, 32766), EndObject(),
+        BeginObject("after"), Polyline({0, 0, 1, 1}), EndObject()});
     EXPECT_TRUE(Interpret(layer, picture));
     auto* line = dynamic_cast<CPolylinePrimitive*>(GeometryOf(layer, 0));
     ASSERT_NE(line, nullptr);
     ASSERT_EQ(line->GetPoints().size(), 5000u);
-    EXPECT_EQ(line->GetPoints()[4999], (FloatPoint{999, 4}));
+    EXPECT_EQ(line->GetPoints()[4999], (FloatPoint {999, 4}));
     EXPECT_EQ(GeometryOf(layer, 1), nullptr);
-    EXPECT_NE(GeometryOf(layer, 2), nullptr);  // the rest of the picture is still read
+    EXPECT_NE(GeometryOf(layer, 2), nullptr); // the rest of the picture is still read
 }
 
 TEST_F(PictureInterpreter, AFullPolygonGetsItsClosingPoint)
 {
     CMapLayer layer;
-    EXPECT_TRUE(Interpret(layer, Picture({BeginObject("full"), ManyPoints(int(kPictureMaxPoints), 4, 7, 32766),
-                                          EndObject()})));
+    EXPECT_TRUE(Interpret(
+        layer, Picture({BeginObject("full"), ManyPoints(int(kPictureMaxPoints), 4, 7, 32766), EndObject()})));
     auto* polygon = dynamic_cast<CPolygonPrimitive*>(GeometryOf(layer, 0));
     ASSERT_NE(polygon, nullptr);
     EXPECT_EQ(polygon->GetPoints().size(), kPictureMaxPoints + 1);
@@ -324,18 +354,21 @@ TEST_F(PictureInterpreter, OddAttributeValuesGiveDefinedResults)
 {
     CMapLayer layer;
     const Bytes picture = Picture({
-        Element(5, 2, I16(-200)),  // a line type beyond the program's own
-        Element(5, 10, I16(40)),   // a font index beyond the font list
-        BeginObject("a"), Polyline({0, 0, 2, 2}), EndObject(),
-        Element(2, 6, cgmtest::Points16({5, 5, 5, 5})),  // a VDC EXTENT without area is a reader error
-        BeginObject("b"), EndObject(),
+        Element(5, 2, I16(-200)), // a line type beyond the program's own
+        Element(5, 10, I16(40)), // a font index beyond the font list
+        BeginObject("a"),
+        Polyline({0, 0, 2, 2}),
+        EndObject(),
+        Element(2, 6, cgmtest::Points16({5, 5, 5, 5})), // a VDC EXTENT without area is a reader error
+        BeginObject("b"),
+        EndObject(),
     });
     EXPECT_FALSE(Interpret(layer, picture));
     EXPECT_EQ(layer.GetCount(), 1);
     auto* line = dynamic_cast<CPolylinePrimitive*>(GeometryOf(layer, 0));
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->GetLineAttributes()->GetType(), 0);
-    EXPECT_EQ(line->GetPoints()[1], (FloatPoint{2, 2}));
+    EXPECT_EQ(line->GetPoints()[1], (FloatPoint {2, 2}));
 }
 
 Bytes SymbolPlacement(int x, int y, int scale, std::string_view name)
@@ -346,7 +379,8 @@ Bytes SymbolPlacement(int x, int y, int scale, std::string_view name)
 TEST_F(PictureInterpreter, ALayerWithoutTheNamedSymbolAddsNoPlacement)
 {
     std::unique_ptr<CMapLayer> layer = CreateLayerOfKind(&map, kFontSymbolLayerKind, 1.0);
-    EXPECT_TRUE(Interpret(*layer, Picture({BeginObject("s"), SymbolPlacement(5, 5, 2, "missing"), EndObject()})));
+    EXPECT_TRUE(
+        Interpret(*layer, Picture({BeginObject("s"), SymbolPlacement(5, 5, 2, "missing"), EndObject()})));
     EXPECT_EQ(GeometryOf(*layer, 0), nullptr);
 }
 
@@ -360,7 +394,8 @@ TEST_F(PictureInterpreter, PictureSymbolsTakeTheirPictureFromTheClassification)
     CClassificationList list;
     list.InsertSorted(std::move(classification));
     layer->SetClassifications(list);
-    EXPECT_TRUE(Interpret(*layer, Picture({BeginObject("well"), SymbolPlacement(50, 60, 2, "ignored"), EndObject()})));
+    EXPECT_TRUE(Interpret(
+        *layer, Picture({BeginObject("well"), SymbolPlacement(50, 60, 2, "ignored"), EndObject()})));
 
     auto* placement = dynamic_cast<CLabelledSymbolInstance*>(GeometryOf(*layer, 0));
     ASSERT_NE(placement, nullptr);
@@ -368,8 +403,8 @@ TEST_F(PictureInterpreter, PictureSymbolsTakeTheirPictureFromTheClassification)
     ASSERT_NE(placement->GetSymbol(), nullptr);
     EXPECT_EQ(placement->GetSymbol()->GetName(), kDefaultLayerSymbolName);
     FloatPoint position;
-    EXPECT_EQ(placement->GetPosition(position), (FloatPoint{50, 60}));
+    EXPECT_EQ(placement->GetPosition(position), (FloatPoint {50, 60}));
     EXPECT_EQ(Count("DrawSymbol"), 1);
 }
 
-}  // namespace
+} // namespace
