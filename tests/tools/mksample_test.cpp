@@ -77,8 +77,10 @@ TEST(Mksample, WritesTheSampleMap)
     for (const char* line :
         {"projection MILLER", "command entries: 4", "layers: 5", "\"Countries\": areas (kind 4)",
             "\"Borders\": lines (kind 3)", "\"Cities\": picture symbols (kind 1)",
-            "\"Capitals\": font symbols (kind 2)", "\"Oceans\": texts (kind 10)", "value \"area_km2\"",
-            "value \"neighbours\"", "symbol library: 3 symbols", "link definitions: 1", "access entries: 2"})
+            "\"Capitals\": font symbols (kind 2)", "\"Oceans\": texts (kind 10)",
+            "kind 1, source \"sample\" table \"countries\" key \"name\" value \"neighbours\"",
+            "kind 2, source \"sample\" table \"countries\" key \"name\" value \"neighbours\"",
+            "symbol library: 3 symbols", "link definitions: 1", "access entries: 2"})
         EXPECT_NE(info.find(line), std::string::npos) << line << "\n" << info;
     EXPECT_EQ(info.find("cannot be opened"), std::string::npos) << info;
     std::size_t stored = 0;

@@ -17,6 +17,7 @@
 #include "mapmodel/services/settings_dialogs.h"
 #include "mapmodel/storage_exception.h"
 #include "platform/storage/compound_storage.h"
+#include "tools/mapinfo/command_line_answers.h"
 
 #include <unistd.h>
 
@@ -27,36 +28,6 @@
 namespace {
 
 // Opening without a user: the one password given, no second try, every question answered no.
-class CommandLineAnswers : public IMapMessages, public ISettingsDialogs {
-public:
-    explicit CommandLineAnswers(std::string password)
-        : password_(std::move(password))
-    {
-    }
-
-    int Show(int, const std::string& text, Buttons) override
-    {
-        std::printf("note: %s\n", text.c_str());
-        return kAnswerCancel;
-    }
-    int RunTextEntryDialog(std::string& text) override
-    {
-        text = password_;
-        return password_.empty() ? 2 : 1;
-    }
-    int RunLayerPropertySheet(CMapLayer&, bool, int&) override { return 2; }
-    int RunAreaStyleDialog(AreaStyleDialogFields&) override { return 2; }
-    int RunLineStyleDialog(LineStyleDialogFields&) override { return 2; }
-    int RunPictureSymbolStyleDialog(PictureSymbolStyleDialogFields&) override { return 2; }
-    int RunSymbolStyleDialog(SymbolStyleDialogFields&) override { return 2; }
-    int RunAreaLabelStyleDialog(LabelStyleDialogFields&) override { return 2; }
-    int RunPictureLabelStyleDialog(LabelStyleDialogFields&) override { return 2; }
-    int RunLineLabelStyleDialog(LabelStyleDialogFields&) override { return 2; }
-
-private:
-    std::string password_;
-};
-
 const char* KindName(int kind)
 {
     switch (kind) {
@@ -207,7 +178,7 @@ int main(int argc, char** argv)
               .string();
     bool compressed = DecompressFile(file, expanded) == 0;
 
-    CommandLineAnswers answers(password);
+    CommandLineAnswers answers("mapinfo", password);
     ScopedMapModelServices services(MapModelServices {nullptr, nullptr, nullptr, &answers});
     int status = 0;
     {

@@ -22,9 +22,14 @@
 
 namespace {
 
-// Colour codes of the shared colour table (48 is the first selectable colour).
-constexpr int kSea = 60;
-constexpr int kLabelColour = 49;
+// Colour codes of the shared colour table: 50 is black, and from 51 on the colour cube of six
+// levels per primary, code 50 + 36 r + 6 g + b for red levels r < 5.
+constexpr int kSea = 187; // light blue
+constexpr int kLabelColour = 50;
+constexpr int kOutline = 93; // dark grey
+constexpr int kOther = 179; // grey
+constexpr int kBorder = 201; // brown-red
+constexpr int kCityFill = 230; // red
 constexpr double kAllScales = 1e12;
 // Above this scale denominator countries are shown by their number of neighbours.
 constexpr double kRangeScaleLimit = 6e7;
@@ -37,14 +42,16 @@ struct AreaClass {
     int colour;
 };
 
-// Countries by their area in km2.
-constexpr AreaClass kAreaClasses[] = {
-    {"0", "49999", "under 50 000 km²", 52},
-    {"50000", "299999", "50 000 to 300 000 km²", 53},
-    {"300000", "999999", "300 000 to 1 million km²", 54},
-    {"1000000", "4999999", "1 to 5 million km²", 55},
-    {"5000000", "99999999", "over 5 million km²", 56},
+// Countries by their number of neighbours: ranges (low included, high not) at world scales,
+// single values closer in.
+constexpr AreaClass kNeighbourRanges[] = {
+    {"0", "1", "no land neighbour", 228},
+    {"1", "3", "1 or 2 neighbours", 184},
+    {"3", "5", "3 or 4 neighbours", 220},
+    {"5", "8", "5 to 7 neighbours", 256},
+    {"8", "100", "8 or more neighbours", 249},
 };
+constexpr int kSingleValueColours[] = {228, 184, 185, 220, 221, 256, 249};
 
 struct CityClass {
     const char* low;
@@ -55,9 +62,9 @@ struct CityClass {
 };
 
 constexpr CityClass kCityClasses[] = {
-    {"0", "999999", "under 1 million", "Town", 0.6f},
-    {"1000000", "4999999", "1 to 5 million", "City", 0.9f},
-    {"5000000", "999999999", "over 5 million", "Metropolis", 1.3f},
+    {"0", "1000000", "under 1 million", "Town", 0.0015f},
+    {"1000000", "5000000", "1 to 5 million", "City", 0.0025f},
+    {"5000000", "1000000000", "over 5 million", "Metropolis", 0.0035f},
 };
 
 CMapLayer& AddLayer(CMapData& map, int kind, const std::string& name, double order, const std::string& table)
@@ -121,28 +128,30 @@ void FillArea(CAreaStyle& style, int colour)
     style.SetInteriorStyle(1);
     style.SetFillColor(colour);
     style.SetEdgeVisible(1);
-    style.SetEdgeColor(51);
+    style.SetEdgeColor(kOutline);
     style.SetEdgeWidth(1);
 }
 
 void ClassifyCountries(CMapLayer& layer)
 {
     CClassificationList list;
-    auto ranges = NewClassification<CAreaClassification>(0, kRangeScaleLimit, 1, "countries", "area_km2", 4);
-    FillArea(AddItem<CAreaStyle>(*ranges, "", "", "other"), 50);
-    for (const AreaClass& c : kAreaClasses)
+    auto ranges = NewClassification<CAreaClassification>(
+        kRangeScaleLimit, kAllScales, 1, "countries", "neighbours", 4);
+    FillArea(AddItem<CAreaStyle>(*ranges, "", "", "other"), kOther);
+    for (const AreaClass& c : kNeighbourRanges)
         FillArea(AddItem<CAreaStyle>(*ranges, c.low, c.high, c.label), c.colour);
-    SetLabels(*ranges, 10);
+    SetLabels(*ranges, 0.0025f);
     list.InsertSorted(std::move(ranges));
 
-    auto neighbours = NewClassification<CAreaClassification>(
-        kRangeScaleLimit, kAllScales, 2, "countries", "neighbours", 4);
-    FillArea(AddItem<CAreaStyle>(*neighbours, "", "", "more neighbours"), 50);
+    auto single
+        = NewClassification<CAreaClassification>(0, kRangeScaleLimit, 2, "countries", "neighbours", 4);
+    FillArea(AddItem<CAreaStyle>(*single, "", "", "7 or more neighbours"), kOther);
     for (int n = 0; n <= 6; ++n)
-        FillArea(AddItem<CAreaStyle>(*neighbours, std::to_string(n), "",
+        FillArea(AddItem<CAreaStyle>(*single, std::to_string(n), "",
                      std::to_string(n) + (n == 1 ? " neighbour" : " neighbours")),
-            52 + n);
-    list.InsertSorted(std::move(neighbours));
+            kSingleValueColours[n]);
+    SetLabels(*single, 0.003f);
+    list.InsertSorted(std::move(single));
     layer.SetClassifications(list);
 }
 
@@ -151,7 +160,7 @@ void ClassifyBorders(CMapLayer& layer)
     CClassificationList list;
     auto c = NewClassification<CLineClassification>(0, kAllScales, 0, "borders", "left", 12);
     CLineStyle& style = AddItem<CLineStyle>(*c, "", "", "border");
-    style.SetColorIndex(57);
+    style.SetColorIndex(kBorder);
     style.SetWidth(1);
     style.SetLineType(2);
     list.InsertSorted(std::move(c));
@@ -163,8 +172,8 @@ void AddCitySymbols(CMapLayer& layer)
     CLayerSymbolLibrary* library = layer.GetSymbolLibrary();
     for (const CityClass& c : kCityClasses) {
         auto dot = std::make_unique<CEllipsePrimitive>(FloatRect {0.1f, 0.1f, 0.9f, 0.9f});
-        dot->SetEdgeAttributes(MakeRef<CEdgeAttributes>(0, 51, 1, kWidthLength, 1));
-        dot->SetFillAttributes(MakeRef<CFillAttributes>(kInteriorSolid, 58, 1, 0, 0, 0));
+        dot->SetEdgeAttributes(MakeRef<CEdgeAttributes>(0, kLabelColour, 1, kWidthLength, 1));
+        dot->SetFillAttributes(MakeRef<CFillAttributes>(kInteriorSolid, kCityFill, 1, 0, 0, 0));
         auto symbol = std::make_unique<CSymbolDefinition>(c.picture, library);
         symbol->AddChild(std::move(dot));
         library->Add(symbol.release());
@@ -181,9 +190,9 @@ void ClassifyCities(CMapLayer& layer)
         CPictureSymbolStyle& style = AddItem<CPictureSymbolStyle>(*c, city.low, city.high, city.label);
         style.SetPictureName(city.picture);
         style.SetSize(city.size);
-        style.SetFillColor(58);
+        style.SetFillColor(kCityFill);
     }
-    SetLabels(*c, 8);
+    SetLabels(*c, 0.0022f);
     list.InsertSorted(std::move(c));
     layer.SetClassifications(list);
 }
@@ -194,8 +203,8 @@ void ClassifyCapitals(CMapLayer& layer)
     auto c = NewClassification<CSymbolClassification>(0, kAllScales, 0, "cities", "capital", 4);
     CSymbolStyle& style = AddItem<CSymbolStyle>(*c, "", "", "capital");
     style.SetFontName(kLabelFont);
-    style.SetSize(3);
-    style.SetColorIndex(49);
+    style.SetSize(0.004f);
+    style.SetColorIndex(kLabelColour);
     list.InsertSorted(std::move(c));
     layer.SetClassifications(list);
 }

@@ -58,7 +58,7 @@ RefPtr<CTextAttributes> TextAttributes(float height)
     auto attributes = MakeRef<CTextAttributes>();
     attributes->SetFaceName("DejaVu Sans");
     attributes->SetHeight(height);
-    attributes->SetColorIndex(49);
+    attributes->SetColorIndex(50);
     attributes->SetHorizontalAlignment(1);
     attributes->SetVerticalAlignment(2);
     return attributes;
@@ -75,7 +75,7 @@ void AddCountries(CMapLayer& layer, const ProjectedSample& sample)
                     points.push_back(ToWorld(p));
                 counts.push_back(static_cast<int>(ring.size()));
             }
-        auto feature = Feature(layer, country.source->name, std::to_string(country.source->areaKm2));
+        auto feature = Feature(layer, country.source->name, std::to_string(country.source->neighbours));
         feature->AddChild(std::make_unique<CPolygonSetPrimitive>(points, counts));
         layer.Append(std::move(feature));
     }

@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr double kEdgeNudge = 1e-9; // degrees: a tenth of a millimetre
+
 class Projector {
 public:
     Projector(const CMapProjection& projection, ProjectedSample& out)
@@ -19,7 +21,10 @@ public:
 
     bool Project(const GeoPoint& p, MapPoint& m)
     {
-        if (projection_.Forward(p.latitude, p.longitude, m.x, m.y) != 0) {
+        // The projection takes longitudes in (-180, 180]: the western edge of shapes cut at the
+        // antimeridian would land on the eastern one.
+        double longitude = p.longitude <= -180 ? -180 + kEdgeNudge : p.longitude;
+        if (projection_.Forward(p.latitude, longitude, m.x, m.y) != 0) {
             ++out_.droppedPoints;
             return false;
         }

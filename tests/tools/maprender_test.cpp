@@ -1,0 +1,54 @@
+// maprender on the bundled sample map: every layer shows, labels are placed, the pass is timed.
+#include "tests/main/test_support.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+TEST(Maprender, DrawsTheSampleMapWithItsLayersAndLabels)
+{
+    testsupport::ScratchDir dir;
+    std::string png = (dir / "sample.png").string();
+    std::string out;
+    int status = testsupport::RunCommand(std::string(MAPDESK_BIN_DIR) + "/maprender " + MAPDESK_DATA_DIR
+            + "/sample.map " + png + " 800 450 2>&1",
+        &out);
+    ASSERT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("5 layers"), std::string::npos) << out;
+    EXPECT_NE(out.find(" ms"), std::string::npos) << out;
+    int labels = 0;
+    auto at = out.find(" labels placed");
+    ASSERT_NE(at, std::string::npos) << out;
+    labels = std::stoi(out.substr(out.rfind(", ", at) + 2));
+    EXPECT_GT(labels, 50) << out;
+
+    QImage image(QString::fromStdString(png));
+    ASSERT_EQ(image.width(), 800);
+    ASSERT_EQ(image.height(), 450);
+    // Sea, several classes of land, borders, city symbols and label text: many colours.
+    std::set<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3)
+            colours.insert(image.pixel(x, y));
+    EXPECT_GT(colours.size(), 8u);
+    EXPECT_EQ(image.pixel(400, 390), qRgb(204, 255, 204)); // Antarctica, no neighbours
+    EXPECT_EQ(image.pixel(300, 300), qRgb(153, 204, 255)); // the sea between South America and Africa
+}
+
+// The monitor counts every drawn object; a missing file is reported.
+TEST(Maprender, RefusesWhatItCannotRead)
+{
+    testsupport::ScratchDir dir;
+    std::string out;
+    int status = testsupport::RunCommand(std::string(MAPDESK_BIN_DIR) + "/maprender "
+            + (dir / "none.map").string() + " " + (dir / "out.png").string() + " 2>&1",
+        &out);
+    EXPECT_NE(status, 0);
+    EXPECT_NE(out.find("(code 1)"), std::string::npos) << out;
+}
+
+} // namespace

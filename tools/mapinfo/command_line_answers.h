@@ -1,0 +1,42 @@
+// The map model's questions answered for a program without a user (mapinfo, maprender): the one
+// password given on the command line, no second try, every other question answered no, and
+// every message printed.
+#pragma once
+
+#include "mapmodel/map_data_messages.h"
+#include "mapmodel/services/settings_dialogs.h"
+
+#include <cstdio>
+#include <string>
+
+class CommandLineAnswers : public IMapMessages, public ISettingsDialogs {
+public:
+    CommandLineAnswers(std::string program, std::string password)
+        : program_(std::move(program))
+        , password_(std::move(password))
+    {
+    }
+
+    int Show(int, const std::string& text, Buttons) override
+    {
+        std::fprintf(stderr, "%s: %s\n", program_.c_str(), text.c_str());
+        return kAnswerCancel;
+    }
+    int RunTextEntryDialog(std::string& text) override
+    {
+        text = password_;
+        return password_.empty() ? 2 : 1;
+    }
+    int RunLayerPropertySheet(CMapLayer&, bool, int&) override { return 2; }
+    int RunAreaStyleDialog(AreaStyleDialogFields&) override { return 2; }
+    int RunLineStyleDialog(LineStyleDialogFields&) override { return 2; }
+    int RunPictureSymbolStyleDialog(PictureSymbolStyleDialogFields&) override { return 2; }
+    int RunSymbolStyleDialog(SymbolStyleDialogFields&) override { return 2; }
+    int RunAreaLabelStyleDialog(LabelStyleDialogFields&) override { return 2; }
+    int RunPictureLabelStyleDialog(LabelStyleDialogFields&) override { return 2; }
+    int RunLineLabelStyleDialog(LabelStyleDialogFields&) override { return 2; }
+
+private:
+    std::string program_;
+    std::string password_;
+};
