@@ -1,0 +1,173 @@
+// The map file: opening (expanding the compressed file and reading its records), the first
+// drawing pass (every layer's stored picture interpreted and drawn, then the labels) and saving,
+// for the bundled sample map (5 layers, about 1 200 features); and opening and saving maps of
+// many layers with classifications but no pictures, against their number.
+#include "compress/compressed_file.h"
+#include "graphics/graphics_library.h"
+#include "graphics/window_surface.h"
+#include "mapmodel/area_classification.h"
+#include "mapmodel/area_style.h"
+#include "mapmodel/layer_factory.h"
+#include "mapmodel/map_data.h"
+#include "mapmodel/map_file.h"
+#include "mapmodel/map_layer.h"
+#include "mapmodel/services/map_services.h"
+#include "tools/maprender/headless_view.h"
+
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace {
+
+const std::string kSampleMap = std::string(MAPDESK_DATA_DIR) + "/sample.map";
+
+std::string Scratch(const std::string& name)
+{
+    static const std::filesystem::path folder = [] {
+        auto path = std::filesystem::temp_directory_path() / ("mapdesk-bench-" + std::to_string(getpid()));
+        std::filesystem::create_directories(path);
+        return path;
+    }();
+    return (folder / name).string();
+}
+
+// Opens a compressed map file the way the document does: expanded into a working copy.
+void OpenMap(CMapData& map, const std::string& file)
+{
+    std::string copy = Scratch("working.cfb");
+    if (DecompressFile(file, copy) != 0)
+        throw std::runtime_error("not a map file: " + file);
+    map.Open(file, copy);
+}
+
+void BM_OpenSampleMap(benchmark::State& state)
+{
+    headless::Frame frame;
+    ScopedMapModelServices services(MapModelServices {&frame});
+    for (auto _ : state) {
+        CMapData map;
+        OpenMap(map, kSampleMap);
+        benchmark::DoNotOptimize(map.GetCount());
+    }
+}
+BENCHMARK(BM_OpenSampleMap)->Unit(benchmark::kMillisecond);
+
+void BM_FirstDrawingOfTheSampleMap(benchmark::State& state)
+{
+    headless::Frame frame;
+    ScopedMapModelServices services(MapModelServices {&frame});
+    const int width = 1600, height = 900;
+    std::int64_t objects = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        headless::WholeMapView view;
+        CMapData map(&view);
+        OpenMap(map, kSampleMap);
+        view.Fit(map.GetHeader()->extent, width, height);
+        CWindowSurface surface(true);
+        surface.SetSize(width, height, map.GetHeader()->backgroundColor);
+        surface.SetWorldRect(view.VisibleRect(), true);
+        surface.SetDeviceRectInt({0, 0, width, height});
+        headless::CountingMonitor monitor;
+        state.ResumeTiming();
+        map.Draw(&surface, &monitor, true);
+        objects = monitor.objects;
+    }
+    state.counters["objects"] = double(objects);
+    state.counters["objects/s"]
+        = benchmark::Counter(double(objects) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FirstDrawingOfTheSampleMap)->Unit(benchmark::kMillisecond);
+
+void BM_SaveSampleMap(benchmark::State& state)
+{
+    headless::Frame frame;
+    ScopedMapModelServices services(MapModelServices {&frame});
+    CMapData map;
+    OpenMap(map, kSampleMap);
+    for (auto _ : state)
+        SaveMapFile(map, Scratch("saved.map"));
+}
+BENCHMARK(BM_SaveSampleMap)->Unit(benchmark::kMillisecond);
+
+// A map of n area layers, each with a classification of ten ranges.
+void BuildLayeredMap(CMapData& map, int n)
+{
+    MapHeader header;
+    header.width = 1000;
+    header.height = 1000;
+    header.settings.projectionKey = "MERCATOR";
+    header.settings.a = 6378137.0;
+    header.settings.b = 6356752.314140348;
+    map.SetHeader(header);
+    for (int i = 0; i < n; ++i) {
+        std::unique_ptr<CMapLayer> layer = CreateLayerOfKind(&map, kAreaLayerKind, i);
+        LayerSettings settings = layer->GetSettings();
+        settings.name = "Layer " + std::to_string(i);
+        layer->ApplyDisplaySettings(settings);
+        auto classification = std::make_unique<CAreaClassification>();
+        classification->SetKind(1);
+        for (int k = 0; k < 10; ++k) {
+            std::unique_ptr<CClassItem> item = classification->CreateItem();
+            item->SetLowValue(std::to_string(k * 10));
+            item->SetHighValue(std::to_string(k * 10 + 10));
+            item->SetLabel("class " + std::to_string(k));
+            classification->InsertItemAt(k, std::move(item));
+        }
+        CClassificationList list;
+        list.InsertSorted(std::move(classification));
+        layer->SetClassifications(list);
+        map.InsertLayer(std::move(layer));
+    }
+}
+
+void BM_SaveLayeredMap(benchmark::State& state)
+{
+    headless::Frame frame;
+    ScopedMapModelServices services(MapModelServices {&frame});
+    CMapData map;
+    BuildLayeredMap(map, int(state.range(0)));
+    for (auto _ : state)
+        SaveMapFile(map, Scratch("layered.map"));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_SaveLayeredMap)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_OpenLayeredMap(benchmark::State& state)
+{
+    headless::Frame frame;
+    ScopedMapModelServices services(MapModelServices {&frame});
+    {
+        CMapData map;
+        BuildLayeredMap(map, int(state.range(0)));
+        SaveMapFile(map, Scratch("layered.map"));
+    }
+    for (auto _ : state) {
+        CMapData map;
+        OpenMap(map, Scratch("layered.map"));
+        benchmark::DoNotOptimize(map.GetCount());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_OpenLayeredMap)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    StartGraphicsLibrary();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    StopGraphicsLibrary();
+    std::error_code ignored;
+    std::filesystem::remove_all(std::filesystem::path(Scratch("x")).parent_path(), ignored);
+    return 0;
+}
