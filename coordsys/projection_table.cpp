@@ -31,6 +31,11 @@ void SetupAzimuthalEquidistantTowardsPoint(CoordinateSystem& cs);
 void SetupAzimuthalEquidistantTowardsPointFirstQuadrant(CoordinateSystem& cs);
 void SetupGnomonic(CoordinateSystem& cs);
 void SetupOrthographic(CoordinateSystem& cs);
+void SetupRobinson(CoordinateSystem& cs);
+void SetupSinusoidal(CoordinateSystem& cs);
+void SetupVanDerGrinten(CoordinateSystem& cs);
+void SetupNewZealandMapGrid(CoordinateSystem& cs);
+void SetupModifiedStereographic(CoordinateSystem& cs);
 
 const ProjectionTableEntry g_projectionTable[kProjectionTableEntries + 1] = {
     {"GEO", SetupGeographic, "Geographic (longitude and latitude)"},
@@ -64,11 +69,11 @@ const ProjectionTableEntry g_projectionTable[kProjectionTableEntries + 1] = {
     // gnomonic reaches.
     {"GNOMONIC", nullptr, "Gnomonic"},
     {"ORTHOGRAPHIC", SetupOrthographic, "Orthographic"},
-    {"ROBINSON", nullptr, "Robinson"},
-    {"SINUSOIDAL", nullptr, "Sinusoidal"},
-    {"VANDERGRINTEN", nullptr, "Van der Grinten"},
-    {"NZMG", nullptr, "New Zealand Map Grid"},
-    {"MODSTEREO", nullptr, "Modified stereographic (complex polynomial)"},
+    {"ROBINSON", SetupRobinson, "Robinson"},
+    {"SINUSOIDAL", SetupSinusoidal, "Sinusoidal"},
+    {"VANDERGRINTEN", SetupVanDerGrinten, "Van der Grinten"},
+    {"NZMG", SetupNewZealandMapGrid, "New Zealand Map Grid"},
+    {"MODSTEREO", SetupModifiedStereographic, "Modified stereographic (complex polynomial)"},
     {"", nullptr, ""},
 };
 

@@ -295,10 +295,13 @@ void ExpectFactorsAgreeWithProj(const FamilyCase& c, const FactorCheck& check)
                 << "Convergence";
         }
     }
-    if (check.convergence != FactorCheck::Convergence::gridNorth) {
+    if (check.convergence != FactorCheck::Convergence::gridNorth
+        && check.convergence != FactorCheck::Convergence::forwardDerivatives) {
         return;
     }
-    const std::vector<double> azimuths = ProjGridNorthAzimuths(c);
+    const std::vector<double> azimuths = check.convergence == FactorCheck::Convergence::gridNorth
+        ? ProjGridNorthAzimuths(c)
+        : ProjForwardGridNorthAzimuths(c);
     ASSERT_EQ(azimuths.size(), c.positions.size()) << c.name;
     for (std::size_t i = 0; i < c.positions.size(); ++i) {
         const CoordinatePair& p = c.positions[i];
@@ -311,6 +314,41 @@ void ExpectFactorsAgreeWithProj(const FamilyCase& c, const FactorCheck& check)
             check.convergenceDegrees)
             << "Convergence";
     }
+}
+
+std::vector<double> ProjForwardGridNorthAzimuths(const FamilyCase& c)
+{
+    constexpr double kStep = 1e-3; // degrees: PROJ's millimetres must not show in the slopes
+    std::vector<CoordinatePair> around;
+    for (const CoordinatePair& p : c.positions) {
+        around.push_back({p[0] - kStep, p[1]});
+        around.push_back({p[0] + kStep, p[1]});
+        around.push_back({p[0], p[1] - kStep});
+        around.push_back({p[0], p[1] + kStep});
+    }
+    const std::vector<CoordinatePair> grid = RunProj(c.proj, around, false);
+    if (grid.size() != around.size()) {
+        return {};
+    }
+    const double a = c.settings.a, es = 1.0 - (c.settings.b / a) * (c.settings.b / a);
+    std::vector<double> azimuths;
+    for (std::size_t i = 0; i < c.positions.size(); ++i) {
+        const CoordinatePair* g = &grid[4 * i];
+        const double h = 2.0 * kStep * kDegreesToRadians;
+        const double xLon = (g[1][0] - g[0][0]) / h, yLon = (g[1][1] - g[0][1]) / h;
+        const double xLat = (g[3][0] - g[2][0]) / h, yLat = (g[3][1] - g[2][1]) / h;
+        // The geographic direction along which x stays and y grows.
+        double dLon = -xLat, dLat = xLon;
+        if (yLon * dLon + yLat * dLat < 0.0) {
+            dLon = -dLon;
+            dLat = -dLat;
+        }
+        const double lat = c.positions[i][1] * kDegreesToRadians;
+        const double w = 1.0 - es * std::sin(lat) * std::sin(lat);
+        const double n = a / std::sqrt(w), rho = a * (1.0 - es) / (w * std::sqrt(w));
+        azimuths.push_back(std::atan2(n * std::cos(lat) * dLon, rho * dLat) * kRadiansToDegrees);
+    }
+    return azimuths;
 }
 
 std::vector<double> ProjGridNorthAzimuths(const FamilyCase& c)

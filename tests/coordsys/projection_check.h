@@ -52,7 +52,9 @@ struct FactorCheck {
     double tolerance = 1e-7; // relative, for the 8-digit factors
     // Conformal families: PROJ's meridian convergence. The others: the azimuth of grid north
     // that PROJ's forward, its inverse of a point a few metres up the grid and `geod` give.
-    enum class Convergence { none, meridian, gridNorth };
+    // forwardDerivatives: the azimuth of grid north from the derivatives of PROJ's forward alone,
+    // where PROJ's inverse is the weaker part.
+    enum class Convergence { none, meridian, gridNorth, forwardDerivatives };
     Convergence convergence = Convergence::meridian;
     // A numerical convergence steps a few metres of grid, less on the ground where the scale is
     // large; the azimuth over so short a line is good to a few 1e-6 degrees.
@@ -63,6 +65,7 @@ void ExpectFactorsAgreeWithProj(const FamilyCase& c, const FactorCheck& check);
 
 // Azimuth (degrees) of grid north at each position by PROJ alone; NaN where PROJ fails.
 std::vector<double> ProjGridNorthAzimuths(const FamilyCase& c);
+std::vector<double> ProjForwardGridNorthAzimuths(const FamilyCase& c);
 
 // Forward and inverse through the projection object; both fail the test on a non-zero status.
 CoordinatePair ForwardOf(const CMapProjection& projection, const CoordinatePair& position);
