@@ -64,6 +64,7 @@ CMapData::CMapData(IMapDocument* document, IMapMessages* messages)
 
 CMapData::~CMapData()
 {
+    ClearAttachmentCache();
     Clear();
 }
 
@@ -120,6 +121,7 @@ void CMapData::Draw(CWindowSurface* surface, CDrawProgressMonitor* monitor, bool
     DrawLabels(*surface, monitor);
     if (monitor && monitor->GetObjectCount() > 0)
         surface->BlitToWindow(nullptr);
+    ClearAttachmentCache();
     surface->SetScreenTarget(1);
     if (IMainFrame* after = GetMainFrame())
         after->SetInfoText0("");
@@ -234,12 +236,6 @@ int CMapData::AddNewLayer(int kind, double drawOrder)
 IMapView* CMapData::FindView()
 {
     return document_ ? document_->FindView() : nullptr;
-}
-
-// Remote layer data is not fetched yet: a layer without a stored picture stays empty.
-AttachmentReply CMapData::FetchAttachment(CMapLayer&)
-{
-    return {};
 }
 
 std::vector<CMapLayer*> CMapData::GetLayers()

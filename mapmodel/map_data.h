@@ -9,6 +9,7 @@
 #include "mapmodel/layer_map_context.h"
 #include "mapmodel/link_definition.h"
 #include "mapmodel/map_header.h"
+#include "mapmodel/remote_layer.h"
 #include "mapmodel/settings_record.h"
 #include "mapmodel/spatial_index.h"
 
@@ -87,6 +88,16 @@ public:
     const std::vector<std::unique_ptr<CAccessEntry>>& AccessEntries() const { return accessEntries_; }
     const CommandEntryList& CommandEntries() const { return commandEntries_; }
 
+    // Remote layer data (remote_layer.cpp).
+    std::unique_ptr<CAttachmentCacheEntry> TakeCachedAttachment(CMapLayer& layer);
+    void ClearAttachmentCache();
+    std::vector<CMapLayer*> CollectSameSource(CMapLayer& layer);
+    int RequestAttachments(const std::vector<CMapLayer*>& batch);
+    void BuildAttachmentRequest(
+        const std::vector<CMapLayer*>& batch, std::string& location, std::string& text, bool storedPicture);
+    void AppendCoordinateSystemText(std::string& text) const;
+    std::size_t GetAttachmentCacheSize() const { return attachmentCache_.size(); }
+
     // ILayerMapContext.
     IMapView* FindView() override;
     AttachmentReply FetchAttachment(CMapLayer& layer) override;
@@ -97,6 +108,7 @@ private:
     void DeleteTemporaryCopy();
     bool AskForPassword();
     bool ConfirmLinks();
+    void ShowReplyDocument(const CAttachmentCacheEntry& entry);
 
     IMapDocument* document_;
     IMapMessages* messages_;
@@ -109,6 +121,7 @@ private:
     std::string temporaryName_;
     std::unique_ptr<CGraphicLayer> labelLayer_;
     std::unique_ptr<CSpatialIndex> spatialIndex_;
+    std::vector<std::unique_ptr<CAttachmentCacheEntry>> attachmentCache_;
 };
 
 // The layers of one map in draw order.
