@@ -30,7 +30,11 @@ struct Family {
     std::vector<double> parameters;
     double lon0, lat0;
     const char* proj; // the same conversion in PROJ
-    double latLimit;
+    double latLimit; // positions within it of latCentre
+    // Where the positions lie (longitudes within lonSpan of lonCentre), the axes and false origin.
+    double lonSpan = 165, lonCentre = 10, latCentre = 0;
+    double a = kA, b = kB;
+    double falseEasting = 0, falseNorthing = 0;
 };
 
 const Family kFamilies[] = {
@@ -39,6 +43,37 @@ const Family kFamilies[] = {
         "+proj=merc +lon_0=10 +lat_ts=30 +a=6378137 +b=6356752.314140348", 85},
     {"miller", "MILLER", {10}, 0, 0, "+proj=mill +lon_0=10 +R=6378137", 89},
     {"equirect", "EQUIRECT", {30}, 10, 5, "+proj=eqc +lat_ts=30 +lon_0=10 +lat_0=5 +R=6378137", 89},
+    {"transverse-mercator", "TM", {10}, 0, 0, "+proj=tmerc +approx +lon_0=10 +a=6378137 +b=6356752.314140348",
+        80, 3},
+    {"oblique-mercator", "HOM-AZ", {10, 45, 30}, 0, 0,
+        "+proj=omerc +lonc=10 +lat_0=45 +alpha=30 +no_uoff +a=6378137 +b=6356752.314140348", 15, 15, 10, 45},
+    {"lambert-conic-1", "LCC1", {}, 10, 45,
+        "+proj=lcc +lat_1=45 +lat_0=45 +lon_0=10 +a=6378137 +b=6356752.314140348", 80},
+    {"lambert-conic-2", "LCC2", {30, 60}, 10, 45,
+        "+proj=lcc +lat_1=30 +lat_2=60 +lat_0=45 +lon_0=10 +a=6378137 +b=6356752.314140348", 80},
+    {"albers", "ALBERS", {30, 60}, 10, 45,
+        "+proj=aea +lat_1=30 +lat_2=60 +lat_0=45 +lon_0=10 +a=6378137 +b=6356752.314140348", 89},
+    {"equidistant-conic", "EQDC", {30, 60}, 10, 45,
+        "+proj=eqdc +lat_1=30 +lat_2=60 +lat_0=45 +lon_0=10 +a=6378137 +b=6356752.314140348", 89},
+    {"polyconic", "POLYCONIC", {10}, 0, 30, "+proj=poly +lon_0=10 +lat_0=30 +a=6378137 +b=6356752.314140348",
+        80, 60},
+    {"modified-polyconic", "IMW-POLYCONIC", {10, 12, 48, 44}, 0, 0,
+        "+proj=imw_p +lon_0=10 +lon_1=2 +lat_1=48 +lat_2=44 +a=6378137 +b=6356752.314140348", 2, 3, 10, 46},
+    {"stereographic", "STEREO", {0, 1}, 10, 45,
+        "+proj=stere +lat_0=45 +lon_0=10 +a=6378137 +b=6356752.314140348", 40, 60, 10, 45},
+    {"lambert-azimuthal", "LAEA", {0, 1}, 10, 45,
+        "+proj=laea +lat_0=45 +lon_0=10 +a=6378137 +b=6356752.314140348", 40, 60, 10, 45},
+    {"azimuthal-equidistant", "AZEQD", {0, 1}, 10, 45,
+        "+proj=aeqd +lat_0=45 +lon_0=10 +a=6378137 +b=6356752.314140348", 10, 10, 10, 45},
+    {"orthographic", "ORTHOGRAPHIC", {}, 10, 0, "+proj=ortho +lat_0=0 +lon_0=10 +R=6378137", 80, 80},
+    {"robinson", "ROBINSON", {}, 10, 0, "+proj=robin +lon_0=10 +R=6378137", 89},
+    {"sinusoidal", "SINUSOIDAL", {10}, 0, 0, "+proj=sinu +lon_0=10 +a=6378137 +b=6356752.314140348", 89},
+    {"van-der-grinten", "VANDERGRINTEN", {}, 10, 0, "+proj=vandg +lon_0=10 +R=6378137", 80},
+    {"new-zealand-map-grid", "NZMG", {}, 173, -41,
+        "+proj=nzmg +lat_0=-41 +lon_0=173 +x_0=2510000 +y_0=6023150 +ellps=intl", 6, 6, 173, -41, 6378388.0,
+        6356911.946127947, 2510000, 6023150},
+    {"modified-stereographic", "MODSTEREO", {0.9245, 0, 0, 0, 0.01943, 0}, 20, 18, "+proj=mil_os +R=6378137",
+        40, 40, 20, 18, kA, kA},
 };
 
 CProjectionSettings Settings(const Family& f)
@@ -51,19 +86,21 @@ CProjectionSettings Settings(const Family& f)
     }
     s.originLongitude = f.lon0;
     s.originLatitude = f.lat0;
-    s.a = kA;
-    s.b = kB;
+    s.a = f.a;
+    s.b = f.b;
+    s.falseEasting = f.falseEasting;
+    s.falseNorthing = f.falseNorthing;
     return s;
 }
 
 // 1000 positions spread over the family's useful range (longitude, latitude in degrees), up to
-// 165 degrees either side of the central meridian at 10 E.
+// its span either side of its centre (165 degrees of 10 E unless the family says otherwise).
 std::vector<CoordinatePair> Positions(const Family& f)
 {
     std::vector<CoordinatePair> points;
     for (int i = 0; i < 1000; ++i) {
-        points.push_back({10.0 - 165.0 + 330.0 * ((i * 37) % 1000) / 1000.0,
-            -f.latLimit + 2 * f.latLimit * (i % 97) / 96.0});
+        points.push_back({f.lonCentre - f.lonSpan + 2 * f.lonSpan * ((i * 37) % 1000) / 1000.0,
+            f.latCentre - f.latLimit + 2 * f.latLimit * (i % 97) / 96.0});
     }
     return points;
 }

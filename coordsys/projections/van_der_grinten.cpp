@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kLatitudeSteps = 2;
+constexpr int kLatitudeSteps = 1; // from half the digits, one Newton step restores them all
 constexpr double kLatitudeStep = 1e-7; // radians
 
 struct VanDerGrintenConstants {
