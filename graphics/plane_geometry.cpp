@@ -56,13 +56,13 @@ bool SegmentsIntersect(FloatPoint a0, FloatPoint a1, FloatPoint b0, FloatPoint b
         return false;
     if (std::min(b0.y, b1.y) > std::max(a0.y, a1.y) || std::max(b0.y, b1.y) < std::min(a0.y, a1.y))
         return false;
-    int l = PointSideOfSegment(a0, a1, b0);
-    if (l == 0)
-        return true;
-    int m = PointSideOfSegment(b0, b1, a0);
-    if (m == 0)
-        return true;
-    return PointSideOfSegment(a0, a1, b1) != l && PointSideOfSegment(b0, b1, a1) != m;
+    // With the boxes overlapping, the segments meet unless one lies wholly on one side of the
+    // other's line; an end that lies on the other's line beyond its end is not a meeting.
+    const int b0Side = PointSideOfSegment(a0, a1, b0);
+    if (b0Side != 0 && b0Side == PointSideOfSegment(a0, a1, b1))
+        return false;
+    const int a0Side = PointSideOfSegment(b0, b1, a0);
+    return a0Side == 0 || a0Side != PointSideOfSegment(b0, b1, a1);
 }
 
 bool PointInEllipse(const FloatRect& box, FloatPoint p)

@@ -51,28 +51,6 @@ template <class T> int FilledSlots(const std::array<T*, CSpatialIndex::kFanout>&
     return count;
 }
 
-// p lies on the line through a and b; is it between them?
-bool WithinSegmentBox(FloatPoint a, FloatPoint b, FloatPoint p)
-{
-    return std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y
-        && p.y <= std::max(a.y, b.y);
-}
-
-// Whether two edges share a point, touching included. The plane geometry's SegmentsIntersect
-// also answers yes when an end merely lies on the other edge's line beyond its end, which would
-// refuse labels that only line up with an obstacle's edge.
-bool EdgesMeet(FloatPoint a0, FloatPoint a1, FloatPoint b0, FloatPoint b1)
-{
-    int b0Side = PointSideOfSegment(a0, a1, b0);
-    int b1Side = PointSideOfSegment(a0, a1, b1);
-    int a0Side = PointSideOfSegment(b0, b1, a0);
-    int a1Side = PointSideOfSegment(b0, b1, a1);
-    if (b0Side * b1Side < 0 && a0Side * a1Side < 0)
-        return true;
-    return (b0Side == 0 && WithinSegmentBox(a0, a1, b0)) || (b1Side == 0 && WithinSegmentBox(a0, a1, b1))
-        || (a0Side == 0 && WithinSegmentBox(b0, b1, a0)) || (a1Side == 0 && WithinSegmentBox(b0, b1, a1));
-}
-
 } // namespace
 
 double IndexBoxArea(const FloatRect& box)
@@ -137,7 +115,7 @@ bool LabelQuadsOverlap(const CSpatialIndexEntry& a, const CSpatialIndexEntry& b)
         return true;
     for (std::size_t i = 0; i < 4; ++i)
         for (std::size_t j = 0; j < 4; ++j)
-            if (EdgesMeet(a.corners[i], a.corners[i + 1], b.corners[j], b.corners[j + 1]))
+            if (SegmentsIntersect(a.corners[i], a.corners[i + 1], b.corners[j], b.corners[j + 1]))
                 return true;
     return false;
 }

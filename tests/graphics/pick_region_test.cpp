@@ -80,6 +80,20 @@ TEST(PointPickRegion, SquareAroundThePixelInWorldUnits)
     SetPickAperture(before);
 }
 
+TEST(PolygonPickRegion, ASegmentInLineWithAnEdgeIsNotPicked)
+{
+    // A triangle's slanted edge runs from (0, 0) to (4, 4); a segment starting on that edge's
+    // line beyond its end, at (6, 6), and passing above the triangle meets no edge.
+    CPolygonPickRegion region;
+    region.BeginRing();
+    for (FloatPoint p : std::vector<FloatPoint>{{0, 0}, {4, 0}, {4, 4}})
+        region.AddVertex(p);
+    region.CloseRing();
+    EXPECT_FALSE(region.TestSegment({6, 6}, {1, 3}));
+    EXPECT_FALSE(region.TestPolyline(std::vector<FloatPoint>{{6, 6}, {1, 3}, {0, 5}}));
+    EXPECT_TRUE(region.TestSegment({6, 6}, {2, 1}));  // this one crosses into the triangle
+}
+
 TEST(PolygonPickRegion, NestedRingsAndTheOpenRing)
 {
     CPolygonPickRegion region;

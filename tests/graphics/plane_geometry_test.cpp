@@ -34,6 +34,12 @@ TEST(PlaneGeometry, SegmentsIntersect)
         {{0, 0}, {2, 0}, {1, 0}, {1, 5}, true},    // an end on the other segment
         {{0, 0}, {1, 1}, {0, 1}, {0.4f, 0.6f}, false},
         {{0, 0}, {1, 0}, {1, 0}, {2, 1}, true},    // touching ends
+        {{0, 0}, {2, 2}, {3, 3}, {1, 0}, false},   // an end on the other's line, beyond its end
+        {{0, 0}, {2, 2}, {1, 0}, {3, 3}, false},   // the same, reversed
+        {{1, 0}, {3, 3}, {0, 0}, {2, 2}, false},   // and with the segments swapped
+        {{0, 0}, {4, 0}, {1, 0}, {6, 0}, true},    // collinear, overlapping
+        {{0, 0}, {4, 4}, {1, 1}, {2, 2}, true},    // collinear, one inside the other
+        {{0, 0}, {2, 0}, {0, 1}, {2, 1}, false},   // parallel
     };
     for (const Case& c : cases)
         EXPECT_EQ(SegmentsIntersect(c.a0, c.a1, c.b0, c.b1), c.meets) << c.b0.x << "," << c.b0.y;
