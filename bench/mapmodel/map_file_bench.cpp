@@ -23,7 +23,7 @@
 
 namespace {
 
-const std::string kSampleMap = std::string(MAPDESK_DATA_DIR) + "/sample.map";
+const std::string kSampleMap = std::string(MAPDESK_DATA_DIR) + "/sample.mdmap";
 
 std::string Scratch(const std::string& name)
 {

@@ -15,7 +15,7 @@ TEST(Maprender, DrawsTheSampleMapWithItsLayersAndLabels)
     std::string png = (dir / "sample.png").string();
     std::string out;
     int status = testsupport::RunCommand(std::string(MAPDESK_BIN_DIR) + "/maprender " + MAPDESK_DATA_DIR
-            + "/sample.map " + png + " 800 450 2>&1",
+            + "/sample.mdmap " + png + " 800 450 2>&1",
         &out);
     ASSERT_EQ(status, 0) << out;
     EXPECT_NE(out.find("5 layers"), std::string::npos) << out;

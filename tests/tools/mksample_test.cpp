@@ -69,7 +69,7 @@ TEST(Mksample, WritesTheSampleMap)
 {
     testsupport::ScratchDir dir;
     int status = -1;
-    std::string map = (dir / "sample.map").string();
+    std::string map = (dir / "sample.mdmap").string();
     std::string out = Mksample(std::string(MAPDESK_SOURCE_DIR) + "/res/sample " + map, &status);
     ASSERT_EQ(status, 0) << out;
     std::string info;
