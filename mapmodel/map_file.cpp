@@ -447,8 +447,10 @@ void SaveMapFile(CMapData& map, const std::string& target)
         throw;
     }
     std::filesystem::path path(target);
-    std::string partial
-        = MakeUniqueFile((path.parent_path() / ("." + path.filename().string() + ".saving-")).string());
+    // A hidden name beside the target, so that the rename stays on one file system.
+    std::string hiddenName(".");
+    hiddenName.append(path.filename().string()).append(".saving-");
+    std::string partial = MakeUniqueFile((path.parent_path() / hiddenName).string());
     bool placed = Compress(workingCopy, partial) == 0 && FlushToDisk(partial, O_RDONLY) && TakeModeOf(target, partial);
     if (placed) {
         std::error_code error;
