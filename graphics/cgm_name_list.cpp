@@ -1,6 +1,6 @@
 #include "graphics/cgm_name_list.h"
 
-#include <QString>
+#include "platform/text/utf8.h"
 
 #include <algorithm>
 
@@ -11,28 +11,11 @@ bool IsContinuationByte(unsigned char c)
     return (c & 0xC0) == 0x80;
 }
 
-bool IsAscii(char c)
-{
-    return static_cast<unsigned char>(c) < 0x80;
-}
-
-char LowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? char(c + 32) : c;
-}
-
 }  // namespace
 
 bool CgmNamesEqual(std::string_view a, std::string_view b)
 {
-    const bool ascii = std::all_of(a.begin(), a.end(), IsAscii) && std::all_of(b.begin(), b.end(), IsAscii);
-    if (ascii) {
-        return a.size() == b.size()
-            && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
-    }
-    return QString::fromUtf8(a.data(), qsizetype(a.size()))
-               .compare(QString::fromUtf8(b.data(), qsizetype(b.size())), Qt::CaseInsensitive)
-        == 0;
+    return EqualIgnoringCase(a, b);
 }
 
 std::string CNameList::CutName(std::string_view name)

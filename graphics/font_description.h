@@ -2,6 +2,8 @@
 // flag and, for a description, the seven metrics in world units (or design units, unscaled).
 #pragma once
 
+#include "platform/text/utf8.h"
+
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -30,11 +32,7 @@ struct FontDescription {
 // Copies UTF-8 text into a zero-terminated field, cut to fit without splitting a character.
 template <size_t N> void SetFontName(char (&field)[N], std::string_view text)
 {
-    size_t n = text.size() < N ? text.size() : N - 1;
-    if (n < text.size()) {
-        while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
-            --n; // text[n] continues a character: cut before its lead byte
-    }
+    const size_t n = Utf8Prefix(text, N - 1).size();
     std::memcpy(field, text.data(), n);
     std::memset(field + n, 0, N - n);
 }

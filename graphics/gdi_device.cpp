@@ -1,5 +1,7 @@
 #include "graphics/gdi_device.h"
 
+#include "platform/text/utf8.h"
+
 #include "graphics/cached_font.h"
 #include "graphics/color_table.h"
 #include "platform/draw/line_dda.h"
@@ -28,16 +30,6 @@ constexpr size_t kMaxLogicalFaceBytes = 31;
 int Rounded(double v)
 {
     return RoundToDevice(v);
-}
-
-std::string CutFaceName(const std::string& name)
-{
-    if (name.size() <= kMaxLogicalFaceBytes)
-        return name;
-    size_t n = kMaxLogicalFaceBytes;
-    while (n > 0 && (static_cast<unsigned char>(name[n]) & 0xC0) == 0x80)
-        --n;
-    return name.substr(0, n);
 }
 
 PenStyle GdiPenStyleOf(int lineType)
@@ -345,7 +337,7 @@ void CGdiDevice::RealiseFont(const CTextAttributes& attributes)
         font.escapement = 1;
     font.weight = attributes.GetWeight();
     font.italic = attributes.GetItalic() != 0;
-    font.faceName = CutFaceName(attributes.GetFaceName());
+    font.faceName = std::string(Utf8Prefix(attributes.GetFaceName(), kMaxLogicalFaceBytes));
 
     double d = 0;
     if (realised && realised->EmHeight() > 0)

@@ -2,8 +2,6 @@
 
 #include "graphics/font_registry.h"
 
-#include <QString>
-
 #include <cmath>
 #include <numbers>
 
@@ -11,76 +9,12 @@ const char* const g_defaultFaceName = "Arial";
 
 namespace {
 
-// The longest prefix of at most kMaxFaceNameBytes bytes that does not cut a character.
 std::string_view CutFaceName(std::string_view name)
 {
-    if (name.size() <= kMaxFaceNameBytes)
-        return name;
-    size_t n = kMaxFaceNameBytes;
-    while (n > 0 && (static_cast<unsigned char>(name[n]) & 0xC0) == 0x80)
-        --n;
-    return name.substr(0, n);
-}
-
-bool IsAscii(std::string_view s)
-{
-    for (char c : s)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    return true;
-}
-
-bool SameFaceName(const std::string& a, const std::string& b)
-{
-    if (a == b)
-        return true;
-    if (IsAscii(a) && IsAscii(b)) {
-        if (a.size() != b.size())
-            return false;
-        for (size_t i = 0; i < a.size(); ++i) {
-            auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-            if (lower(a[i]) != lower(b[i]))
-                return false;
-        }
-        return true;
-    }
-    return QString::fromUtf8(a.data(), qsizetype(a.size()))
-               .compare(QString::fromUtf8(b.data(), qsizetype(b.size())), Qt::CaseInsensitive) == 0;
+    return Utf8Prefix(name, kMaxFaceNameBytes);
 }
 
 }  // namespace
-
-std::u32string DecodeUtf8(std::string_view text)
-{
-    std::u32string out;
-    out.reserve(text.size());
-    size_t i = 0;
-    while (i < text.size()) {
-        auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-        unsigned char b0 = byte(i);
-        int length = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
-        char32_t cp = 0;
-        bool valid = length > 0 && i + size_t(length) <= text.size();
-        if (valid) {
-            cp = length == 1 ? b0 : length == 2 ? b0 & 0x1F : length == 3 ? b0 & 0x0F : b0 & 0x07;
-            for (int k = 1; k < length && valid; ++k) {
-                unsigned char bk = byte(i + size_t(k));
-                valid = (bk & 0xC0) == 0x80;
-                cp = (cp << 6) | (bk & 0x3F);
-            }
-            static const char32_t smallest[5] = {0, 0, 0x80, 0x800, 0x10000};
-            valid = valid && cp >= smallest[length] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
-        }
-        if (!valid) {
-            out.push_back(b0);
-            ++i;
-        } else {
-            out.push_back(cp);
-            i += size_t(length);
-        }
-    }
-    return out;
-}
 
 CTextAttributes::CTextAttributes() : faceName_(g_defaultFaceName)
 {
@@ -121,7 +55,7 @@ bool CTextAttributes::IsEqual(const CTextAttributes& other) const
            expansion_ == other.expansion_ && angle_ == other.angle_ && colorIndex_ == other.colorIndex_ &&
            opaque_ == other.opaque_ && backgroundColorIndex_ == other.backgroundColorIndex_ &&
            horizontalAlignment_ == other.horizontalAlignment_ && verticalAlignment_ == other.verticalAlignment_ &&
-           SameFaceName(faceName_, other.faceName_);
+           EqualIgnoringCase(faceName_, other.faceName_);
 }
 
 void CTextAttributes::CopyFrom(const CTextAttributes& other)

@@ -3,6 +3,8 @@
 // which text is measured and turned into glyph outlines.
 #pragma once
 
+#include "platform/text/utf8.h"
+
 #include "graphics/float_point.h"
 #include "graphics/graphic_attributes.h"
 
@@ -100,6 +102,3 @@ private:
     CCachedFont* font_ = nullptr;
 };
 
-// Splits UTF-8 text into code points; a byte that does not start a valid sequence stands for
-// itself, so no input is lost or read past its end.
-std::u32string DecodeUtf8(std::string_view text);

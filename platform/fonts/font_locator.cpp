@@ -1,5 +1,7 @@
 #include "platform/fonts/font_locator.h"
 
+#include "platform/text/utf8.h"
+
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
@@ -193,9 +195,7 @@ FontSetPtr ListTrueType(FcPattern* pattern)
 
 bool SameFaceName(const std::string& a, const std::string& b)
 {
-    return FcStrCmpIgnoreCase(
-               reinterpret_cast<const FcChar8*>(a.c_str()), reinterpret_cast<const FcChar8*>(b.c_str()))
-        == 0;
+    return EqualIgnoringCase(a, b);
 }
 
 std::string SubstituteFaceName(const std::string& faceName)

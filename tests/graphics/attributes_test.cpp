@@ -243,12 +243,4 @@ TEST(TextAttributes, WithoutAFontEverythingMeasuresZero)
     EXPECT_EQ(box[2], (FloatPoint{1, 2}));
 }
 
-TEST(TextAttributes, DecodeUtf8KeepsInvalidBytes)
-{
-    EXPECT_EQ(DecodeUtf8("a\xC3\xA4\xE2\x82\xAC"), (std::u32string{U'a', U'\u00E4', U'\u20AC'}));
-    EXPECT_EQ(DecodeUtf8("\xC3"), (std::u32string{0xC3}));
-    EXPECT_EQ(DecodeUtf8("\xE2\x82"), (std::u32string{0xE2, 0x82}));
-    EXPECT_EQ(DecodeUtf8("\xC0\x80"), (std::u32string{0xC0, 0x80}));  // overlong
-}
-
 }  // namespace
