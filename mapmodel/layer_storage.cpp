@@ -287,9 +287,15 @@ void CMapLayer::WriteLoadedPicture(CompoundStorage& storage)
         CreateStreamOrThrow(storage, kPictureStreamName, CStorageException::kStreamMissing), &code);
     if (code != 0)
         throw CStorageException(CStorageException::kStreamMissing);
-    // The map's extent spans the whole 24-bit picture space (keeping its aspect), so that world
+    WritePicture(writer, PictureExtent());
+    if (!writer.CloseStream())
+        throw CStorageException(CStorageException::kWriteFailed);
+}
+
+void CMapLayer::WritePicture(CCgmWriter& writer, const FloatRect& extent)
+{
+    // The extent spans the whole 24-bit picture space (keeping its aspect), so that world
     // coordinates keep their fractions whatever their unit.
-    const FloatRect extent = PictureExtent();
     const double width = double(extent.x1) - extent.x0, height = double(extent.y1) - extent.y0;
     const double scale = kPictureVdcSpan / std::max({width, height, 1e-30});
     const FloatRect space {0, 0, float(std::round(width * scale)), float(std::round(height * scale))};
@@ -312,8 +318,6 @@ void CMapLayer::WriteLoadedPicture(CompoundStorage& storage)
     DrawGrouped(writer, nullptr, false);
     writer.EndPicture();
     writer.EndMetafile();
-    if (!writer.CloseStream())
-        throw CStorageException(CStorageException::kWriteFailed);
 }
 
 void CMapLayer::WriteFetchedPicture(CompoundStorage& storage)

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+class CCgmWriter;
 class CCgmReader;
 class CLabelPlacer;
 class CLabelStyle;
@@ -161,6 +162,8 @@ public:
     // The loaded features differ from the stored picture: saving writes them, not the old bytes.
     void MarkPictureModified() { pictureModified_ = true; }
     bool IsPictureModified() const { return pictureModified_; }
+    // Writes the features as a whole layer picture whose picture space spans the extent.
+    void WritePicture(CCgmWriter& writer, const FloatRect& extent);
 
 protected:
     CClassification* CurrentClassification() const;

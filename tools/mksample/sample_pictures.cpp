@@ -12,15 +12,10 @@
 #include "mapmodel/map_feature.h"
 #include "mapmodel/map_layer.h"
 
-#include <algorithm>
-#include <cmath>
 #include <fstream>
 
 namespace {
 
-// As the layers write their own pictures: 24-bit integer coordinates over the map's extent.
-constexpr int kVdcPrecision = 24;
-constexpr double kVdcSpan = (1 << 23) - 1;
 constexpr int kStatusOk = 200;
 // Picture-symbol scale and text heights in map units (metres of the Miller plane).
 constexpr float kCitySymbolScale = 120000.0f;
@@ -149,22 +144,7 @@ std::vector<std::uint8_t> EncodePicture(CMapLayer& layer, const FloatRect& exten
 {
     int code = 0;
     CCgmMemoryWriter writer(&code);
-    const double width = double(extent.x1) - extent.x0, height = double(extent.y1) - extent.y0;
-    const double scale = kVdcSpan / std::max({width, height, 1e-30});
-    const FloatRect space {0, 0, float(std::round(width * scale)), float(std::round(height * scale))};
-    writer.SetWorldRect(extent, true);
-    writer.SetDeviceRect(space);
-    writer.SetOption(kCgmOptionGroups, true);
-    writer.SetOption(kCgmOptionApplicationData, true);
-    writer.BeginMetafile("MapDesk layer picture", {});
-    writer.AddFont("DejaVu Sans");
-    writer.BeginPicture({});
-    writer.SetVdcIntegerPrecision(kVdcPrecision);
-    writer.SetVdcExtent(space.x0, space.y0, space.x1, space.y1);
-    writer.BeginPictureBody();
-    layer.DrawGrouped(writer, nullptr, false);
-    writer.EndPicture();
-    writer.EndMetafile();
+    layer.WritePicture(writer, extent);
     if (code != 0 || writer.GetSinkError() != 0) {
         error = "the picture of layer " + layer.GetSettings().name + " cannot be written";
         return {};
