@@ -43,8 +43,7 @@ const ProjectionTableEntry g_projectionTable[kProjectionTableEntries + 1] = {
     {"MILLER", SetupMiller, "Miller cylindrical"},
     {"EQUIRECT", SetupEquidistantCylindrical, "Equidistant cylindrical"},
     {"TM", SetupTransverseMercator, "Transverse Mercator"},
-    // Held back (SetupCassini) until ESRI 54028's world-wide area is one the ellipsoid's series serves.
-    {"CASSINI", nullptr, "Cassini"},
+    {"CASSINI", SetupCassini, "Cassini"},
     {"HOM-AZ", SetupObliqueMercatorCentre, "Oblique Mercator, centre and azimuth"},
     {"HOM-AZ-SKEW", SetupObliqueMercatorCentreSkew, "Oblique Mercator, centre and azimuth, skew output"},
     {"HOM-2PT", SetupObliqueMercatorTwoPoints, "Oblique Mercator, two points"},

@@ -1,14 +1,22 @@
 // Cassini (Cassini-Soldner): the manual's series on the ellipsoid, the exact formulas on the sphere.
+#include <cerrno>
 #include <cmath>
 
 #include "coordsys/latitude_series.h"
 #include "coordsys/projection_rules.h"
 #include "coordsys/projections/ellipsoid_functions.h"
+#include "coordsys/projections/geodesic_direct.h"
 #include "coordsys/projections/grid_convergence.h"
 #include "coordsys/projections/inverse_refinement.h"
 #include "coordsys/projections/longitude_difference.h"
+#include "coordsys/projections/setup_checks.h"
 
 namespace {
+
+constexpr int kFootIterations = 40;
+// The series serve within 1.5 degrees of the central meridian, where they part from the
+// Cassini-Soldner's geodesics by under a millimetre; beyond it (world-wide maps) the geodesics themselves do.
+constexpr double kSeriesReach = 1.5 * kPi / 180.0;
 
 struct CassiniConstants {
     double lon0; // central meridian
@@ -18,6 +26,7 @@ struct CassiniConstants {
     SeriesCoefficients meridian;
     double m0; // meridian distance of lat0, times r
     SeriesCoefficients footpoint;
+    double mp; // meridian distance of the pole, unit semi-major axis
 };
 
 const CassiniConstants& Constants(const DerivedConstants& c)
@@ -64,6 +73,93 @@ void EllipsoidSeriesInverse(const DerivedConstants& c, CoordinatePair& out, cons
         ReduceAngle(k.lon0 + d * (1.0 - t1 * d2 / 3.0 + (1.0 + 3.0 * t1) * t1 * d2 * d2 / 15.0) / cos1));
 }
 
+// The Cassini-Soldner itself, for positions beyond the series' reach (world-wide maps): x is the
+// length of the geodesic from the position that meets the central meridian at a right angle, y
+// the meridian distance of its foot. Beyond 90 degrees from the central meridian the foot lies on
+// the opposite meridian, past the pole, as on the sphere.
+double MeridianDistanceTo(const CassiniConstants& k, double lat)
+{
+    return MeridianDistance(k.meridian, lat, std::sin(lat), std::cos(lat));
+}
+
+// The foot's latitude: where the geodesic from the central meridian towards the position (at a
+// longitude difference 0 < near <= pi/2) leaves due east. The azimuth's excess over 90 degrees
+// runs from near - 90 at the south pole to 90 - near at the north pole, so the root is bracketed;
+// secant steps that leave the bracket fall back to halving it. Writes the geodesic's length.
+double FootLatitude(const DerivedConstants& c, double near, double lat, double& length)
+{
+    const CassiniConstants& k = Constants(c);
+    const CoordinatePair position {Degrees(near), Degrees(lat)};
+    const auto miss = [&](double foot) {
+        return VincentyInverse(k.r, c.common.es, {0.0, Degrees(foot)}, position, length) - 90.0;
+    };
+    double low = -kPi / 2.0, high = kPi / 2.0;
+    double foot = std::atan2(std::sin(lat), std::cos(lat) * std::cos(near)); // the sphere's foot
+    double previous = foot + 1e-6;
+    double previousMiss = miss(previous);
+    for (int i = 0; i < kFootIterations && std::isfinite(foot); ++i) {
+        const double m = miss(foot);
+        if (m == 0.0 || !std::isfinite(m)) {
+            break;
+        }
+        (m < 0.0 ? low : high) = foot;
+        double next = m == previousMiss ? foot : foot - m * (foot - previous) / (m - previousMiss);
+        if (!(next > low && next < high)) {
+            next = 0.5 * (low + high);
+        }
+        previous = foot;
+        previousMiss = m;
+        foot = next;
+        if (std::fabs(foot - previous) <= 1e-14 || high - low <= 1e-14) {
+            break;
+        }
+    }
+    miss(foot);
+    return foot;
+}
+
+// The Cassini-Soldner is symmetric about the central meridian: the work is done east of it.
+void ExactForward(const DerivedConstants& c, CoordinatePair& out, double dlon, double lat)
+{
+    const CassiniConstants& k = Constants(c);
+    const bool far = std::fabs(dlon) > kPi / 2.0;
+    const double near = far ? kPi - std::fabs(dlon) : std::fabs(dlon);
+    double foot = lat, length = 0.0; // a pole, or the central meridian's own great circle
+    if (CosineSnapped(lat) != 0.0 && near != 0.0) {
+        foot = FootLatitude(c, near, lat, length);
+    }
+    double m = MeridianDistanceTo(k, foot);
+    if (far) {
+        m = std::copysign(2.0 * k.mp, foot >= 0.0 ? 1.0 : -1.0) - m;
+    }
+    out = {c.common.falseEasting + (dlon < 0.0 ? -length : length), c.common.falseNorthing + k.r * m - k.m0};
+}
+
+void ExactInverse(const DerivedConstants& c, CoordinatePair& out, const CoordinatePair& in)
+{
+    const CassiniConstants& k = Constants(c);
+    double m = (in[1] - c.common.falseNorthing + k.m0) / k.r;
+    const bool far = std::fabs(m) > k.mp;
+    if (far) {
+        m = std::copysign(2.0 * k.mp, m) - m;
+    }
+    if (std::fabs(m) > k.mp * (1.0 + 1e-12)) {
+        MarkDomainError(); // beyond both poles
+    }
+    const double foot = LatitudeOfMeridianDistance(k.meridian, k.footpoint, c.common.es, m);
+    const double x = in[0] - c.common.falseEasting;
+    const CoordinatePair p = VincentyDirect(
+        k.r, c.common.es, {0.0, Degrees(foot)}, x < 0.0 ? -kPi / 2.0 : kPi / 2.0, std::fabs(x));
+    double dlon = Radians(p[0]);
+    if (std::fabs(dlon) > kPi / 2.0 + 1e-12) {
+        MarkDomainError(); // past the band the quarter meridians on either side bound
+    }
+    if (far) {
+        dlon = std::copysign(kPi, dlon) - dlon;
+    }
+    out = {Degrees(ReduceAngle(k.lon0 + dlon)), p[1]};
+}
+
 void SphereForward(const DerivedConstants& c, CoordinatePair& out, double dlon, double lat)
 {
     const CassiniConstants& k = Constants(c);
@@ -79,18 +175,40 @@ void SphereInverse(const DerivedConstants& c, CoordinatePair& out, const Coordin
     const CassiniConstants& k = Constants(c);
     const double d = (in[1] - c.common.falseNorthing) / k.r + k.lat0;
     const double x = (in[0] - c.common.falseEasting) / k.r;
+    if (std::fabs(x) > kPi / 2.0 * (1.0 + 1e-12) || std::fabs(d) > kPi * (1.0 + 1e-12)) {
+        MarkDomainError(); // off the band: a quarter circle either side, a whole circle long
+    }
     out[1] = Degrees(std::asin(std::sin(d) * std::cos(x)));
     out[0] = Degrees(k.lon0 + std::atan2(std::tan(x), std::cos(d)));
+}
+
+// Whether a longitude difference lies where the series serve.
+bool WithinSeries(double dlon)
+{
+    return std::fabs(dlon) <= kSeriesReach;
 }
 
 void Forward(const DerivedConstants& c, CoordinatePair& out, const CoordinatePair& in)
 {
     const double dlon = LongitudeDifference(Radians(in[0]), Constants(c).lon0);
+    const double lat = Radians(in[1]);
     if (c.common.e == 0.0) {
-        SphereForward(c, out, dlon, Radians(in[1]));
-    } else {
-        EllipsoidForward(c, out, dlon, Radians(in[1]));
+        SphereForward(c, out, dlon, lat);
+        return;
     }
+    if (WithinSeries(dlon)) {
+        EllipsoidForward(c, out, dlon, lat);
+    } else {
+        ExactForward(c, out, dlon, lat);
+    }
+}
+
+// Whether the forward of a position (within the series' reach) comes back to the grid point.
+bool Reproduces(const DerivedConstants& c, const CoordinatePair& position, const CoordinatePair& grid)
+{
+    CoordinatePair again {};
+    Forward(c, again, position);
+    return std::hypot(again[0] - grid[0], again[1] - grid[1]) <= 1e-6;
 }
 
 void Inverse(const DerivedConstants& c, CoordinatePair& out, const CoordinatePair& in)
@@ -98,8 +216,19 @@ void Inverse(const DerivedConstants& c, CoordinatePair& out, const CoordinatePai
     if (c.common.e == 0.0) {
         SphereInverse(c, out, in);
     } else {
+        // Within their reach the series serve, as they do forward; what they make of points
+        // far beyond it (past a pole, or wrapped back into their reach) the forward gives away.
+        const int error = errno;
         EllipsoidSeriesInverse(c, out, in);
-        RefineInverse(c, Forward, EllipsoidSeriesInverse, in, out);
+        if (std::fabs(out[1]) <= 90.0
+            && WithinSeries(LongitudeDifference(Radians(out[0]), Constants(c).lon0))) {
+            RefineInverse(c, Forward, EllipsoidSeriesInverse, in, out);
+            if (Reproduces(c, out, in)) {
+                return;
+            }
+        }
+        errno = error;
+        ExactInverse(c, out, in);
     }
 }
 
@@ -114,7 +243,7 @@ double Scale(const DerivedConstants& c, const CoordinatePair& position)
         return 1.0 / std::sqrt(1.0 - b * b);
     }
     CoordinatePair grid {};
-    EllipsoidForward(c, grid, dlon, lat);
+    Forward(c, grid, position);
     const double x = grid[0] - c.common.falseEasting;
     const double w = 1.0 - c.common.es * std::pow(SineReduced(lat), 2);
     return 1.0 + x * x * w * w / (2.0 * (1.0 - c.common.es) * k.r * k.r);
@@ -146,5 +275,6 @@ void SetupCassini(CoordinateSystem& cs)
     k.meridian = MeridianDistanceCoefficients(common.es);
     k.m0 = k.r * MeridianDistance(k.meridian, k.lat0, SineReduced(k.lat0), CosineSnapped(k.lat0));
     k.footpoint = FootpointLatitudeCoefficients(common.e);
+    k.mp = MeridianDistanceTo(k, kPi / 2.0);
     cs.operations = {Forward, Inverse, Scale, ParallelScale, Scale, Convergence};
 }

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 
 #include "coordsys/geodesy.h"
 #include "coordsys/map_projection.h"
 #include "tests/coordsys/proj_oracle.h"
 #include "tests/coordsys/projection_check.h"
+#include "tests/main/test_support.h"
 
 namespace {
 
@@ -130,14 +132,14 @@ std::vector<FamilyCase> CassiniCases()
     };
 }
 
-TEST(DISABLED_Cassini, AgreesWithProjBothWays)
+TEST(Cassini, AgreesWithProjBothWays)
 {
     for (const FamilyCase& c : CassiniCases()) {
         ExpectAgreesWithProj(c);
     }
 }
 
-TEST(DISABLED_Cassini, ScalesAndGridNorthAgreeWithProj)
+TEST(Cassini, ScalesAndGridNorthAgreeWithProj)
 {
     // The scale along the central meridian's direction is Tissot's largest axis (PROJ's areal
     // scale, as the smallest is 1); grid north comes from PROJ's own inverse.
@@ -152,7 +154,7 @@ TEST(DISABLED_Cassini, ScalesAndGridNorthAgreeWithProj)
     }
 }
 
-TEST(DISABLED_Cassini, ParallelScaleIsOneAndTheCentralMeridianTrue)
+TEST(Cassini, ParallelScaleIsOneAndTheCentralMeridianTrue)
 {
     int result = 1;
     const CMapProjection projection(
@@ -321,6 +323,92 @@ TEST(ObliqueMercator, UnusableCentralLinesAreRefused)
     const CMapProjection noScale(
         MakeSettings("HOM-AZ", {0, 45, 30}, 0, 0, 0, 0, 0, kGrs80A, kGrs80B), result);
     EXPECT_EQ(result, -2);
+}
+
+TEST(Cassini, BeyondTheSeriesTheGeodesicsOfItsDefinition)
+{
+    // Built by PROJ's geod alone: from a foot on the central meridian a geodesic leaves due east
+    // (or, past the pole, due west along the opposite meridian); the position it reaches has
+    // x = its length and y = the foot's meridian arc less the origin's.
+    if (!testsupport::HaveProgram("geod")) {
+        GTEST_SKIP() << "geod is not installed";
+    }
+    const std::string axes = ProjAxes(kGrs80A, kGrs80B);
+    const auto geod = [&](const std::string& options, const std::string& line) {
+        std::string out;
+        testsupport::RunCommand("echo '" + line + "' | geod " + options + " -f %.12f -F %.6f " + axes, &out);
+        std::istringstream fields(out);
+        std::vector<double> v;
+        for (std::string field; fields >> field;) {
+            v.push_back(std::stod(field));
+        }
+        return v;
+    };
+    const double lon0 = 20, lat0 = 10;
+    const double m0 = geod("-I", "0 20 10 20")[2];
+    const double mp = geod("-I", "0 20 90 20")[2];
+    int result = 1;
+    const CMapProjection world(
+        MakeSettings("CASSINI", {lon0}, 0, lat0, 1000, 2000, 1, kGrs80A, kGrs80B), result);
+    ASSERT_EQ(result, 0);
+    struct Case {
+        double foot, distance;
+        bool far, west;
+    };
+    for (const Case& k :
+        {Case {30, 2500000, false, false}, Case {-50, 900000, false, true}, Case {70, 3000000, true, false},
+            Case {-5, 6000000, true, true}, Case {0.5, 8000000, false, false}}) {
+        const std::string footLon = k.far ? "200" : "20";
+        // Far side: heading west along the opposite meridian goes east on the map.
+        const double azimuth = (k.west != k.far) ? 270 : 90;
+        const std::vector<double> p = geod("",
+            std::to_string(k.foot) + " " + footLon + " " + std::to_string(azimuth) + " "
+                + std::to_string(k.distance));
+        ASSERT_GE(p.size(), 2u);
+        const CoordinatePair position {p[1], p[0]};
+        const double arc = std::copysign(geod("-I", "0 20 " + std::to_string(k.foot) + " 20")[2], k.foot);
+        const double y = k.far ? std::copysign(2 * mp, k.foot) - arc : arc;
+        const CoordinatePair grid = coordsystest::ForwardOf(world, position);
+        SCOPED_TRACE(std::to_string(k.foot) + " " + std::to_string(k.distance));
+        EXPECT_NEAR(grid[0], 1000 + (k.west ? -k.distance : k.distance), 1e-3);
+        EXPECT_NEAR(grid[1], 2000 + y - m0, 1e-3);
+        const CoordinatePair back = coordsystest::InverseOf(world, grid);
+        EXPECT_NEAR(coordsystest::LongitudeDelta(back[0], position[0]), 0.0, 1e-8);
+        EXPECT_NEAR(back[1], position[1], 1e-8);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(Cassini, WorldWideRoundTripsNearItsAwkwardPointsAndRefusesGridOffTheMap)
+{
+    // Beside the series' seam, the quarter meridians (where the central meridian's perpendicular
+    // geodesics crowd together), the poles and the opposite meridian.
+    int result = 1;
+    for (const double b : {kGrs80B, kGrs80A}) {
+        const CMapProjection world(MakeSettings("CASSINI", {0}, 0, 0, 0, 0, 1, kGrs80A, b), result);
+        ASSERT_EQ(result, 0);
+        for (const CoordinatePair& p :
+            {CoordinatePair {1.5000001, 40}, CoordinatePair {-89.99, 0.01}, CoordinatePair {89.99, -0.01},
+                CoordinatePair {90.01, 0.01}, CoordinatePair {-90, 45}, CoordinatePair {135, 89.999},
+                CoordinatePair {179.999999, -30}, CoordinatePair {180, 60}, CoordinatePair {-120, -89.9}}) {
+            SCOPED_TRACE(std::to_string(p[0]) + " " + std::to_string(p[1]) + " b " + std::to_string(b));
+            double x = 0, y = 0, lat = 0, lon = 0;
+            ASSERT_EQ(world.Forward(p[1], p[0], x, y), 0);
+            ASSERT_EQ(world.Inverse(x, y, lat, lon), 0);
+            EXPECT_NEAR(lat, p[1], 1e-9);
+            EXPECT_NEAR(coordsystest::LongitudeDelta(lon, p[0]), 0.0, 1e-9);
+        }
+        double lat = 0, lon = 0;
+        // The map is a band a quarter of the equator wide on either side, two meridians long.
+        EXPECT_EQ(world.Inverse(1.01e7, 0, lat, lon), -2);
+        EXPECT_EQ(world.Inverse(-1.2e7, 3e6, lat, lon), -2);
+        EXPECT_EQ(world.Inverse(0, 4.1e7, lat, lon), -2);
+        EXPECT_EQ(world.Forward(NAN, 10, lon, lat), -2);
+        EXPECT_EQ(world.Inverse(NAN, 10, lat, lon), -2);
+    }
 }
 
 } // namespace
