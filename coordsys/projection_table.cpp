@@ -64,9 +64,7 @@ const ProjectionTableEntry g_projectionTable[kProjectionTableEntries + 1] = {
         "Azimuthal equidistant, grid azimuth towards a point"},
     {"AZEQD-PT-Q1", SetupAzimuthalEquidistantTowardsPointFirstQuadrant,
         "Azimuthal equidistant, towards a point, quadrant 1"},
-    // Held back (SetupGnomonic) until ESRI 102034 and 102036 stop short of the horizon, which no
-    // gnomonic reaches.
-    {"GNOMONIC", nullptr, "Gnomonic"},
+    {"GNOMONIC", SetupGnomonic, "Gnomonic"},
     {"ORTHOGRAPHIC", SetupOrthographic, "Orthographic"},
     {"ROBINSON", SetupRobinson, "Robinson"},
     {"SINUSOIDAL", SetupSinusoidal, "Sinusoidal"},

@@ -68,6 +68,7 @@ const Family kFamilies[] = {
         "+proj=laea +lat_0=45 +lon_0=10 +a=6378137 +b=6356752.314140348", 40, 60, 10, 45},
     {"azimuthal-equidistant", "AZEQD", {0, 1}, 10, 45,
         "+proj=aeqd +lat_0=45 +lon_0=10 +a=6378137 +b=6356752.314140348", 10, 10, 10, 45},
+    {"gnomonic", "GNOMONIC", {}, 10, 45, "+proj=gnom +lat_0=45 +lon_0=10 +R=6378137", 40, 60, 10, 45},
     {"orthographic", "ORTHOGRAPHIC", {}, 10, 0, "+proj=ortho +lat_0=0 +lon_0=10 +R=6378137", 80, 80},
     {"robinson", "ROBINSON", {}, 10, 0, "+proj=robin +lon_0=10 +R=6378137", 89},
     {"sinusoidal", "SINUSOIDAL", {10}, 0, 0, "+proj=sinu +lon_0=10 +a=6378137 +b=6356752.314140348", 89},

@@ -1,11 +1,13 @@
-// The gnomonic on the sphere of radius a: great circles are straight lines. Positions at or beyond
-// about 89.9 degrees from the centre are put on the circle of the largest radius.
+// The gnomonic on the sphere of radius a: great circles are straight lines. No gnomonic reaches
+// the horizon: positions at or beyond about 89.9 degrees from the centre are put on the circle of
+// the largest radius and reported as a domain error, as are grid points beyond that circle.
 #include <cmath>
 
 #include "coordsys/projection_rules.h"
 #include "coordsys/projections/azimuthal_frame.h"
 #include "coordsys/projections/grid_convergence.h"
 #include "coordsys/projections/longitude_difference.h"
+#include "coordsys/projections/setup_checks.h"
 
 namespace {
 
@@ -34,6 +36,7 @@ void Forward(const DerivedConstants& c, CoordinatePair& out, const CoordinatePai
     const double dlon = LongitudeDifference(Radians(in[0]), k.centre.lon0);
     const double cosC = CosineOfDistance(k.centre, dlon, lat);
     if (cosC < kLeastCosine) {
+        MarkDomainError();
         const double az = SphericalAzimuth({Degrees(k.centre.lon0), Degrees(k.centre.lat0)}, in);
         out = {c.common.falseEasting + k.rhoMax * std::sin(az),
             c.common.falseNorthing + k.rhoMax * std::cos(az)};
@@ -56,6 +59,9 @@ void Inverse(const DerivedConstants& c, CoordinatePair& out, const CoordinatePai
         return;
     }
     if (rho > k.rhoMax) {
+        if (rho > k.rhoMax * (1.0 + 1e-12)) {
+            MarkDomainError();
+        }
         x *= k.rhoMax / rho;
         y *= k.rhoMax / rho;
         rho = k.rhoMax;

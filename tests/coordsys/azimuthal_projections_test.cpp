@@ -332,7 +332,7 @@ std::vector<FamilyCase> SphereAzimuthalCases(const std::string& key, const std::
     };
 }
 
-TEST(DISABLED_Gnomonic, AgreesWithProjBothWays)
+TEST(Gnomonic, AgreesWithProjBothWays)
 {
     for (const FamilyCase& c : SphereAzimuthalCases("GNOMONIC", "gnom", 50)) {
         ExpectAgreesWithProj(c);
@@ -345,20 +345,31 @@ TEST(DISABLED_Gnomonic, AgreesWithProjBothWays)
     }
 }
 
-TEST(DISABLED_Gnomonic, BeyondTheHorizonLandsOnTheOuterCircle)
+TEST(Gnomonic, AtAndBeyondTheHorizonADomainErrorOnTheOuterCircle)
 {
     int result = 1;
     const CMapProjection projection(MakeSettings("GNOMONIC", {}, 0, 0, 0, 0, 1, 1, 1), result);
     ASSERT_EQ(result, 0);
-    const CoordinatePair east = ForwardOf(projection, {90, 0});
-    const CoordinatePair farther = ForwardOf(projection, {120, 0});
-    EXPECT_NEAR(east[0], std::sqrt(1 - 0.0015 * 0.0015) / 0.0015, 1e-9);
-    EXPECT_NEAR(east[1], 0.0, 1e-9);
-    EXPECT_EQ(farther, east);
+    const double rhoMax = std::sqrt(1 - 0.0015 * 0.0015) / 0.0015;
+    double x = 0, y = 0;
+    EXPECT_EQ(projection.Forward(0, 90, x, y), -2);
+    EXPECT_NEAR(x, rhoMax, 1e-9);
+    EXPECT_NEAR(y, 0.0, 1e-9);
+    double fx = 0, fy = 0;
+    EXPECT_EQ(projection.Forward(30, 150, fx, fy), -2); // behind the globe, north-east
+    EXPECT_NEAR(std::hypot(fx, fy), rhoMax, 1e-9);
+    EXPECT_GT(fx, 0.0);
+    EXPECT_GT(fy, 0.0);
     EXPECT_EQ(projection.System().operations.Scale(projection.System().derived, {90, 0}), 1e37);
-    // A point beyond the outer circle comes back from the circle.
-    const CoordinatePair back = InverseOf(projection, {east[0] * 3, 0});
-    EXPECT_NEAR(back[0], 89.914, 1e-3);
+    // Just inside the horizon, and back.
+    const CoordinatePair inside = ForwardOf(projection, {89.9, 0});
+    EXPECT_NEAR(inside[0], std::tan(89.9 * kPi / 180), 1e-6);
+    EXPECT_NEAR(InverseOf(projection, inside)[0], 89.9, 1e-9);
+    // Grid beyond the outer circle is no position.
+    double lat = 0, lon = 0;
+    EXPECT_EQ(projection.Inverse(rhoMax * 3, 0, lat, lon), -2);
+    EXPECT_EQ(projection.Forward(NAN, 0, x, y), -2);
+    EXPECT_EQ(projection.Inverse(NAN, 0, lat, lon), -2);
 }
 
 TEST(Orthographic, AgreesWithProjBothWays)

@@ -1,7 +1,9 @@
 // The dictionaries the build makes from res/coordsys: every listed key resolves, every system
-// of a built family converts its area of use, and the cylindrical ones agree with PROJ.
+// of a built family converts its area of use (a gnomonic the part short of its horizon), and the cylindrical
+// ones agree with PROJ.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -11,6 +13,7 @@
 #include "coordsys/coordinate_system.h"
 #include "coordsys/dictionary_file.h"
 #include "coordsys/dictionary_lookup.h"
+#include "coordsys/geodesy.h"
 #include "coordsys/map_projection.h"
 #include "coordsys/projection_error.h"
 #include "coordsys/projection_settings.h"
@@ -75,6 +78,45 @@ std::vector<CoordinatePair> AreaGrid(const SystemRow& s, int steps)
         east -= 1e-7;
     }
     return coordsystest::PositionGrid(west, east, s.Number("south"), s.Number("north"), steps);
+}
+
+// No gnomonic reaches its horizon, 90 degrees from the centre: its systems convert the part of
+// their area within this distance of the centre.
+constexpr double kGnomonicReach = 89.9;
+
+using Vector3 = std::array<double, 3>;
+
+Vector3 UnitVector(const CoordinatePair& p)
+{
+    const double lon = p[0] * kDegreesToRadians, lat = p[1] * kDegreesToRadians;
+    return {std::cos(lat) * std::cos(lon), std::cos(lat) * std::sin(lon), std::sin(lat)};
+}
+
+// The angle between two positions, degrees.
+double AngleBetween(const Vector3& u, const Vector3& v)
+{
+    const Vector3 cross {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+    return std::atan2(std::hypot(cross[0], cross[1], cross[2]), u[0] * v[0] + u[1] * v[1] + u[2] * v[2])
+        * kRadiansToDegrees;
+}
+
+// p moved along the great circle towards the centre to the given distance from it; p itself
+// when it is not so far, or when it is the centre's antipode (no great circle leads there).
+CoordinatePair WithinReach(const CoordinatePair& centre, const CoordinatePair& p, double reach)
+{
+    const Vector3 c = UnitVector(centre), q = UnitVector(p);
+    const double d = AngleBetween(c, q) * kDegreesToRadians;
+    if (d <= reach * kDegreesToRadians || std::sin(d) < 1e-9) {
+        return p;
+    }
+    const double t = reach * kDegreesToRadians;
+    Vector3 v {};
+    for (int i = 0; i < 3; ++i) {
+        v[i] = (std::sin(d - t) * c[i] + std::sin(t) * q[i]) / std::sin(d);
+    }
+    // Along a meridian through a pole the longitude stays.
+    const double lon = std::hypot(v[0], v[1]) < 1e-12 ? p[0] : std::atan2(v[1], v[0]) * kRadiansToDegrees;
+    return {lon, std::atan2(v[2], std::hypot(v[0], v[1])) * kRadiansToDegrees};
 }
 
 class RealDictionaries : public testing::Test {
@@ -154,8 +196,16 @@ TEST_F(RealDictionaries, EverySystemOfABuiltFamilyConvertsItsAreaOfUse)
         const CMapProjection projection(settings, result);
         ASSERT_EQ(result, 0) << key;
         const double tolerance = BuiltHere(s["projection"]) ? 1e-9 : 1e-7;
-        for (const CoordinatePair& p : AreaGrid(s, 6)) {
+        const bool gnomonic = s["projection"] == "GNOMONIC";
+        const CoordinatePair centre {s.Number("lon0"), s.Number("lat0")};
+        for (CoordinatePair p : AreaGrid(s, 6)) {
             double x = 0, y = 0, lat = 0, lon = 0;
+            if (gnomonic && AngleBetween(UnitVector(centre), UnitVector(p)) >= 90) {
+                EXPECT_EQ(projection.Forward(p[1], p[0], x, y), -2) << key << " at " << p[0] << " " << p[1];
+            }
+            if (gnomonic) {
+                p = WithinReach(centre, p, kGnomonicReach);
+            }
             ASSERT_EQ(projection.Forward(p[1], p[0], x, y), 0) << key << " at " << p[0] << " " << p[1];
             ASSERT_EQ(projection.Inverse(x, y, lat, lon), 0) << key << " at " << p[0] << " " << p[1];
             EXPECT_NEAR(lat, p[1], tolerance) << key << " at " << p[0] << " " << p[1];
