@@ -27,22 +27,20 @@ void CSortedObjectList::Link(CGraphicLayer* x)
         head_ = x;
         return;
     }
-    CGraphicLayer* e = head_;
-    bool found = false;
-    for (int i = 0; i < count_ - 1; ++i, e = e->next_) {
-        if (Compare(*e, *x) > 0) {
-            found = true;
-            break;
-        }
+    // Back from the tail past every layer that sorts after x: layers mostly come in their order
+    // (a map being read, a resort), so the walk is short.
+    CGraphicLayer* e = head_->prev_;
+    int left = count_ - 1;
+    while (left > 0 && Compare(*e, *x) > 0) {
+        e = e->prev_;
+        --left;
     }
-    // Before e, or at the end (before the head) when no element sorts after x.
-    if (!found)
-        e = head_;
-    x->prev_ = e->prev_;
-    e->prev_->next_ = x;
-    x->next_ = e;
-    e->prev_ = x;
-    if (found && e == head_)
+    // After e; when every layer sorts after x, e is the tail again and x becomes the head.
+    x->next_ = e->next_;
+    e->next_->prev_ = x;
+    x->prev_ = e;
+    e->next_ = x;
+    if (left == 0)
         head_ = x;
 }
 

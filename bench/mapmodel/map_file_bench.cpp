@@ -135,7 +135,7 @@ void BM_SaveLayeredMap(benchmark::State& state)
         SaveMapFile(map, Scratch("layered.map"));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_SaveLayeredMap)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveLayeredMap)->Arg(10)->Arg(100)->Arg(1000)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 void BM_OpenLayeredMap(benchmark::State& state)
 {
@@ -153,7 +153,7 @@ void BM_OpenLayeredMap(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_OpenLayeredMap)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenLayeredMap)->Arg(10)->Arg(100)->Arg(1000)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -132,16 +134,16 @@ public:
 
     StorageResult<std::vector<StorageElement>> Elements() override
     {
-        int count = gsf_infile_num_children(infile_.get());
-        if (count < 0)
+        const ChildIndex& index = Index();
+        if (index.failed)
             return {StorageStatus::Failed, {}};
         std::vector<StorageElement> elements;
-        for (int i = 0; i < count; ++i) {
-            const char* name = gsf_infile_name_by_index(infile_.get(), i);
-            GRef<GsfInput> child(gsf_infile_child_by_index(infile_.get(), i));
-            if (!name || !child)
+        elements.reserve(index.names.size());
+        for (std::size_t i = 0; i < index.names.size(); ++i) {
+            GRef<GsfInput> child(gsf_infile_child_by_index(infile_.get(), static_cast<int>(i)));
+            if (!child)
                 return {StorageStatus::Failed, {}};
-            elements.push_back({name, TypeOf(child.get())});
+            elements.push_back({index.names[i], TypeOf(child.get())});
         }
         return {StorageStatus::Ok, std::move(elements)};
     }
@@ -172,27 +174,54 @@ private:
                                                                                        : ElementType::Stream;
     }
 
+    // The children's names, and by name key the index of the first child of each. libgsf reaches
+    // a child by index through a walk of its list, so the names are read once per storage.
+    struct ChildIndex {
+        std::vector<std::string> names;
+        std::unordered_map<std::u32string, int> byKey;
+        bool failed = false; // a count or a name libgsf could not give
+    };
+
+    const ChildIndex& Index()
+    {
+        if (index_)
+            return *index_;
+        index_ = std::make_unique<ChildIndex>();
+        int count = gsf_infile_num_children(infile_.get());
+        index_->failed = count < 0;
+        for (int i = 0; i < count; ++i) {
+            const char* name = gsf_infile_name_by_index(infile_.get(), i);
+            if (!name) {
+                index_->failed = true;
+                index_->names.emplace_back();
+                continue;
+            }
+            index_->names.emplace_back(name);
+            if (g_utf8_validate(name, -1, nullptr))
+                index_->byKey.try_emplace(StorageNameKey(name), i);
+        }
+        return *index_;
+    }
+
     // libgsf looks names up case-sensitively; compound files compare them without case.
     std::pair<StorageStatus, GRef<GsfInput>> Lookup(std::string_view name, ElementType type)
     {
         if (!IsValidStorageName(name))
             return {StorageStatus::InvalidName, GRef<GsfInput>()};
-        int count = gsf_infile_num_children(infile_.get());
-        for (int i = 0; i < count; ++i) {
-            const char* childName = gsf_infile_name_by_index(infile_.get(), i);
-            if (!childName || !StorageNamesEqual(childName, name))
-                continue;
-            GRef<GsfInput> child(gsf_infile_child_by_index(infile_.get(), i));
-            if (!child)
-                return {StorageStatus::Failed, GRef<GsfInput>()};
-            if (TypeOf(child.get()) != type)
-                return {StorageStatus::WrongType, GRef<GsfInput>()};
-            return {StorageStatus::Ok, std::move(child)};
-        }
-        return {StorageStatus::NotFound, GRef<GsfInput>()};
+        const ChildIndex& index = Index();
+        auto found = index.byKey.find(StorageNameKey(name));
+        if (found == index.byKey.end())
+            return {StorageStatus::NotFound, GRef<GsfInput>()};
+        GRef<GsfInput> child(gsf_infile_child_by_index(infile_.get(), found->second));
+        if (!child)
+            return {StorageStatus::Failed, GRef<GsfInput>()};
+        if (TypeOf(child.get()) != type)
+            return {StorageStatus::WrongType, GRef<GsfInput>()};
+        return {StorageStatus::Ok, std::move(child)};
     }
 
     GRef<GsfInfile> infile_;
+    std::unique_ptr<ChildIndex> index_;
 };
 
 StorageResult<std::unique_ptr<CompoundStorage>> OpenInput(GsfInput* rawInput)
@@ -444,14 +473,14 @@ private:
             return {StorageStatus::InvalidName, nullptr};
         if (file_->streamOpen)
             return {StorageStatus::Busy, nullptr};
-        for (const auto& existing : names_)
-            if (StorageNamesEqual(existing, name))
-                return {StorageStatus::AlreadyExists, nullptr};
+        std::u32string key = StorageNameKey(name);
+        if (keys_.contains(key))
+            return {StorageStatus::AlreadyExists, nullptr};
         std::string text(name);
         GsfOutput* child = gsf_outfile_new_child(outfile_.get(), text.c_str(), isStorage);
         if (!child)
             return {StorageStatus::Failed, nullptr};
-        names_.push_back(std::move(text));
+        keys_.insert(std::move(key));
         file_->openChildren.push_back(child);
         return {StorageStatus::Ok, child};
     }
@@ -460,7 +489,7 @@ private:
     GRef<GsfOutfile> outfile_; // the root's reference is held by the file
     bool isRoot_;
     bool closed_ = false;
-    std::vector<std::string> names_;
+    std::unordered_set<std::u32string> keys_; // of the names created here
 };
 
 std::unique_ptr<CompoundStorage> StartWriting(std::shared_ptr<WriteFile> file)

@@ -73,6 +73,11 @@ bool IsValidStorageName(std::string_view name)
     return units <= kMaxNameUnits;
 }
 
+std::u32string StorageNameKey(std::string_view utf8Name)
+{
+    return UpperCodePoints(utf8Name);
+}
+
 bool StorageNamesEqual(std::string_view a, std::string_view b)
 {
     if (a == b)

@@ -127,6 +127,9 @@ bool IsValidStorageName(std::string_view name);
 // Whether two element names are the same for the format: equal after upper-casing each
 // character on its own (as compound files compare names).
 bool StorageNamesEqual(std::string_view a, std::string_view b);
+// The form in which names of valid UTF-8 compare: two such names are equal for the format
+// exactly when their keys are. For indexing many names, each folded once.
+std::u32string StorageNameKey(std::string_view utf8Name);
 // Whether name starts with prefix in that comparison (prefix counted in characters).
 bool StorageNameHasPrefix(std::string_view name, std::string_view prefix);
 
