@@ -714,10 +714,11 @@ void CCgmWriter::RealiseTextGeometry(const CTextAttributes& attributes)
     const double sx = GetTransform().GetScaleX(), sy = GetTransform().GetScaleY();
     const std::array<float, 4> orientation{float(ux * sx), float(uy * sy), float(bx * sx), float(by * sy)};
     const float height = float(std::hypot(orientation[0], orientation[1]));
-    if (height != text_.height) {
+    if (!text_.heightWritten || height != text_.height) {
         buffer_.PutVdc(height);
         WriteElement(5, 15);
         text_.height = height;
+        text_.heightWritten = true;
     }
     if (!text_.orientationWritten || orientation != text_.orientation) {
         for (const float v : orientation)

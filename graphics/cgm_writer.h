@@ -90,6 +90,9 @@ private:
         float expansion = 1.0f;
         int colorIndex = 1;
         float height = 0;
+        // The first height of a picture is always written: the readers take a text's height
+        // from the element, not from the standard's default.
+        bool heightWritten = false;
         std::array<float, 4> orientation{};
         bool orientationWritten = false;
         int horizontal = 0;

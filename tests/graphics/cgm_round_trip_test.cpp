@@ -240,3 +240,21 @@ TEST(CgmRoundTrip, WidthOneSurvivesRepeatedSaves)
         widths.push_back(static_cast<CPolylinePrimitive*>(child)->GetLineAttributes()->GetWidth());
     EXPECT_EQ(widths, (std::vector<int>{1, 2, 7, 25}));
 }
+
+TEST(CgmRoundTrip, TextHeightOfTheDefaultSizeIsKept)
+{
+    // A height that converts to exactly the writer's assumed default (one hundredth of the
+    // extent) must still be written: the readers do not all assume that default.
+    for (const char* face : {"DejaVu Sans", "No Such Face"}) {
+        auto symbol = std::make_unique<CSymbolDefinition>("t", nullptr);
+        auto* text = Add(*symbol, std::make_unique<CTextStringPrimitive>("A", FloatPoint{0.5f, 0.5f}));
+        text->SetTextAttributes(new CTextAttributes(face, 400, 0, 0.01f, 1.0f, 0.0f, 1, 0, 0, kAlignLeft, kAlignBottom));
+        CSymbolLibrary library;
+        ReadSymbolStream(WriteSymbolStream(*symbol), library);
+        ASSERT_TRUE(library.Find("t"));
+        const auto children = Children(*library.Find("t"));
+        ASSERT_EQ(children.size(), 1u);
+        const float height = static_cast<CTextStringPrimitive*>(children[0])->GetTextAttributes()->GetHeight();
+        EXPECT_NEAR(height, 0.01f, 3 * kVdcUnit) << face;
+    }
+}
