@@ -115,7 +115,7 @@ int WriteHeader(PackState& state, int slot, const CompressedFileHeader& header)
 }
 
 int CompressInto(EngineSession& session, const std::string& source, const std::string& target,
-    const CompressedFileProgress& progress)
+    const CompressedFileProgress& progress, bool& targetOpened)
 {
     PackState& state = session.State();
     PackEntry& entry = session.Entry();
@@ -123,6 +123,7 @@ int CompressInto(EngineSession& session, const std::string& source, const std::s
         return opened;
     if (const int opened = session.OpenTarget(target); opened != kPackOk)
         return opened;
+    targetOpened = true;
     session.WatchProgress(progress);
     // Placeholder header; the real one follows once the entry is known.
     if (const int written = WriteHeader(state, entry.targetSlot, {}); written != kPackOk)
@@ -188,13 +189,15 @@ int CompressFile(const std::string& source, const std::string& target, const Com
 {
     if (SameFile(source, target))
         return kPackBadArgument;
+    bool targetOpened = false;
     int result;
     {
         EngineSession session;
-        result
-            = session.Begun() != kPackOk ? session.Begun() : CompressInto(session, source, target, progress);
+        result = session.Begun() != kPackOk ? session.Begun()
+                                            : CompressInto(session, source, target, progress, targetOpened);
     }
-    if (result != kPackOk) {
+    // A target this call never opened is someone else's file: it stays as it is.
+    if (result != kPackOk && targetOpened) {
         std::error_code ignored;
         std::filesystem::remove(target, ignored);
     }

@@ -30,7 +30,8 @@ CompressedFileHeader DecodeCompressedFileHeader(
 using CompressedFileProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
 
 // Compresses source into target, which is created or replaced, and removed again when the
-// call fails. 0 or a negative status code (pack_status.h; PackStatusText words it).
+// call fails after opening it (a target it never opened, say for a missing source, is left
+// alone). 0 or a negative status code (pack_status.h; PackStatusText words it).
 int CompressFile(
     const std::string& source, const std::string& target, const CompressedFileProgress& progress = {});
 // Expands source into target, which is created or replaced. Damaged or cut-short data is found

@@ -110,6 +110,15 @@ TEST_F(CompressedFiles, CompressingReplacesTheTargetAndAFailureLeavesNone)
     EXPECT_FALSE(std::filesystem::exists(Path("fresh")));
 }
 
+TEST_F(CompressedFiles, AMissingSourceLeavesAnExistingTargetAlone)
+{
+    const Bytes before = MakeText(5000);
+    Write("packed", before);
+    EXPECT_EQ(CompressFile(Path("missing"), Path("packed")), kPackCannotOpen);
+    ASSERT_TRUE(std::filesystem::exists(Path("packed")));
+    EXPECT_TRUE(Read("packed") == before);
+}
+
 TEST_F(CompressedFiles, AFileIsNeverItsOwnTarget)
 {
     const Bytes data = MakeText(10000);
