@@ -194,6 +194,25 @@ TEST_F(PackEntries, CancelStopsAddingAndExpanding)
     EXPECT_EQ(Extract(read), kPackCancelled);
 }
 
+TEST_F(PackEntries, CancelledOrShrinkingStoreFails)
+{
+    // A stored name goes straight to the store: cancelled on its first progress report.
+    PackEntry entry;
+    PackSetOption(state, kPackOptionCallback, [](PackEntry& e, int event, std::int64_t value) {
+        if (event == kPackEventAddProgress && value > 0)
+            e.cancelCode = kPackCancelCode;
+    });
+    EXPECT_EQ(Add(MakeText(300000), entry, "maps.zip"), kPackCancelled);
+
+    // The source loses its second half once its size has been taken.
+    PackEntry shrunk;
+    PackSetOption(state, kPackOptionCallback, [this](PackEntry&, int event, std::int64_t value) {
+        if (event == kPackEventAddProgress && value == 0)
+            std::filesystem::resize_file(scratch / "source", 150000);
+    });
+    EXPECT_EQ(Add(MakeText(300000), shrunk, "maps.zip"), kPackReadFailed);
+}
+
 TEST_F(PackEntries, EntryDataMayLieBetweenTheCallersOwnBytes)
 {
     const Bytes data = MakeRuns(50000);
