@@ -1,5 +1,7 @@
 // Adding and extracting entries through the engine's slots: methods, CRC, events, failures.
+#include <fcntl.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -256,6 +258,29 @@ TEST_F(PackEntries, NotEnoughFreeSpaceFailsBeforeWriting)
     if (static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize >= entry.originalSize)
         GTEST_SKIP() << "the scratch file system has 4 GiB free";
     EXPECT_EQ(Extract(entry), kPackNoSpace);
+    EXPECT_EQ(std::filesystem::file_size(scratch / "expanded"), 0u);
+}
+
+// A target reached through /proc/self/fd lies, for the free-space query, on the process file
+// system, which has no free bytes: the check must refuse before anything is written.
+TEST_F(PackEntries, TargetWithoutFreeSpaceIsRefusedBeforeWriting)
+{
+    PackEntry entry;
+    ASSERT_EQ(Add(MakeText(5000), entry), kPackOk);
+    const int fd = ::open(Path("expanded").c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    const std::string target = "/proc/self/fd/" + std::to_string(fd);
+    events.clear();
+    entry.sourceSlot = PackOpenFile(state, Path("packed").c_str(), kPackOpenSource);
+    entry.targetSlot = PackOpenFile(state, target.c_str(), kPackOpenTarget);
+    ASSERT_GE(entry.targetSlot, 0);
+    EXPECT_EQ(PackExtractEntry(state, entry), kPackNoSpace);
+    EXPECT_TRUE(Saw(kPackNoSpace));
+    EXPECT_EQ(PackTell(state, entry.sourceSlot), static_cast<std::int64_t>(entry.compressedSize))
+        << "the source moves past the entry's data";
+    PackCloseFile(state, entry.sourceSlot);
+    PackCloseFile(state, entry.targetSlot);
+    ::close(fd);
     EXPECT_EQ(std::filesystem::file_size(scratch / "expanded"), 0u);
 }
 
