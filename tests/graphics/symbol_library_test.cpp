@@ -316,3 +316,53 @@ TEST(SymbolLibrary, BadFilesEndTheParseAndKeepWhatWasRead)
     EXPECT_EQ(early->code, -4);
     EXPECT_EQ(early->library.GetCount(), 0);
 }
+
+TEST(SymbolLibrary, PictoolListsSymbolsAndFailsOnBadFiles)
+{
+    const std::string tool = std::string(MAPDESK_BIN_DIR) + "/pictool";
+    testsupport::ScratchDir dir;
+    const Bytes two = Join({Picture("dot", Element(4, 11, Points16({0, 0, 32767, 16383}))),
+                            Picture("line", Element(4, 1, Points16({0, 0, 100, 100})))});
+    testsupport::WriteBytes(dir / "good.cgm", Metafile(two));
+    Bytes cut = Metafile(two);
+    cut.resize(cut.size() - 10);  // inside the second picture's POLYLINE, the picture begun
+    testsupport::WriteBytes(dir / "cut.cgm", cut);
+    testsupport::WriteBytes(dir / "plain.cgm", Metafile(two, false));
+    // An element outside the profile (class 9) after the first picture.
+    testsupport::WriteBytes(dir / "foreign.cgm",
+                            Metafile(Join({Picture("dot", {}), Element(9, 1), Picture("late", {})})));
+    struct Case {
+        const char* file;
+        const char* flag;
+        int symbols;
+        bool ok;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"good.cgm", "", 2, true, ""},
+        {"plain.cgm", "", 0, false, "not a symbol library"},
+        {"plain.cgm", "--stream ", 2, true, ""},  // layer streams carry no signature
+        {"cut.cgm", "", 2, false, "the file ends inside an element (-1)"},
+        {"foreign.cgm", "", 1, false, "element 9/1: an element outside the accepted set (-4)"},
+        {"none.cgm", "", -1, false, "no such file (-7)"},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        const int status =
+            testsupport::RunCommand(tool + " symbols " + c.flag + (dir / c.file).string() + " 2>&1", &out);
+        EXPECT_EQ(status == 0, c.ok) << c.file << "\n" << out;
+        if (c.symbols >= 0)
+            EXPECT_NE(out.find("-- " + std::to_string(c.symbols) + " symbols\n"), std::string::npos) << c.file << out;
+        EXPECT_NE(out.find(c.message), std::string::npos) << c.file << "\n" << out;
+    }
+    std::string out;
+    ASSERT_EQ(testsupport::RunCommand(tool + " symbols " + (dir / "good.cgm").string(), &out), 0);
+    EXPECT_NE(out.find("dot\t1 children\t(0,0)-(1,0.499985)\n"), std::string::npos) << out;
+    // render draws what it read of a bad file, and says the file is bad.
+    const std::string png = (dir / "cut.png").string();
+    EXPECT_NE(testsupport::RunCommand(tool + " render " + (dir / "cut.cgm").string() + " " + png + " 40 30 2>&1", &out),
+              0);
+    EXPECT_NE(out.find("the file ends inside an element (-1)"), std::string::npos) << out;
+    EXPECT_TRUE(std::filesystem::exists(png));
+    EXPECT_EQ(testsupport::RunCommand(tool + " render " + (dir / "good.cgm").string() + " " + png + " 40 30"), 0);
+}

@@ -45,9 +45,14 @@ int RenderPicture(const std::string& path, const std::string& png, int width, in
     {
         CSymbolLibrary pictures;
         pictures.ParseMetafile(reader, true);
-        if (reader.Error() != kCgmOk && reader.Error() != kCgmSourceEnded)
-            std::fprintf(stderr, "pictool: %s: %s (%d); drawing what was read\n", path.c_str(),
-                         CgmReaderCodeText(reader.Error()), reader.Error());
+        // A bad file is drawn as far as it was read, and reported.
+        if (reader.Error() != kCgmOk) {
+            std::fprintf(stderr, "pictool: %s: offset %llu: element %d/%d: %s (%d); drawing what was read\n",
+                         path.c_str(), static_cast<unsigned long long>(reader.ElementOffset()),
+                         reader.ElementClass(), reader.ElementId(), CgmReaderCodeText(reader.Error()),
+                         reader.Error());
+            status = 1;
+        }
         CSymbolDefinition* picture = CSymbolLibraryIterator(pictures).Next();
         CWindowSurface surface(false);
         surface.SetSize(width, height, kWhiteIndex);

@@ -5,5 +5,6 @@
 
 #include <string>
 
-// Returns the process exit status (0 drawn, 1 a read or write error).
+// Returns the process exit status (0 drawn, 1 a read or write error; a file that is bad part
+// way is drawn as far as it was read and still gives 1).
 int RenderPicture(const std::string& path, const std::string& png, int width, int height);
