@@ -16,7 +16,8 @@ public:
     bool HitTest(const CPickRegion& region) const override;
     bool HitTestTransformed(const CPickRegion& region, float sx, float sy, float dx, float dy) const override;
     std::unique_ptr<CGraphicObject> Clone() const override;
-    bool HasGeometry() const override { return !counts_.empty(); }
+    // Rings without points give nothing to draw or measure.
+    bool HasGeometry() const override { return !points_.empty(); }
     FloatPoint& GetLabelPoint(FloatPoint& out) const override;
     double GetArea() const override;
     void ClipToRect(const FloatRect& rect, std::vector<FloatPoint>& points, std::vector<int>& counts) const override;

@@ -2,6 +2,7 @@
 #include "graphics/graphic_group.h"
 #include "graphics/pick_region.h"
 #include "graphics/polygon_primitive.h"
+#include "graphics/polygon_set_primitive.h"
 #include "graphics/recording_device.h"
 #include "graphics/rectangle_primitive.h"
 
@@ -98,6 +99,9 @@ TEST(GraphicGroup, BoxUpkeep)
     mixed.AddChild(std::make_unique<CGraphicGroup>());
     mixed.AddChild(std::make_unique<CRectanglePrimitive>(FloatRect{5, 5, 6, 6}));
     mixed.AddChild(std::make_unique<CPolygonPrimitive>(std::span<const FloatPoint>{}));
+    // A set whose rings hold no points (as a malformed picture gives) has no box either.
+    const std::vector<int> emptyRings{0, 0};
+    mixed.AddChild(std::make_unique<CPolygonSetPrimitive>(std::span<const FloatPoint>{}, emptyRings));
     EXPECT_EQ(mixed.GetBoundingBox(box), (FloatRect{5, 5, 6, 6}));
     // A given box stands for the child's.
     const FloatRect given{-1, -1, 0, 0};
