@@ -615,10 +615,11 @@ void CCgmWriter::RealiseLine(const CLineAttributes& attributes, LastLine& last, 
     // rounded so that a width written and read again stays the same.
     const float width = mode == 1 ? float(attributes.GetWidth())
                                   : std::round(float(attributes.GetWidth() * kCgmWidthUnitMm / kMetricScaleFactor));
-    if (width != last.width) {
+    if (!last.widthWritten || width != last.width) {
         PutLength(width, mode);
         WriteElement(5, widthId);
         last.width = width;
+        last.widthWritten = true;
     }
     if (attributes.GetColorIndex() != last.colorIndex) {
         buffer_.PutColorIndex(uint32_t(std::max(attributes.GetColorIndex(), 0)));

@@ -81,6 +81,9 @@ private:
         int colorIndex = 1;
         float width = 0;
         int type = 1;
+        // The first width of a picture is always written: readers that start from their own
+        // attribute objects, not the standard's default width, would lose it otherwise.
+        bool widthWritten = false;
     };
     struct LastText {
         std::string faceName;

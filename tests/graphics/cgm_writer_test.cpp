@@ -344,3 +344,24 @@ TEST(CgmWriter, SinkFailureStopsWriting)
     CCgmWriter bare;
     EXPECT_EQ(bare.GetSinkError(), kCgmNoSink);
 }
+
+TEST(CgmWriter, TheFirstWidthsOfAPictureAreWritten)
+{
+    // Width 1 is the standard's default for scaled widths, but the picture interpreters start
+    // from attribute objects of their own: the width must be in the file.
+    Fixture f;
+    f.writer.SetLineAttributes(CLineAttributes(0, 1, 1, 1));
+    f.writer.SetEdgeAttributes(CEdgeAttributes(0, 1, 1, 1, 1));
+    const FloatPoint line[] = {{0, 0}, {500, 500}};
+    const FloatPoint ring[] = {{10, 10}, {100, 10}, {100, 100}, {10, 10}};
+    for (int i = 0; i < 2; ++i) {
+        f.writer.DrawPolyline(line, true);
+        f.writer.DrawPolygon(ring, true);
+    }
+    const auto body = Body(f.Finish());
+    for (const int id : {3, 28}) {
+        ASSERT_EQ(Count(body, 5, id), 1) << id;  // once, then only on change
+        const auto e = std::find_if(body.begin(), body.end(), [&](const auto& x) { return x.Is(5, id); });
+        EXPECT_EQ(CCgmParameterCursor(e->parameters, e->state).Real(), 1.0) << id;
+    }
+}
