@@ -79,8 +79,11 @@ class FontCache {
 public:
     static FontCache& Instance()
     {
-        static FontCache cache;
-        return cache;
+        // Never destroyed: at exit Qt's font engine statics can be gone before a cache of ours
+        // would release its raw fonts into them (a process that ends without destroying its
+        // application object crashes there).
+        static FontCache* const cache = new FontCache;
+        return *cache;
     }
 
     std::shared_ptr<CFontFile> File(const FontFileRef& ref)
