@@ -673,7 +673,7 @@ void CCgmWriter::RealiseFontAndStyle(const CTextAttributes& attributes)
     const bool italicChanged = attributes.GetItalic() != text_.italic;
     if (!CgmNamesEqual(attributes.GetFaceName(), text_.faceName) || weightChanged || italicChanged) {
         text_.faceName = attributes.GetFaceName();
-        const int found = fontList_.Find(text_.faceName);
+        const int found = fontList_.Find(CNameList::CutName(text_.faceName));  // as the list keeps it
         const int index = found >= 0 ? found + 1 : 1;
         if (index != text_.fontIndex) {
             buffer_.PutIndex(index);

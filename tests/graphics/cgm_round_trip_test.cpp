@@ -258,3 +258,22 @@ TEST(CgmRoundTrip, TextHeightOfTheDefaultSizeIsKept)
         EXPECT_NEAR(height, 0.01f, 3 * kVdcUnit) << face;
     }
 }
+
+TEST(CgmRoundTrip, FaceNamesLongerThanAFontListEntryKeepTheirFont)
+{
+    // The font list keeps 32 characters of a name; a longer face must still find its entry.
+    const std::string longFace = "Abcdefghij Klmnopqrst Uvwxyzabcdefg";  // 35 characters
+    auto symbol = std::make_unique<CSymbolDefinition>("f", nullptr);
+    for (const std::string& face : {std::string("DejaVu Sans"), longFace}) {
+        auto* text = Add(*symbol, std::make_unique<CTextStringPrimitive>("A", FloatPoint{0.5f, 0.5f}));
+        text->SetTextAttributes(new CTextAttributes(face, 400, 0, 0.1f, 1.0f, 0.0f, 1, 0, 0, kAlignLeft, kAlignBottom));
+    }
+    CSymbolLibrary library;
+    ReadSymbolStream(WriteSymbolStream(*symbol), library);
+    ASSERT_TRUE(library.Find("f"));
+    const auto children = Children(*library.Find("f"));
+    ASSERT_EQ(children.size(), 2u);
+    EXPECT_EQ(static_cast<CTextStringPrimitive*>(children[0])->GetTextAttributes()->GetFaceName(), "DejaVu Sans");
+    EXPECT_EQ(static_cast<CTextStringPrimitive*>(children[1])->GetTextAttributes()->GetFaceName(),
+              longFace.substr(0, 32));
+}
