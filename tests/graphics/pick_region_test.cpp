@@ -4,12 +4,16 @@
 #include "graphics/plane_geometry.h"
 #include "graphics/polygon_pick_region.h"
 #include "graphics/recording_device.h"
+#include "tests/main/test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <fstream>
 #include <numbers>
 #include <random>
+#include <sstream>
 
 namespace {
 
@@ -192,6 +196,116 @@ TEST(EdgeRTree, AgreesWithPlainLoops)
         if (!join)
             ASSERT_EQ(region.GetTree().IntersectsSegment(p, q), crosses) << i;
     }
+}
+
+// A simple polygon around c: vertices at increasing angles with random radii, closed.
+std::vector<FloatPoint> RandomStar(std::mt19937& random, FloatPoint c, float rmin, float rmax)
+{
+    std::uniform_int_distribution<int> count(3, 12);
+    std::uniform_real_distribution<float> radius(rmin, rmax), jitter(0.1f, 0.9f);
+    const int n = count(random);
+    std::vector<FloatPoint> ring;
+    for (int k = 0; k < n; ++k) {
+        const double a = 2 * std::numbers::pi * (k + jitter(random)) / n;
+        const float r = radius(random);
+        ring.push_back({c.x + float(r * std::cos(a)), c.y + float(r * std::sin(a))});
+    }
+    ring.push_back(ring.front());
+    return ring;
+}
+
+std::string Coordinates(std::span<const FloatPoint> points)
+{
+    std::string s;
+    char buffer[32];
+    for (FloatPoint p : points)
+        for (float v : {p.x, p.y})
+            s.append(" ").append(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
+    return s;
+}
+
+struct PickCase {
+    bool polygonRegion;           // else a rectangle region
+    std::string objectKind;       // polygon, polyline or rect
+    std::vector<FloatPoint> region, object;  // a rectangle as its two corners
+    bool ours = false;
+};
+
+TEST(PickRegions, AgreeWithShapely)
+{
+    if (testsupport::RunCommand("/usr/bin/python3 -c 'import shapely' 2>/dev/null") != 0)
+        GTEST_SKIP() << "python3-shapely missing (scripts/setup installs it)";
+    std::mt19937 random(11);
+    // Small and large shapes near each other, so that crossings, misses and either shape lying
+    // inside the other all occur.
+    std::uniform_real_distribution<float> place(-12, 12), small(0.3f, 3), large(5, 25);
+    std::vector<PickCase> cases;
+    for (int i = 0; i < 600; ++i) {
+        PickCase c;
+        c.polygonRegion = i % 2 == 1;
+        c.objectKind = std::vector<std::string>{"polygon", "polyline", "rect"}[size_t(i / 2 % 3)];
+        const bool smallRegion = i / 6 % 3 == 0, smallObject = i / 6 % 3 == 1;
+        auto size = [&](bool isSmall) { return isSmall ? small(random) : large(random); };
+        const FloatPoint at{place(random), place(random)};
+        if (c.polygonRegion)
+            c.region = RandomStar(random, at, 0.3f, size(smallRegion));
+        else
+            c.region = {{at.x - size(smallRegion), at.y - size(smallRegion)},
+                        {at.x + size(smallRegion), at.y + size(smallRegion)}};
+        const FloatPoint centre{at.x + place(random) / 2, at.y + place(random) / 2};
+        if (c.objectKind == "rect")
+            c.object = {{centre.x - size(smallObject), centre.y - size(smallObject)},
+                        {centre.x + size(smallObject), centre.y + size(smallObject)}};
+        else
+            c.object = RandomStar(random, centre, 0.3f, size(smallObject));
+        if (c.objectKind == "polyline")
+            c.object.pop_back();  // open
+
+        std::unique_ptr<CPickRegion> region;
+        if (c.polygonRegion) {
+            auto polygon = std::make_unique<CPolygonPickRegion>();
+            polygon->BeginRing();
+            for (size_t k = 0; k + 1 < c.region.size(); ++k)
+                polygon->AddVertex(c.region[k]);
+            polygon->CloseRing();
+            region = std::move(polygon);
+        } else {
+            region = std::make_unique<CRectPickRegion>(FloatRect{c.region[0].x, c.region[0].y, c.region[1].x,
+                                                                 c.region[1].y});
+        }
+        if (c.objectKind == "polygon")
+            c.ours = region->TestPolygon(c.object, false);
+        else if (c.objectKind == "polyline")
+            c.ours = region->TestPolyline(c.object);
+        else
+            c.ours = region->TestRectangle({c.object[0].x, c.object[0].y, c.object[1].x, c.object[1].y});
+        cases.push_back(std::move(c));
+    }
+    testsupport::ScratchDir dir;
+    {
+        std::ofstream f(dir / "cases.txt");
+        for (const PickCase& c : cases)
+            f << (c.polygonRegion ? "polygon " : "rect ") << c.objectKind << " ;" << Coordinates(c.region) << " ;"
+              << Coordinates(c.object) << '\n';
+    }
+    std::string out;
+    ASSERT_EQ(testsupport::RunCommand("/usr/bin/python3 " MAPDESK_FIXTURES "/graphics/pick_oracle.py " +
+                                          (dir / "cases.txt").string(),
+                                      &out),
+              0);
+    std::istringstream lines(out);
+    int hits = 0;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        int expected = -1;
+        ASSERT_TRUE(lines >> expected) << "case " << i;
+        EXPECT_EQ(cases[i].ours, expected == 1) << "case " << i << ": " << (cases[i].polygonRegion ? "polygon " : "rect ")
+                                                << cases[i].objectKind << " ;" << Coordinates(cases[i].region)
+                                                << " ;" << Coordinates(cases[i].object);
+        hits += expected;
+    }
+    // Both answers occur often.
+    EXPECT_GT(hits, 100);
+    EXPECT_LT(hits, int(cases.size()) - 100);
 }
 
 }  // namespace
