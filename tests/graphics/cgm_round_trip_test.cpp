@@ -241,21 +241,37 @@ TEST(CgmRoundTrip, WidthOneSurvivesRepeatedSaves)
     EXPECT_EQ(widths, (std::vector<int>{1, 2, 7, 25}));
 }
 
+namespace {
+
+// Texts "A" of these faces and height written as one symbol stream and read back: the text
+// attributes of the read texts, in order (empty when the symbol did not read back whole).
+std::vector<CTextAttributes> TextsReadBack(const std::vector<std::string>& faces, float height)
+{
+    CSymbolDefinition symbol("t", nullptr);
+    for (const std::string& face : faces) {
+        auto* text = Add(symbol, std::make_unique<CTextStringPrimitive>("A", FloatPoint{0.5f, 0.5f}));
+        text->SetTextAttributes(new CTextAttributes(face, 400, 0, height, 1.0f, 0.0f, 1, 0, 0, kAlignLeft, kAlignBottom));
+    }
+    CSymbolLibrary library;
+    ReadSymbolStream(WriteSymbolStream(symbol), library);
+    std::vector<CTextAttributes> out;
+    if (CSymbolDefinition* read = library.Find("t")) {
+        for (CGraphicObject* child : Children(*read))
+            out.push_back(*static_cast<CTextStringPrimitive*>(child)->GetTextAttributes());
+    }
+    return out;
+}
+
+}  // namespace
+
 TEST(CgmRoundTrip, TextHeightOfTheDefaultSizeIsKept)
 {
     // A height that converts to exactly the writer's assumed default (one hundredth of the
     // extent) must still be written: the readers do not all assume that default.
     for (const char* face : {"DejaVu Sans", "No Such Face"}) {
-        auto symbol = std::make_unique<CSymbolDefinition>("t", nullptr);
-        auto* text = Add(*symbol, std::make_unique<CTextStringPrimitive>("A", FloatPoint{0.5f, 0.5f}));
-        text->SetTextAttributes(new CTextAttributes(face, 400, 0, 0.01f, 1.0f, 0.0f, 1, 0, 0, kAlignLeft, kAlignBottom));
-        CSymbolLibrary library;
-        ReadSymbolStream(WriteSymbolStream(*symbol), library);
-        ASSERT_TRUE(library.Find("t"));
-        const auto children = Children(*library.Find("t"));
-        ASSERT_EQ(children.size(), 1u);
-        const float height = static_cast<CTextStringPrimitive*>(children[0])->GetTextAttributes()->GetHeight();
-        EXPECT_NEAR(height, 0.01f, 3 * kVdcUnit) << face;
+        const std::vector<CTextAttributes> texts = TextsReadBack({face}, 0.01f);
+        ASSERT_EQ(texts.size(), 1u) << face;
+        EXPECT_NEAR(texts[0].GetHeight(), 0.01f, 3 * kVdcUnit) << face;
     }
 }
 
@@ -263,17 +279,8 @@ TEST(CgmRoundTrip, FaceNamesLongerThanAFontListEntryKeepTheirFont)
 {
     // The font list keeps 32 characters of a name; a longer face must still find its entry.
     const std::string longFace = "Abcdefghij Klmnopqrst Uvwxyzabcdefg";  // 35 characters
-    auto symbol = std::make_unique<CSymbolDefinition>("f", nullptr);
-    for (const std::string& face : {std::string("DejaVu Sans"), longFace}) {
-        auto* text = Add(*symbol, std::make_unique<CTextStringPrimitive>("A", FloatPoint{0.5f, 0.5f}));
-        text->SetTextAttributes(new CTextAttributes(face, 400, 0, 0.1f, 1.0f, 0.0f, 1, 0, 0, kAlignLeft, kAlignBottom));
-    }
-    CSymbolLibrary library;
-    ReadSymbolStream(WriteSymbolStream(*symbol), library);
-    ASSERT_TRUE(library.Find("f"));
-    const auto children = Children(*library.Find("f"));
-    ASSERT_EQ(children.size(), 2u);
-    EXPECT_EQ(static_cast<CTextStringPrimitive*>(children[0])->GetTextAttributes()->GetFaceName(), "DejaVu Sans");
-    EXPECT_EQ(static_cast<CTextStringPrimitive*>(children[1])->GetTextAttributes()->GetFaceName(),
-              longFace.substr(0, 32));
+    const std::vector<CTextAttributes> texts = TextsReadBack({"DejaVu Sans", longFace}, 0.1f);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].GetFaceName(), "DejaVu Sans");
+    EXPECT_EQ(texts[1].GetFaceName(), longFace.substr(0, 32));
 }
