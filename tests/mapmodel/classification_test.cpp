@@ -70,6 +70,55 @@ TEST(Classification, ValuesFindTheirItems)
     EXPECT_EQ(CClassification().FindItemForValue("1"), nullptr);
 }
 
+// Every type code, with ranges (kind 1) and the same low values as unique values (kind 2), and
+// values that only the rules of the code's group place as expected.
+TEST(Classification, MatchingFollowsTheRulesOfEveryTypeCode)
+{
+    struct Group {
+        std::vector<int> codes;
+        std::vector<std::pair<std::string, std::string>> ranges;
+        std::vector<std::pair<const char*, int>> inRanges;
+        std::vector<std::pair<const char*, int>> asUniqueValues;
+    };
+    const Group groups[] = {
+        {{kSqlNumeric, kSqlDecimal, kSqlFloat, kSqlReal, kSqlDouble, kSqlBigInt},
+            {{"-1.5", "0.25"}, {"0.25", "1e3"}},
+            {{"-1.5", 1}, {"0.2", 1}, {"0.25", 2}, {"999.9", 2}, {"1000", 0}, {"-2", 0},
+                {"abc", 1}, // no number reads as 0
+                {"1,5", 2}}, // the comma ends the number whatever the user's locale
+            {{"-1.50", 1}, {"2.5e-1", 2}, {"0.3", 0}}},
+        {{kSqlInteger, kSqlSmallInt, kSqlTinyInt}, {{"-10", "10"}, {"10", "100"}},
+            {{"9.99", 1}, {"10", 2}, {"+99", 2}, {"100", 0}, {"x", 1}},
+            {{"-10", 1}, {"10.7", 2}, {"0x10", 0}}},
+        {{kSqlDate}, {{"2024-01-01", "2024-07-01"}, {"2024-07-01", "2025-01-01"}},
+            {{"2024-6-30", 1}, {"2024-07-01", 2}, {"2025-01-01", 0}, {"01.07.2024", 0}},
+            {{"2024-7-1", 2}, {"2024/07/01", 0}}},
+        {{kSqlTime}, {{"08:00:00", "12:00:00"}, {"12:00:00", "18:00:00"}},
+            {{"8:00:00", 1}, {"11:59:59", 1}, {"12:00:00", 2}, {"18:00:00", 0}, {"12:00", 0}},
+            {{"12:0:0", 2}, {"12:00", 0}}},
+        {{kSqlTimestamp},
+            {{"2024-01-01 00:00:00", "2024-01-01 12:00:00"}, {"2024-01-01 12:00:00", "2024-01-02 00:00:00"}},
+            {{"2024-01-01 11:59:59", 1}, {"2024-01-01 12:00:00", 2}, {"2024-01-02 00:00:00", 0},
+                {"2024-01-01", 0}},
+            {{"2024-1-1 12:0:0", 2}, {"2024-01-01", 0}}},
+        {{kSqlChar, kSqlVarChar, kSqlLongVarChar, 0, 99}, {{"A", "M"}, {"M", "a"}},
+            {{"B", 1}, {"Zebra", 2}, {"M", 2}, {"apple", 0}, {"10", 0}}, // bytes: digits < capitals < small
+            {{"M", 2}, {"m", 0}, {"A ", 0}}},
+    };
+    for (const auto& group : groups) {
+        for (int code : group.codes) {
+            CClassification ranges = With(CClassification::kValueRanges, code, group.ranges);
+            for (const auto& [value, item] : group.inRanges)
+                EXPECT_EQ(IndexOf(ranges, ranges.FindItemForValue(value)), item)
+                    << "ranges, type " << code << ", value " << value;
+            CClassification unique = With(CClassification::kUniqueValues, code, group.ranges);
+            for (const auto& [value, item] : group.asUniqueValues)
+                EXPECT_EQ(IndexOf(unique, unique.FindItemForValue(value)), item)
+                    << "unique values, type " << code << ", value " << value;
+        }
+    }
+}
+
 TEST(Classification, LookupsFollowChangedValuesAndTypes)
 {
     CClassification c = With(1, 4, {{"10", "20"}});
