@@ -223,6 +223,26 @@ def load_areas(db):
     return areas
 
 
+# Farthest the area of use of an ellipsoidal azimuthal equidistant system may reach from its
+# centre, degrees (there the series stays within a few millimetres of the exact geodesics).
+AZEQD_ELLIPSOID_REACH = 12.0
+
+
+def area_reach(area, lon0, lat0):
+    """Largest angular distance (degrees) from the centre to the edge of an area of use."""
+    west, south, east, north = area[:4]
+    if east < west:
+        east += 360.0
+    reach = 0.0
+    for i in range(21):
+        for lat in (south, north, south + (north - south) * i / 20.0):
+            for lon in (west, east, west + (east - west) * i / 20.0):
+                p0, p1, dl = math.radians(lat0), math.radians(lat), math.radians(lon - lon0)
+                c = math.sin(p0) * math.sin(p1) + math.cos(p0) * math.cos(p1) * math.cos(dl)
+                reach = max(reach, math.degrees(math.acos(max(-1.0, min(1.0, c)))))
+    return reach
+
+
 def region_of(extent_name):
     return ascii_text(extent_name.split(' - ')[0]).strip() or 'Other'
 
@@ -420,11 +440,21 @@ def main():
                 return key
         raise Unsupported('no sphere of radius %r' % radius)
 
+    def on_sphere(datum_key, ellipsoid_key):
+        e = ellipsoids[datums[datum_key]['ellipsoid'] if datum_key else ellipsoid_key]
+        return e['a'] == e['b']
+
     def add_system(auth, code, name, projection, params, lon0, lat0, fe, fn, k0, unit, datum_key, ellipsoid_key,
                    area_key, auxiliary):
         area = areas.get(area_key)
         if area is None:
             skipped['no area of use'] += 1
+            return
+        if projection == 'AZEQD' and not on_sphere(datum_key, ellipsoid_key) \
+                and area_reach(area, lon0, lat0) > AZEQD_ELLIPSOID_REACH:
+            # The ellipsoidal azimuthal equidistant is a series for moderate distances: over a
+            # hemisphere it is kilometres off, so such a system is left out rather than kept wrong.
+            skipped['azimuthal equidistant on the ellipsoid beyond its reach'] += 1
             return
         if projection == 'MERCATOR' and (area[1] < -85.06 or area[3] > 85.06):
             # The poles have no Mercator image: keep the area within the usual square world.

@@ -260,6 +260,53 @@ std::vector<CoordinatePair> RunCsconv(const std::string& arguments, const std::v
     return result;
 }
 
+// A system's area grid projected by csconv and by PROJ.
+struct ForwardComparison {
+    std::string proj;
+    std::vector<CoordinatePair> positions, ours, theirs;
+};
+
+void CompareForward(const SystemRow& s, ForwardComparison& c)
+{
+    const std::string& key = s["key"];
+    const auto cs = CreateCoordinateSystem(key.c_str());
+    ASSERT_TRUE(cs) << key;
+    CProjectionSettings settings;
+    settings.SetFromCoordinateSystem(*cs);
+    c.proj = ProjString(s, settings);
+    c.positions = AreaGrid(s, 8);
+    c.ours = RunCsconv(key, c.positions);
+    c.theirs = coordsystest::RunProj(c.proj, c.positions, false);
+    ASSERT_EQ(c.ours.size(), c.positions.size()) << key;
+    ASSERT_EQ(c.theirs.size(), c.positions.size()) << key << " " << c.proj;
+}
+
+// The ellipsoidal azimuthal equidistant is a series for moderate distances: a system whose area
+// reaches far from its centre would convert without error yet kilometres off.
+TEST_F(RealDictionaries, AzimuthalEquidistantSystemsAgreeWithProjAcrossTheirAreas)
+{
+    if (!coordsystest::HaveProj() || !testsupport::HaveProgram("projinfo")) {
+        GTEST_SKIP() << "PROJ's programs are not installed";
+    }
+    int checked = 0;
+    for (const SystemRow& s : ReadSystems()) {
+        if (s["projection"] != "AZEQD") {
+            continue;
+        }
+        ForwardComparison c;
+        ASSERT_NO_FATAL_FAILURE(CompareForward(s, c));
+        for (std::size_t i = 0; i < c.positions.size(); ++i) {
+            const CoordinatePair& p = c.positions[i];
+            if (std::isfinite(c.theirs[i][0])) { // PROJ gives nothing next to the centre's antipode
+                EXPECT_LT(std::hypot(c.ours[i][0] - c.theirs[i][0], c.ours[i][1] - c.theirs[i][1]), 0.01)
+                    << s["key"] << " " << c.proj << " at " << p[0] << " " << p[1];
+            }
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 2);
+}
+
 TEST_F(RealDictionaries, CylindricalSystemsAgreeWithProjAcrossTheirAreas)
 {
     if (!coordsystest::HaveProj() || !testsupport::HaveProgram("projinfo")) {
@@ -271,16 +318,12 @@ TEST_F(RealDictionaries, CylindricalSystemsAgreeWithProjAcrossTheirAreas)
             continue;
         }
         const std::string& key = s["key"];
-        const auto cs = CreateCoordinateSystem(key.c_str());
-        ASSERT_TRUE(cs) << key;
-        CProjectionSettings settings;
-        settings.SetFromCoordinateSystem(*cs);
-        const std::string proj = ProjString(s, settings);
-        const std::vector<CoordinatePair> positions = AreaGrid(s, 8);
-        const std::vector<CoordinatePair> ours = RunCsconv(key, positions);
-        const std::vector<CoordinatePair> theirs = coordsystest::RunProj(proj, positions, false);
-        ASSERT_EQ(ours.size(), positions.size()) << key;
-        ASSERT_EQ(theirs.size(), positions.size()) << key << " " << proj;
+        ForwardComparison c;
+        ASSERT_NO_FATAL_FAILURE(CompareForward(s, c));
+        const std::string& proj = c.proj;
+        const std::vector<CoordinatePair>& positions = c.positions;
+        const std::vector<CoordinatePair>& ours = c.ours;
+        const std::vector<CoordinatePair>& theirs = c.theirs;
         for (std::size_t i = 0; i < positions.size(); ++i) {
             EXPECT_NEAR(ours[i][0], theirs[i][0], 1e-3)
                 << key << " " << proj << " at " << positions[i][0] << " " << positions[i][1];
