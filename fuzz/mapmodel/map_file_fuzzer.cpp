@@ -1,12 +1,18 @@
 // Whole map files from arbitrary bytes: the compressed-file form expanded when the bytes have it,
 // then the compound file read into a map with the password prompt scripted (a wrong answer, a
-// retry, the right one). A map that reads is written again and must read back with as many
+// retry, the right one). A map that reads is drawn whole (stored pictures interpreted, labels
+// placed) onto a small window surface, then written again and must read back with as many
 // layers and stored entries.
 #include "compress/compressed_file.h"
+#include "graphics/graphics_library.h"
+#include "graphics/window_surface.h"
 #include "mapmodel/map_data.h"
 #include "mapmodel/map_data_messages.h"
 #include "mapmodel/storage_exception.h"
 #include "tests/mapmodel/fake_services.h"
+#include "tools/maprender/headless_view.h"
+
+#include <QGuiApplication>
 
 #include <unistd.h>
 
@@ -36,11 +42,35 @@ std::string ScratchFile(const char* name)
     return (folder / name).string();
 }
 
+// The whole map on a small surface; remote layers fetch nothing (the frame refuses).
+void DrawWhole(CMapData& map, headless::WholeMapView& view)
+{
+    constexpr int kWidth = 96, kHeight = 64;
+    view.Fit(map.GetHeader()->extent, kWidth, kHeight);
+    CWindowSurface surface(true);
+    surface.SetSize(kWidth, kHeight, map.GetHeader()->backgroundColor);
+    surface.ClearRect(nullptr);
+    surface.SetWorldRect(view.VisibleRect(), true);
+    surface.SetDeviceRectInt({0, 0, kWidth, kHeight});
+    headless::CountingMonitor monitor;
+    map.Draw(&surface, &monitor, true);
+    surface.EndIfCurrent();
+}
+
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication application(*argc, *argv);
+    if (!StartGraphicsLibrary())
+        abort();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fakes::FakeMapApp app;
+    headless::Frame app;
     fakes::FakeSettingsDialogs dialogs;
     dialogs.passwords = {"wrong", "pw"};
     ScopedMapModelServices services(MapModelServices{&app, nullptr, nullptr, &dialogs});
@@ -51,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string file = DecompressFile(input, expanded) == 0 ? expanded : input;
 
     Answers answers;
-    CMapData map(nullptr, &answers);
+    headless::WholeMapView view;
+    CMapData map(&view, &answers);
     try {
         map.ReadFile(file);
     } catch (const CStorageException& e) {
@@ -59,6 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             abort();
         return 0;
     }
+    DrawWhole(map, view);
     std::string written = ScratchFile("written");
     map.WriteFile(written);
     Answers again;

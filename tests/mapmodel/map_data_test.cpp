@@ -1,6 +1,9 @@
+#include "graphics/pick_region.h"
+#include "graphics/rectangle_primitive.h"
 #include "graphics/window_surface.h"
 #include "mapmodel/layer_factory.h"
 #include "mapmodel/map_data.h"
+#include "mapmodel/map_feature.h"
 #include "mapmodel/map_layer.h"
 #include "tests/main/test_support.h"
 #include "tests/mapmodel/fake_services.h"
@@ -126,6 +129,68 @@ TEST_F(MapData, ADrawingPassShowsItsStatusAndEndsIt)
     ASSERT_GE(app_.frame.infoTexts.size(), 2u); // the layers tell of their own steps between
     EXPECT_NE(app_.frame.infoTexts.front().find("Welt"), std::string::npos);
     EXPECT_EQ(app_.frame.infoTexts.back(), "");
+}
+
+// The labels of the last pass and the attachment replies waiting for layers, as a cancelled pass
+// finds them; the monitor has counted a drawn object, so the buffer still reaches the window.
+TEST_F(MapData, ACancelDuringTheFirstLayerStillShowsTheBufferAndEmptiesTheCache)
+{
+    CMapData map;
+    MapHeader header;
+    header.title = "Welt";
+    map.SetHeader(header);
+    CMapLayer& first = AddLayer(map, kAreaLayerKind, "Countries", 1);
+    AddLayer(map, kAreaLayerKind, "Rivers", 2);
+    app_.frame.fetchResult = 1;
+    EXPECT_EQ(map.RequestAttachments({&first}), 0);
+    ASSERT_EQ(map.GetAttachmentCacheSize(), 1u);
+    map.GetLabelLayer().Append(std::make_unique<CGraphicObject>());
+
+    int repaints = 0;
+    CWindowSurface surface(true);
+    surface.SetSize(64, 32, 48);
+    surface.SetRepaintHandler([&](const QRect&) { ++repaints; });
+    // Nothing drawn: the window is not repainted from the buffer.
+    layertest::FakeMonitor idle;
+    app_.frame.cancel = true;
+    map.Draw(&surface, &idle, true);
+    const int withoutBlit = repaints;
+    EXPECT_EQ(map.GetAttachmentCacheSize(), 0u);
+    EXPECT_EQ(map.GetLabelLayer().GetCount(), 0);
+    EXPECT_EQ(app_.frame.infoTexts.back(), "");
+
+    EXPECT_EQ(map.RequestAttachments({&first}), 0);
+    repaints = 0;
+    layertest::FakeMonitor monitor;
+    monitor.count = 1;
+    map.Draw(&surface, &monitor, true);
+    EXPECT_EQ(repaints, withoutBlit + 1);
+    EXPECT_EQ(map.GetAttachmentCacheSize(), 0u);
+}
+
+TEST_F(MapData, AHitOnOverlappingFeaturesGoesToTheLayerDrawnLast)
+{
+    CMapData map;
+    auto withSquare = [&](const std::string& name, double order, float x0) {
+        CMapLayer& layer = AddLayer(map, kAreaLayerKind, name, order);
+        std::unique_ptr<CMapFeature> feature = layer.CreateFeature(name, std::nullopt);
+        CMapFeature* added = feature.get();
+        feature->AddChild(std::make_unique<CRectanglePrimitive>(x0, 0.f, x0 + 10, 10.f));
+        layer.Append(std::move(feature));
+        return added;
+    };
+    CMapFeature* upper = withSquare("upper", 2, 0);
+    CMapFeature* lower = withSquare("lower", 1, 0);
+    withSquare("aside", 3, 100); // drawn last, but elsewhere
+    EXPECT_EQ(map.HitTest(CRectPickRegion({4, 4, 6, 6})), upper);
+    EXPECT_EQ(map.HitTest(CRectPickRegion({-6, 4, -4, 6})), nullptr);
+    map.GetLayers()[1]->ApplyDisplaySettings([&] {
+        LayerSettings s = map.GetLayers()[1]->GetSettings();
+        s.drawOrder = 0.5; // now below "lower"
+        return s;
+    }());
+    map.Resort();
+    EXPECT_EQ(map.HitTest(CRectPickRegion({4, 4, 6, 6})), lower);
 }
 
 TEST_F(MapData, ALabelPassWithACancelPlacesNothing)
