@@ -226,7 +226,7 @@ std::string Coordinates(std::span<const FloatPoint> points)
 
 struct PickCase {
     bool polygonRegion;           // else a rectangle region
-    std::string objectKind;       // polygon, polyline or rect
+    std::string objectKind;       // polygon, polyline, rect or ellipse
     std::vector<FloatPoint> region, object;  // a rectangle as its two corners
     bool ours = false;
 };
@@ -240,11 +240,11 @@ TEST(PickRegions, AgreeWithShapely)
     // inside the other all occur.
     std::uniform_real_distribution<float> place(-12, 12), small(0.3f, 3), large(5, 25);
     std::vector<PickCase> cases;
-    for (int i = 0; i < 600; ++i) {
+    for (int i = 0; i < 800; ++i) {
         PickCase c;
         c.polygonRegion = i % 2 == 1;
-        c.objectKind = std::vector<std::string>{"polygon", "polyline", "rect"}[size_t(i / 2 % 3)];
-        const bool smallRegion = i / 6 % 3 == 0, smallObject = i / 6 % 3 == 1;
+        c.objectKind = std::vector<std::string>{"polygon", "polyline", "rect", "ellipse"}[size_t(i / 2 % 4)];
+        const bool smallRegion = i / 8 % 3 == 0, smallObject = i / 8 % 3 == 1;
         auto size = [&](bool isSmall) { return isSmall ? small(random) : large(random); };
         const FloatPoint at{place(random), place(random)};
         if (c.polygonRegion)
@@ -253,7 +253,7 @@ TEST(PickRegions, AgreeWithShapely)
             c.region = {{at.x - size(smallRegion), at.y - size(smallRegion)},
                         {at.x + size(smallRegion), at.y + size(smallRegion)}};
         const FloatPoint centre{at.x + place(random) / 2, at.y + place(random) / 2};
-        if (c.objectKind == "rect")
+        if (c.objectKind == "rect" || c.objectKind == "ellipse")
             c.object = {{centre.x - size(smallObject), centre.y - size(smallObject)},
                         {centre.x + size(smallObject), centre.y + size(smallObject)}};
         else
@@ -277,8 +277,10 @@ TEST(PickRegions, AgreeWithShapely)
             c.ours = region->TestPolygon(c.object, false);
         else if (c.objectKind == "polyline")
             c.ours = region->TestPolyline(c.object);
-        else
+        else if (c.objectKind == "rect")
             c.ours = region->TestRectangle({c.object[0].x, c.object[0].y, c.object[1].x, c.object[1].y});
+        else
+            c.ours = region->TestEllipse({c.object[0].x, c.object[0].y, c.object[1].x, c.object[1].y});
         cases.push_back(std::move(c));
     }
     testsupport::ScratchDir dir;
