@@ -272,7 +272,9 @@ bool CMapLayer::OpenReaderForLoad(
         view.GetFloatExtent(&device.x0);
     } else {
         const MapRect extent = ReadRect(&IMapView::GetExtentRect, view);
-        loadedExtent_ = ReadRect(&IMapView::GetVisibleWorldRect, view);
+        // A picture to be kept in the map is asked for the whole map, and is never fetched again
+        // for another area: it is fitted to the whole map.
+        loadedExtent_ = settings_.pictureStored ? extent : ReadRect(&IMapView::GetVisibleWorldRect, view);
         if (!Overlaps(loadedExtent_, extent) || !map_)
             return false;
         loadedExtent_ = ClippedTo(loadedExtent_, extent);

@@ -203,6 +203,26 @@ TEST_F(MapLayer, AStoredPictureIsNeverReloaded)
     EXPECT_FALSE(layer->NeedsReload());
 }
 
+TEST_F(MapLayer, APictureToBeKeptInTheMapIsFetchedForTheWholeMap)
+{
+    // The data server answers such a request with a picture of the whole map.
+    LayerSettings settings = layer->GetSettings();
+    settings.pictureStored = 1;
+    layer->ApplyDisplaySettings(settings);
+    SetVisible(100, 100, 500, 300);
+    Render();
+    ASSERT_EQ(map.fetchedExtents.size(), 1u);
+    EXPECT_EQ(map.fetchedExtents[0], (MapRect {0, 0, 1000, 1000}));
+    ASSERT_EQ(layer->GetLoadedFlag(), 1);
+    FloatRect box {};
+    CLayerChildIterator it(*layer);
+    it.Next()->GetBoundingBox(box);
+    EXPECT_NEAR(box.x0, 0, 1e-3);
+    EXPECT_NEAR(box.y0, 0, 1e-3);
+    EXPECT_NEAR(box.x1, 1000, 1e-2);
+    EXPECT_NEAR(box.y1, 1000, 1e-2);
+}
+
 TEST_F(MapLayer, RefusedCredentialsAndFailedFetchesLoadNothing)
 {
     map.reply.status = 401;
