@@ -1,4 +1,5 @@
 #include "compress/compressed_file.h"
+#include "mapmodel/layer_factory.h"
 #include "mapmodel/map_data.h"
 #include "mapmodel/map_layer.h"
 #include "mapmodel/remote_layer.h"
@@ -7,6 +8,9 @@
 #include "tests/mapmodel/map_data_test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -63,6 +67,15 @@ protected:
         return layer;
     }
 
+    // The request text of the last fetch, unscrambled (the fake data source flips one bit).
+    std::string LastBody() const
+    {
+        std::string body = host_.app.frame.fetches.back().body;
+        for (char& c : body)
+            c = char(c ^ 0x20);
+        return body;
+    }
+
     struct Document : IMapDocument {
         IMapView* FindView() override { return view; }
         IMapView* view = nullptr;
@@ -116,6 +129,63 @@ TEST_F(RemoteLayers, OneRequestCarriesEveryLayerOfTheServerAndTheRepliesWaitInTh
     EXPECT_NE(body.find("'A'"), std::string::npos);
     EXPECT_NE(body.find("'D'"), std::string::npos);
     EXPECT_EQ(body.find("'C'"), std::string::npos);
+}
+
+// A layer whose picture is kept in the map asks for the whole map; one fetched for the view asks
+// for the visible area, clipped to the map when the two overlap.
+TEST_F(RemoteLayers, TheRequestedAreaIsTheVisibleAreaWithinTheMap)
+{
+    std::string reply = (dir_ / "reply.bin").string();
+    testsupport::WriteBytes(reply, Reply({{0, 0, 0, 404}}));
+    CMapLayer& layer = Remote("A", 1, reply);
+    struct Case {
+        float visible[4];
+        const char* area;
+    };
+    const Case cases[] = {
+        {{500, -200, 1500, 800}, "AREA 500.,0.,1000.,800. END"},
+        {{100, 200, 300, 400}, "AREA 100.,200.,300.,400. END"},
+        {{2000, 2000, 3000, 2500}, "AREA 2000.,2000.,3000.,2500. END"}, // outside: as it is
+    };
+    for (const Case& c : cases) {
+        std::copy(c.visible, c.visible + 4, view_.visible);
+        map_.FetchAttachment(layer);
+        EXPECT_NE(LastBody().find(c.area), std::string::npos) << c.area << "\n" << LastBody();
+    }
+    LayerSettings s = layer.GetSettings();
+    s.pictureStored = 1;
+    layer.ApplyDisplaySettings(s);
+    map_.FetchAttachment(layer);
+    EXPECT_NE(LastBody().find("AREA 0.,0.,1000.,1000. END"), std::string::npos) << LastBody();
+}
+
+// Only later layers of the same server that are kept the same way join a batch; a layer that is
+// not in the map asks nothing.
+TEST_F(RemoteLayers, ABatchHoldsOnlyLayersOfTheSameServerKeptTheSameWay)
+{
+    std::string reply = (dir_ / "reply.bin").string();
+    testsupport::WriteBytes(reply, Reply({{0, 10, 1, 200}, {1, 20, 1, 200}, {2, 30, 1, 200}}));
+    CMapLayer& before = Remote("Before", 1, reply);
+    CMapLayer& first = Remote("First", 2, reply);
+    CMapLayer& stored = Remote("Stored", 3, reply);
+    CMapLayer& upperCase = Remote("Same server", 4, reply);
+    LayerSettings s = stored.GetSettings();
+    s.pictureStored = 1;
+    stored.ApplyDisplaySettings(s);
+    LayerDataLink link = upperCase.GetDataLink();
+    std::transform(link.serverName.begin(), link.serverName.end(), link.serverName.begin(),
+        [](char c) { return char(std::toupper(static_cast<unsigned char>(c))); });
+    upperCase.SetDataLink(link);
+
+    EXPECT_EQ(map_.CollectSameSource(first), (std::vector<CMapLayer*> {&first, &upperCase}));
+    EXPECT_EQ(map_.CollectSameSource(before).size(), 3u); // Before, First, Same server
+
+    std::unique_ptr<CMapLayer> outside = CreateLayerOfKind(&map_, kAreaLayerKind, 9);
+    EXPECT_TRUE(map_.CollectSameSource(*outside).empty());
+    AttachmentReply r = map_.FetchAttachment(*outside);
+    EXPECT_EQ(r.status, 500);
+    EXPECT_TRUE(r.localFile.empty());
+    EXPECT_TRUE(host_.app.frame.fetches.empty());
 }
 
 TEST_F(RemoteLayers, A401AsksForCredentialsAndIsRetriedOnce)

@@ -1,4 +1,6 @@
 // mksample's reading and projecting of the sample data in res/sample.
+#include "compress/compressed_file.h"
+#include "mapmodel/map_data.h"
 #include "tests/main/test_support.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +90,44 @@ TEST(Mksample, WritesTheSampleMap)
          at = info.find("bytes stored", at + 1))
         ++stored;
     EXPECT_EQ(stored, 5u) << info;
+}
+
+} // namespace
+
+namespace {
+
+// The bundled sample map read and written again by the map model: olefile, an independent reader
+// of compound files, finds the same elements with the same bytes in both, so every record (and
+// every stored picture) read back equal to what mksample wrote.
+TEST(Mksample, TheSampleMapReadsBackWithEveryRecordEqual)
+{
+    if (testsupport::RunCommand(std::string(testsupport::kSystemPython) + " -c 'import olefile'") != 0)
+        GTEST_SKIP() << "python3-olefile is not installed";
+    testsupport::ScratchDir dir;
+    std::string original = (dir / "original.cfb").string(), again = (dir / "again.cfb").string();
+    ASSERT_EQ(DecompressFile(std::string(MAPDESK_DATA_DIR) + "/sample.mdmap", original), 0);
+    CMapData map; // the written file is its working copy from then on, deleted with it
+    map.ReadFile(original);
+    ASSERT_EQ(map.GetCount(), 5);
+    map.WriteFile(again);
+    std::ofstream(dir / "compare.py")
+        << "import sys, olefile\n"
+           "def streams(path):\n"
+           "    ole = olefile.OleFileIO(path)\n"
+           "    return {'/'.join(e): ole.openstream(e).read() for e in ole.listdir(streams=True)}\n"
+           "a, b = streams(sys.argv[1]), streams(sys.argv[2])\n"
+           "print(len(a), 'streams')\n"
+           "for name in sorted(set(a) | set(b)):\n"
+           "    if a.get(name) != b.get(name):\n"
+           "        print('differs:', name)\n";
+    std::string out;
+    ASSERT_EQ(testsupport::RunCommand(std::string(testsupport::kSystemPython) + " " + (dir / "compare.py").string()
+                      + " " + original + " " + again,
+                  &out),
+        0)
+        << out;
+    EXPECT_EQ(out.find("differs"), std::string::npos) << out;
+    EXPECT_GT(std::stoi(out), 20) << out;
 }
 
 } // namespace
