@@ -119,6 +119,10 @@ void CMapLayer::TakeSettingsIntoLayer(bool withDescription)
 
 void CMapLayer::ApplyDisplaySettings(const LayerSettings& settings)
 {
+    // A picture fetched for the visible area would be kept as the whole map's and never fetched
+    // again: a picture to be kept is fetched anew.
+    if (settings.pictureStored && !settings_.pictureStored)
+        loadState_.loaded = 0;
     settings_ = settings;
     TakeSettingsIntoLayer(false);
 }

@@ -155,6 +155,7 @@ public:
     void WriteSettingsRecord(CompoundStream& stream, bool withPassword);
     void WriteDataLinkRecord(CompoundStream& stream) const;
     // The layer's settings become a copy; the graphic layer's name, flags and draw order follow.
+    // A picture that is to be kept in the map from now on is loaded again at the next drawing.
     void ApplyDisplaySettings(const LayerSettings& settings);
     void SetDataLink(const LayerDataLink& link);
     // After the server refused the credentials: ask again before the next request.

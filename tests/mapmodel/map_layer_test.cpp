@@ -223,6 +223,25 @@ TEST_F(MapLayer, APictureToBeKeptInTheMapIsFetchedForTheWholeMap)
     EXPECT_NEAR(box.y1, 1000, 1e-2);
 }
 
+TEST_F(MapLayer, APictureFetchedForTheViewIsFetchedForTheWholeMapOnceItIsToBeKept)
+{
+    SetVisible(100, 100, 500, 300);
+    Render();
+    ASSERT_EQ(layer->GetLoadedFlag(), 1);
+    LayerSettings settings = layer->GetSettings();
+    settings.pictureStored = 1;
+    layer->ApplyDisplaySettings(settings);
+    EXPECT_TRUE(layer->NeedsReload());
+    Render();
+    ASSERT_EQ(map.fetchedExtents.size(), 2u);
+    EXPECT_EQ(map.fetchedExtents[1], (MapRect {0, 0, 1000, 1000}));
+    EXPECT_EQ(layer->GetLoadedFlag(), 1);
+
+    settings.name = "renamed"; // other changes keep what is loaded
+    layer->ApplyDisplaySettings(settings);
+    EXPECT_FALSE(layer->NeedsReload());
+}
+
 TEST_F(MapLayer, RefusedCredentialsAndFailedFetchesLoadNothing)
 {
     map.reply.status = 401;
