@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 std::string Mapinfo(const std::string& arguments, int* status)
@@ -77,6 +79,27 @@ TEST(Mapinfo, AMissingPasswordOrADamagedFileFails)
     out = Mapinfo((dir / "junk.map").string(), &status);
     EXPECT_NE(status, 0);
     EXPECT_NE(out.find("(code 1)"), std::string::npos) << out;
+}
+
+// Both tools expand a compressed map into a private temporary file of their own and leave
+// nothing behind, whether the map was compressed, plain or damaged.
+TEST(Mapinfo, TheToolsLeaveNoTemporaryFiles)
+{
+    testsupport::ScratchDir dir;
+    std::filesystem::create_directory(dir / "tmp");
+    std::string packed = (dir / "map.map").string(), plain = (dir / "map.cfb").string();
+    WriteSampleMap(packed, "");
+    ASSERT_EQ(DecompressFile(packed, plain), 0);
+    testsupport::WriteBytes(dir / "junk.map", {1, 2, 3, 4});
+    const std::string tmp = "TMPDIR=" + (dir / "tmp").string() + " ";
+    for (const std::string& map : {packed, plain, (dir / "junk.map").string()}) {
+        testsupport::RunCommand(tmp + MAPDESK_BIN_DIR + "/mapinfo " + map + " >/dev/null 2>&1");
+        testsupport::RunCommand(tmp + MAPDESK_BIN_DIR + "/maprender " + map + " " + (dir / "out.png").string()
+            + " 64 48 >/dev/null 2>&1");
+        for (const auto& entry : std::filesystem::directory_iterator(dir / "tmp"))
+            EXPECT_EQ(entry.path().filename().string().rfind("runtime-", 0), 0u)
+                << map << ": " << entry.path();
+    }
 }
 
 } // namespace

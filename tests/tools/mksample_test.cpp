@@ -121,8 +121,8 @@ TEST(Mksample, TheSampleMapReadsBackWithEveryRecordEqual)
            "    if a.get(name) != b.get(name):\n"
            "        print('differs:', name)\n";
     std::string out;
-    ASSERT_EQ(testsupport::RunCommand(std::string(testsupport::kSystemPython) + " " + (dir / "compare.py").string()
-                      + " " + original + " " + again,
+    ASSERT_EQ(testsupport::RunCommand(std::string(testsupport::kSystemPython) + " "
+                      + (dir / "compare.py").string() + " " + original + " " + again,
                   &out),
         0)
         << out;

@@ -18,8 +18,8 @@
 #include "mapmodel/storage_exception.h"
 #include "platform/storage/compound_storage.h"
 #include "tools/mapinfo/command_line_answers.h"
+#include "tools/mapinfo/private_temp_file.h"
 
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -173,10 +173,8 @@ int main(int argc, char** argv)
         return 2;
     }
     std::string file = argv[at];
-    std::string expanded
-        = (std::filesystem::temp_directory_path() / ("mapinfo-" + std::to_string(getpid()) + ".cfb"))
-              .string();
-    bool compressed = DecompressFile(file, expanded) == 0;
+    std::string expanded = MakePrivateTempFile("mapinfo");
+    bool compressed = !expanded.empty() && DecompressFile(file, expanded) == 0;
 
     CommandLineAnswers answers("mapinfo", password);
     ScopedMapModelServices services(MapModelServices {nullptr, nullptr, nullptr, &answers});

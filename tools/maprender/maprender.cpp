@@ -12,12 +12,12 @@
 #include "mapmodel/services/settings_dialogs.h"
 #include "mapmodel/storage_exception.h"
 #include "tools/mapinfo/command_line_answers.h"
+#include "tools/mapinfo/private_temp_file.h"
 #include "tools/maprender/headless_view.h"
 
 #include <QGuiApplication>
 #include <QString>
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -38,10 +38,11 @@ bool ParseSize(const char* text, int& value)
 int Render(
     const std::string& file, const std::string& png, int width, int height, const std::string& password)
 {
-    std::string expanded
-        = (std::filesystem::temp_directory_path() / ("maprender-" + std::to_string(getpid()) + ".cfb"))
-              .string();
-    bool compressed = DecompressFile(file, expanded) == 0;
+    std::string expanded = MakePrivateTempFile("maprender");
+    bool compressed = !expanded.empty() && DecompressFile(file, expanded) == 0;
+    std::error_code ignored;
+    if (!compressed)
+        std::filesystem::remove(expanded, ignored);
     headless::Frame frame;
     CommandLineAnswers answers("maprender", password);
     ScopedMapModelServices services(MapModelServices {&frame, nullptr, nullptr, &answers});
@@ -54,7 +55,6 @@ int Render(
             map.ReadFile(file);
     } catch (const CStorageException& e) {
         std::fprintf(stderr, "maprender: %s: %s (code %d)\n", file.c_str(), e.what(), e.GetCode());
-        std::error_code ignored;
         std::filesystem::remove(expanded, ignored);
         return 1;
     }
