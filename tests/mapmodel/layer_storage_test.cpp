@@ -278,6 +278,27 @@ TEST_F(LayerStorage, ClassificationsAreSortedByTheirScaleRanges)
     EXPECT_EQ(Describe(read->GetClassifications()), Describe(layer->GetClassifications()));
 }
 
+TEST_F(LayerStorage, SixteenBitFieldsReadBackWithoutSign)
+{
+    std::unique_ptr<CMapLayer> layer = NewLayer(kAreaLayerKind, "Wide");
+    LayerSettings settings = layer->GetSettings();
+    settings.selectionMode = 0xFFFF;
+    layer->ApplyDisplaySettings(settings);
+    LayerDataLink link = layer->GetDataLink();
+    link.layerKind = 0xFFFF;
+    link.linkType = 0x8000;
+    link.keyColumnType = 0x8001;
+    layer->SetDataLink(link);
+    Write(*layer, false);
+    std::unique_ptr<CMapLayer> read = Read();
+    const CMapLayer& readLayer = *read;
+    EXPECT_EQ(typeid(readLayer), typeid(CMapLayer)); // no kind of its own
+    EXPECT_EQ(read->GetSettings().selectionMode, 0xFFFF);
+    EXPECT_EQ(read->GetDataLink().layerKind, 0xFFFF);
+    EXPECT_EQ(read->GetDataLink().linkType, 0x8000);
+    EXPECT_EQ(read->GetDataLink().keyColumnType, 0x8001);
+}
+
 TEST_F(LayerStorage, FailuresLeaveNoLayerAndGiveTheirCodes)
 {
     std::unique_ptr<CMapLayer> layer = NewLayer(kPictureSymbolLayerKind, "Wells");
