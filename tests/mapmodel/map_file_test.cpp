@@ -378,4 +378,44 @@ TEST_F(MapFile, AFailedSaveLeavesTheUsersFileAsItWas)
     EXPECT_EQ(LayerNames(read), LayerNames(map));
 }
 
+// The bundled sample map with a link definition too big for its record: the save fails after
+// every layer was written. The user's file, the working copy and the layers' storage names stay
+// as they were, no new file is left, and a later save succeeds.
+TEST_F(MapFile, ASaveThatFailsHalfWayLeavesTheFileAndTheOpenMapAsTheyWere)
+{
+    std::string target = Path("world.map"), working = Path("working.cfb");
+    std::filesystem::copy_file(std::string(MAPDESK_DATA_DIR) + "/sample.mdmap", target);
+    const std::vector<std::uint8_t> before = testsupport::ReadBytes(target);
+    ASSERT_EQ(DecompressFile(target, working), 0);
+    CMapData map(nullptr, &messages_);
+    map.Open(target, working);
+    ASSERT_EQ(map.GetCount(), 5);
+
+    app_.frame.compress
+        = [](const std::string& from, const std::string& to) { return CompressFile(from, to); };
+    CLinkDefinition oversized;
+    oversized.SetName("too many pairs");
+    oversized.SetPairs(std::vector<CLinkPair>(70000, CLinkPair {"Countries", "name"}));
+    map.SetLinkDefinitions({&oversized});
+    EXPECT_EQ(CodeOf([&] { SaveMapFile(map, target); }), CStorageException::kWriteFailed);
+    EXPECT_EQ(testsupport::ReadBytes(target), before);
+    EXPECT_EQ(map.GetTemporaryName(), working);
+    for (CMapLayer* layer : map.GetLayers()) {
+        EXPECT_EQ(layer->GetPictureFile(), working) << layer->GetSettings().name;
+        EXPECT_FALSE(layer->GetPictureStorage().empty());
+    }
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.Path()))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string> {"working.cfb", "world.map"}));
+
+    map.SetLinkDefinitions({});
+    EXPECT_EQ(CodeOf([&] { SaveMapFile(map, target); }), 0);
+    ASSERT_EQ(DecompressFile(target, Path("expanded.cfb")), 0);
+    CMapData read(nullptr, &messages_);
+    read.ReadFile(Path("expanded.cfb"));
+    EXPECT_EQ(LayerNames(read), LayerNames(map));
+}
+
 } // namespace
