@@ -157,7 +157,7 @@ namespace {
 int PictureLineType(int cgmType)
 {
     if (cgmType < 0)
-        return -cgmType < kLineTypeCount ? -cgmType : 0;
+        return cgmType > -kLineTypeCount ? -cgmType : 0; // never negates the smallest int
     return cgmType >= 1 && cgmType <= 5 ? cgmType - 1 : 0;
 }
 

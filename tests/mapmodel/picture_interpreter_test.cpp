@@ -371,6 +371,29 @@ TEST_F(PictureInterpreter, OddAttributeValuesGiveDefinedResults)
     EXPECT_EQ(line->GetPoints()[1], (FloatPoint {2, 2}));
 }
 
+TEST_F(PictureInterpreter, LineTypesOfTheWidestIndexesAreSolid)
+{
+    CMapLayer layer;
+    const Bytes picture = Picture({
+        Element(1, 6, I16(32)), // 32-bit indexes
+        Element(5, 2, cgmtest::I32(INT32_MIN)),
+        Element(5, 27, cgmtest::I32(INT32_MIN)),
+        BeginObject("a"),
+        Polyline({0, 0, 2, 2}),
+        EndObject(),
+        BeginObject("b"),
+        Polygon({0, 0, 2, 0, 2, 2}),
+        EndObject(),
+    });
+    EXPECT_TRUE(Interpret(layer, picture));
+    auto* line = dynamic_cast<CPolylinePrimitive*>(GeometryOf(layer, 0));
+    auto* polygon = dynamic_cast<CPolygonPrimitive*>(GeometryOf(layer, 1));
+    ASSERT_NE(line, nullptr);
+    ASSERT_NE(polygon, nullptr);
+    EXPECT_EQ(line->GetLineAttributes()->GetType(), 0);
+    EXPECT_EQ(polygon->GetEdgeAttributes()->GetType(), 0);
+}
+
 Bytes SymbolPlacement(int x, int y, int scale, std::string_view name)
 {
     return Element(4, 10, Join({I16(-27483), I16(2), cgmtest::Points16({x, y, scale, scale}), Str(name)}));
