@@ -1,3 +1,5 @@
+#include "compress/compressed_file.h"
+#include "graphics/graphics_library.h"
 #include "graphics/pick_region.h"
 #include "graphics/rectangle_primitive.h"
 #include "graphics/window_surface.h"
@@ -10,6 +12,7 @@
 #include "tests/mapmodel/layer_test_support.h"
 #include "tests/mapmodel/map_data_test_support.h"
 #include "tests/mapmodel/record_test_support.h"
+#include "tools/maprender/headless_view.h"
 
 #include <gtest/gtest.h>
 
@@ -216,6 +219,67 @@ TEST_F(MapData, AFailedOpenLeavesTheMapUnloadedAndClearStillDeletesTheCopy)
     map.Clear();
     EXPECT_FALSE(std::filesystem::exists(copy));
     EXPECT_EQ(map.GetHeader(), nullptr);
+}
+
+// The bundled sample map drawn whole: shapely, an independent geometry library, finds no two of
+// the labels placed (as the pass reported them to the monitor) that meet.
+TEST_F(MapData, TheSampleMapsLabelsMeetNoOtherLabel)
+{
+    if (testsupport::RunCommand(std::string(testsupport::kSystemPython) + " -c 'import shapely'") != 0)
+        GTEST_SKIP() << "python3-shapely is not installed";
+    const bool started = g_graphicsStarted;
+    ASSERT_TRUE(StartGraphicsLibrary());
+    std::string working = (dir_ / "working.cfb").string();
+    ASSERT_EQ(DecompressFile(std::string(MAPDESK_DATA_DIR) + "/sample.mdmap", working), 0);
+    headless::WholeMapView view;
+    CMapData map(&view);
+    map.Open("sample.mdmap", working);
+    const int width = 1200, height = 700;
+    view.Fit(map.GetHeader()->extent, width, height);
+    CWindowSurface surface(true);
+    surface.SetSize(width, height, map.GetHeader()->backgroundColor);
+    surface.SetWorldRect(view.VisibleRect(), true);
+    surface.SetDeviceRectInt({0, 0, width, height});
+    layertest::FakeMonitor monitor;
+    map.Draw(&surface, &monitor, true);
+    surface.EndIfCurrent();
+    if (!started)
+        StopGraphicsLibrary();
+    ASSERT_GT(monitor.quads.size(), 50u);
+    EXPECT_EQ(static_cast<std::size_t>(map.GetLabelLayer().GetCount()), monitor.quads.size());
+
+    std::ofstream quads(dir_ / "quads.txt");
+    quads.precision(9);
+    for (const auto& quad : monitor.quads) {
+        for (const FloatPoint& p : quad)
+            quads << p.x << ' ' << p.y << ' ';
+        quads << '\n';
+    }
+    quads.close();
+    std::ofstream(dir_ / "meet.py") << "import sys\n"
+                                       "from shapely.geometry import Polygon\n"
+                                       "from shapely.strtree import STRtree\n"
+                                       "quads = []\n"
+                                       "for line in open(sys.argv[1]):\n"
+                                       "    v = [float(t) for t in line.split()]\n"
+                                       "    quads.append(Polygon(list(zip(v[0::2], v[1::2]))))\n"
+                                       "tree = STRtree(quads)\n"
+                                       "index = {id(q): i for i, q in enumerate(quads)}\n"
+                                       "meeting = 0\n"
+                                       "for i, q in enumerate(quads):\n"
+                                       "    for other in tree.query(q):\n"
+                                       "        j = index[id(other)]\n"
+                                       "        if j > i and q.intersects(other):\n"
+                                       "            meeting += 1\n"
+                                       "            print('meet:', i, j)\n"
+                                       "print(len(quads), 'labels,', meeting, 'meeting')\n";
+    std::string out;
+    ASSERT_EQ(testsupport::RunCommand(std::string(testsupport::kSystemPython) + " "
+                      + (dir_ / "meet.py").string() + " " + (dir_ / "quads.txt").string(),
+                  &out),
+        0)
+        << out;
+    EXPECT_NE(out.find(" labels, 0 meeting"), std::string::npos) << out;
 }
 
 } // namespace
