@@ -67,11 +67,8 @@ void BM_FirstDrawingOfTheSampleMap(benchmark::State& state)
         headless::WholeMapView view;
         CMapData map(&view);
         OpenMap(map, kSampleMap);
-        view.Fit(map.GetHeader()->extent, width, height);
         CWindowSurface surface(true);
-        surface.SetSize(width, height, map.GetHeader()->backgroundColor);
-        surface.SetWorldRect(view.VisibleRect(), true);
-        surface.SetDeviceRectInt({0, 0, width, height});
+        headless::FitWholeMap(surface, view, *map.GetHeader(), width, height);
         headless::CountingMonitor monitor;
         state.ResumeTiming();
         map.Draw(&surface, &monitor, true);

@@ -46,12 +46,8 @@ std::string ScratchFile(const char* name)
 void DrawWhole(CMapData& map, headless::WholeMapView& view)
 {
     constexpr int kWidth = 96, kHeight = 64;
-    view.Fit(map.GetHeader()->extent, kWidth, kHeight);
     CWindowSurface surface(true);
-    surface.SetSize(kWidth, kHeight, map.GetHeader()->backgroundColor);
-    surface.ClearRect(nullptr);
-    surface.SetWorldRect(view.VisibleRect(), true);
-    surface.SetDeviceRectInt({0, 0, kWidth, kHeight});
+    headless::FitWholeMap(surface, view, *map.GetHeader(), kWidth, kHeight);
     headless::CountingMonitor monitor;
     map.Draw(&surface, &monitor, true);
     surface.EndIfCurrent();

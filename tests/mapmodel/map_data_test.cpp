@@ -235,11 +235,8 @@ TEST_F(MapData, TheSampleMapsLabelsMeetNoOtherLabel)
     CMapData map(&view);
     map.Open("sample.mdmap", working);
     const int width = 1200, height = 700;
-    view.Fit(map.GetHeader()->extent, width, height);
     CWindowSurface surface(true);
-    surface.SetSize(width, height, map.GetHeader()->backgroundColor);
-    surface.SetWorldRect(view.VisibleRect(), true);
-    surface.SetDeviceRectInt({0, 0, width, height});
+    headless::FitWholeMap(surface, view, *map.GetHeader(), width, height);
     layertest::FakeMonitor monitor;
     map.Draw(&surface, &monitor, true);
     surface.EndIfCurrent();

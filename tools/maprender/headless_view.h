@@ -5,6 +5,8 @@
 #pragma once
 
 #include "compress/compressed_file.h"
+#include "graphics/window_surface.h"
+#include "mapmodel/map_header.h"
 #include "mapmodel/services/app_services.h"
 #include "mapmodel/services/draw_progress_monitor.h"
 
@@ -97,6 +99,18 @@ private:
     int width_ = 0;
     int height_ = 0;
 };
+
+// The view fitted to the whole map and the surface sized to the picture, cleared with the map's
+// background, its world the view's visible rectangle.
+inline void FitWholeMap(
+    CWindowSurface& surface, WholeMapView& view, const MapHeader& header, int width, int height)
+{
+    view.Fit(header.extent, width, height);
+    surface.SetSize(width, height, header.backgroundColor);
+    surface.ClearRect(nullptr);
+    surface.SetWorldRect(view.VisibleRect(), true);
+    surface.SetDeviceRectInt({0, 0, width, height});
+}
 
 // Counts what the pass reports; never stops it.
 class CountingMonitor : public CDrawProgressMonitor {

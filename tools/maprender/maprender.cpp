@@ -59,13 +59,8 @@ int Render(
         return 1;
     }
     const MapHeader& header = *map.GetHeader();
-    view.Fit(header.extent, width, height);
-
     CWindowSurface surface(true);
-    surface.SetSize(width, height, header.backgroundColor);
-    surface.ClearRect(nullptr);
-    surface.SetWorldRect(view.VisibleRect(), true);
-    surface.SetDeviceRectInt({0, 0, width, height});
+    headless::FitWholeMap(surface, view, header, width, height);
     headless::CountingMonitor monitor;
     auto started = std::chrono::steady_clock::now();
     map.Draw(&surface, &monitor, true);
