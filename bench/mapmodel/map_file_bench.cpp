@@ -1,7 +1,8 @@
 // The map file: opening (expanding the compressed file and reading its records), the first
 // drawing pass (every layer's stored picture interpreted and drawn, then the labels) and saving,
-// for the bundled sample map (5 layers, about 1 200 features); and opening and saving maps of
-// many layers with classifications but no pictures, against their number.
+// for the bundled sample map (5 layers, about 1 200 features) and generated maps of its layers
+// many times over; and opening and saving maps of many layers with classifications but no
+// pictures, against their number.
 #include "compress/compressed_file.h"
 #include "graphics/graphics_library.h"
 #include "graphics/window_surface.h"
@@ -36,9 +37,9 @@ std::string Scratch(const std::string& name)
 }
 
 // Opens a compressed map file the way the document does: expanded into a working copy.
-void OpenMap(CMapData& map, const std::string& file)
+void OpenMap(CMapData& map, const std::string& file, const std::string& copyName = "working.cfb")
 {
-    std::string copy = Scratch("working.cfb");
+    std::string copy = Scratch(copyName);
     if (DecompressFile(file, copy) != 0)
         throw std::runtime_error("not a map file: " + file);
     map.Open(file, copy);
@@ -79,6 +80,72 @@ void BM_FirstDrawingOfTheSampleMap(benchmark::State& state)
         = benchmark::Counter(double(objects) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_FirstDrawingOfTheSampleMap)->Unit(benchmark::kMillisecond);
+
+// A generated map of the sample map's five layers the given number of times over, each copy
+// with its stored picture (about 1 200 features per copy); made once per size.
+std::string LargeMap(int copies)
+{
+    std::string file = Scratch("large-" + std::to_string(copies) + ".map");
+    if (std::filesystem::exists(file))
+        return file;
+    CMapData large;
+    OpenMap(large, kSampleMap, "large-working.cfb");
+    // Each copy's layers read their pictures from its own working copy until the save.
+    std::vector<std::unique_ptr<CMapData>> parts;
+    for (int c = 1; c < copies; ++c) {
+        parts.push_back(std::make_unique<CMapData>());
+        OpenMap(*parts.back(), kSampleMap, "part-" + std::to_string(c) + ".cfb");
+        for (CMapLayer* layer : parts.back()->GetLayers()) {
+            std::unique_ptr<CMapLayer> moved(static_cast<CMapLayer*>(parts.back()->Remove(layer).release()));
+            LayerSettings settings = moved->GetSettings();
+            settings.name.append(" ").append(std::to_string(c));
+            moved->ApplyDisplaySettings(settings);
+            large.InsertLayer(std::move(moved));
+        }
+    }
+    SaveMapFile(large, file);
+    return file;
+}
+
+void BM_OpenLargeMap(benchmark::State& state)
+{
+    headless::Frame frame;
+    ScopedMapModelServices services(MapModelServices {&frame});
+    const std::string file = LargeMap(int(state.range(0)));
+    for (auto _ : state) {
+        CMapData map;
+        OpenMap(map, file);
+        benchmark::DoNotOptimize(map.GetCount());
+    }
+}
+BENCHMARK(BM_OpenLargeMap)->ArgName("copies")->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+
+void BM_FirstDrawingOfALargeMap(benchmark::State& state)
+{
+    headless::Frame frame;
+    ScopedMapModelServices services(MapModelServices {&frame});
+    const std::string file = LargeMap(int(state.range(0)));
+    const int width = 1600, height = 900;
+    std::int64_t objects = 0, labels = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        headless::WholeMapView view;
+        CMapData map(&view);
+        OpenMap(map, file);
+        CWindowSurface surface(true);
+        headless::FitWholeMap(surface, view, *map.GetHeader(), width, height);
+        headless::CountingMonitor monitor;
+        state.ResumeTiming();
+        map.Draw(&surface, &monitor, true);
+        objects = monitor.objects;
+        labels = monitor.labels;
+    }
+    state.counters["objects"] = double(objects);
+    state.counters["labels"] = double(labels);
+    state.counters["objects/s"]
+        = benchmark::Counter(double(objects) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FirstDrawingOfALargeMap)->ArgName("copies")->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 
 void BM_SaveSampleMap(benchmark::State& state)
 {
