@@ -57,27 +57,35 @@ void BM_OpenSampleMap(benchmark::State& state)
 }
 BENCHMARK(BM_OpenSampleMap)->Unit(benchmark::kMillisecond);
 
-void BM_FirstDrawingOfTheSampleMap(benchmark::State& state)
+// Every iteration opens the map afresh (not timed) and times its first drawing pass.
+void TimeFirstDrawing(benchmark::State& state, const std::string& file)
 {
-    headless::Frame frame;
-    ScopedMapModelServices services(MapModelServices {&frame});
     const int width = 1600, height = 900;
-    std::int64_t objects = 0;
+    std::int64_t objects = 0, labels = 0;
     for (auto _ : state) {
         state.PauseTiming();
         headless::WholeMapView view;
         CMapData map(&view);
-        OpenMap(map, kSampleMap);
+        OpenMap(map, file);
         CWindowSurface surface(true);
         headless::FitWholeMap(surface, view, *map.GetHeader(), width, height);
         headless::CountingMonitor monitor;
         state.ResumeTiming();
         map.Draw(&surface, &monitor, true);
         objects = monitor.objects;
+        labels = monitor.labels;
     }
     state.counters["objects"] = double(objects);
+    state.counters["labels"] = double(labels);
     state.counters["objects/s"]
         = benchmark::Counter(double(objects) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_FirstDrawingOfTheSampleMap(benchmark::State& state)
+{
+    headless::Frame frame;
+    ScopedMapModelServices services(MapModelServices {&frame});
+    TimeFirstDrawing(state, kSampleMap);
 }
 BENCHMARK(BM_FirstDrawingOfTheSampleMap)->Unit(benchmark::kMillisecond);
 
@@ -124,26 +132,7 @@ void BM_FirstDrawingOfALargeMap(benchmark::State& state)
 {
     headless::Frame frame;
     ScopedMapModelServices services(MapModelServices {&frame});
-    const std::string file = LargeMap(int(state.range(0)));
-    const int width = 1600, height = 900;
-    std::int64_t objects = 0, labels = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        headless::WholeMapView view;
-        CMapData map(&view);
-        OpenMap(map, file);
-        CWindowSurface surface(true);
-        headless::FitWholeMap(surface, view, *map.GetHeader(), width, height);
-        headless::CountingMonitor monitor;
-        state.ResumeTiming();
-        map.Draw(&surface, &monitor, true);
-        objects = monitor.objects;
-        labels = monitor.labels;
-    }
-    state.counters["objects"] = double(objects);
-    state.counters["labels"] = double(labels);
-    state.counters["objects/s"]
-        = benchmark::Counter(double(objects) * double(state.iterations()), benchmark::Counter::kIsRate);
+    TimeFirstDrawing(state, LargeMap(int(state.range(0))));
 }
 BENCHMARK(BM_FirstDrawingOfALargeMap)->ArgName("copies")->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 
