@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr double kEarthSurfaceKm2 = 5.1e8;
+
 bool ReadJson(const std::string& path, QJsonObject& root, std::string& error)
 {
     QFile file(QString::fromStdString(path));
@@ -178,7 +180,9 @@ bool ReadSampleData(const std::string& folder, SampleData& data, std::string& er
               SampleCountry country;
               country.name = p["name"].toString().toStdString();
               country.isoN3 = p["iso_n3"].toString().toStdString();
-              country.areaKm2 = static_cast<std::int64_t>(p["area_km2"].toDouble(-1));
+              // Any area beyond the Earth's is malformed (and would not convert).
+              const double area = p["area_km2"].toDouble(-1);
+              country.areaKm2 = area >= 0 && area <= kEarthSurfaceKm2 ? static_cast<std::int64_t>(area) : -1;
               country.neighbours = p["neighbours"].toInt(-1);
               if (country.name.empty() || country.areaKm2 < 0 || country.neighbours < 0
                   || !ReadMultiPolygon(g, country.polygons))
