@@ -236,6 +236,7 @@ TEST_F(MapFile, LayerStoragesAreFoundByTheirPrefixInAnyCase)
     CMapData map(nullptr, &messages_);
     map.ReadFile(Path("cases.cfb"));
     EXPECT_EQ(LayerNames(map), (std::vector<std::string> {"Countries"}));
+    EXPECT_TRUE(map.CommandEntries().empty()); // the file has no settings stream
 }
 
 // Layers that compare equal keep their order: the reader takes the storages by their number,

@@ -198,6 +198,9 @@ TEST_F(RemoteLayers, A401AsksForCredentialsAndIsRetriedOnce)
     EXPECT_EQ(r.status, 401);
     EXPECT_EQ(layer.GetSettings().askForCredentials, 1);
     EXPECT_TRUE(r.localFile.empty());
+    // The settings ask for credentials already: a 401 is not retried.
+    EXPECT_EQ(map_.FetchAttachment(layer).status, 401);
+    EXPECT_EQ(host_.app.frame.fetches.size(), 3u);
 }
 
 TEST_F(RemoteLayers, ACompressedReplyIsExpandedFirstAndFailuresLeaveStatus500)
