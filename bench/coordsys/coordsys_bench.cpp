@@ -45,6 +45,9 @@ const Family kFamilies[] = {
     {"equirect", "EQUIRECT", {30}, 10, 5, "+proj=eqc +lat_ts=30 +lon_0=10 +lat_0=5 +R=6378137", 89},
     {"transverse-mercator", "TM", {10}, 0, 0, "+proj=tmerc +approx +lon_0=10 +a=6378137 +b=6356752.314140348",
         80, 3},
+    // 30 degrees either side: Krueger's series beyond the first 3 (PROJ's exact form).
+    {"transverse-mercator-wide", "TM", {10}, 0, 0, "+proj=tmerc +lon_0=10 +a=6378137 +b=6356752.314140348",
+        80, 30},
     // Within the series' reach, and world-wide where the geodesics serve (PROJ keeps to its series).
     {"cassini", "CASSINI", {10}, 0, 0, "+proj=cass +lon_0=10 +a=6378137 +b=6356752.314140348", 80, 1.4},
     {"cassini-world", "CASSINI", {10}, 0, 0, "+proj=cass +lon_0=10 +a=6378137 +b=6356752.314140348", 80},

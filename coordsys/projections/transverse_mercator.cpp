@@ -1,14 +1,22 @@
-// Transverse Mercator: the manual's series on the ellipsoid, the exact formulas on the sphere.
+// Transverse Mercator: the manual's series on the ellipsoid near the central meridian, Krueger's
+// series beyond it, the exact formulas on the sphere.
+#include <cerrno>
 #include <cmath>
 
 #include "coordsys/latitude_series.h"
 #include "coordsys/projection_rules.h"
-#include "coordsys/projections/ellipsoid_functions.h"
 #include "coordsys/projections/inverse_refinement.h"
+#include "coordsys/projections/kruger_series.h"
 #include "coordsys/projections/longitude_difference.h"
 #include "coordsys/projections/setup_checks.h"
 
 namespace {
+
+// The manual's series, in powers of the longitude difference, serve within 3 degrees of the
+// central meridian, where they part from the exact projection by up to 0.1 mm (their easting
+// stops at the fifth power: 0.9 mm at 4 degrees, metres at 20); beyond it Krueger's series do.
+// Where the two meet the grid jumps by 0.1 mm, the scale by 1e-10 and grid north by 1e-7 degrees.
+constexpr double kSeriesReach = 3.0 * kPi / 180.0;
 
 struct TransverseMercatorConstants {
     double lon0; // central meridian
@@ -16,8 +24,11 @@ struct TransverseMercatorConstants {
     double k; // a x combined scale x k0
     double k0;
     double ep2; // e'^2
-    SeriesCoefficients meridian;
-    double m0; // meridian distance of lat0 on a unit semi-major axis
+    // Krueger's series. The meridian distance (unit semi-major axis) comes with them, from the
+    // rectifying latitude in n: the manual's four-term series in e^2 part from the true arc by
+    // up to half a millimetre. The footpoint series in n invert it.
+    KrugerSeries kruger;
+    double m0; // meridian distance of lat0
     SeriesCoefficients footpoint;
 };
 
@@ -63,7 +74,7 @@ void EllipsoidForward(const DerivedConstants& c, CoordinatePair& out, double lon
         * (s.a
             + s.a * a2
                 * ((1.0 - t + cc) / 6.0 + (5.0 - 18.0 * t + t * t + 72.0 * cc - 58.0 * ep2) * a2 / 120.0));
-    const double m = MeridianDistance(tm.meridian, lat, s.sinLat, s.cosLat);
+    const double m = KrugerMeridianDistance(tm.kruger, lat, s.sinLat, s.cosLat);
     const double y = m - tm.m0
         + s.n * s.tanLat * a2
             * (0.5
@@ -78,8 +89,8 @@ void EllipsoidSeriesInverse(const DerivedConstants& c, CoordinatePair& out, cons
 {
     const TransverseMercatorConstants& tm = Constants(c);
     const double es = c.common.es, ep2 = tm.ep2;
-    const double lat1 = LatitudeOfMeridianDistance(
-        tm.meridian, tm.footpoint, es, (in[1] - c.common.falseNorthing) / tm.k + tm.m0);
+    const double lat1 = FootpointLatitude(
+        tm.footpoint, ((in[1] - c.common.falseNorthing) / tm.k + tm.m0) / tm.kruger.rectifyingRadius);
     const double sin1 = std::sin(lat1), cos1 = std::cos(lat1), tan1 = sin1 / cos1;
     const double c1 = ep2 * cos1 * cos1, t1 = tan1 * tan1;
     const double w = 1.0 - es * sin1 * sin1;
@@ -124,24 +135,86 @@ void SphereInverse(const DerivedConstants& c, CoordinatePair& out, const Coordin
     out[1] = Degrees(std::asin(std::sin(d) / std::cosh(x)));
 }
 
+// Whether a longitude difference lies where the manual's series serve.
+bool WithinSeries(double dlon)
+{
+    return std::fabs(dlon) <= kSeriesReach;
+}
+
+void KrugerEllipsoidForward(const DerivedConstants& c, CoordinatePair& out, double dlon, double lat)
+{
+    const TransverseMercatorConstants& tm = Constants(c);
+    const KrugerGrid grid = KrugerForward(tm.kruger, dlon, lat);
+    out[0] = c.common.falseEasting + tm.k * grid.easting;
+    out[1] = c.common.falseNorthing + tm.k * (grid.northing - tm.m0);
+}
+
+void KrugerEllipsoidInverse(const DerivedConstants& c, CoordinatePair& out, const CoordinatePair& in)
+{
+    const TransverseMercatorConstants& tm = Constants(c);
+    const KrugerPosition position = KrugerInverse(
+        tm.kruger, {(in[1] - c.common.falseNorthing) / tm.k + tm.m0, (in[0] - c.common.falseEasting) / tm.k});
+    out[0] = Degrees(ReduceAngle(tm.lon0 + position.dlon));
+    out[1] = Degrees(position.lat);
+}
+
 void Forward(const DerivedConstants& c, CoordinatePair& out, const CoordinatePair& in)
 {
     const double lon = Radians(in[0]), lat = Radians(in[1]);
     if (c.common.e == 0.0) {
         SphereForward(c, out, lon, lat);
-    } else {
-        EllipsoidForward(c, out, lon, lat);
+        return;
     }
+    const double dlon = FromCentralMeridian(Constants(c), lon);
+    if (WithinSeries(dlon)) {
+        EllipsoidForward(c, out, lon, lat);
+    } else {
+        KrugerEllipsoidForward(c, out, dlon, lat);
+    }
+}
+
+// Whether an easting may belong to a position within the series' reach: on the sphere no
+// position within it lies farther from the central meridian than atanh(sin reach) = 0.05238, and
+// on the ellipsoid a few parts in a thousand less.
+bool EastingWithinSeries(const DerivedConstants& c, double x)
+{
+    constexpr double kFarthest = 0.0530;
+    return std::fabs(x - c.common.falseEasting) <= kFarthest * std::fabs(Constants(c).k);
+}
+
+// Whether the forward of a position within the series' reach comes back to the grid point.
+bool Reproduces(const DerivedConstants& c, const CoordinatePair& position, const CoordinatePair& grid)
+{
+    CoordinatePair again {};
+    Forward(c, again, position);
+    return WithinSeries(FromCentralMeridian(Constants(c), Radians(position[0])))
+        && std::hypot(again[0] - grid[0], again[1] - grid[1]) <= 1e-6 * std::fabs(c.common.combinedScale);
 }
 
 void Inverse(const DerivedConstants& c, CoordinatePair& out, const CoordinatePair& in)
 {
     if (c.common.e == 0.0) {
         SphereInverse(c, out, in);
-    } else {
-        EllipsoidSeriesInverse(c, out, in);
-        RefineInverse(c, Forward, EllipsoidSeriesInverse, in, out);
+        return;
     }
+    // Within their reach the series' inverse, refined on their forward, gives the position the
+    // forward puts there; what it makes of points beyond (where it parts from the projection by
+    // metres, or wraps back into the reach) the forward gives away. Krueger's inverse is refined
+    // on his forward too, as it loses accuracy sooner far from the central meridian (1e-4 degrees
+    // at 80).
+    const int error = errno;
+    if (EastingWithinSeries(c, in[0])) {
+        EllipsoidSeriesInverse(c, out, in);
+        if (WithinSeries(FromCentralMeridian(Constants(c), Radians(out[0])))) {
+            RefineInverse(c, Forward, EllipsoidSeriesInverse, in, out);
+            if (Reproduces(c, out, in)) {
+                return;
+            }
+        }
+    }
+    errno = error;
+    KrugerEllipsoidInverse(c, out, in);
+    RefineInverse(c, Forward, KrugerEllipsoidInverse, in, out);
 }
 
 // Point scale, the same in every direction; includes k0.
@@ -149,9 +222,13 @@ double Scale(const DerivedConstants& c, const CoordinatePair& position)
 {
     const TransverseMercatorConstants& tm = Constants(c);
     const double lon = Radians(position[0]), lat = Radians(position[1]);
+    const double dlon = FromCentralMeridian(tm, lon);
     if (c.common.e == 0.0) {
-        const double b = std::cos(lat) * std::sin(FromCentralMeridian(tm, lon));
+        const double b = std::cos(lat) * std::sin(dlon);
         return tm.k0 / std::sqrt(1.0 - b * b);
+    }
+    if (!WithinSeries(dlon)) {
+        return tm.k0 * KrugerScaleAndConvergence(tm.kruger, dlon, lat).scale;
     }
     const SeriesTerms s = Terms(c, lon, lat);
     const double a2 = s.a * s.a, t = s.t, cc = s.c;
@@ -174,6 +251,9 @@ double Convergence(const DerivedConstants& c, const CoordinatePair& position)
         // meridian is degrees off where the sphere's formulas still hold.
         return Degrees(std::atan2(std::sin(dlon) * std::sin(lat), std::cos(dlon)));
     }
+    if (!WithinSeries(dlon)) {
+        return Degrees(KrugerScaleAndConvergence(tm.kruger, dlon, lat).convergence);
+    }
     const double cosLat = std::cos(lat), tanLat = std::tan(lat);
     const double cc = tm.ep2 * cosLat * cosLat;
     const double l2 = dlon * dlon * cosLat * cosLat;
@@ -193,8 +273,8 @@ void SetupTransverseMercator(CoordinateSystem& cs)
     tm.k0 = common.scaleReduction;
     tm.k = common.scaledRadiusReduced;
     tm.ep2 = common.es / (1.0 - common.es);
-    tm.meridian = MeridianDistanceCoefficients(common.es);
-    tm.m0 = MeridianDistance(tm.meridian, tm.lat0, std::sin(tm.lat0), std::cos(tm.lat0));
+    tm.kruger = MakeKrugerSeries(common.e);
+    tm.m0 = KrugerMeridianDistance(tm.kruger, tm.lat0, std::sin(tm.lat0), std::cos(tm.lat0));
     tm.footpoint = FootpointLatitudeCoefficients(common.e);
     cs.operations = {Forward, Inverse, Scale, Scale, Scale, Convergence};
     if (tm.k0 == 0.0) {

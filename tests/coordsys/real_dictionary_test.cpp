@@ -307,6 +307,53 @@ TEST_F(RealDictionaries, AzimuthalEquidistantSystemsAgreeWithProjAcrossTheirArea
     EXPECT_GT(checked, 2);
 }
 
+// How far a system's area of use reaches from its central meridian, degrees.
+double ReachFromCentralMeridian(const SystemRow& s)
+{
+    double reach = 0;
+    for (const CoordinatePair& p : AreaGrid(s, 1)) {
+        reach = std::fmax(reach, std::fabs(std::remainder(p[0] - s.Number("lon0"), 360.0)));
+    }
+    return reach;
+}
+
+// Transverse Mercator systems whose area reaches more than 4 degrees from the central meridian,
+// where the series in the longitude difference part from the projection by over a millimetre
+// (metres at 20 degrees; within 4 the family's own tests cover both sides of their 3-degree seam,
+// and PROJ's database takes a tenth of a second a system).
+TEST_F(RealDictionaries, WideTransverseMercatorSystemsAgreeWithExactProjAcrossTheirAreas)
+{
+    if (!coordsystest::HaveProj() || !testsupport::HaveProgram("projinfo")) {
+        GTEST_SKIP() << "PROJ's programs are not installed";
+    }
+    int checked = 0;
+    for (const SystemRow& s : ReadSystems()) {
+        if (s["projection"] != "TM" || ReachFromCentralMeridian(s) <= 4) {
+            continue;
+        }
+        const std::string& key = s["key"];
+        ForwardComparison c;
+        ASSERT_NO_FATAL_FAILURE(CompareForward(s, c));
+        ASSERT_TRUE(
+            c.proj.find("+proj=tmerc") != std::string::npos || c.proj.find("+proj=utm") != std::string::npos)
+            << key << " " << c.proj;
+        ASSERT_EQ(c.proj.find("+approx"), std::string::npos) << key << " " << c.proj;
+        for (std::size_t i = 0; i < c.positions.size(); ++i) {
+            EXPECT_LT(std::hypot(c.ours[i][0] - c.theirs[i][0], c.ours[i][1] - c.theirs[i][1]), 0.01)
+                << key << " " << c.proj << " at " << c.positions[i][0] << " " << c.positions[i][1];
+        }
+        const std::vector<CoordinatePair> back = RunCsconv("-i " + key, c.theirs);
+        ASSERT_EQ(back.size(), c.positions.size()) << key;
+        for (std::size_t i = 0; i < back.size(); ++i) {
+            // 1e-7 degrees is about 1 cm on the ground.
+            EXPECT_NEAR(back[i][1], c.positions[i][1], 1e-7) << key << " at " << c.theirs[i][0];
+            EXPECT_NEAR(std::remainder(back[i][0] - c.positions[i][0], 360.0), 0.0, 1e-7) << key;
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 100);
+}
+
 TEST_F(RealDictionaries, CylindricalSystemsAgreeWithProjAcrossTheirAreas)
 {
     if (!coordsystest::HaveProj() || !testsupport::HaveProgram("projinfo")) {

@@ -66,6 +66,74 @@ TEST(TransverseMercator, ScaleAndConvergenceAgreeWithProj)
     }
 }
 
+constexpr double kClarke80A = 6378249.145;
+constexpr double kClarke80B = 6356514.870;
+
+// Far from the central meridian, where the series in the longitude difference part from the
+// projection by metres: PROJ's exact transverse Mercator.
+std::vector<FamilyCase> WideTransverseMercatorCases()
+{
+    return {
+        {"thirty-degrees-either-side", MakeSettings("TM", {-8}, 0, 0, 500000, 0, 0.9996, kGrs80A, kGrs80B),
+            "+proj=tmerc +lon_0=-8 +lat_0=0 +k_0=0.9996 +x_0=500000 +y_0=0 " + ProjAxes(kGrs80A, kGrs80B),
+            PositionGrid(-38, 22, -80, 80, 16)},
+        {"southern-origin-clarke-1880",
+            MakeSettings("TM", {30}, 0, -20, 100000, 200000, 1, kClarke80A, kClarke80B),
+            "+proj=tmerc +lon_0=30 +lat_0=-20 +k_0=1 +x_0=100000 +y_0=200000 "
+                + ProjAxes(kClarke80A, kClarke80B),
+            PositionGrid(0, 60, -80, 10, 12)},
+        {"northern-origin-across-the-date-line", MakeSettings("TM", {178}, 0, 45, 0, 0, 0.9999, kIntA, kIntB),
+            "+proj=tmerc +lon_0=178 +lat_0=45 +k_0=0.9999 " + ProjAxes(kIntA, kIntB),
+            PositionGrid(158, 198, 20, 80, 10)},
+    };
+}
+
+TEST(TransverseMercator, FarFromTheCentralMeridianAgreesWithExactProjBothWays)
+{
+    for (const FamilyCase& c : WideTransverseMercatorCases()) {
+        ExpectAgreesWithProj(c);
+    }
+}
+
+TEST(TransverseMercator, FarFromTheCentralMeridianScaleAndConvergenceAgreeWithExactProj)
+{
+    for (const FamilyCase& c : WideTransverseMercatorCases()) {
+        ExpectFactorsAgreeWithProj(c, FactorCheck {});
+    }
+}
+
+TEST(TransverseMercator, SeriesAndExactMeetWithinATenthOfAMillimetre)
+{
+    // The series in the longitude difference serve up to 3 degrees from the central meridian;
+    // either side of that meridian grid, scale and grid north hardly move, and points on both
+    // sides come back.
+    int result = 1;
+    for (const auto& [a, b] : {std::pair {kGrs80A, kGrs80B}, std::pair {kClarke80A, kClarke80B}}) {
+        const CMapProjection projection(MakeSettings("TM", {10}, 0, 40, 500000, 0, 0.9996, a, b), result);
+        ASSERT_EQ(result, 0);
+        const CoordinateSystem& cs = projection.System();
+        for (double lat = -89.0; lat <= 89.0; lat += 4.45) {
+            for (const double side : {-1.0, 1.0}) {
+                const CoordinatePair near {10 + side * (3 - 1e-11), lat}, far {10 + side * (3 + 1e-11), lat};
+                SCOPED_TRACE(std::to_string(far[0]) + " " + std::to_string(lat));
+                const CoordinatePair g1 = coordsystest::ForwardOf(projection, near);
+                const CoordinatePair g2 = coordsystest::ForwardOf(projection, far);
+                EXPECT_LT(std::hypot(g1[0] - g2[0], g1[1] - g2[1]), 1.2e-4);
+                EXPECT_NEAR(
+                    cs.operations.Scale(cs.derived, near), cs.operations.Scale(cs.derived, far), 1e-10);
+                EXPECT_NEAR(cs.operations.Convergence(cs.derived, near),
+                    cs.operations.Convergence(cs.derived, far), 1e-7);
+                // A point within the jump of the seam may come back from its other side.
+                for (const auto& [position, grid] : {std::pair {near, g1}, std::pair {far, g2}}) {
+                    const CoordinatePair back = coordsystest::InverseOf(projection, grid);
+                    EXPECT_NEAR(back[0], position[0], 2e-9);
+                    EXPECT_NEAR(back[1], position[1], 2e-9);
+                }
+            }
+        }
+    }
+}
+
 TEST(TransverseMercator, ManualValues)
 {
     // The manual's worked example: Clarke 1866, central meridian 75 W, k0 = 0.9996.
