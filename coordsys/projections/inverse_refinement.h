@@ -1,7 +1,7 @@
-// Makes a family's series inverse the inverse of its own forward series. The two series are
-// truncated apart: the transverse Mercator's differ by 0.4 mm at 3 degrees from the central
-// meridian, 14 cm at 7 and 1.7 m at 10, which national grids reach. Each correction adds the
-// series inverse's change between the wanted grid point and the forward of the estimate.
+// Makes a family's series inverse the inverse of its own forward series, as the two are
+// truncated apart (the transverse Mercator's classic pair already differ by 0.4 mm at 3 degrees
+// from the central meridian). Each correction adds the series inverse's change between the
+// wanted grid point and the forward of the estimate.
 #pragma once
 
 #include "coordsys/coordinate_system.h"
