@@ -137,7 +137,7 @@ private:
     int Color(CgmColor* field) { return Store(cursor_.Color(), field); }
     int Real(double* field) { return Store(cursor_.Real(), field); }
     int Vdc(double* field) { return Store(cursor_.Vdc(), field); }
-    int SizeBySpecification(int mode, double* field);
+    int SizeByMode(int mode, double* field);
     template <size_t N>
     int VdcValues(std::array<double, N>* field);
 
@@ -185,7 +185,7 @@ int CCgmElementDecoder::RealPrecision(int* field)
     return kCgmBadParameter;
 }
 
-int CCgmElementDecoder::SizeBySpecification(int mode, double* field)
+int CCgmElementDecoder::SizeByMode(int mode, double* field)
 {
     return mode == 1 ? Real(field) : Vdc(field);
 }
@@ -394,11 +394,11 @@ int CCgmElementDecoder::Attribute(int id)
     switch (id) {
     case 1: return Index(&s.lineBundleIndex);
     case 2: return Index(&s.lineType);
-    case 3: return SizeBySpecification(s.lineWidthMode, &s.lineWidth);
+    case 3: return SizeByMode(s.lineWidthMode, &s.lineWidth);
     case 4: return Color(&s.lineColor);
     case 5: return Index(&s.markerBundleIndex);
     case 6: return Index(&s.markerType);
-    case 7: return SizeBySpecification(s.markerSizeMode, &s.markerSize);
+    case 7: return SizeByMode(s.markerSizeMode, &s.markerSize);
     case 8: return Color(&s.markerColor);
     case 9: return Index(&s.textBundleIndex);
     case 10: return Index(&s.textFontIndex);
@@ -437,7 +437,7 @@ int CCgmElementDecoder::Attribute(int id)
         s.edgeType = type;
         return kCgmOk;
     }
-    case 28: return SizeBySpecification(s.edgeWidthMode, &s.edgeWidth);
+    case 28: return SizeByMode(s.edgeWidthMode, &s.edgeWidth);
     case 29: return Color(&s.edgeColor);
     case 30: return Enumerated(0, 1, &s.edgeVisibility);
     case 31: return VdcValues(&s.fillReferencePoint);
