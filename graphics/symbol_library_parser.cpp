@@ -2,6 +2,7 @@
 // whose children are the picture's primitives, in the symbol's unit square.
 #include "graphics/symbol_library.h"
 
+#include "graphics/cgm_control_attributes.h"
 #include "graphics/cgm_parameter_cursor.h"
 #include "graphics/cgm_private_records.h"
 #include "graphics/cgm_reader.h"
@@ -137,17 +138,8 @@ bool CSymbolMetafileParser::Handle(int elementClass, int id)
 
 bool CSymbolMetafileParser::HandleControl(int id)
 {
-    if (!attributes_ || (id != 3 && id != 4))
-        return true;
-    const CgmReaderState& s = reader_.State();
-    if (id == 3 && Indexed()) {
-        attributes_->fill.Edit().SetBackgroundColorIndex(int(s.auxiliaryColor.red));
-        attributes_->text.Edit().SetBackgroundColorIndex(int(s.auxiliaryColor.red));
-    } else if (id == 4) {
-        const int opaque = s.transparency == 0 ? 1 : 0;
-        attributes_->fill.Edit().SetOpaque(opaque);
-        attributes_->text.Edit().SetOpaque(opaque);
-    }
+    if (attributes_)
+        ApplyControlToFillAndText(reader_.State(), id, attributes_->fill, attributes_->text);
     return true;
 }
 

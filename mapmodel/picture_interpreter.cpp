@@ -5,6 +5,7 @@
 #include "mapmodel/picture_interpreter.h"
 
 #include "graphics/attribute_overrides.h"
+#include "graphics/cgm_control_attributes.h"
 #include "graphics/cgm_parameter_cursor.h"
 #include "graphics/cgm_private_records.h"
 #include "graphics/cgm_reader.h"
@@ -365,17 +366,8 @@ bool CLayerPictureInterpreter::Handle(int elementClass, int id)
 
 void CLayerPictureInterpreter::HandleControl(int id)
 {
-    if (!own_)
-        return;
-    const CgmReaderState& s = reader_.State();
-    if (id == 3 && Indexed()) {
-        own_->fill.Edit().SetBackgroundColorIndex(int(s.auxiliaryColor.red));
-        own_->text.Edit().SetBackgroundColorIndex(int(s.auxiliaryColor.red));
-    } else if (id == 4) {
-        const int opaque = s.transparency == 1 ? 0 : 1;
-        own_->fill.Edit().SetOpaque(opaque);
-        own_->text.Edit().SetOpaque(opaque);
-    }
+    if (own_)
+        ApplyControlToFillAndText(reader_.State(), id, own_->fill, own_->text);
 }
 
 FloatPoint CLayerPictureInterpreter::ReadPoint(CCgmParameterCursor& cursor) const

@@ -10,7 +10,7 @@ namespace {
 
 // Parameter layouts by element. S string, I integer, X index, E enumerated, R real, V VDC,
 // P point, C colour (by selection mode), K colour index, D direct colour, W/M/G line width,
-// marker size and edge width (by their specification modes), F the metric scale factor,
+// marker size and edge width (by their modes), F the metric scale factor,
 // L a point count followed by that many points, B the rest as a byte count. '*' repeats
 // what follows it to the end of the parameters.
 struct Layout {
