@@ -1,19 +1,26 @@
 # Helpers shared by the folders' CMakeLists.
 
-# mapdesk_library(NAME DEPS...): the static library of one folder, from every .cpp in it
-# (and its sub-folders), named mapdesk_NAME, with the repository root on the include path.
+# mapdesk_library(NAME DEPS... [EXCLUDE FILE...]): the static library of one folder, from every
+# .cpp, .ui and .qrc in it (and its sub-folders) but the files named after EXCLUDE, named
+# mapdesk_NAME, with the repository root on the include path.
 function(mapdesk_library name)
+  cmake_parse_arguments(arg "" "" "EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.ui ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  foreach(excluded ${arg_EXCLUDE})
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  endforeach()
+  set(deps ${arg_UNPARSED_ARGUMENTS})
   if(sources)
     add_library(mapdesk_${name} STATIC ${sources})
     target_include_directories(mapdesk_${name} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_link_libraries(mapdesk_${name} PUBLIC ${ARGN})
+    target_link_libraries(mapdesk_${name} PUBLIC ${deps})
   else()
     # A folder whose code has not been written yet.
     add_library(mapdesk_${name} INTERFACE)
     target_include_directories(mapdesk_${name} INTERFACE ${PROJECT_SOURCE_DIR})
-    target_link_libraries(mapdesk_${name} INTERFACE ${ARGN})
+    target_link_libraries(mapdesk_${name} INTERFACE ${deps})
   endif()
 endfunction()
 

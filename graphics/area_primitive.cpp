@@ -32,7 +32,7 @@ void CAreaPrimitive::DrawWithOverrides(CGraphicsDevice& device, CAttributeOverri
 }
 
 void CAreaPrimitive::MakeHighlightAttributes(const CHighlightStyle& style, const CGraphicsDevice& device,
-                                             CFillAttributes& fill, CEdgeAttributes& edge) const
+    CFillAttributes& fill, CEdgeAttributes& edge) const
 {
     if (style.GetAreaInteriorStyle() != kInteriorHollow) {
         fill.SetInteriorStyle(style.GetAreaInteriorStyle());
@@ -65,7 +65,7 @@ void CAreaPrimitive::DrawHighlighted(const CHighlightStyle& style, CGraphicsDevi
 
 FloatPoint& CAreaPrimitive::GetLabelPoint(FloatPoint& out) const
 {
-    FloatRect box{};
+    FloatRect box {};
     out = GetBoundingBox(box).Centre();
     return out;
 }
@@ -75,7 +75,8 @@ double CAreaPrimitive::GetArea() const
     return 0;
 }
 
-void CAreaPrimitive::ClipToRect(const FloatRect&, std::vector<FloatPoint>& points, std::vector<int>& counts) const
+void CAreaPrimitive::ClipToRect(
+    const FloatRect&, std::vector<FloatPoint>& points, std::vector<int>& counts) const
 {
     points.clear();
     counts.clear();

@@ -30,11 +30,12 @@ public:
     // 0 for kinds without an area of their own (ellipses, rectangles).
     virtual double GetArea() const;
     // The closed rings of the area clipped to the rectangle; none for ellipses and rectangles.
-    virtual void ClipToRect(const FloatRect& rect, std::vector<FloatPoint>& points, std::vector<int>& counts) const;
+    virtual void ClipToRect(
+        const FloatRect& rect, std::vector<FloatPoint>& points, std::vector<int>& counts) const;
 
     // The temporary fill and edge with which an area is highlighted.
-    void MakeHighlightAttributes(const CHighlightStyle& style, const CGraphicsDevice& device, CFillAttributes& fill,
-                                 CEdgeAttributes& edge) const;
+    void MakeHighlightAttributes(const CHighlightStyle& style, const CGraphicsDevice& device,
+        CFillAttributes& fill, CEdgeAttributes& edge) const;
 
 protected:
     CAreaPrimitive() = default;

@@ -215,25 +215,27 @@ void CTextAttributeOverride::Merge(const CTextAttributes& own)
 
 namespace {
 
-template <typename T>
-std::unique_ptr<T> CloneIfAny(const std::unique_ptr<T>& p)
+template <typename T> std::unique_ptr<T> CloneIfAny(const std::unique_ptr<T>& p)
 {
     return p ? std::make_unique<T>(*p) : nullptr;
 }
 
-template <typename T>
-T& Made(std::unique_ptr<T>& p)
+template <typename T> T& Made(std::unique_ptr<T>& p)
 {
     if (!p)
         p = std::make_unique<T>();
     return *p;
 }
 
-}  // namespace
+} // namespace
 
 CAttributeOverrides::CAttributeOverrides(const CAttributeOverrides& other)
-    : CGraphicAttributes(other), useOwn_(other.useOwn_), line_(CloneIfAny(other.line_)),
-      edge_(CloneIfAny(other.edge_)), fill_(CloneIfAny(other.fill_)), text_(CloneIfAny(other.text_))
+    : CGraphicAttributes(other)
+    , useOwn_(other.useOwn_)
+    , line_(CloneIfAny(other.line_))
+    , edge_(CloneIfAny(other.edge_))
+    , fill_(CloneIfAny(other.fill_))
+    , text_(CloneIfAny(other.text_))
 {
 }
 

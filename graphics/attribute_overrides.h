@@ -129,8 +129,7 @@ public:
     // The attributes a primitive draws with: its own when there is no set in force, else the
     // override of that kind merged with them (without own attributes, the override as it stands).
     // Drawing therefore changes the override objects.
-    template <typename Own>
-    static const Own* Effective(CAttributeOverrides* set, const Own* own)
+    template <typename Own> static const Own* Effective(CAttributeOverrides* set, const Own* own)
     {
         if (!set || set->useOwn_ != 0)
             return own;

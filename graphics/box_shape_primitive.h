@@ -24,9 +24,15 @@ public:
     }
 
 protected:
-    explicit CBoxShapePrimitive(const FloatRect& box) : box_(box) {}
+    explicit CBoxShapePrimitive(const FloatRect& box)
+        : box_(box)
+    {
+    }
     // The box mapped for a transformed hit test, normalised.
-    FloatRect Mapped(float sx, float sy, float dx, float dy) const { return MapBox(box_, sx, sy, dx, dy).Normalised(); }
+    FloatRect Mapped(float sx, float sy, float dx, float dy) const
+    {
+        return MapBox(box_, sx, sy, dx, dy).Normalised();
+    }
 
     FloatRect box_;
 };

@@ -1,8 +1,8 @@
 #include "graphics/cached_font.h"
 
 #include "graphics/font_registry.h"
-#include "platform/text/utf8.h"
 #include "platform/fonts/font_face.h"
+#include "platform/text/utf8.h"
 
 CCachedFont::CCachedFont(std::string faceName, int weight, bool italic, std::unique_ptr<FontFace> font)
     : faceName_(std::move(faceName))

@@ -29,7 +29,8 @@ bool Tame(FloatPoint& p)
 // rectangle, far outside); every visible point belongs inside.
 FloatPoint Inside(const FloatRect& r, double x, double y)
 {
-    return {float(std::clamp(x, double(r.x0), double(r.x1))), float(std::clamp(y, double(r.y0), double(r.y1)))};
+    return {
+        float(std::clamp(x, double(r.x0), double(r.x1))), float(std::clamp(y, double(r.y0), double(r.y1)))};
 }
 
 int Outcode(const FloatRect& r, double x, double y)
@@ -46,7 +47,7 @@ int Outcode(const FloatRect& r, double x, double y)
     return code;
 }
 
-}  // namespace
+} // namespace
 
 SegmentClip LineOutcodeClip(const FloatRect& rect, FloatPoint& p0, FloatPoint& p1)
 {
@@ -108,8 +109,8 @@ int PointCode(const FloatRect& r, FloatPoint p)
 
 // Appends the visible pieces of one polyline. Each segment starts at its own unclipped first point:
 // a segment that goes on from a visible piece starts where the previous one ended unmoved.
-void AppendClippedPolyline(const FloatRect& rect, std::span<const FloatPoint> points, std::vector<FloatPoint>& out,
-                           std::vector<int>& counts)
+void AppendClippedPolyline(const FloatRect& rect, std::span<const FloatPoint> points,
+    std::vector<FloatPoint>& out, std::vector<int>& counts)
 {
     if (points.size() < 2)
         return;
@@ -137,10 +138,10 @@ void AppendClippedPolyline(const FloatRect& rect, std::span<const FloatPoint> po
     }
 }
 
-}  // namespace
+} // namespace
 
 void ClipPolyline(const FloatRect& rect, std::span<const FloatPoint> points, std::vector<FloatPoint>& out,
-                  std::vector<int>& counts)
+    std::vector<int>& counts)
 {
     out.clear();
     counts.clear();
@@ -148,25 +149,25 @@ void ClipPolyline(const FloatRect& rect, std::span<const FloatPoint> points, std
 }
 
 void ClipPolylines(const FloatRect& rect, std::span<const FloatPoint> points, std::span<const int> counts,
-                   std::vector<FloatPoint>& out, std::vector<int>& outCounts)
+    std::vector<FloatPoint>& out, std::vector<int>& outCounts)
 {
     out.clear();
     outCounts.clear();
     ForEachRing(points, counts,
-                [&](std::span<const FloatPoint> line) { AppendClippedPolyline(rect, line, out, outCounts); });
+        [&](std::span<const FloatPoint> line) { AppendClippedPolyline(rect, line, out, outCounts); });
 }
 
 namespace {
 
 // The entering and leaving boundary and parameters of one edge along one axis.
 struct AxisCrossing {
-    double in, out;        // boundary coordinates
-    double tin, tout;      // parameters along the edge
+    double in, out; // boundary coordinates
+    double tin, tout; // parameters along the edge
 };
 
 AxisCrossing CrossAxis(double lo, double hi, double start, double delta)
 {
-    AxisCrossing c{};
+    AxisCrossing c {};
     if (delta > 0 || (delta == 0 && start > hi)) {
         c.in = lo;
         c.out = hi;
@@ -243,7 +244,7 @@ void AppendClippedRing(const FloatRect& rect, std::span<const FloatPoint> ring, 
     }
 }
 
-}  // namespace
+} // namespace
 
 void ClipPolygon(const FloatRect& rect, std::span<const FloatPoint> ring, std::vector<FloatPoint>& out)
 {
@@ -252,7 +253,7 @@ void ClipPolygon(const FloatRect& rect, std::span<const FloatPoint> ring, std::v
 }
 
 void ClipPolygons(const FloatRect& rect, std::span<const FloatPoint> points, std::span<const int> counts,
-                  std::vector<FloatPoint>& out, std::vector<int>& outCounts)
+    std::vector<FloatPoint>& out, std::vector<int>& outCounts)
 {
     out.clear();
     outCounts.clear();

@@ -6,12 +6,11 @@ namespace {
 
 constexpr ColorEntries MakeDefaultColors()
 {
-    ColorEntries c{};
+    ColorEntries c {};
     // 0-15: background, foreground and the primary and secondary colours at full and half strength.
-    const ColorEntry basic[16] = {
-        {255, 255, 255}, {0, 0, 0},     {255, 0, 0},   {0, 255, 0},   {0, 0, 255},     {255, 255, 0},
-        {255, 0, 255},   {0, 255, 255}, {128, 0, 0},   {0, 128, 0},   {0, 0, 128},     {128, 128, 0},
-        {128, 0, 128},   {0, 128, 128}, {128, 128, 128}, {192, 192, 192}};
+    const ColorEntry basic[16] = {{255, 255, 255}, {0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255},
+        {255, 255, 0}, {255, 0, 255}, {0, 255, 255}, {128, 0, 0}, {0, 128, 0}, {0, 0, 128}, {128, 128, 0},
+        {128, 0, 128}, {0, 128, 128}, {128, 128, 128}, {192, 192, 192}};
     for (int i = 0; i < 16; ++i)
         c[size_t(i)] = basic[i];
     // 16-47: a grey ramp from black to white.
@@ -28,7 +27,7 @@ constexpr ColorEntries MakeDefaultColors()
     for (int r = 0; r < 6; ++r)
         for (int g = 0; g < 6; ++g)
             for (int b = 0; b < 6; ++b) {
-                ColorEntry e{uint8_t(r * 51), uint8_t(g * 51), uint8_t(b * 51)};
+                ColorEntry e {uint8_t(r * 51), uint8_t(g * 51), uint8_t(b * 51)};
                 bool taken = (r == 5 && g == 5 && (b == 0 || b == 5)) || r + g + b == 0;
                 if (!taken)
                     c[size_t(i++)] = e;
@@ -39,7 +38,7 @@ constexpr ColorEntries MakeDefaultColors()
     return c;
 }
 
-}  // namespace
+} // namespace
 
 const ColorEntries g_defaultColors = MakeDefaultColors();
 
@@ -64,7 +63,8 @@ int CColorTable::FindNearest(ColorEntry color, int start) const
     int result = 0;
     for (int i = std::max(start, 0); i < kColorCount; ++i) {
         const ColorEntry& e = entries_[size_t(i)];
-        double dr = double(color.red) - e.red, dg = double(color.green) - e.green, db = double(color.blue) - e.blue;
+        double dr = double(color.red) - e.red, dg = double(color.green) - e.green,
+               db = double(color.blue) - e.blue;
         double d = dr * dr + dg * dg + db * db;
         if (d < best) {
             best = d;

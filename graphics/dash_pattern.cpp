@@ -5,11 +5,13 @@ namespace {
 // Added before the whole part of the resolution ratio is taken, so 299/100 counts as 3.
 constexpr double kResampleRounding = 0.5;
 
-}  // namespace
+} // namespace
 
 CDashPattern::CDashPattern(int resolution, int continuous, int stepCount, const int* penDown,
-                           const int* decorations, int decorationSize)
-    : resolution_(resolution), continuous_(continuous), decorationSize_(decorationSize)
+    const int* decorations, int decorationSize)
+    : resolution_(resolution)
+    , continuous_(continuous)
+    , decorationSize_(decorationSize)
 {
     if (stepCount > 0) {
         penDown_.assign(penDown, penDown + stepCount);

@@ -7,16 +7,19 @@
 
 enum DashDecoration : int {
     kDecorationNone = 0,
-    kDecorationAcross = 1,  // a stroke across the line, both sides
-    kDecorationRight = 2,   // on the right of the direction of travel (device y down)
+    kDecorationAcross = 1, // a stroke across the line, both sides
+    kDecorationRight = 2, // on the right of the direction of travel (device y down)
     kDecorationLeft = 3,
 };
 
 class CDashPattern {
 public:
-    explicit CDashPattern(int resolution) : resolution_(resolution) {}
+    explicit CDashPattern(int resolution)
+        : resolution_(resolution)
+    {
+    }
     CDashPattern(int resolution, int continuous, int stepCount, const int* penDown, const int* decorations,
-                 int decorationSize);
+        int decorationSize);
 
     // Replaces the content by the source laid out for this pattern's resolution; the resolution
     // stays.

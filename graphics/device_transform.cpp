@@ -34,7 +34,7 @@ size_t TotalPoints(std::span<const FloatPoint> points, std::span<const int> coun
     return std::min(n, points.size());
 }
 
-}  // namespace
+} // namespace
 
 CDeviceTransform::CDeviceTransform()
 {
@@ -42,9 +42,14 @@ CDeviceTransform::CDeviceTransform()
 }
 
 CDeviceTransform::CDeviceTransform(const CDeviceTransform& other)
-    : world_(other.world_.Normalised()), device_(other.device_.Normalised()), worldOriginX_(other.worldOriginX_),
-      deviceOriginX_(other.deviceOriginX_), worldOriginY_(other.worldOriginY_),
-      deviceOriginY_(other.deviceOriginY_), scaleX_(other.scaleX_), scaleY_(other.scaleY_)
+    : world_(other.world_.Normalised())
+    , device_(other.device_.Normalised())
+    , worldOriginX_(other.worldOriginX_)
+    , deviceOriginX_(other.deviceOriginX_)
+    , worldOriginY_(other.worldOriginY_)
+    , deviceOriginY_(other.deviceOriginY_)
+    , scaleX_(other.scaleX_)
+    , scaleY_(other.scaleY_)
 {
 }
 
@@ -56,7 +61,8 @@ void CDeviceTransform::SetWorldRect(const FloatRect& r, int xSelector, int ySele
     UpdateScales();
 }
 
-void CDeviceTransform::SetWorldRectValues(float x0, float y0, float x1, float y1, int xSelector, int ySelector)
+void CDeviceTransform::SetWorldRectValues(
+    float x0, float y0, float x1, float y1, int xSelector, int ySelector)
 {
     SetWorldRect({x0, y0, x1, y1}, xSelector, ySelector);
 }
@@ -76,10 +82,10 @@ void CDeviceTransform::SetDeviceRectInt(const DevicePixelRect& r, int xSelector,
 
 void CDeviceTransform::UpdateScales()
 {
-    scaleX_ = ScaleOrKeep(Extent(device_.x0, device_.x1, deviceOriginX_), Extent(world_.x0, world_.x1, worldOriginX_),
-                          scaleX_);
-    scaleY_ = ScaleOrKeep(Extent(device_.y0, device_.y1, deviceOriginY_), Extent(world_.y0, world_.y1, worldOriginY_),
-                          scaleY_);
+    scaleX_ = ScaleOrKeep(
+        Extent(device_.x0, device_.x1, deviceOriginX_), Extent(world_.x0, world_.x1, worldOriginX_), scaleX_);
+    scaleY_ = ScaleOrKeep(
+        Extent(device_.y0, device_.y1, deviceOriginY_), Extent(world_.y0, world_.y1, worldOriginY_), scaleY_);
 }
 
 void CDeviceTransform::TransformPoints(std::span<const FloatPoint> points, FloatPoint* out) const
@@ -88,8 +94,8 @@ void CDeviceTransform::TransformPoints(std::span<const FloatPoint> points, Float
         out[i] = Transform(points[i]);
 }
 
-void CDeviceTransform::TransformRings(std::span<const FloatPoint> points, std::span<const int> counts,
-                                      FloatPoint* out) const
+void CDeviceTransform::TransformRings(
+    std::span<const FloatPoint> points, std::span<const int> counts, FloatPoint* out) const
 {
     TransformPoints(points.first(TotalPoints(points, counts)), out);
 }
@@ -100,8 +106,8 @@ void CDeviceTransform::TransformPointsToInt(std::span<const FloatPoint> points, 
         out[i] = TransformToInt(points[i]);
 }
 
-void CDeviceTransform::TransformRingsToInt(std::span<const FloatPoint> points, std::span<const int> counts,
-                                           DevicePoint* out) const
+void CDeviceTransform::TransformRingsToInt(
+    std::span<const FloatPoint> points, std::span<const int> counts, DevicePoint* out) const
 {
     TransformPointsToInt(points.first(TotalPoints(points, counts)), out);
 }
@@ -109,7 +115,7 @@ void CDeviceTransform::TransformRingsToInt(std::span<const FloatPoint> points, s
 FloatRect CDeviceTransform::TransformRect(const FloatRect& r) const
 {
     FloatPoint a = Transform({r.x0, r.y0}), b = Transform({r.x1, r.y1});
-    return FloatRect{a.x, a.y, b.x, b.y}.Normalised();
+    return FloatRect {a.x, a.y, b.x, b.y}.Normalised();
 }
 
 DevicePixelRect CDeviceTransform::TransformRectToInt(const FloatRect& r) const
@@ -121,7 +127,7 @@ DevicePixelRect CDeviceTransform::TransformRectToInt(const FloatRect& r) const
 FloatPoint CDeviceTransform::InverseTransformPoint(FloatPoint d) const
 {
     return {float((double(d.x) - deviceOriginX_) / scaleX_ + worldOriginX_),
-            float((double(d.y) - deviceOriginY_) / scaleY_ + worldOriginY_)};
+        float((double(d.y) - deviceOriginY_) / scaleY_ + worldOriginY_)};
 }
 
 FloatPoint CDeviceTransform::InverseTransformIntPoint(DevicePoint d) const

@@ -57,9 +57,11 @@ public:
 
     // out must hold as many points as the input; it may be the input itself.
     void TransformPoints(std::span<const FloatPoint> points, FloatPoint* out) const;
-    void TransformRings(std::span<const FloatPoint> points, std::span<const int> counts, FloatPoint* out) const;
+    void TransformRings(
+        std::span<const FloatPoint> points, std::span<const int> counts, FloatPoint* out) const;
     void TransformPointsToInt(std::span<const FloatPoint> points, DevicePoint* out) const;
-    void TransformRingsToInt(std::span<const FloatPoint> points, std::span<const int> counts, DevicePoint* out) const;
+    void TransformRingsToInt(
+        std::span<const FloatPoint> points, std::span<const int> counts, DevicePoint* out) const;
     FloatRect TransformRect(const FloatRect& r) const;
     DevicePixelRect TransformRectToInt(const FloatRect& r) const;
     FloatPoint InverseTransformPoint(FloatPoint device) const;
@@ -68,12 +70,12 @@ public:
     FloatPoint Transform(FloatPoint p) const
     {
         return {float((double(p.x) - worldOriginX_) * scaleX_ + deviceOriginX_),
-                float((double(p.y) - worldOriginY_) * scaleY_ + deviceOriginY_)};
+            float((double(p.y) - worldOriginY_) * scaleY_ + deviceOriginY_)};
     }
     DevicePoint TransformToInt(FloatPoint p) const
     {
         return {RoundToDevice((double(p.x) - worldOriginX_) * scaleX_ + deviceOriginX_),
-                RoundToDevice((double(p.y) - worldOriginY_) * scaleY_ + deviceOriginY_)};
+            RoundToDevice((double(p.y) - worldOriginY_) * scaleY_ + deviceOriginY_)};
     }
 
     const FloatRect& GetWorldRect() const { return world_; }
@@ -87,8 +89,8 @@ private:
     // An axis whose world or device extent is zero (or not finite) keeps its previous scale.
     void UpdateScales();
 
-    FloatRect world_{0, 0, 1, 1};
-    FloatRect device_{0, 0, 1, 1};
+    FloatRect world_ {0, 0, 1, 1};
+    FloatRect device_ {0, 0, 1, 1};
     float worldOriginX_ = 0;
     float deviceOriginX_ = 0;
     float worldOriginY_ = 0;

@@ -7,11 +7,13 @@ class CEdgeAttributes : public CLineAttributes {
 public:
     CEdgeAttributes() = default;
     CEdgeAttributes(int type, int colorIndex, int width, int visible)
-        : CLineAttributes(type, colorIndex, width, kWidthLength), visible_(visible)
+        : CLineAttributes(type, colorIndex, width, kWidthLength)
+        , visible_(visible)
     {
     }
     CEdgeAttributes(int type, int colorIndex, int width, int widthMode, int visible)
-        : CLineAttributes(type, colorIndex, width, widthMode), visible_(visible)
+        : CLineAttributes(type, colorIndex, width, widthMode)
+        , visible_(visible)
     {
     }
     CEdgeAttributes(const CEdgeAttributes& other) = default;

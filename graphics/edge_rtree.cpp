@@ -17,11 +17,13 @@ double Area(const FloatRect& r)
 }
 
 // The ten ways of putting two of five entries into one group, in the order that breaks ties.
-constexpr int kPairs[10][2] = {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {1, 2}, {1, 3}, {1, 4}, {2, 3}, {2, 4}, {3, 4}};
+constexpr int kPairs[10][2]
+    = {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {1, 2}, {1, 3}, {1, 4}, {2, 3}, {2, 4}, {3, 4}};
 
-}  // namespace
+} // namespace
 
-CEdgeRTree::CEdgeRTree(const std::vector<FloatPoint>& vertices) : vertices_(&vertices)
+CEdgeRTree::CEdgeRTree(const std::vector<FloatPoint>& vertices)
+    : vertices_(&vertices)
 {
     root_ = NewNode(true);
 }
@@ -37,7 +39,7 @@ int CEdgeRTree::NewNode(bool leaf)
 FloatRect CEdgeRTree::EdgeBox(int edge) const
 {
     const FloatPoint a = (*vertices_)[size_t(edge)], b = (*vertices_)[size_t(edge) + 1];
-    return FloatRect{a.x, a.y, b.x, b.y}.Normalised();
+    return FloatRect {a.x, a.y, b.x, b.y}.Normalised();
 }
 
 FloatRect CEdgeRTree::EntryBox(const Node& node, int slot) const
@@ -58,7 +60,7 @@ void CEdgeRTree::Insert(int edge)
 {
     if (edge < 0 || size_t(edge) + 1 >= vertices_->size())
         return;
-    const Entry e{edge, EdgeBox(edge)};
+    const Entry e {edge, EdgeBox(edge)};
     const bool first = edgeCount_ == 0;
     ++edgeCount_;
     if (first) {
@@ -132,7 +134,7 @@ int CEdgeRTree::Place(int node, const Entry& entry)
     double bestSum = std::numeric_limits<double>::infinity();
     for (int p = 0; p < 10; ++p) {
         FloatRect two = UnionRect(five[kPairs[p][0]].box, five[kPairs[p][1]].box);
-        FloatRect three{};
+        FloatRect three {};
         bool any = false;
         for (int k = 0; k < 5; ++k) {
             if (k == kPairs[p][0] || k == kPairs[p][1])
@@ -176,8 +178,7 @@ void CEdgeRTree::RecomputeBox(int node)
     }
 }
 
-template <typename Visit>
-bool CEdgeRTree::AnyEdge(int node, const FloatRect& query, Visit&& visit) const
+template <typename Visit> bool CEdgeRTree::AnyEdge(int node, const FloatRect& query, Visit&& visit) const
 {
     const Node& n = nodes_[size_t(node)];
     if (!n.box.Meets(query))
@@ -201,7 +202,7 @@ bool CEdgeRTree::ContainsPoint(FloatPoint p) const
         return false;
     const bool leftward = p.x <= rootCentreX_;
     // Every node the ray can cross: its box spans the ray's y and reaches the ray's side.
-    const FloatRect ray = leftward ? FloatRect{root.x0, p.y, p.x, p.y} : FloatRect{p.x, p.y, root.x1, p.y};
+    const FloatRect ray = leftward ? FloatRect {root.x0, p.y, p.x, p.y} : FloatRect {p.x, p.y, root.x1, p.y};
     int winding = 0;
     AnyEdge(root_, ray, [&](int edge) {
         const FloatPoint a = (*vertices_)[size_t(edge)], b = (*vertices_)[size_t(edge) + 1];
@@ -222,7 +223,7 @@ bool CEdgeRTree::IntersectsSegment(FloatPoint a, FloatPoint b) const
 {
     if (edgeCount_ == 0)
         return false;
-    const FloatRect query = FloatRect{a.x, a.y, b.x, b.y}.Normalised();
+    const FloatRect query = FloatRect {a.x, a.y, b.x, b.y}.Normalised();
     return AnyEdge(root_, query, [&](int edge) {
         return SegmentsIntersect((*vertices_)[size_t(edge)], (*vertices_)[size_t(edge) + 1], a, b);
     });

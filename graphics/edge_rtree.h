@@ -28,10 +28,10 @@ public:
 private:
     static constexpr int kFanout = 4;
     struct Node {
-        FloatRect box{};
+        FloatRect box {};
         bool leaf = true;
         // Child node indexes in internal nodes, edge indexes in leaves; -1 is empty.
-        std::array<int, kFanout> entries{-1, -1, -1, -1};
+        std::array<int, kFanout> entries {-1, -1, -1, -1};
     };
     struct Entry {
         int value;
@@ -48,8 +48,7 @@ private:
     int Place(int node, const Entry& entry);
     void RecomputeBox(int node);
 
-    template <typename Visit>
-    bool AnyEdge(int node, const FloatRect& query, Visit&& visit) const;
+    template <typename Visit> bool AnyEdge(int node, const FloatRect& query, Visit&& visit) const;
 
     const std::vector<FloatPoint>* vertices_;
     std::vector<Node> nodes_;

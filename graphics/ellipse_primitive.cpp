@@ -13,7 +13,8 @@ bool CEllipsePrimitive::HitTest(const CPickRegion& region) const
     return region.TestEllipse(box_.Normalised());
 }
 
-bool CEllipsePrimitive::HitTestTransformed(const CPickRegion& region, float sx, float sy, float dx, float dy) const
+bool CEllipsePrimitive::HitTestTransformed(
+    const CPickRegion& region, float sx, float sy, float dx, float dy) const
 {
     return region.TestEllipse(Mapped(sx, sy, dx, dy));
 }

@@ -5,7 +5,10 @@
 
 class CEllipsePrimitive : public CBoxShapePrimitive {
 public:
-    explicit CEllipsePrimitive(const FloatRect& box) : CBoxShapePrimitive(box) {}
+    explicit CEllipsePrimitive(const FloatRect& box)
+        : CBoxShapePrimitive(box)
+    {
+    }
 
     const FloatRect& GetBox() const { return box_; }
 

@@ -4,15 +4,24 @@
 
 #include "graphics/graphic_attributes.h"
 
-enum InteriorStyle : int { kInteriorHollow = 0, kInteriorSolid = 1, kInteriorHatch = 2, kInteriorPattern = 3 };
+enum InteriorStyle : int {
+    kInteriorHollow = 0,
+    kInteriorSolid = 1,
+    kInteriorHatch = 2,
+    kInteriorPattern = 3
+};
 
 class CFillAttributes : public CGraphicAttributes {
 public:
     CFillAttributes() = default;
     CFillAttributes(int interiorStyle, int colorIndex, int hatchIndex, int opaque, int backgroundColorIndex,
-                    int hitTestFill)
-        : interiorStyle_(interiorStyle), colorIndex_(colorIndex), hatchIndex_(hatchIndex), opaque_(opaque),
-          backgroundColorIndex_(backgroundColorIndex), hitTestFill_(hitTestFill)
+        int hitTestFill)
+        : interiorStyle_(interiorStyle)
+        , colorIndex_(colorIndex)
+        , hatchIndex_(hatchIndex)
+        , opaque_(opaque)
+        , backgroundColorIndex_(backgroundColorIndex)
+        , hitTestFill_(hitTestFill)
     {
     }
     CFillAttributes(const CFillAttributes& other) = default;
@@ -34,9 +43,9 @@ public:
 
     bool IsEqual(const CFillAttributes& other) const
     {
-        return interiorStyle_ == other.interiorStyle_ && colorIndex_ == other.colorIndex_ &&
-               hatchIndex_ == other.hatchIndex_ && opaque_ == other.opaque_ &&
-               backgroundColorIndex_ == other.backgroundColorIndex_ && hitTestFill_ == other.hitTestFill_;
+        return interiorStyle_ == other.interiorStyle_ && colorIndex_ == other.colorIndex_
+            && hatchIndex_ == other.hatchIndex_ && opaque_ == other.opaque_
+            && backgroundColorIndex_ == other.backgroundColorIndex_ && hitTestFill_ == other.hitTestFill_;
     }
     void CopyFrom(const CFillAttributes& other)
     {

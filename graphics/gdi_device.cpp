@@ -13,7 +13,7 @@
 
 CGdiDevice* g_currentDevice = nullptr;
 DeviceBuffers g_deviceBuffers;
-const PenDescription g_nullPen{PenStyle::Null, 0, 0};
+const PenDescription g_nullPen {PenStyle::Null, 0, 0};
 bool g_failNextBufferAllocation = false;
 
 namespace {
@@ -129,10 +129,18 @@ void CGdiDevice::EndIfCurrent()
         EndDrawing();
 }
 
-void CGdiDevice::BeginDrawing() {}
-void CGdiDevice::EndDrawing() {}
-void CGdiDevice::ClearWorldRect(const FloatRect*) {}
-void CGdiDevice::ClearRect(const DevicePixelRect*) {}
+void CGdiDevice::BeginDrawing()
+{
+}
+void CGdiDevice::EndDrawing()
+{
+}
+void CGdiDevice::ClearWorldRect(const FloatRect*)
+{
+}
+void CGdiDevice::ClearRect(const DevicePixelRect*)
+{
+}
 
 void CGdiDevice::PrepareContexts()
 {
@@ -277,7 +285,8 @@ void CGdiDevice::RealiseLinePen(const CLineAttributes& attributes)
 
 void CGdiDevice::RealiseEdgePen(const CEdgeAttributes& attributes)
 {
-    edgePen_ = RealisePen(attributes, attributes.GetVisible() != 0, scaleEdgeWidths_ != 0, edgeDash_, edgeOwnDash_);
+    edgePen_ = RealisePen(
+        attributes, attributes.GetVisible() != 0, scaleEdgeWidths_ != 0, edgeDash_, edgeOwnDash_);
 }
 
 void CGdiDevice::RealiseFillBrush(const CFillAttributes& attributes)
@@ -285,13 +294,13 @@ void CGdiDevice::RealiseFillBrush(const CFillAttributes& attributes)
     const ColorRef color = ColorOf(attributes.GetColorIndex());
     switch (attributes.GetInteriorStyle()) {
     case kInteriorSolid:
-        brush_ = BrushDescription{BrushStyle::Solid, color, HatchStyle::Horizontal};
+        brush_ = BrushDescription {BrushStyle::Solid, color, HatchStyle::Horizontal};
         break;
     case kInteriorHatch:
-        brush_ = BrushDescription{BrushStyle::Hatched, color, HatchStyleOf(attributes.GetHatchIndex())};
+        brush_ = BrushDescription {BrushStyle::Hatched, color, HatchStyleOf(attributes.GetHatchIndex())};
         break;
     default:
-        brush_ = BrushDescription{BrushStyle::Null, color, HatchStyle::Horizontal};
+        brush_ = BrushDescription {BrushStyle::Null, color, HatchStyle::Horizontal};
         break;
     }
 }
@@ -301,7 +310,7 @@ void CGdiDevice::RealiseFont(const CTextAttributes& attributes)
     SetRealiseTextFlag(false);
     const double h = attributes.GetHeight();
     const double w = attributes.GetExpansion() == 1.0f ? h : attributes.GetExpansion() * h;
-    FloatPoint up{0, float(h)}, base{float(w), 0};
+    FloatPoint up {0, float(h)}, base {float(w), 0};
     if (attributes.GetAngle() != 0) {
         const double a = attributes.GetAngle() * std::numbers::pi / 180;
         up = {float(-h * std::sin(a)), float(h * std::cos(a))};
@@ -365,8 +374,8 @@ void CGdiDevice::OutputPolyline(std::span<const QPoint> points, bool useEdge)
 {
     EnsureCurrent();
     const bool ownDash = useEdge ? edgeOwnDash_ : lineOwnDash_;
-    const CDashPattern* builtIn = (useEdge ? static_cast<const CLineAttributes&>(CurrentEdge()) : CurrentLine())
-                                      .GetLineType();
+    const CDashPattern* builtIn
+        = (useEdge ? static_cast<const CLineAttributes&>(CurrentEdge()) : CurrentLine()).GetLineType();
     if (!ownDash || !builtIn || builtIn->IsContinuous()) {
         const PenDescription& pen = PenFor(useEdge);
         ForEachTarget([&](CDeviceContext& dc) {
@@ -418,7 +427,7 @@ void CGdiDevice::OutputDashedPolyline(std::span<const QPoint> points, bool useEd
     const int reach = pen.width + pattern->GetDecorationSize() + kDecorationOffset + 2;
     shown.adjust(-reach, -reach, reach, reach);
     const int steps = pattern->GetStepCount();
-    DashWalkState walk{pattern, 0, {}, false, 0, 0, this};
+    DashWalkState walk {pattern, 0, {}, false, 0, 0, this};
     for (size_t i = 0; i + 1 < points.size(); ++i) {
         const QPoint from = points[i], to = points[i + 1];
         const double dx = double(to.x()) - from.x(), dy = double(to.y()) - from.y();
@@ -433,7 +442,8 @@ void CGdiDevice::OutputDashedPolyline(std::span<const QPoint> points, bool useEd
         if (first > 0) {
             // Past the unwalked pixels the pen is where their last step left it.
             walk.step = int((walk.step + first) % steps);
-            const bool down = !pattern->IsContinuous() && pattern->GetPenDown((walk.step + steps - 1) % steps);
+            const bool down
+                = !pattern->IsContinuous() && pattern->GetPenDown((walk.step + steps - 1) % steps);
             if (down && !walk.penDown)
                 walk.dashStart = from;
             walk.penDown = down;
@@ -497,7 +507,8 @@ void CGdiDevice::OutputPolygon(std::span<const QPoint> points, bool withOutline)
 {
     EnsureCurrent();
     const PenDescription& pen = withOutline ? PenFor(true) : g_nullPen;
-    const BrushDescription brush = brush_.value_or(BrushDescription{BrushStyle::Null, 0, HatchStyle::Horizontal});
+    const BrushDescription brush
+        = brush_.value_or(BrushDescription {BrushStyle::Null, 0, HatchStyle::Horizontal});
     ForEachTarget([&](CDeviceContext& dc) {
         SelectAreaBackground(dc);
         dc.SelectPen(pen);
@@ -506,7 +517,8 @@ void CGdiDevice::OutputPolygon(std::span<const QPoint> points, bool withOutline)
     });
 }
 
-void CGdiDevice::OutputPolygonSet(std::span<const QPoint> points, std::span<const int> counts, bool withOutline)
+void CGdiDevice::OutputPolygonSet(
+    std::span<const QPoint> points, std::span<const int> counts, bool withOutline)
 {
     EnsureCurrent();
     if (counts.size() == 1) {
@@ -514,7 +526,8 @@ void CGdiDevice::OutputPolygonSet(std::span<const QPoint> points, std::span<cons
         return;
     }
     const PenDescription& pen = withOutline ? PenFor(true) : g_nullPen;
-    const BrushDescription brush = brush_.value_or(BrushDescription{BrushStyle::Null, 0, HatchStyle::Horizontal});
+    const BrushDescription brush
+        = brush_.value_or(BrushDescription {BrushStyle::Null, 0, HatchStyle::Horizontal});
     ForEachTarget([&](CDeviceContext& dc) {
         SelectAreaBackground(dc);
         dc.SelectPen(pen);
@@ -541,7 +554,8 @@ void CGdiDevice::OutputBoxShape(const DevicePixelRect& r, const DevicePixelRect*
         return;
     }
     const PenDescription& pen = PenFor(true);
-    const BrushDescription brush = brush_.value_or(BrushDescription{BrushStyle::Null, 0, HatchStyle::Horizontal});
+    const BrushDescription brush
+        = brush_.value_or(BrushDescription {BrushStyle::Null, 0, HatchStyle::Horizontal});
     const int style = CurrentFill().GetInteriorStyle();
     ForEachTarget([&](CDeviceContext& dc) {
         if (deviceClip)
@@ -574,7 +588,7 @@ void CGdiDevice::FillPixels(const DevicePixelRect& r)
     const int y0 = std::min(r.y0, r.y1), y1 = std::max(r.y0, r.y1);
     // A box without a pen fills up to one pixel short of its right and bottom edges; drawn so
     // the pixels take the current raster operation, and a highlight drawn twice goes again.
-    const GdiRect box{x0, y0, x1 + 2, y1 + 2};
+    const GdiRect box {x0, y0, x1 + 2, y1 + 2};
     ForEachTarget([&](CDeviceContext& dc) {
         dc.SelectPen(g_nullPen);
         dc.SelectBrush({BrushStyle::Solid, color, HatchStyle::Horizontal});
@@ -586,11 +600,13 @@ void CGdiDevice::OutputText(std::string_view text, DevicePoint point, const Devi
 {
     EnsureCurrent();
     const CTextAttributes& attributes = CurrentText();
-    const unsigned align = TextAlignOf(attributes.GetHorizontalAlignment(), attributes.GetVerticalAlignment());
+    const unsigned align
+        = TextAlignOf(attributes.GetHorizontalAlignment(), attributes.GetVerticalAlignment());
     const ColorRef color = ColorOf(attributes.GetColorIndex());
     const ColorRef background = ColorOf(attributes.GetBackgroundColorIndex());
-    const BackgroundMode mode = attributes.GetOpaque() == 1 ? BackgroundMode::Opaque : BackgroundMode::Transparent;
-    const LogicalFont font = font_.value_or(LogicalFont{});
+    const BackgroundMode mode
+        = attributes.GetOpaque() == 1 ? BackgroundMode::Opaque : BackgroundMode::Transparent;
+    const LogicalFont font = font_.value_or(LogicalFont {});
     ForEachTarget([&](CDeviceContext& dc) {
         if (deviceClip)
             dc.IntersectClipRect(AsGdiRect(*deviceClip));

@@ -117,7 +117,8 @@ public:
     void DrawSymbol(CSymbolDefinition& symbol, FloatPoint position, float scaleX, float scaleY,
         CAttributeOverrides* overrides, bool clip) override;
     void DrawPolylineClipped(std::span<const FloatPoint> points, bool useEdge, bool clip);
-    void DrawPolylinesClipped(std::span<const FloatPoint> points, std::span<const int> counts, bool useEdge, bool clip);
+    void DrawPolylinesClipped(
+        std::span<const FloatPoint> points, std::span<const int> counts, bool useEdge, bool clip);
 
     // Device pixels: no transform, no clip.
     virtual void DrawDevicePolyline(std::span<const DevicePoint> points);
@@ -193,8 +194,7 @@ protected:
 
     // Calls work(dc) on the window context when drawing to the window and on the back buffer's
     // when drawing to it, making the device current first.
-    template <typename Work>
-    void ForEachTarget(Work&& work);
+    template <typename Work> void ForEachTarget(Work&& work);
 
 private:
     struct DashWalkState;
@@ -228,15 +228,14 @@ private:
     double textCellWidth_ = 1.0;
     double textShiftX_ = 0;
     double textShiftY_ = 0;
-    DevicePixelRect clipBox_{};
+    DevicePixelRect clipBox_ {};
     double resolution_ = 0;
     int backgroundColorIndex_ = 49;
     int scaleLineWidths_ = 0;
     int scaleEdgeWidths_ = 0;
 };
 
-template <typename Work>
-void CGdiDevice::ForEachTarget(Work&& work)
+template <typename Work> void CGdiDevice::ForEachTarget(Work&& work)
 {
     EnsureCurrent();
     if (drawToWindow_ && windowContext_)

@@ -15,7 +15,8 @@ namespace {
 
 // The number of points that counts describe, limited to what points holds; counts after the
 // first one that does not fit are dropped.
-std::span<const int> FittingCounts(std::span<const FloatPoint> points, std::span<const int> counts, size_t& total)
+std::span<const int> FittingCounts(
+    std::span<const FloatPoint> points, std::span<const int> counts, size_t& total)
 {
     total = 0;
     size_t n = 0;
@@ -191,7 +192,8 @@ void CGdiDevice::DrawRectangle(const FloatRect& r, bool clip)
         DrawPolygon(ring, clip);
         return;
     }
-    const DevicePixelRect pixels{RoundToDevice(d.x0), RoundToDevice(d.y0), RoundToDevice(d.x1), RoundToDevice(d.y1)};
+    const DevicePixelRect pixels {
+        RoundToDevice(d.x0), RoundToDevice(d.y0), RoundToDevice(d.x1), RoundToDevice(d.y1)};
     const std::optional<DevicePixelRect> deviceClip = DeviceClipFor(r, clip);
     OutputRectangle(pixels, deviceClip ? &*deviceClip : nullptr);
 }
@@ -203,7 +205,8 @@ void CGdiDevice::DrawEllipse(const FloatRect& box, bool clip)
         DrawEllipseAsPolygon(box, clip);
         return;
     }
-    const DevicePixelRect pixels{RoundToDevice(d.x0), RoundToDevice(d.y0), RoundToDevice(d.x1), RoundToDevice(d.y1)};
+    const DevicePixelRect pixels {
+        RoundToDevice(d.x0), RoundToDevice(d.y0), RoundToDevice(d.x1), RoundToDevice(d.y1)};
     const std::optional<DevicePixelRect> deviceClip = DeviceClipFor(box, clip);
     OutputEllipse(pixels, deviceClip ? &*deviceClip : nullptr);
 }
@@ -226,7 +229,7 @@ void CGdiDevice::DrawDeviceText(std::string_view text, DevicePoint point)
 void CGdiDevice::DrawTextAt(std::string_view text, FloatPoint worldAnchor, QPointF deviceAnchor, bool clip)
 {
     const std::array<FloatPoint, 4> corners = CurrentText().GetTextBox(text, worldAnchor);
-    FloatRect box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    FloatRect box {corners[0].x, corners[0].y, corners[0].x, corners[0].y};
     for (const FloatPoint& c : corners)
         box = UnionRect(box, {c.x, c.y, c.x, c.y});
     const FloatRect deviceBox = GetTransform().TransformRect(box);
@@ -235,7 +238,8 @@ void CGdiDevice::DrawTextAt(std::string_view text, FloatPoint worldAnchor, QPoin
         return;
     }
     const QPointF shift = GetTextShift();
-    const DevicePoint anchor{RoundToDevice(deviceAnchor.x() + shift.x()), RoundToDevice(deviceAnchor.y() + shift.y())};
+    const DevicePoint anchor {
+        RoundToDevice(deviceAnchor.x() + shift.x()), RoundToDevice(deviceAnchor.y() + shift.y())};
     std::optional<DevicePixelRect> deviceClip;
     if (clip && !GetClipRect().Normalised().Holds(box))
         deviceClip = GetTransform().TransformRectToInt(GetClipRect());
@@ -259,7 +263,7 @@ void CGdiDevice::DrawSymbol(CSymbolDefinition& symbol, FloatPoint position, floa
     const FloatRect deviceClip = saved.TransformRect(savedClip);
     const FloatPoint a = t.InverseTransformPoint({deviceClip.x0, deviceClip.y0});
     const FloatPoint b = t.InverseTransformPoint({deviceClip.x1, deviceClip.y1});
-    SetClipRect(FloatRect{a.x, a.y, b.x, b.y}.Normalised());
+    SetClipRect(FloatRect {a.x, a.y, b.x, b.y}.Normalised());
     SetRealiseTextFlag(true);
     // The outer mapping comes back even when drawing the definition throws.
     struct Restore {
@@ -272,7 +276,7 @@ void CGdiDevice::DrawSymbol(CSymbolDefinition& symbol, FloatPoint position, floa
             device.SetRealiseTextFlag(true);
             device.SetClipRect(clip);
         }
-    } restore{*this, saved, savedClip};
+    } restore {*this, saved, savedClip};
     symbol.Draw(*this, overrides, clip);
 }
 
@@ -280,7 +284,8 @@ void CGdiDevice::DrawDevicePolyline(std::span<const DevicePoint> points)
 {
     std::vector<QPoint>& pixels = g_deviceBuffers.devicePoints;
     pixels.resize(points.size());
-    std::transform(points.begin(), points.end(), pixels.begin(), [](DevicePoint p) { return QPoint(p.x, p.y); });
+    std::transform(
+        points.begin(), points.end(), pixels.begin(), [](DevicePoint p) { return QPoint(p.x, p.y); });
     OutputPolyline(pixels, false);
 }
 

@@ -35,7 +35,7 @@ double ToDesignUnits(int32_t v)
 
 bool IsUsableTolerance(double tolerance)
 {
-    return tolerance >= 0;  // false for NaN
+    return tolerance >= 0; // false for NaN
 }
 
 int32_t HalfSum(int64_t a, int64_t b)

@@ -30,7 +30,7 @@ public:
 protected:
     CGraphicAttributes() = default;
     // The count is never copied.
-    CGraphicAttributes(const CGraphicAttributes&) {}
+    CGraphicAttributes(const CGraphicAttributes&) { }
     CGraphicAttributes& operator=(const CGraphicAttributes&) { return *this; }
 
 private:
@@ -41,11 +41,16 @@ private:
 // changes. Primitives built so far reference the object, so an edit of an object that a primitive
 // holds goes to a fresh copy and those primitives keep their look. The holder keeps a reference of
 // its own, so the object cannot die under it when the last primitive lets go.
-template <typename T>
-class CurrentAttributes {
+template <typename T> class CurrentAttributes {
 public:
-    CurrentAttributes() : object_(MakeRef<T>()) {}
-    explicit CurrentAttributes(std::unique_ptr<T> object) : object_(object.release()) {}
+    CurrentAttributes()
+        : object_(MakeRef<T>())
+    {
+    }
+    explicit CurrentAttributes(std::unique_ptr<T> object)
+        : object_(object.release())
+    {
+    }
 
     // The object to hand to a primitive (which takes its own reference).
     T* Get() const { return object_.get(); }

@@ -2,7 +2,8 @@
 
 #include "graphics/graphics_device.h"
 
-CGraphicGroup::CGraphicGroup(std::optional<std::string_view> name, std::optional<std::string_view> description)
+CGraphicGroup::CGraphicGroup(
+    std::optional<std::string_view> name, std::optional<std::string_view> description)
 {
     if (name)
         SetName(*name);
@@ -10,7 +11,8 @@ CGraphicGroup::CGraphicGroup(std::optional<std::string_view> name, std::optional
         SetDescription(*description);
 }
 
-CGraphicGroup::CGraphicGroup(const CGraphicGroup& other) : CGraphicObject(other)
+CGraphicGroup::CGraphicGroup(const CGraphicGroup& other)
+    : CGraphicObject(other)
 {
     *this = other;
 }
@@ -89,7 +91,7 @@ void CGraphicGroup::AddChild(std::unique_ptr<CGraphicObject> child, const FloatR
     if (!child)
         return;
     if (box || child->HasGeometry()) {
-        FloatRect childBox{};
+        FloatRect childBox {};
         if (box)
             childBox = *box;
         else
@@ -114,7 +116,7 @@ void CGraphicGroup::RecomputeBox()
     for (const CGraphicObject& child : children_) {
         if (!child.HasGeometry())
             continue;
-        FloatRect childBox{};
+        FloatRect childBox {};
         child.GetBoundingBox(childBox);
         box_ = first ? childBox : UnionRect(box_, childBox);
         first = false;

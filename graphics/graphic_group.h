@@ -64,7 +64,7 @@ private:
     std::optional<std::string> name_;
     std::optional<std::string> description_;
     CObjectList children_;
-    FloatRect box_{};
+    FloatRect box_ {};
     // Whether a child with geometry has set the box since the group was made or emptied; the
     // first such child replaces the box, later ones widen it.
     bool hasBox_ = false;

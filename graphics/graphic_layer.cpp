@@ -87,7 +87,7 @@ void CGraphicLayer::CollectHits(const CPickRegion& region, CHitList& hits)
 {
     if (!IsSelectable())
         return;
-    FloatRect box{};
+    FloatRect box {};
     region.GetBoundingBox(box);
     CGraphicLayerIterator it(*this);
     it.SetFilter(&box);

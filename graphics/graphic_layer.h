@@ -83,7 +83,11 @@ private:
 // and delete the object it was just given and go on.
 class CGraphicLayerIterator {
 public:
-    explicit CGraphicLayerIterator(const CGraphicLayer& layer) : layer_(&layer) { Reset(); }
+    explicit CGraphicLayerIterator(const CGraphicLayer& layer)
+        : layer_(&layer)
+    {
+        Reset();
+    }
 
     void Reset() { next_ = layer_->Objects().First(); }
     // nullptr removes the filter.
@@ -93,6 +97,6 @@ public:
 private:
     const CGraphicLayer* layer_;
     bool filtered_ = false;
-    FloatRect filter_{};
+    FloatRect filter_ {};
     CGraphicObject* next_ = nullptr;
 };

@@ -1,6 +1,8 @@
 #include "graphics/graphic_object.h"
 
-void CGraphicObject::Draw(CGraphicsDevice&, bool) {}
+void CGraphicObject::Draw(CGraphicsDevice&, bool)
+{
+}
 
 void CGraphicObject::DrawGrouped(CGraphicsDevice& device, bool clip)
 {
@@ -12,7 +14,9 @@ bool CGraphicObject::HitTest(const CPickRegion&) const
     return false;
 }
 
-void CGraphicObject::DrawHighlighted(const CHighlightStyle&, CGraphicsDevice&, bool) {}
+void CGraphicObject::DrawHighlighted(const CHighlightStyle&, CGraphicsDevice&, bool)
+{
+}
 
 FloatRect& CGraphicObject::GetBoundingBox(FloatRect& out) const
 {
@@ -22,7 +26,7 @@ FloatRect& CGraphicObject::GetBoundingBox(FloatRect& out) const
 
 bool CGraphicObject::IntersectsRect(const FloatRect& r) const
 {
-    FloatRect box{};
+    FloatRect box {};
     return GetBoundingBox(box).Meets(r);
 }
 

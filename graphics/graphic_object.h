@@ -16,7 +16,7 @@ class CGraphicObject {
 public:
     CGraphicObject() = default;
     // A copy is in no container.
-    CGraphicObject(const CGraphicObject&) {}
+    CGraphicObject(const CGraphicObject&) { }
     CGraphicObject& operator=(const CGraphicObject&) { return *this; }
     virtual ~CGraphicObject() = default;
 

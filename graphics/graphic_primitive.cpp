@@ -6,7 +6,9 @@
 
 std::vector<FloatPoint> g_scratchPoints;
 
-void CGraphicPrimitive::DrawWithOverrides(CGraphicsDevice&, CAttributeOverrides*, bool) {}
+void CGraphicPrimitive::DrawWithOverrides(CGraphicsDevice&, CAttributeOverrides*, bool)
+{
+}
 
 bool CGraphicPrimitive::HitTestTransformed(const CPickRegion&, float, float, float, float) const
 {
@@ -34,7 +36,7 @@ std::span<const FloatPoint> Points(const FloatPoint* p, int n)
     return {p, n > 0 ? size_t(n) : 0};
 }
 
-}  // namespace
+} // namespace
 
 void CGraphicPrimitive::TranslatePoints(const FloatPoint* src, int n, float dx, float dy, FloatPoint* dst)
 {
@@ -51,8 +53,8 @@ void CGraphicPrimitive::RotatePoints(const FloatPoint* src, int n, float radians
     ::RotatePoints(Points(src, n), radians, dst);
 }
 
-void CGraphicPrimitive::ScaleOffsetPoints(const FloatPoint* src, int n, float sx, float sy, float dx, float dy,
-                                          FloatPoint* dst)
+void CGraphicPrimitive::ScaleOffsetPoints(
+    const FloatPoint* src, int n, float sx, float sy, float dx, float dy, FloatPoint* dst)
 {
     ::ScaleOffsetPoints(Points(src, n), sx, sy, dx, dy, dst);
 }
@@ -70,8 +72,8 @@ void CGraphicPrimitive::CopyPoints(const FloatPoint* src, int n, FloatPoint* dst
         GetPointsBoundingBox(src, n, *box);
 }
 
-std::span<const FloatPoint> CGraphicPrimitive::MapToScratch(std::span<const FloatPoint> points, float sx, float sy,
-                                                            float dx, float dy)
+std::span<const FloatPoint> CGraphicPrimitive::MapToScratch(
+    std::span<const FloatPoint> points, float sx, float sy, float dx, float dy)
 {
     FloatPoint* scratch = GetScratchPoints(points.size());
     ::ScaleOffsetPoints(points, sx, sy, dx, dy, scratch);

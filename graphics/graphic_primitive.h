@@ -29,13 +29,13 @@ public:
     static void TranslatePoints(const FloatPoint* src, int n, float dx, float dy, FloatPoint* dst);
     static void ScalePoints(const FloatPoint* src, int n, float sx, float sy, FloatPoint* dst);
     static void RotatePoints(const FloatPoint* src, int n, float radians, FloatPoint* dst);
-    static void ScaleOffsetPoints(const FloatPoint* src, int n, float sx, float sy, float dx, float dy,
-                                  FloatPoint* dst);
+    static void ScaleOffsetPoints(
+        const FloatPoint* src, int n, float sx, float sy, float dx, float dy, FloatPoint* dst);
     static FloatRect& GetPointsBoundingBox(const FloatPoint* points, int n, FloatRect& out);
     static void CopyPoints(const FloatPoint* src, int n, FloatPoint* dst, FloatRect* box);
 
 protected:
     // The geometry mapped into the scratch buffer.
-    static std::span<const FloatPoint> MapToScratch(std::span<const FloatPoint> points, float sx, float sy, float dx,
-                                                   float dy);
+    static std::span<const FloatPoint> MapToScratch(
+        std::span<const FloatPoint> points, float sx, float sy, float dx, float dy);
 };

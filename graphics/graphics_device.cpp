@@ -10,7 +10,10 @@
 #include <numbers>
 #include <vector>
 
-CGraphicsDevice::CGraphicsDevice() : colorTable_(g_colorTable.get()) {}
+CGraphicsDevice::CGraphicsDevice()
+    : colorTable_(g_colorTable.get())
+{
+}
 
 CGraphicsDevice::~CGraphicsDevice()
 {
@@ -29,21 +32,51 @@ void CGraphicsDevice::SetDeviceRect(const FloatRect& r)
     realiseText_ = true;
 }
 
-void CGraphicsDevice::BeginGroup(std::string_view, std::string_view) {}
-void CGraphicsDevice::EndGroup() {}
-void CGraphicsDevice::WriteApplicationData(int, std::span<const uint8_t>) {}
-void CGraphicsDevice::DrawPolyline(std::span<const FloatPoint>, bool) {}
-void CGraphicsDevice::DrawPolylines(std::span<const FloatPoint>, std::span<const int>, bool) {}
-void CGraphicsDevice::DrawPolygon(std::span<const FloatPoint>, bool) {}
-void CGraphicsDevice::DrawPolygonSet(std::span<const FloatPoint>, std::span<const int>, bool) {}
-void CGraphicsDevice::DrawRectangle(const FloatRect&, bool) {}
-void CGraphicsDevice::DrawEllipse(const FloatRect&, bool) {}
-void CGraphicsDevice::DrawText(std::string_view, FloatPoint, bool) {}
-void CGraphicsDevice::DrawSymbol(CSymbolDefinition&, FloatPoint, float, float, CAttributeOverrides*, bool) {}
-void CGraphicsDevice::RealiseLineAttributes(const CLineAttributes&) {}
-void CGraphicsDevice::RealiseEdgeAttributes(const CEdgeAttributes&) {}
-void CGraphicsDevice::RealiseFillAttributes(const CFillAttributes&) {}
-void CGraphicsDevice::RealiseTextAttributes(const CTextAttributes&) {}
+void CGraphicsDevice::BeginGroup(std::string_view, std::string_view)
+{
+}
+void CGraphicsDevice::EndGroup()
+{
+}
+void CGraphicsDevice::WriteApplicationData(int, std::span<const uint8_t>)
+{
+}
+void CGraphicsDevice::DrawPolyline(std::span<const FloatPoint>, bool)
+{
+}
+void CGraphicsDevice::DrawPolylines(std::span<const FloatPoint>, std::span<const int>, bool)
+{
+}
+void CGraphicsDevice::DrawPolygon(std::span<const FloatPoint>, bool)
+{
+}
+void CGraphicsDevice::DrawPolygonSet(std::span<const FloatPoint>, std::span<const int>, bool)
+{
+}
+void CGraphicsDevice::DrawRectangle(const FloatRect&, bool)
+{
+}
+void CGraphicsDevice::DrawEllipse(const FloatRect&, bool)
+{
+}
+void CGraphicsDevice::DrawText(std::string_view, FloatPoint, bool)
+{
+}
+void CGraphicsDevice::DrawSymbol(CSymbolDefinition&, FloatPoint, float, float, CAttributeOverrides*, bool)
+{
+}
+void CGraphicsDevice::RealiseLineAttributes(const CLineAttributes&)
+{
+}
+void CGraphicsDevice::RealiseEdgeAttributes(const CEdgeAttributes&)
+{
+}
+void CGraphicsDevice::RealiseFillAttributes(const CFillAttributes&)
+{
+}
+void CGraphicsDevice::RealiseTextAttributes(const CTextAttributes&)
+{
+}
 
 int CGraphicsDevice::SetRasterOperation(int mode)
 {
@@ -102,7 +135,8 @@ const CColorTable& CGraphicsDevice::GetColorTable() const
     return colorTable_ ? *colorTable_ : CColorTable::Defaults();
 }
 
-void CGraphicsDevice::DrawOutlineText(std::string_view text, const std::array<FloatPoint, 4>& corners, bool clip)
+void CGraphicsDevice::DrawOutlineText(
+    std::string_view text, const std::array<FloatPoint, 4>& corners, bool clip)
 {
     const CFillAttributes savedFill(fill_);
     const CEdgeAttributes savedEdge(edge_);
@@ -137,8 +171,8 @@ void CGraphicsDevice::DrawOutlineText(std::string_view text, const std::array<Fl
     RealiseEdgeAttributes(edge_);
 }
 
-void CGraphicsDevice::DrawOutlineTextHorizontal(std::string_view text, const std::array<FloatPoint, 4>& corners,
-                                                bool clip)
+void CGraphicsDevice::DrawOutlineTextHorizontal(
+    std::string_view text, const std::array<FloatPoint, 4>& corners, bool clip)
 {
     try {
         DrawOutlineGlyphs(text, corners[0], 0, false, clip);
@@ -146,8 +180,8 @@ void CGraphicsDevice::DrawOutlineTextHorizontal(std::string_view text, const std
     }
 }
 
-void CGraphicsDevice::DrawOutlineTextRotated(std::string_view text, const std::array<FloatPoint, 4>& corners,
-                                             bool clip)
+void CGraphicsDevice::DrawOutlineTextRotated(
+    std::string_view text, const std::array<FloatPoint, 4>& corners, bool clip)
 {
     try {
         DrawOutlineGlyphs(text, corners[0], text_.GetAngle() * std::numbers::pi / 180, true, clip);
@@ -155,8 +189,8 @@ void CGraphicsDevice::DrawOutlineTextRotated(std::string_view text, const std::a
     }
 }
 
-void CGraphicsDevice::DrawOutlineGlyphs(std::string_view text, FloatPoint corner, double radians, bool rotate,
-                                        bool clip)
+void CGraphicsDevice::DrawOutlineGlyphs(
+    std::string_view text, FloatPoint corner, double radians, bool rotate, bool clip)
 {
     VerticalMetrics metrics;
     text_.GetScaledVerticalMetrics(metrics);
@@ -176,8 +210,8 @@ void CGraphicsDevice::DrawOutlineGlyphs(std::string_view text, FloatPoint corner
             first = false;
         }
         int pointCount = text_.GetGlyphPointCount(ch), contourCount = text_.GetGlyphContourCount(ch);
-        if (pointCount <= kMaxOutlinePoints && contourCount <= kMaxOutlineContours &&
-            text_.GetGlyphOutline(ch, points, counts) > 0) {
+        if (pointCount <= kMaxOutlinePoints && contourCount <= kMaxOutlineContours
+            && text_.GetGlyphOutline(ch, points, counts) > 0) {
             if (rotate)
                 RotatePoints(std::span<FloatPoint>(points), radians);
             OffsetPoints(points, penX, penY);

@@ -57,7 +57,7 @@ public:
     // Maps the symbol's unit square into place and draws the definition under the override set
     // (which may be null).
     virtual void DrawSymbol(CSymbolDefinition& symbol, FloatPoint position, float scaleX, float scaleY,
-                            CAttributeOverrides* overrides, bool clip);
+        CAttributeOverrides* overrides, bool clip);
 
     // Called with the new attributes whenever the current ones change.
     virtual void RealiseLineAttributes(const CLineAttributes& attributes);
@@ -102,7 +102,8 @@ public:
     // CTextAttributes::GetTextBox (bottom-left, bottom-right, top-right, top-left). Never throws:
     // a failure leaves the rest of the text undrawn.
     void DrawOutlineText(std::string_view text, const std::array<FloatPoint, 4>& corners, bool clip);
-    void DrawOutlineTextHorizontal(std::string_view text, const std::array<FloatPoint, 4>& corners, bool clip);
+    void DrawOutlineTextHorizontal(
+        std::string_view text, const std::array<FloatPoint, 4>& corners, bool clip);
     void DrawOutlineTextRotated(std::string_view text, const std::array<FloatPoint, 4>& corners, bool clip);
     // The ellipse as a 257-point ring through DrawPolygon.
     void DrawEllipseAsPolygon(const FloatRect& box, bool clip);
@@ -124,7 +125,7 @@ private:
     void DrawOutlineGlyphs(std::string_view text, FloatPoint corner, double radians, bool rotate, bool clip);
 
     CDeviceTransform transform_;
-    FloatRect clipRect_{};
+    FloatRect clipRect_ {};
     CLineAttributes line_;
     CEdgeAttributes edge_;
     CFillAttributes fill_;

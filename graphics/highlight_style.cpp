@@ -9,7 +9,8 @@ void CHighlightStyle::DrawObject(CGraphicObject& object, CGraphicsDevice& device
     device.SetRasterOperation(previous);
 }
 
-int CHighlightStyle::HighlightWidth(const CLineAttributes* own, const CGraphicsDevice& device, double factor) const
+int CHighlightStyle::HighlightWidth(
+    const CLineAttributes* own, const CGraphicsDevice& device, double factor) const
 {
     int w = 0;
     if (own) {

@@ -12,7 +12,10 @@ class CLineAttributes : public CGraphicAttributes {
 public:
     CLineAttributes() = default;
     CLineAttributes(int type, int colorIndex, int width, int widthMode)
-        : type_(type), colorIndex_(colorIndex), width_(width), widthMode_(widthMode)
+        : type_(type)
+        , colorIndex_(colorIndex)
+        , width_(width)
+        , widthMode_(widthMode)
     {
     }
     CLineAttributes(const CLineAttributes& other) = default;
@@ -31,8 +34,8 @@ public:
     // Values only; the reference count never takes part.
     bool IsEqual(const CLineAttributes& other) const
     {
-        return type_ == other.type_ && colorIndex_ == other.colorIndex_ && width_ == other.width_ &&
-               widthMode_ == other.widthMode_;
+        return type_ == other.type_ && colorIndex_ == other.colorIndex_ && width_ == other.width_
+            && widthMode_ == other.widthMode_;
     }
     void CopyFrom(const CLineAttributes& other)
     {

@@ -8,8 +8,8 @@ const CLineAttributes* CLinePrimitive::GetEffectiveLineAttributes(CAttributeOver
     return CAttributeOverrides::Effective(overrides, static_cast<const CLineAttributes*>(line_.get()));
 }
 
-void CLinePrimitive::ApplyHighlight(const CHighlightStyle& style, const CGraphicsDevice& device,
-                                    CLineAttributes& line) const
+void CLinePrimitive::ApplyHighlight(
+    const CHighlightStyle& style, const CGraphicsDevice& device, CLineAttributes& line) const
 {
     line.SetType(style.GetLineType());
     line.SetColorIndex(style.GetColorIndex());

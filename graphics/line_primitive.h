@@ -16,7 +16,8 @@ public:
 
     // The temporary line attributes of the highlight: the style's type and colour, pixel width
     // of the own width plus the widening.
-    void ApplyHighlight(const CHighlightStyle& style, const CGraphicsDevice& device, CLineAttributes& line) const;
+    void ApplyHighlight(
+        const CHighlightStyle& style, const CGraphicsDevice& device, CLineAttributes& line) const;
 
 protected:
     CLinePrimitive() = default;

@@ -26,11 +26,18 @@ public:
     CGraphicObject* First() const { return tail_ ? tail_->next_ : nullptr; }
     CGraphicObject* Tail() const { return tail_; }
     // The object after this one, or none after the tail.
-    CGraphicObject* Next(const CGraphicObject* object) const { return object == tail_ ? nullptr : object->next_; }
+    CGraphicObject* Next(const CGraphicObject* object) const
+    {
+        return object == tail_ ? nullptr : object->next_;
+    }
 
     class Iterator {
     public:
-        Iterator(const CObjectList* list, CGraphicObject* at) : list_(list), at_(at) {}
+        Iterator(const CObjectList* list, CGraphicObject* at)
+            : list_(list)
+            , at_(at)
+        {
+        }
         CGraphicObject& operator*() const { return *at_; }
         CGraphicObject* operator->() const { return at_; }
         Iterator& operator++()

@@ -41,9 +41,13 @@ bool CPickRegion::TestEllipse(const FloatRect&) const
     return false;
 }
 
-void CPickRegion::GetBoundingBox(FloatRect&) const {}
+void CPickRegion::GetBoundingBox(FloatRect&) const
+{
+}
 
-void CPickRegion::DrawFeedback(CGraphicsDevice&) const {}
+void CPickRegion::DrawFeedback(CGraphicsDevice&) const
+{
+}
 
 int CPickRegion::SetCentreOnly(int flag)
 {
@@ -88,8 +92,8 @@ bool CRectPickRegion::TestPoint(FloatPoint p) const
 bool CRectPickRegion::SegmentMeets(FloatPoint a, FloatPoint b) const
 {
     const FloatRect& r = rect_;
-    if (std::max(a.x, b.x) < r.x0 || std::min(a.x, b.x) > r.x1 || std::max(a.y, b.y) < r.y0 ||
-        std::min(a.y, b.y) > r.y1)
+    if (std::max(a.x, b.x) < r.x0 || std::min(a.x, b.x) > r.x1 || std::max(a.y, b.y) < r.y0
+        || std::min(a.y, b.y) > r.y1)
         return false;
     if (r.Holds(a) || r.Holds(b))
         return true;
@@ -142,15 +146,16 @@ bool CRectPickRegion::TestPolygon(std::span<const FloatPoint> ring, bool pickIns
     return pickInside ? k != 0 : (k & 1) != 0;
 }
 
-bool CRectPickRegion::TestPolygonSet(std::span<const FloatPoint> points, std::span<const int> counts,
-                                     bool pickInside) const
+bool CRectPickRegion::TestPolygonSet(
+    std::span<const FloatPoint> points, std::span<const int> counts, bool pickInside) const
 {
     if (counts.empty())
         return false;
     if (IsCentreOnly())
         return TestPoint(PolygonSetCentre(points, counts));
     bool meets = false;
-    ForEachRing(points, counts, [&](std::span<const FloatPoint> ring) { meets = meets || PolylineMeets(ring); });
+    ForEachRing(
+        points, counts, [&](std::span<const FloatPoint> ring) { meets = meets || PolylineMeets(ring); });
     return meets || PointInRings(points, counts, {rect_.x0, rect_.y0}, pickInside);
 }
 
@@ -197,7 +202,8 @@ int SetPickAperture(int pixels)
     return previous;
 }
 
-CPointPickRegion::CPointPickRegion(const CGraphicsDevice& device, const DevicePoint* point) : device_(&device)
+CPointPickRegion::CPointPickRegion(const CGraphicsDevice& device, const DevicePoint* point)
+    : device_(&device)
 {
     if (point)
         SetPoint(*point);

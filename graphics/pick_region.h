@@ -19,8 +19,8 @@ public:
     virtual bool TestSegment(FloatPoint a, FloatPoint b) const;
     virtual bool TestPolyline(std::span<const FloatPoint> points) const;
     virtual bool TestPolygon(std::span<const FloatPoint> ring, bool pickInside) const;
-    virtual bool TestPolygonSet(std::span<const FloatPoint> points, std::span<const int> counts,
-                                bool pickInside) const;
+    virtual bool TestPolygonSet(
+        std::span<const FloatPoint> points, std::span<const int> counts, bool pickInside) const;
     virtual bool TestRectangle(const FloatRect& r) const;
     virtual bool TestEllipse(const FloatRect& box) const;
     // The base leaves out unchanged.
@@ -46,14 +46,17 @@ private:
 class CRectPickRegion : public CPickRegion {
 public:
     CRectPickRegion() = default;
-    explicit CRectPickRegion(const FloatRect& r) : rect_(r.Normalised()) {}
+    explicit CRectPickRegion(const FloatRect& r)
+        : rect_(r.Normalised())
+    {
+    }
 
     bool TestPoint(FloatPoint p) const override;
     bool TestSegment(FloatPoint a, FloatPoint b) const override;
     bool TestPolyline(std::span<const FloatPoint> points) const override;
     bool TestPolygon(std::span<const FloatPoint> ring, bool pickInside) const override;
-    bool TestPolygonSet(std::span<const FloatPoint> points, std::span<const int> counts,
-                        bool pickInside) const override;
+    bool TestPolygonSet(
+        std::span<const FloatPoint> points, std::span<const int> counts, bool pickInside) const override;
     bool TestRectangle(const FloatRect& r) const override;
     bool TestEllipse(const FloatRect& box) const override;
     void GetBoundingBox(FloatRect& out) const override { out = rect_; }
@@ -68,7 +71,7 @@ private:
     bool SegmentMeets(FloatPoint a, FloatPoint b) const;
     bool PolylineMeets(std::span<const FloatPoint> points) const;
 
-    FloatRect rect_{};
+    FloatRect rect_ {};
 };
 
 // The size in pixels of all point regions; the square reaches this many pixels times
@@ -88,5 +91,5 @@ public:
 
 private:
     const CGraphicsDevice* device_;
-    DevicePoint point_{};
+    DevicePoint point_ {};
 };

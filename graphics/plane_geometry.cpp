@@ -38,7 +38,7 @@ double EdgeLength(FloatPoint a, FloatPoint b)
     return std::hypot(double(b.x) - a.x, double(b.y) - a.y);
 }
 
-}  // namespace
+} // namespace
 
 int PointSideOfSegment(FloatPoint a, FloatPoint b, FloatPoint p)
 {
@@ -128,7 +128,7 @@ bool InsideByRule(int crossings, bool winding)
     return winding ? crossings != 0 : (crossings & 1) != 0;
 }
 
-}  // namespace
+} // namespace
 
 bool PointInRing(std::span<const FloatPoint> ring, FloatPoint p, bool winding)
 {
@@ -228,7 +228,7 @@ FloatPoint RingLengthWeightedMean(std::span<const FloatPoint> ring)
 int RingPointAtHalfLength(std::span<const FloatPoint> ring, FloatPoint& out)
 {
     if (ring.size() < 2) {
-        out = ring.empty() ? FloatPoint{} : ring[0];
+        out = ring.empty() ? FloatPoint {} : ring[0];
         return 0;
     }
     double half = RingPerimeter(ring) / 2, acc = 0;
@@ -237,7 +237,7 @@ int RingPointAtHalfLength(std::span<const FloatPoint> ring, FloatPoint& out)
         if (acc + e >= half) {
             double f = e > 0 ? (half - acc) / e : 0;
             out = {float(ring[i].x + f * (double(ring[i + 1].x) - ring[i].x)),
-                   float(ring[i].y + f * (double(ring[i + 1].y) - ring[i].y))};
+                float(ring[i].y + f * (double(ring[i + 1].y) - ring[i].y))};
             return int(i);
         }
         acc += e;
@@ -278,13 +278,13 @@ int LargestRingLabelPoint(std::span<const FloatPoint> points, std::span<const in
     return RingLabelPoint(largest, out);
 }
 
-void ArcToPolyline(const FloatRect& box, double startDegrees, double endDegrees, int segments, ArcClosure closure,
-                   std::vector<FloatPoint>& out)
+void ArcToPolyline(const FloatRect& box, double startDegrees, double endDegrees, int segments,
+    ArcClosure closure, std::vector<FloatPoint>& out)
 {
     out.clear();
     double rx = (double(box.x1) - box.x0) / 2, ry = (double(box.y1) - box.y0) / 2;
-    if (rx == 0 || ry == 0 || segments <= 0 || !IsFinite(box) || !std::isfinite(rx) || !std::isfinite(ry) ||
-        !std::isfinite(startDegrees) || !std::isfinite(endDegrees))
+    if (rx == 0 || ry == 0 || segments <= 0 || !IsFinite(box) || !std::isfinite(rx) || !std::isfinite(ry)
+        || !std::isfinite(startDegrees) || !std::isfinite(endDegrees))
         return;
     double cx = box.x0 + rx, cy = box.y0 + ry;
     constexpr double twoPi = 2 * std::numbers::pi;
@@ -297,10 +297,12 @@ void ArcToPolyline(const FloatRect& box, double startDegrees, double endDegrees,
             a1 = a0 + twoPi;
     }
     double step = twoPi / segments;
-    int limit = closure == ArcClosure::Pie ? segments - 2 : closure == ArcClosure::Chord ? segments - 1 : segments;
+    int limit = closure == ArcClosure::Pie ? segments - 2
+        : closure == ArcClosure::Chord     ? segments - 1
+                                           : segments;
     double cs = std::cos(step), sn = std::sin(step);
     double u = rx * std::cos(a0), v = ry * std::sin(a0);
-    FloatPoint first{float(cx + u), float(cy + v)};
+    FloatPoint first {float(cx + u), float(cy + v)};
     out.reserve(size_t(std::min(segments, 4096)) + 1);
     out.push_back(first);
     // The margin keeps rounding from adding a point a hair before the end point.
@@ -312,7 +314,7 @@ void ArcToPolyline(const FloatRect& box, double startDegrees, double endDegrees,
         v = nv;
         out.push_back({float(cx + u), float(cy + v)});
     }
-    out.push_back(full ? first : FloatPoint{float(cx + rx * std::cos(a1)), float(cy + ry * std::sin(a1))});
+    out.push_back(full ? first : FloatPoint {float(cx + rx * std::cos(a1)), float(cy + ry * std::sin(a1))});
     if (closure == ArcClosure::Pie)
         out.push_back({float(cx), float(cy)});
     if (closure != ArcClosure::Open)

@@ -21,7 +21,8 @@ bool SegmentMeetsEllipse(const FloatRect& box, FloatPoint s0, FloatPoint s1);
 int CountRingCrossings(std::span<const FloatPoint> ring, FloatPoint p);
 // winding set: non-zero winding rule; clear: even-odd rule.
 bool PointInRing(std::span<const FloatPoint> ring, FloatPoint p, bool winding);
-bool PointInRings(std::span<const FloatPoint> points, std::span<const int> counts, FloatPoint p, bool winding);
+bool PointInRings(
+    std::span<const FloatPoint> points, std::span<const int> counts, FloatPoint p, bool winding);
 
 double RingArea(std::span<const FloatPoint> ring);
 // Rings whose first point lies inside another ring of the set count as holes.
@@ -43,8 +44,8 @@ enum class ArcClosure { Open = 0, Pie = 1, Chord = 2 };
 
 // Angles in degrees from the positive x axis towards positive y; equal angles give the full
 // ellipse. Replaces out with at most segments + 1 points; out stays empty for a degenerate box.
-void ArcToPolyline(const FloatRect& box, double startDegrees, double endDegrees, int segments, ArcClosure closure,
-                   std::vector<FloatPoint>& out);
+void ArcToPolyline(const FloatRect& box, double startDegrees, double endDegrees, int segments,
+    ArcClosure closure, std::vector<FloatPoint>& out);
 // The closed polyline of segments + 1 points from angle 0; false when nothing was produced.
 bool EllipseToPolyline(const FloatRect& box, int segments, std::vector<FloatPoint>& out);
 

@@ -7,8 +7,7 @@
 #include <span>
 #include <vector>
 
-template <typename Base>
-class CPointArrayPrimitive : public Base {
+template <typename Base> class CPointArrayPrimitive : public Base {
 public:
     const std::vector<FloatPoint>& GetPoints() const { return points_; }
 
@@ -39,7 +38,8 @@ public:
 protected:
     CPointArrayPrimitive() = default;
     // Copies the points; writes their box into box when one is given and there are points.
-    CPointArrayPrimitive(std::span<const FloatPoint> points, FloatRect* box) : points_(points.begin(), points.end())
+    CPointArrayPrimitive(std::span<const FloatPoint> points, FloatRect* box)
+        : points_(points.begin(), points.end())
     {
         if (box && !points_.empty())
             *box = ::GetPointsBoundingBox(points_);

@@ -23,7 +23,8 @@ void RotatePoints(std::span<const FloatPoint> src, double radians, FloatPoint* d
     }
 }
 
-void ScaleOffsetPoints(std::span<const FloatPoint> src, double sx, double sy, double dx, double dy, FloatPoint* dst)
+void ScaleOffsetPoints(
+    std::span<const FloatPoint> src, double sx, double sy, double dx, double dy, FloatPoint* dst)
 {
     for (size_t i = 0; i < src.size(); ++i)
         dst[i] = {float(src[i].x * sx + dx), float(src[i].y * sy + dy)};
@@ -33,7 +34,7 @@ FloatRect GetPointsBoundingBox(std::span<const FloatPoint> points)
 {
     if (points.empty())
         return {};
-    FloatRect box{points[0].x, points[0].y, points[0].x, points[0].y};
+    FloatRect box {points[0].x, points[0].y, points[0].x, points[0].y};
     for (size_t i = 1; i < points.size(); ++i) {
         if (points[i].x < box.x0)
             box.x0 = points[i].x;

@@ -9,7 +9,8 @@ void TranslatePoints(std::span<const FloatPoint> src, double dx, double dy, Floa
 void ScalePoints(std::span<const FloatPoint> src, double sx, double sy, FloatPoint* dst);
 // About the origin: x cos a - y sin a, x sin a + y cos a.
 void RotatePoints(std::span<const FloatPoint> src, double radians, FloatPoint* dst);
-void ScaleOffsetPoints(std::span<const FloatPoint> src, double sx, double sy, double dx, double dy, FloatPoint* dst);
+void ScaleOffsetPoints(
+    std::span<const FloatPoint> src, double sx, double sy, double dx, double dy, FloatPoint* dst);
 // The box of at least one point; all zero for none.
 FloatRect GetPointsBoundingBox(std::span<const FloatPoint> points);
 

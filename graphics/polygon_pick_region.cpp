@@ -4,7 +4,10 @@
 #include "graphics/graphics_device.h"
 #include "graphics/plane_geometry.h"
 
-CPolygonPickRegion::CPolygonPickRegion() : tree_(vertices_) {}
+CPolygonPickRegion::CPolygonPickRegion()
+    : tree_(vertices_)
+{
+}
 
 void CPolygonPickRegion::BeginRing()
 {
@@ -86,8 +89,8 @@ bool CPolygonPickRegion::TestPolygon(std::span<const FloatPoint> ring, bool pick
     return PolylineMeets(ring) || (FirstVertex(first) && PointInRing(ring, first, pickInside));
 }
 
-bool CPolygonPickRegion::TestPolygonSet(std::span<const FloatPoint> points, std::span<const int> counts,
-                                        bool pickInside) const
+bool CPolygonPickRegion::TestPolygonSet(
+    std::span<const FloatPoint> points, std::span<const int> counts, bool pickInside) const
 {
     if (counts.empty() || points.empty())
         return false;
@@ -96,7 +99,8 @@ bool CPolygonPickRegion::TestPolygonSet(std::span<const FloatPoint> points, std:
     if (tree_.ContainsPoint(points[0]))
         return true;
     bool meets = false;
-    ForEachRing(points, counts, [&](std::span<const FloatPoint> ring) { meets = meets || PolylineMeets(ring); });
+    ForEachRing(
+        points, counts, [&](std::span<const FloatPoint> ring) { meets = meets || PolylineMeets(ring); });
     FloatPoint first;
     return meets || (FirstVertex(first) && PointInRings(points, counts, first, pickInside));
 }
@@ -129,7 +133,8 @@ void CPolygonPickRegion::DrawFeedback(CGraphicsDevice& device) const
     device.DrawPolygonSet(vertices_, ringCounts_, true);
 }
 
-CEllipsePickRegion::CEllipsePickRegion(const FloatRect& box, const FloatRect* clip) : box_(box)
+CEllipsePickRegion::CEllipsePickRegion(const FloatRect& box, const FloatRect* clip)
+    : box_(box)
 {
     std::vector<FloatPoint> ring;
     if (!EllipseToPolyline(box, kSegments, ring))

@@ -22,8 +22,8 @@ public:
     bool TestSegment(FloatPoint a, FloatPoint b) const override;
     bool TestPolyline(std::span<const FloatPoint> points) const override;
     bool TestPolygon(std::span<const FloatPoint> ring, bool pickInside) const override;
-    bool TestPolygonSet(std::span<const FloatPoint> points, std::span<const int> counts,
-                        bool pickInside) const override;
+    bool TestPolygonSet(
+        std::span<const FloatPoint> points, std::span<const int> counts, bool pickInside) const override;
     bool TestRectangle(const FloatRect& r) const override;
     bool TestEllipse(const FloatRect& box) const override;
     // The box of the edges; zeros before the first edge.

@@ -15,7 +15,8 @@ bool CPolygonPrimitive::HitTest(const CPickRegion& region) const
     return !points_.empty() && region.TestPolygon(points_, PickInside());
 }
 
-bool CPolygonPrimitive::HitTestTransformed(const CPickRegion& region, float sx, float sy, float dx, float dy) const
+bool CPolygonPrimitive::HitTestTransformed(
+    const CPickRegion& region, float sx, float sy, float dx, float dy) const
 {
     return !points_.empty() && region.TestPolygon(MapToScratch(points_, sx, sy, dx, dy), PickInside());
 }
@@ -36,8 +37,8 @@ double CPolygonPrimitive::GetArea() const
     return RingArea(points_);
 }
 
-void CPolygonPrimitive::ClipToRect(const FloatRect& rect, std::vector<FloatPoint>& points,
-                                   std::vector<int>& counts) const
+void CPolygonPrimitive::ClipToRect(
+    const FloatRect& rect, std::vector<FloatPoint>& points, std::vector<int>& counts) const
 {
     counts.clear();
     ClipPolygon(rect, points_, points);

@@ -20,7 +20,8 @@ public:
     FloatPoint& GetLabelPoint(FloatPoint& out) const override;
     double GetArea() const override;
     // The ring clipped and closed again; none when fewer than three points remain.
-    void ClipToRect(const FloatRect& rect, std::vector<FloatPoint>& points, std::vector<int>& counts) const override;
+    void ClipToRect(
+        const FloatRect& rect, std::vector<FloatPoint>& points, std::vector<int>& counts) const override;
 
 protected:
     void DrawShape(CGraphicsDevice& device, bool clip) override;

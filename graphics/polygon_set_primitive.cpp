@@ -5,8 +5,8 @@
 #include "graphics/pick_region.h"
 #include "graphics/plane_geometry.h"
 
-CPolygonSetPrimitive::CPolygonSetPrimitive(std::span<const FloatPoint> points, std::span<const int> counts,
-                                           FloatRect* box)
+CPolygonSetPrimitive::CPolygonSetPrimitive(
+    std::span<const FloatPoint> points, std::span<const int> counts, FloatRect* box)
 {
     ForEachRing(points, counts, [&](std::span<const FloatPoint> ring) {
         points_.insert(points_.end(), ring.begin(), ring.end());
@@ -26,11 +26,11 @@ bool CPolygonSetPrimitive::HitTest(const CPickRegion& region) const
     return !counts_.empty() && region.TestPolygonSet(points_, counts_, PickInside());
 }
 
-bool CPolygonSetPrimitive::HitTestTransformed(const CPickRegion& region, float sx, float sy, float dx,
-                                              float dy) const
+bool CPolygonSetPrimitive::HitTestTransformed(
+    const CPickRegion& region, float sx, float sy, float dx, float dy) const
 {
-    return !counts_.empty() &&
-           region.TestPolygonSet(MapToScratch(points_, sx, sy, dx, dy), counts_, PickInside());
+    return !counts_.empty()
+        && region.TestPolygonSet(MapToScratch(points_, sx, sy, dx, dy), counts_, PickInside());
 }
 
 std::unique_ptr<CGraphicObject> CPolygonSetPrimitive::Clone() const
@@ -49,8 +49,8 @@ double CPolygonSetPrimitive::GetArea() const
     return RingsAreaWithHoles(points_, counts_);
 }
 
-void CPolygonSetPrimitive::ClipToRect(const FloatRect& rect, std::vector<FloatPoint>& points,
-                                      std::vector<int>& counts) const
+void CPolygonSetPrimitive::ClipToRect(
+    const FloatRect& rect, std::vector<FloatPoint>& points, std::vector<int>& counts) const
 {
     ClipPolygons(rect, points_, counts_, points, counts);
 }

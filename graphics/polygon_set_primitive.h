@@ -8,7 +8,8 @@ class CPolygonSetPrimitive : public CPointArrayPrimitive<CAreaPrimitive> {
 public:
     // Copies the counts and their points; negative counts become 0 and counts that run past the
     // points are cut, so the stored set is always consistent.
-    CPolygonSetPrimitive(std::span<const FloatPoint> points, std::span<const int> counts, FloatRect* box = nullptr);
+    CPolygonSetPrimitive(
+        std::span<const FloatPoint> points, std::span<const int> counts, FloatRect* box = nullptr);
 
     const std::vector<int>& GetCounts() const { return counts_; }
     int GetRingCount() const { return int(counts_.size()); }
@@ -20,7 +21,8 @@ public:
     bool HasGeometry() const override { return !points_.empty(); }
     FloatPoint& GetLabelPoint(FloatPoint& out) const override;
     double GetArea() const override;
-    void ClipToRect(const FloatRect& rect, std::vector<FloatPoint>& points, std::vector<int>& counts) const override;
+    void ClipToRect(
+        const FloatRect& rect, std::vector<FloatPoint>& points, std::vector<int>& counts) const override;
 
 protected:
     void DrawShape(CGraphicsDevice& device, bool clip) override;

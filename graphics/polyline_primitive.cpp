@@ -34,8 +34,8 @@ bool CPolylinePrimitive::HitTest(const CPickRegion& region) const
     return !points_.empty() && region.TestPolyline(points_);
 }
 
-bool CPolylinePrimitive::HitTestTransformed(const CPickRegion& region, float sx, float sy, float dx,
-                                            float dy) const
+bool CPolylinePrimitive::HitTestTransformed(
+    const CPickRegion& region, float sx, float sy, float dx, float dy) const
 {
     return !points_.empty() && region.TestPolyline(MapToScratch(points_, sx, sy, dx, dy));
 }

@@ -14,7 +14,7 @@ std::string Number(double v)
     return std::string(buffer, result.ptr);
 }
 
-}  // namespace
+} // namespace
 
 std::string RecordedOperation::Describe() const
 {
@@ -33,8 +33,8 @@ std::string RecordedOperation::Describe() const
             s << ' ' << c;
     }
     if (name == "DrawRectangle" || name == "DrawEllipse" || name == "SetDeviceRect")
-        s << " [" << Number(rect.x0) << ' ' << Number(rect.y0) << ' ' << Number(rect.x1) << ' ' << Number(rect.y1)
-          << ']';
+        s << " [" << Number(rect.x0) << ' ' << Number(rect.y0) << ' ' << Number(rect.x1) << ' '
+          << Number(rect.y1) << ']';
     if (name == "DrawSymbol")
         s << " at (" << Number(position.x) << ' ' << Number(position.y) << ") scale " << Number(scaleX) << ' '
           << Number(scaleY);
@@ -128,7 +128,8 @@ void CRecordingDevice::DrawPolyline(std::span<const FloatPoint> points, bool cli
     Record("DrawPolyline", clip).points = MapAll(points);
 }
 
-void CRecordingDevice::DrawPolylines(std::span<const FloatPoint> points, std::span<const int> counts, bool clip)
+void CRecordingDevice::DrawPolylines(
+    std::span<const FloatPoint> points, std::span<const int> counts, bool clip)
 {
     RecordedOperation& op = Record("DrawPolylines", clip);
     op.points = MapAll(points);
@@ -140,7 +141,8 @@ void CRecordingDevice::DrawPolygon(std::span<const FloatPoint> ring, bool clip)
     Record("DrawPolygon", clip).points = MapAll(ring);
 }
 
-void CRecordingDevice::DrawPolygonSet(std::span<const FloatPoint> points, std::span<const int> counts, bool clip)
+void CRecordingDevice::DrawPolygonSet(
+    std::span<const FloatPoint> points, std::span<const int> counts, bool clip)
 {
     RecordedOperation& op = Record("DrawPolygonSet", clip);
     op.points = MapAll(points);
@@ -166,7 +168,7 @@ void CRecordingDevice::DrawText(std::string_view text, FloatPoint anchor, bool c
 }
 
 void CRecordingDevice::DrawSymbol(CSymbolDefinition& symbol, FloatPoint position, float scaleX, float scaleY,
-                                  CAttributeOverrides* overrides, bool clip)
+    CAttributeOverrides* overrides, bool clip)
 {
     RecordedOperation& op = Record("DrawSymbol", clip);
     op.text = std::string(symbol.GetName());

@@ -10,15 +10,15 @@
 #include <vector>
 
 struct RecordedOperation {
-    std::string name;       // the operation, as "DrawPolygon" or "RealiseFill"
+    std::string name; // the operation, as "DrawPolygon" or "RealiseFill"
     std::vector<FloatPoint> points;
     std::vector<int> counts;
-    FloatRect rect{};
-    std::string text;       // text, group name, or the attribute values
+    FloatRect rect {};
+    std::string text; // text, group name, or the attribute values
     std::string description;
-    int value = 0;          // raster operation, application-data identifier
+    int value = 0; // raster operation, application-data identifier
     bool clip = false;
-    FloatPoint position{};
+    FloatPoint position {};
     float scaleX = 0;
     float scaleY = 0;
 
@@ -51,7 +51,7 @@ public:
     void DrawEllipse(const FloatRect& box, bool clip) override;
     void DrawText(std::string_view text, FloatPoint anchor, bool clip) override;
     void DrawSymbol(CSymbolDefinition& symbol, FloatPoint position, float scaleX, float scaleY,
-                    CAttributeOverrides* overrides, bool clip) override;
+        CAttributeOverrides* overrides, bool clip) override;
     void RealiseLineAttributes(const CLineAttributes& attributes) override;
     void RealiseEdgeAttributes(const CEdgeAttributes& attributes) override;
     void RealiseFillAttributes(const CFillAttributes& attributes) override;

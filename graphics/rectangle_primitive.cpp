@@ -4,7 +4,7 @@
 #include "graphics/pick_region.h"
 
 CRectanglePrimitive::CRectanglePrimitive(float x0, float y0, float x1, float y1)
-    : CBoxShapePrimitive(FloatRect{x0, y0, x1, y1}.Normalised())
+    : CBoxShapePrimitive(FloatRect {x0, y0, x1, y1}.Normalised())
 {
 }
 
@@ -18,8 +18,8 @@ bool CRectanglePrimitive::HitTest(const CPickRegion& region) const
     return region.TestRectangle(box_.Normalised());
 }
 
-bool CRectanglePrimitive::HitTestTransformed(const CPickRegion& region, float sx, float sy, float dx,
-                                             float dy) const
+bool CRectanglePrimitive::HitTestTransformed(
+    const CPickRegion& region, float sx, float sy, float dx, float dy) const
 {
     return region.TestRectangle(Mapped(sx, sy, dx, dy));
 }

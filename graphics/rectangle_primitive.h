@@ -8,7 +8,10 @@ public:
     // From two corners: stored normalised.
     CRectanglePrimitive(float x0, float y0, float x1, float y1);
     // From a record: stored as given.
-    explicit CRectanglePrimitive(const FloatRect& rect) : CBoxShapePrimitive(rect) {}
+    explicit CRectanglePrimitive(const FloatRect& rect)
+        : CBoxShapePrimitive(rect)
+    {
+    }
 
     const FloatRect& GetRect() const { return box_; }
 

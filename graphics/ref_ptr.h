@@ -5,16 +5,27 @@
 
 #include <utility>
 
-template <typename T>
-class RefPtr {
+template <typename T> class RefPtr {
 public:
     RefPtr() = default;
-    RefPtr(std::nullptr_t) {}
-    explicit RefPtr(T* object) : object_(object) { Acquire(); }
-    RefPtr(const RefPtr& other) : object_(other.object_) { Acquire(); }
-    RefPtr(RefPtr&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
+    RefPtr(std::nullptr_t) { }
+    explicit RefPtr(T* object)
+        : object_(object)
+    {
+        Acquire();
+    }
+    RefPtr(const RefPtr& other)
+        : object_(other.object_)
+    {
+        Acquire();
+    }
+    RefPtr(RefPtr&& other) noexcept
+        : object_(std::exchange(other.object_, nullptr))
+    {
+    }
     template <typename U>
-    RefPtr(const RefPtr<U>& other) : object_(other.get())
+    RefPtr(const RefPtr<U>& other)
+        : object_(other.get())
     {
         Acquire();
     }
@@ -49,8 +60,7 @@ private:
 };
 
 // A new reference-counted object held by its first reference.
-template <typename T, typename... Args>
-RefPtr<T> MakeRef(Args&&... args)
+template <typename T, typename... Args> RefPtr<T> MakeRef(Args&&... args)
 {
     return RefPtr<T>(new T(std::forward<Args>(args)...));
 }

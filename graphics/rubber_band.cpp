@@ -46,10 +46,11 @@ DevicePixelRect CRubberBand::GetRect() const
         std::max(anchor_.y, current_.y)};
 }
 
-void CRubberBand::Draw() {}
+void CRubberBand::Draw()
+{
+}
 
-template <typename DrawShape>
-void CRubberBand::DrawInXor(DrawShape&& drawShape)
+template <typename DrawShape> void CRubberBand::DrawInXor(DrawShape&& drawShape)
 {
     if (!device_)
         return;
@@ -87,7 +88,8 @@ void CRubberBandCircle::Draw()
     DrawInXor([&] {
         const CEdgeAttributes savedEdge(device_->GetEdgeAttributes());
         const CFillAttributes savedFill(device_->GetFillAttributes());
-        device_->SetEdgeAttributes(CEdgeAttributes(line_.GetType(), line_.GetColorIndex(), line_.GetWidth(), 1));
+        device_->SetEdgeAttributes(
+            CEdgeAttributes(line_.GetType(), line_.GetColorIndex(), line_.GetWidth(), 1));
         CFillAttributes hollow(savedFill);
         hollow.SetInteriorStyle(kInteriorHollow);
         device_->SetFillAttributes(hollow);

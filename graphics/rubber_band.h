@@ -34,14 +34,13 @@ public:
 protected:
     // The frame of every shape: exclusive-or mode and the band's line attributes around drawShape,
     // the device's own restored afterwards.
-    template <typename DrawShape>
-    void DrawInXor(DrawShape&& drawShape);
+    template <typename DrawShape> void DrawInXor(DrawShape&& drawShape);
 
     CGdiDevice* device_;
     bool visible_ = false;
     DevicePoint anchor_;
     DevicePoint current_;
-    CLineAttributes line_{0, 48, 0, kWidthLength};
+    CLineAttributes line_ {0, 48, 0, kWidthLength};
 };
 
 class CRubberBandRect : public CRubberBand {

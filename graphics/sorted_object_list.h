@@ -44,7 +44,11 @@ private:
 // Walks a sorted list forward or backward. Not told of changes to the list.
 class CSortedObjectListIterator {
 public:
-    explicit CSortedObjectListIterator(const CSortedObjectList& list) : list_(&list), current_(list.GetHead()) {}
+    explicit CSortedObjectListIterator(const CSortedObjectList& list)
+        : list_(&list)
+        , current_(list.GetHead())
+    {
+    }
 
     void ResetToHead() { current_ = list_->GetHead(); }
     void ResetToTail() { current_ = list_->GetTail(); }

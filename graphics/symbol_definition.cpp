@@ -22,7 +22,11 @@ std::string_view FirstCharacters(std::string_view text, size_t n)
 // Restores a text attribute's height however the drawing ends.
 class HeightRestorer {
 public:
-    HeightRestorer(CTextAttributes& attributes) : attributes_(attributes), height_(attributes.GetHeight()) {}
+    HeightRestorer(CTextAttributes& attributes)
+        : attributes_(attributes)
+        , height_(attributes.GetHeight())
+    {
+    }
     ~HeightRestorer()
     {
         if (changed_)
@@ -40,14 +44,19 @@ private:
     bool changed_ = false;
 };
 
-}  // namespace
+} // namespace
 
 CSymbolDefinition::CSymbolDefinition(std::string_view name, CSymbolLibrary* owner)
-    : CGraphicGroup(name, std::nullopt), owner_(owner)
+    : CGraphicGroup(name, std::nullopt)
+    , owner_(owner)
 {
 }
 
-CSymbolDefinition::CSymbolDefinition(const CSymbolDefinition& other) : CGraphicGroup(other), owner_(other.owner_) {}
+CSymbolDefinition::CSymbolDefinition(const CSymbolDefinition& other)
+    : CGraphicGroup(other)
+    , owner_(other.owner_)
+{
+}
 
 CSymbolLibrary* CSymbolDefinition::SetOwner(CSymbolLibrary* owner)
 {
@@ -96,8 +105,8 @@ void CSymbolDefinition::Draw(CGraphicsDevice& device, CAttributeOverrides* overr
     }
 }
 
-void CSymbolDefinition::DrawPlaceholder(CGraphicsDevice& device, CGraphicObject& child,
-                                        CAttributeOverrides* overrides, bool clip)
+void CSymbolDefinition::DrawPlaceholder(
+    CGraphicsDevice& device, CGraphicObject& child, CAttributeOverrides* overrides, bool clip)
 {
     auto& placeholder = static_cast<CTextStringPrimitive&>(child);
     CTextAttributes* attributes = placeholder.GetTextAttributes();
@@ -117,7 +126,8 @@ void CSymbolDefinition::DrawPlaceholder(CGraphicsDevice& device, CGraphicObject&
     substitute.DrawWithOverrides(device, overrides, clip);
 }
 
-bool CSymbolDefinition::HitTest(const CPickRegion& region, FloatPoint position, float scaleX, float scaleY) const
+bool CSymbolDefinition::HitTest(
+    const CPickRegion& region, FloatPoint position, float scaleX, float scaleY) const
 {
     const float ox = position.x - 0.5f * scaleX, oy = position.y - 0.5f * scaleY;
     for (const CGraphicObject& child : Children())

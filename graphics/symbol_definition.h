@@ -45,7 +45,8 @@ public:
     bool IsPlaceholder(const CGraphicObject& child) const;
 
 private:
-    void DrawPlaceholder(CGraphicsDevice& device, CGraphicObject& child, CAttributeOverrides* overrides, bool clip);
+    void DrawPlaceholder(
+        CGraphicsDevice& device, CGraphicObject& child, CAttributeOverrides* overrides, bool clip);
 
     CSymbolLibrary* owner_;
     int refCount_ = 0;

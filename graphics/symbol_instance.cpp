@@ -4,21 +4,24 @@
 #include "graphics/highlight_style.h"
 
 CSymbolInstance::CSymbolInstance(CSymbolDefinition* symbol, FloatPoint position, float scaleX, float scaleY)
-    : symbol_(symbol), position_(position), scaleX_(scaleX), scaleY_(scaleY)
+    : symbol_(symbol)
+    , position_(position)
+    , scaleX_(scaleX)
+    , scaleY_(scaleY)
 {
 }
 
 FloatRect CSymbolInstance::GetPlacedSquare() const
 {
     return {position_.x - 0.5f * scaleX_, position_.y - 0.5f * scaleY_, position_.x + 0.5f * scaleX_,
-            position_.y + 0.5f * scaleY_};
+        position_.y + 0.5f * scaleY_};
 }
 
 void CSymbolInstance::Draw(CGraphicsDevice& device, bool clip)
 {
     if (!symbol_)
         return;
-    FloatRect box{};
+    FloatRect box {};
     const bool childClip = clip && !device.GetClipRect().Holds(GetBoundingBox(box));
     if (CAttributeOverrides* own = GetOverrides()) {
         device.DrawSymbol(*symbol_, position_, scaleX_, scaleY_, own, childClip);
@@ -57,17 +60,17 @@ FloatRect& CSymbolInstance::GetBoundingBox(FloatRect& out) const
 {
     if (!symbol_)
         return out;
-    FloatRect b{};
+    FloatRect b {};
     symbol_->GetBoundingBox(b);
-    out = FloatRect{position_.x + (b.x0 - 0.5f) * scaleX_, position_.y + (b.y0 - 0.5f) * scaleY_,
-                    position_.x + (b.x1 - 0.5f) * scaleX_, position_.y + (b.y1 - 0.5f) * scaleY_}
+    out = FloatRect {position_.x + (b.x0 - 0.5f) * scaleX_, position_.y + (b.y0 - 0.5f) * scaleY_,
+        position_.x + (b.x1 - 0.5f) * scaleX_, position_.y + (b.y1 - 0.5f) * scaleY_}
               .Normalised();
     return out;
 }
 
 bool CSymbolInstance::IntersectsRect(const FloatRect& r) const
 {
-    FloatRect box{};
+    FloatRect box {};
     return GetBoundingBox(box).Meets(r);
 }
 

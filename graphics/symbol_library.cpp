@@ -1,7 +1,7 @@
 #include "graphics/symbol_library.h"
 
-#include "graphics/cgm_name_list.h"
-#include "graphics/cgm_reader.h"
+#include "graphics/cgm/cgm_name_list.h"
+#include "graphics/cgm/cgm_reader.h"
 #include "graphics/symbol_definition.h"
 
 const std::string_view kSymbolLibrarySignature = "MapDesk symbol library";
@@ -11,11 +11,16 @@ namespace {
 int LoadResultOfReaderCode(int code)
 {
     switch (code) {
-    case kCgmOk: return 0;
-    case kCgmOutOfMemory: return -1;
-    case kCgmNoSuchFile: return -2;
-    case kCgmCannotOpen: return -3;
-    default: return -4;
+    case kCgmOk:
+        return 0;
+    case kCgmOutOfMemory:
+        return -1;
+    case kCgmNoSuchFile:
+        return -2;
+    case kCgmCannotOpen:
+        return -3;
+    default:
+        return -4;
     }
 }
 
@@ -24,9 +29,10 @@ CSymbolDefinition* AsSymbol(CGraphicObject* object)
     return static_cast<CSymbolDefinition*>(object);
 }
 
-}  // namespace
+} // namespace
 
-CSymbolLibrary::CSymbolLibrary(const std::string& fileName, int* result) : fileName_(fileName)
+CSymbolLibrary::CSymbolLibrary(const std::string& fileName, int* result)
+    : fileName_(fileName)
 {
     int code = kCgmOk;
     {
@@ -63,7 +69,7 @@ void CSymbolLibrary::Add(CSymbolDefinition* symbol)
 {
     if (!symbol)
         return;
-    symbols_.Append(std::unique_ptr<CGraphicObject>(symbol));  // the list's link stands for our reference
+    symbols_.Append(std::unique_ptr<CGraphicObject>(symbol)); // the list's link stands for our reference
     symbol->SetOwner(this);
     symbol->AddRef();
 }
@@ -82,7 +88,8 @@ int CSymbolLibrary::Remove(CSymbolDefinition* symbol)
 }
 
 CSymbolLibraryIterator::CSymbolLibraryIterator(const CSymbolLibrary& library)
-    : library_(library), next_(library.symbols_.First())
+    : library_(library)
+    , next_(library.symbols_.First())
 {
 }
 

@@ -14,19 +14,28 @@ std::string_view CutFaceName(std::string_view name)
     return Utf8Prefix(name, kMaxFaceNameBytes);
 }
 
-}  // namespace
+} // namespace
 
-CTextAttributes::CTextAttributes() : faceName_(g_defaultFaceName)
+CTextAttributes::CTextAttributes()
+    : faceName_(g_defaultFaceName)
 {
     LookUpFont();
 }
 
-CTextAttributes::CTextAttributes(std::string_view faceName, int weight, int italic, float height, float expansion,
-                                 float angle, int colorIndex, int opaque, int backgroundColorIndex,
-                                 int horizontalAlignment, int verticalAlignment)
-    : faceName_(CutFaceName(faceName)), weight_(weight), italic_(italic), height_(height), expansion_(expansion),
-      angle_(angle), colorIndex_(colorIndex), opaque_(opaque), backgroundColorIndex_(backgroundColorIndex),
-      horizontalAlignment_(horizontalAlignment), verticalAlignment_(verticalAlignment)
+CTextAttributes::CTextAttributes(std::string_view faceName, int weight, int italic, float height,
+    float expansion, float angle, int colorIndex, int opaque, int backgroundColorIndex,
+    int horizontalAlignment, int verticalAlignment)
+    : faceName_(CutFaceName(faceName))
+    , weight_(weight)
+    , italic_(italic)
+    , height_(height)
+    , expansion_(expansion)
+    , angle_(angle)
+    , colorIndex_(colorIndex)
+    , opaque_(opaque)
+    , backgroundColorIndex_(backgroundColorIndex)
+    , horizontalAlignment_(horizontalAlignment)
+    , verticalAlignment_(verticalAlignment)
 {
     LookUpFont();
 }
@@ -51,11 +60,11 @@ void CTextAttributes::SetItalic(int italic)
 
 bool CTextAttributes::IsEqual(const CTextAttributes& other) const
 {
-    return weight_ == other.weight_ && italic_ == other.italic_ && height_ == other.height_ &&
-           expansion_ == other.expansion_ && angle_ == other.angle_ && colorIndex_ == other.colorIndex_ &&
-           opaque_ == other.opaque_ && backgroundColorIndex_ == other.backgroundColorIndex_ &&
-           horizontalAlignment_ == other.horizontalAlignment_ && verticalAlignment_ == other.verticalAlignment_ &&
-           EqualIgnoringCase(faceName_, other.faceName_);
+    return weight_ == other.weight_ && italic_ == other.italic_ && height_ == other.height_
+        && expansion_ == other.expansion_ && angle_ == other.angle_ && colorIndex_ == other.colorIndex_
+        && opaque_ == other.opaque_ && backgroundColorIndex_ == other.backgroundColorIndex_
+        && horizontalAlignment_ == other.horizontalAlignment_
+        && verticalAlignment_ == other.verticalAlignment_ && EqualIgnoringCase(faceName_, other.faceName_);
 }
 
 void CTextAttributes::CopyFrom(const CTextAttributes& other)
@@ -76,7 +85,7 @@ void CTextAttributes::CopyFrom(const CTextAttributes& other)
 
 std::array<FloatPoint, 4> CTextAttributes::GetTextBox(std::string_view text, FloatPoint anchor) const
 {
-    std::array<FloatPoint, 4> box{anchor, anchor, anchor, anchor};
+    std::array<FloatPoint, 4> box {anchor, anchor, anchor, anchor};
     VerticalMetrics m;
     if (text.empty() || !GetScaledVerticalMetrics(m))
         return box;
@@ -84,11 +93,21 @@ std::array<FloatPoint, 4> CTextAttributes::GetTextBox(std::string_view text, Flo
     double radians = angle_ * std::numbers::pi / 180, c = std::cos(radians), s = std::sin(radians);
     double k;
     switch (verticalAlignment_) {
-    case kAlignBottom: k = 0; break;
-    case kAlignBaseline: k = descent; break;
-    case kAlignHalf: k = descent + (ascent - leading) / 2; break;
-    case kAlignCap: k = descent + ascent - leading; break;
-    default: k = descent + ascent; break;
+    case kAlignBottom:
+        k = 0;
+        break;
+    case kAlignBaseline:
+        k = descent;
+        break;
+    case kAlignHalf:
+        k = descent + (ascent - leading) / 2;
+        break;
+    case kAlignCap:
+        k = descent + ascent - leading;
+        break;
+    default:
+        k = descent + ascent;
+        break;
     }
     double x = anchor.x + k * s, y = anchor.y - k * c;
     double w = GetStringWidth(text);
@@ -133,8 +152,8 @@ int CTextAttributes::GetFontMetrics(FontDescription& out, bool raw) const
     if (!raw && out.emHeight != 0) {
         const float k = height_ / out.emHeight;
         out.emHeight = height_;
-        for (float* m : {&out.ascent, &out.descent, &out.internalLeading, &out.externalLeading, &out.avgCharWidth,
-                         &out.maxCharWidth})
+        for (float* m : {&out.ascent, &out.descent, &out.internalLeading, &out.externalLeading,
+                 &out.avgCharWidth, &out.maxCharWidth})
             *m *= k;
     }
     return 1;
@@ -162,8 +181,8 @@ int CTextAttributes::GetGlyphContourCount(char32_t character) const
     return font_ ? font_->GetGlyphContourCount(character) : 0;
 }
 
-int CTextAttributes::GetGlyphOutline(char32_t character, std::vector<FloatPoint>& points,
-                                     std::vector<int>& counts) const
+int CTextAttributes::GetGlyphOutline(
+    char32_t character, std::vector<FloatPoint>& points, std::vector<int>& counts) const
 {
     points.clear();
     counts.clear();

@@ -17,7 +17,13 @@ class CCachedFont;
 struct FontDescription;
 
 enum HorizontalAlignment : int { kAlignLeft = 0, kAlignCentre = 1, kAlignRight = 2 };
-enum VerticalAlignment : int { kAlignBottom = 0, kAlignBaseline = 1, kAlignHalf = 2, kAlignCap = 3, kAlignTop = 4 };
+enum VerticalAlignment : int {
+    kAlignBottom = 0,
+    kAlignBaseline = 1,
+    kAlignHalf = 2,
+    kAlignCap = 3,
+    kAlignTop = 4
+};
 
 struct VerticalMetrics {
     double ascent = 0;
@@ -33,9 +39,9 @@ constexpr size_t kMaxFaceNameBytes = 35;
 class CTextAttributes : public CGraphicAttributes {
 public:
     CTextAttributes();
-    CTextAttributes(std::string_view faceName, int weight, int italic, float height, float expansion, float angle,
-                    int colorIndex, int opaque, int backgroundColorIndex, int horizontalAlignment,
-                    int verticalAlignment);
+    CTextAttributes(std::string_view faceName, int weight, int italic, float height, float expansion,
+        float angle, int colorIndex, int opaque, int backgroundColorIndex, int horizontalAlignment,
+        int verticalAlignment);
     CTextAttributes(const CTextAttributes& other) = default;
 
     // Changing the face, weight or italic flag looks the realised font up again.
@@ -101,4 +107,3 @@ private:
     int verticalAlignment_ = kAlignBottom;
     CCachedFont* font_ = nullptr;
 };
-

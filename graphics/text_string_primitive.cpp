@@ -11,7 +11,8 @@ const CTextAttributes* CTextPrimitiveBase::GetEffectiveTextAttributes(CAttribute
     return CAttributeOverrides::Effective(overrides, static_cast<const CTextAttributes*>(text_.get()));
 }
 
-CTextStringPrimitive::CTextStringPrimitive(std::optional<std::string_view> text, FloatPoint anchor) : anchor_(anchor)
+CTextStringPrimitive::CTextStringPrimitive(std::optional<std::string_view> text, FloatPoint anchor)
+    : anchor_(anchor)
 {
     SetText(text);
 }
@@ -50,7 +51,8 @@ void CTextStringPrimitive::Draw(CGraphicsDevice& device, bool clip)
     DrawWithOverrides(device, nullptr, clip);
 }
 
-void CTextStringPrimitive::DrawWithOverrides(CGraphicsDevice& device, CAttributeOverrides* overrides, bool clip)
+void CTextStringPrimitive::DrawWithOverrides(
+    CGraphicsDevice& device, CAttributeOverrides* overrides, bool clip)
 {
     if (!text_)
         return;
@@ -75,8 +77,8 @@ void CTextStringPrimitive::DrawHighlighted(const CHighlightStyle& style, CGraphi
     device.DrawPolygon(box, true);
 }
 
-bool CTextStringPrimitive::HitBox(const CPickRegion& region, std::span<const FloatPoint> box,
-                                  FloatPoint anchor) const
+bool CTextStringPrimitive::HitBox(
+    const CPickRegion& region, std::span<const FloatPoint> box, FloatPoint anchor) const
 {
     if (region.IsCentreOnly())
         return region.TestPoint(anchor);
@@ -91,14 +93,14 @@ bool CTextStringPrimitive::HitTest(const CPickRegion& region) const
     return HitBox(region, GetTextBox(box), anchor_);
 }
 
-bool CTextStringPrimitive::HitTestTransformed(const CPickRegion& region, float sx, float sy, float dx,
-                                              float dy) const
+bool CTextStringPrimitive::HitTestTransformed(
+    const CPickRegion& region, float sx, float sy, float dx, float dy) const
 {
     if (!text_)
         return false;
     std::array<FloatPoint, 5> box;
     GetTextBox(box);
-    const FloatPoint anchor{anchor_.x * sx + dx, anchor_.y * sy + dy};
+    const FloatPoint anchor {anchor_.x * sx + dx, anchor_.y * sy + dy};
     return HitBox(region, MapToScratch(box, sx, sy, dx, dy), anchor);
 }
 

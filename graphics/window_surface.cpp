@@ -82,7 +82,8 @@ void CWindowSurface::GrowBuffer(int width, int height, bool keepPicture)
     height_ = height;
     if (!back_.isNull() && (back_.width() < width || back_.height() < height)) {
         EndIfCurrent();
-        QImage grown = MakeImage(std::max(back_.width(), width), std::max(back_.height(), height), background);
+        QImage grown
+            = MakeImage(std::max(back_.width(), width), std::max(back_.height(), height), background);
         if (keepPicture)
             copyInto(grown, back_);
         back_ = std::move(grown);
@@ -119,13 +120,14 @@ void CWindowSurface::ClearRect(const DevicePixelRect* r)
 std::optional<DevicePixelRect> CWindowSurface::WorldToPixels(const FloatRect& r, bool clipToSurface) const
 {
     FloatRect d = GetTransform().TransformRect(r);
-    const FloatRect surface = FloatRect{0, 0, float(width_ - 1), float(height_ - 1)}.Normalised();
+    const FloatRect surface = FloatRect {0, 0, float(width_ - 1), float(height_ - 1)}.Normalised();
     if (d.x1 < surface.x0 || d.x0 > surface.x1 || d.y1 < surface.y0 || d.y0 > surface.y1)
         return std::nullopt;
     if (clipToSurface)
         d = {std::max(d.x0, surface.x0), std::max(d.y0, surface.y0), std::min(d.x1, surface.x1),
             std::min(d.y1, surface.y1)};
-    const PixelRect pixels{RoundToDevice(d.x0), RoundToDevice(d.y0), RoundToDevice(d.x1), RoundToDevice(d.y1)};
+    const PixelRect pixels {
+        RoundToDevice(d.x0), RoundToDevice(d.y0), RoundToDevice(d.x1), RoundToDevice(d.y1)};
     return ToDevicePixelRect(Normalized(pixels));
 }
 
@@ -196,7 +198,8 @@ int CWindowSurface::SetScreenTarget(int flag)
     return previous;
 }
 
-void CWindowSurface::Scroll(int destX, int destY, int width, int height, int sourceX, int sourceY, int clearRest)
+void CWindowSurface::Scroll(
+    int destX, int destY, int width, int height, int sourceX, int sourceY, int clearRest)
 {
     if (!IsCurrent())
         MakeCurrent();
@@ -204,7 +207,7 @@ void CWindowSurface::Scroll(int destX, int destY, int width, int height, int sou
     if (!window)
         return;
     const ColorRef background = ColorOf(GetBackgroundColorIndex());
-    const GdiRect surface{0, 0, width_, height_};
+    const GdiRect surface {0, 0, width_, height_};
     if (back_.isNull()) {
         window->FillRect(surface, background);
     } else {

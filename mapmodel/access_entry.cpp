@@ -1,7 +1,7 @@
 #include "mapmodel/access_entry.h"
 
-#include "mapmodel/record_stream.h"
-#include "mapmodel/record_versions.h"
+#include "mapmodel/records/record_stream.h"
+#include "mapmodel/records/record_versions.h"
 #include "mapmodel/scramble_text.h"
 #include "mapmodel/storage_exception.h"
 #include "platform/text/stored_text.h"

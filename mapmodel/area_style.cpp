@@ -2,8 +2,8 @@
 
 #include "graphics/edge_attributes.h"
 #include "graphics/fill_attributes.h"
-#include "mapmodel/record_buffer.h"
-#include "mapmodel/record_versions.h"
+#include "mapmodel/records/record_buffer.h"
+#include "mapmodel/records/record_versions.h"
 #include "mapmodel/services/map_services.h"
 
 #include <tuple>

@@ -1,9 +1,9 @@
 #include "mapmodel/class_item.h"
 
 #include "mapmodel/classification.h"
-#include "mapmodel/feature_layer.h"
-#include "mapmodel/record_stream.h"
-#include "mapmodel/record_versions.h"
+#include "mapmodel/layers/feature_layer.h"
+#include "mapmodel/records/record_stream.h"
+#include "mapmodel/records/record_versions.h"
 #include "mapmodel/services/map_services.h"
 
 void CClassItem::ReadFromStream(CompoundStream&)

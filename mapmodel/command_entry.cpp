@@ -1,7 +1,7 @@
 #include "mapmodel/command_entry.h"
 
 #include "mapmodel/entry_code_table.h"
-#include "mapmodel/record_buffer.h"
+#include "mapmodel/records/record_buffer.h"
 
 void CCommandEntry::GetCommandText(std::string& text) const
 {

@@ -1,8 +1,8 @@
 #include "mapmodel/label_style.h"
 
 #include "mapmodel/classification.h"
-#include "mapmodel/record_buffer.h"
-#include "mapmodel/record_versions.h"
+#include "mapmodel/records/record_buffer.h"
+#include "mapmodel/records/record_versions.h"
 #include "mapmodel/services/settings_dialogs.h"
 
 CLabelStyle::CLabelStyle()

@@ -1,8 +1,8 @@
 #include "mapmodel/line_style.h"
 
 #include "graphics/line_attributes.h"
-#include "mapmodel/record_buffer.h"
-#include "mapmodel/record_versions.h"
+#include "mapmodel/records/record_buffer.h"
+#include "mapmodel/records/record_versions.h"
 #include "mapmodel/services/map_services.h"
 
 void CLineStyle::ApplyToStyle(CLineAttributes& line) const

@@ -1,7 +1,7 @@
 #include "mapmodel/link_definition.h"
 
-#include "mapmodel/record_stream.h"
-#include "mapmodel/record_versions.h"
+#include "mapmodel/records/record_stream.h"
+#include "mapmodel/records/record_versions.h"
 #include "mapmodel/storage_exception.h"
 #include "mapmodel/text_compare.h"
 

@@ -2,10 +2,10 @@
 
 #include "graphics/window_surface.h"
 #include "mapmodel/label_placement.h"
-#include "mapmodel/layer_factory.h"
+#include "mapmodel/layers/layer_factory.h"
+#include "mapmodel/layers/map_layer.h"
 #include "mapmodel/map_data_messages.h"
 #include "mapmodel/map_feature.h"
-#include "mapmodel/map_layer.h"
 #include "mapmodel/services/app_services.h"
 #include "mapmodel/services/draw_progress_monitor.h"
 #include "mapmodel/services/map_services.h"

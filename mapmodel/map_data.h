@@ -6,11 +6,11 @@
 
 #include "graphics/sorted_object_list.h"
 #include "mapmodel/access_entry.h"
-#include "mapmodel/layer_map_context.h"
+#include "mapmodel/layers/layer_map_context.h"
+#include "mapmodel/layers/remote_layer.h"
 #include "mapmodel/link_definition.h"
-#include "mapmodel/map_header.h"
-#include "mapmodel/remote_layer.h"
-#include "mapmodel/settings_record.h"
+#include "mapmodel/records/map_header.h"
+#include "mapmodel/records/settings_record.h"
 #include "mapmodel/spatial_index.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "graphics/graphics_device.h"
 #include "mapmodel/classification.h"
-#include "mapmodel/feature_layer.h"
+#include "mapmodel/layers/feature_layer.h"
 #include "mapmodel/services/app_services.h"
 
 #include <charconv>

@@ -1,8 +1,8 @@
 #include "mapmodel/picture_symbol_style.h"
 
 #include "graphics/attribute_overrides.h"
-#include "mapmodel/record_buffer.h"
-#include "mapmodel/record_versions.h"
+#include "mapmodel/records/record_buffer.h"
+#include "mapmodel/records/record_versions.h"
 #include "mapmodel/services/map_services.h"
 
 void CPictureSymbolStyle::ApplyToOverrides(CAttributeOverrides& overrides) const

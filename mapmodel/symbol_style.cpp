@@ -1,8 +1,8 @@
 #include "mapmodel/symbol_style.h"
 
 #include "graphics/text_attributes.h"
-#include "mapmodel/record_buffer.h"
-#include "mapmodel/record_versions.h"
+#include "mapmodel/records/record_buffer.h"
+#include "mapmodel/records/record_versions.h"
 #include "mapmodel/services/map_services.h"
 
 void CSymbolStyle::ApplyToAttributes(CTextAttributes& text) const

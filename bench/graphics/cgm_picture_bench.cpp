@@ -1,7 +1,7 @@
 // A large picture through the CGM writer (MB/s written) and parsed into objects by the symbol
 // parser (MB/s read), beside the bare element loop over the same bytes.
-#include "graphics/cgm_memory_reader.h"
-#include "graphics/cgm_memory_writer.h"
+#include "graphics/cgm/cgm_memory_reader.h"
+#include "graphics/cgm/cgm_memory_writer.h"
 #include "graphics/symbol_library.h"
 
 #include <benchmark/benchmark.h>
@@ -19,7 +19,7 @@ const std::vector<std::vector<FloatPoint>>& Features()
         std::mt19937 random(11);
         std::uniform_real_distribution<float> position(0.0f, 1.0f);
         for (auto& points : out) {
-            const FloatPoint origin{position(random), position(random)};
+            const FloatPoint origin {position(random), position(random)};
             const int n = 20 + int(random() % 200);
             for (int i = 0; i < n; ++i)
                 points.push_back({origin.x + 0.01f * position(random), origin.y + 0.01f * position(random)});
@@ -118,6 +118,6 @@ void BM_ReadPictureElementsPeer(benchmark::State& state)
 }
 BENCHMARK(BM_ReadPictureElementsPeer)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -1,7 +1,7 @@
 // Reading CGM elements (MB/s): the reader's element loop from memory and from a file, with
 // and without decoding every point, beside a bare header walk over the same bytes (the floor).
-#include "graphics/cgm_memory_reader.h"
-#include "graphics/cgm_parameter_cursor.h"
+#include "graphics/cgm/cgm_memory_reader.h"
+#include "graphics/cgm/cgm_parameter_cursor.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,7 +28,7 @@ void Element(Bytes* out, int elementClass, int id, const Bytes& p)
         Word(out, head | unsigned(p.size()));
     } else {
         Word(out, head | 31);
-        Word(out, unsigned(p.size()));  // one partition: the lists below stay under 32 KB
+        Word(out, unsigned(p.size())); // one partition: the lists below stay under 32 KB
     }
     out->insert(out->end(), p.begin(), p.end());
     if (p.size() & 1)
@@ -135,6 +135,6 @@ void BM_CgmHeaderWalkPeer(benchmark::State& state)
 }
 BENCHMARK(BM_CgmHeaderWalkPeer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -24,7 +24,7 @@ std::vector<FloatPoint> LongPolyline(size_t n)
     std::mt19937 random(1);
     std::normal_distribution<float> step(0, kExtent / 400);
     std::vector<FloatPoint> points;
-    FloatPoint p{kExtent / 2, kExtent / 2};
+    FloatPoint p {kExtent / 2, kExtent / 2};
     for (size_t i = 0; i < n; ++i) {
         p.x = std::clamp(p.x + step(random), 0.0f, kExtent);
         p.y = std::clamp(p.y + step(random), 0.0f, kExtent);
@@ -150,6 +150,6 @@ void BM_QtClipTransformPolygon(benchmark::State& state)
 }
 BENCHMARK(BM_QtClipTransformPolygon)->ArgName("zoomed")->Arg(0)->Arg(1);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -2,16 +2,16 @@
 // corners each (as the program stores them) onto a 1920 x 1080 window surface, without classification (the
 // picture's own attributes) and with one of ten unique values; beside it the same picture interpreted into a
 // device that draws nothing, and the bare element loop of the CGM reader over the same bytes.
-#include "graphics/cgm_memory_reader.h"
-#include "graphics/cgm_memory_writer.h"
+#include "graphics/cgm/cgm_memory_reader.h"
+#include "graphics/cgm/cgm_memory_writer.h"
 #include "graphics/graphics_library.h"
 #include "graphics/polygon_primitive.h"
 #include "graphics/window_surface.h"
 #include "mapmodel/area_classification.h"
-#include "mapmodel/layer_factory.h"
-#include "mapmodel/layer_map_context.h"
+#include "mapmodel/layers/layer_factory.h"
+#include "mapmodel/layers/layer_map_context.h"
+#include "mapmodel/layers/map_layer.h"
 #include "mapmodel/map_feature.h"
-#include "mapmodel/map_layer.h"
 #include "mapmodel/services/draw_progress_monitor.h"
 #include "tests/mapmodel/fake_services.h"
 

@@ -8,10 +8,10 @@
 #include "graphics/window_surface.h"
 #include "mapmodel/area_classification.h"
 #include "mapmodel/area_style.h"
-#include "mapmodel/layer_factory.h"
+#include "mapmodel/layers/layer_factory.h"
+#include "mapmodel/layers/map_layer.h"
 #include "mapmodel/map_data.h"
-#include "mapmodel/map_file.h"
-#include "mapmodel/map_layer.h"
+#include "mapmodel/records/map_file.h"
 #include "mapmodel/services/map_services.h"
 #include "tools/maprender/headless_view.h"
 
@@ -134,7 +134,12 @@ void BM_FirstDrawingOfALargeMap(benchmark::State& state)
     ScopedMapModelServices services(MapModelServices {&frame});
     TimeFirstDrawing(state, LargeMap(int(state.range(0))));
 }
-BENCHMARK(BM_FirstDrawingOfALargeMap)->ArgName("copies")->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstDrawingOfALargeMap)
+    ->ArgName("copies")
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(16)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SaveSampleMap(benchmark::State& state)
 {
@@ -188,7 +193,13 @@ void BM_SaveLayeredMap(benchmark::State& state)
         SaveMapFile(map, Scratch("layered.map"));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_SaveLayeredMap)->Arg(10)->Arg(100)->Arg(1000)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveLayeredMap)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_OpenLayeredMap(benchmark::State& state)
 {
@@ -206,7 +217,13 @@ void BM_OpenLayeredMap(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_OpenLayeredMap)->Arg(10)->Arg(100)->Arg(1000)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenLayeredMap)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -4,7 +4,7 @@
 #include "mapmodel/area_classification.h"
 #include "mapmodel/compare_values.h"
 #include "mapmodel/link_definition.h"
-#include "mapmodel/record_buffer.h"
+#include "mapmodel/records/record_buffer.h"
 #include "platform/storage/compound_file.h"
 #include "platform/storage/memory_storage.h"
 

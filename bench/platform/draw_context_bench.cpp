@@ -17,8 +17,8 @@ constexpr int kWidth = 1920, kHeight = 1080;
 
 struct Scene {
     std::vector<std::vector<QPoint>> polygons; // 2000 x 20 points
-    std::vector<std::vector<QPoint>> lines;    // 100 x 1000 points
-    std::vector<QPoint> labels;                // 500 anchors
+    std::vector<std::vector<QPoint>> lines; // 100 x 1000 points
+    std::vector<QPoint> labels; // 500 anchors
 };
 
 const Scene& TheScene()
@@ -64,7 +64,8 @@ void BM_PolygonsContext(benchmark::State& state)
     for (auto _ : state) {
         CPainterContext dc(Target());
         dc.SelectPen({PenStyle::Solid, 0, 0});
-        dc.SelectBrush({state.range(0) ? BrushStyle::Hatched : BrushStyle::Solid, 0x4080C0, HatchStyle::Cross});
+        dc.SelectBrush(
+            {state.range(0) ? BrushStyle::Hatched : BrushStyle::Solid, 0x4080C0, HatchStyle::Cross});
         for (const auto& ring : s.polygons)
             dc.Polygon(ring);
     }
@@ -77,7 +78,8 @@ void BM_PolygonsQPainter(benchmark::State& state)
     for (auto _ : state) {
         QPainter p(&Target());
         p.setPen(QPen(Qt::black, 0));
-        p.setBrush(state.range(0) ? QBrush(QColor(0xC0, 0x80, 0x40), Qt::CrossPattern) : QBrush(QColor(0xC0, 0x80, 0x40)));
+        p.setBrush(state.range(0) ? QBrush(QColor(0xC0, 0x80, 0x40), Qt::CrossPattern)
+                                  : QBrush(QColor(0xC0, 0x80, 0x40)));
         for (const auto& ring : s.polygons)
             p.drawPolygon(ring.data(), int(ring.size()), Qt::OddEvenFill);
     }

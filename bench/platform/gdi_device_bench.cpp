@@ -35,9 +35,9 @@ struct Label {
 
 struct Map {
     std::vector<FloatPoint> polygonPoints; // 20000 rings of 21 points
-    std::vector<FloatPoint> linePoints;    // 1000 polylines of 1000 points
-    std::vector<FloatPoint> symbols;       // 10000 placements
-    std::vector<Label> labels;             // 2000 rotated labels
+    std::vector<FloatPoint> linePoints; // 1000 polylines of 1000 points
+    std::vector<FloatPoint> symbols; // 10000 placements
+    std::vector<Label> labels; // 2000 rotated labels
 };
 constexpr int kRingPoints = 21, kLinePoints = 1000;
 
@@ -49,7 +49,7 @@ const Map& TheMap()
         std::uniform_real_distribution<float> x(0, kWorldWidth), y(0, kWorldHeight), jitter(-0.2f, 0.2f);
         std::uniform_real_distribution<float> step(-200, 200), angle(-90, 90);
         for (int i = 0; i < 20000; ++i) {
-            const FloatPoint c{x(random), y(random)};
+            const FloatPoint c {x(random), y(random)};
             const float r = 150 + 400 * std::abs(jitter(random));
             for (int k = 0; k < kRingPoints - 1; ++k) {
                 const double a = 2 * std::numbers::pi * k / (kRingPoints - 1);
@@ -59,7 +59,7 @@ const Map& TheMap()
             m.polygonPoints.push_back(m.polygonPoints[m.polygonPoints.size() - (kRingPoints - 1)]);
         }
         for (int i = 0; i < 1000; ++i) {
-            FloatPoint p{x(random), y(random)};
+            FloatPoint p {x(random), y(random)};
             for (int k = 0; k < kLinePoints; ++k) {
                 p = {p.x + step(random), p.y + step(random)};
                 m.linePoints.push_back(p);
@@ -112,7 +112,8 @@ double DrawOurs(CWindowSurface& surface, double zoom)
     const float symbolSize = float(400 * std::sqrt(zoom) / zoom * 10);
     for (const FloatPoint& p : map.symbols)
         surface.DrawSymbol(TheSymbol(), p, symbolSize, symbolSize, nullptr, true);
-    CTextAttributes text("Arial", 400, 0, float(1400 / zoom * 2), 1.0f, 0, 50, 0, 0, kAlignCentre, kAlignBaseline);
+    CTextAttributes text(
+        "Arial", 400, 0, float(1400 / zoom * 2), 1.0f, 0, 50, 0, 0, kAlignCentre, kAlignBaseline);
     for (const Label& label : map.labels) {
         text.SetAngle(label.angle);
         surface.SetTextAttributes(text);
@@ -136,7 +137,8 @@ double DrawPlain(QImage& image, double zoom)
     QPolygonF ring(kRingPoints);
     for (size_t i = 0; i < map.polygonPoints.size(); i += kRingPoints) {
         for (int k = 0; k < kRingPoints; ++k)
-            ring[k] = toDevice.map(QPointF(map.polygonPoints[i + size_t(k)].x, map.polygonPoints[i + size_t(k)].y));
+            ring[k] = toDevice.map(
+                QPointF(map.polygonPoints[i + size_t(k)].x, map.polygonPoints[i + size_t(k)].y));
         p.drawPolygon(ring, Qt::OddEvenFill);
     }
     p.setPen(QPen(QColor(0, 153, 204), 0));

@@ -31,6 +31,6 @@ void BM_Utf8ToStored(benchmark::State& state)
 }
 BENCHMARK(BM_Utf8ToStored)->Arg(0)->Arg(1);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

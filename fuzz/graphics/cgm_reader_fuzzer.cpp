@@ -1,8 +1,8 @@
 // The CGM reader's element loop over arbitrary bytes, with continuations, parameter decoding
 // and seeks back to elements already read. The first byte steers: bit 0 reads continuations,
 // bit 1 seeks, bits 2-7 choose where.
-#include "graphics/cgm_memory_reader.h"
-#include "graphics/cgm_parameter_cursor.h"
+#include "graphics/cgm/cgm_memory_reader.h"
+#include "graphics/cgm/cgm_parameter_cursor.h"
 
 #include <cstdlib>
 #include <vector>
@@ -36,7 +36,7 @@ void DecodeParameters(const CCgmReader& reader)
     reader.DecodeReal(reader.State().realPrecision, reader.ParameterLength() - 1);
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -58,9 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Check(reader.Seek(target) == kCgmOk);
             continue;
         }
-        Check(code == kCgmOk || code == kCgmUnknownElement || code == kCgmBadParameter || code == kCgmBadVersion);
-        Check(reader.State().bytesPerVdc == 1 || reader.State().bytesPerVdc == 2 || reader.State().bytesPerVdc == 3
-              || reader.State().bytesPerVdc == 4 || reader.State().bytesPerVdc == 8);
+        Check(code == kCgmOk || code == kCgmUnknownElement || code == kCgmBadParameter
+            || code == kCgmBadVersion);
+        Check(reader.State().bytesPerVdc == 1 || reader.State().bytesPerVdc == 2
+            || reader.State().bytesPerVdc == 3 || reader.State().bytesPerVdc == 4
+            || reader.State().bytesPerVdc == 8);
         if (offsets.size() < 64)
             offsets.push_back(reader.ElementOffset());
         DecodeParameters(reader);

@@ -32,19 +32,21 @@ void CheckInside(const FloatRect& r, const std::vector<FloatPoint>& points)
 {
     if (!IsFinite(r))
         return;
-    const double slack = 1e-5 * (std::max({std::abs(r.x0), std::abs(r.x1), std::abs(r.y0), std::abs(r.y1)}) + 1);
+    const double slack
+        = 1e-5 * (std::max({std::abs(r.x0), std::abs(r.x1), std::abs(r.y0), std::abs(r.y1)}) + 1);
     for (FloatPoint p : points) {
-        if (!IsFinite(p) || p.x < r.x0 - slack || p.x > r.x1 + slack || p.y < r.y0 - slack || p.y > r.y1 + slack)
+        if (!IsFinite(p) || p.x < r.x0 - slack || p.x > r.x1 + slack || p.y < r.y0 - slack
+            || p.y > r.y1 + slack)
             abort();
     }
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Reader in{data, size};
-    const FloatRect rect = FloatRect{in.Float(), in.Float(), in.Float(), in.Float()}.Normalised();
+    Reader in {data, size};
+    const FloatRect rect = FloatRect {in.Float(), in.Float(), in.Float(), in.Float()}.Normalised();
     std::vector<FloatPoint> points;
     while (in.size >= 8)
         points.push_back({in.Float(), in.Float()});

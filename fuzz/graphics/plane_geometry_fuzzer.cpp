@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<int> counts;
     for (size_t i = 0; i < std::min<size_t>(size, 5); ++i)
         counts.push_back(int(int8_t(data[i])));
-    const FloatRect box{at(0), at(1), at(2), at(3)};
-    const FloatPoint p{at(1), at(2)};
+    const FloatRect box {at(0), at(1), at(2), at(3)};
+    const FloatPoint p {at(1), at(2)};
 
     FloatPoint out;
     RingLabelPoint(points, out);

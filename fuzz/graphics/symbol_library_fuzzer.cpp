@@ -1,7 +1,7 @@
 // The symbol-library parser over arbitrary CGM bytes: the first byte chooses whether the
 // signature is required; every symbol built must measure and draw into a device that records
 // nothing.
-#include "graphics/cgm_memory_reader.h"
+#include "graphics/cgm/cgm_memory_reader.h"
 #include "graphics/graphics_device.h"
 #include "graphics/symbol_definition.h"
 #include "graphics/symbol_library.h"
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CGraphicsDevice device;
     CSymbolLibraryIterator it(library);
     while (CSymbolDefinition* symbol = it.Next()) {
-        FloatRect box{};
+        FloatRect box {};
         symbol->GetBoundingBox(box);
         if (symbol->HasGeometry() && !(std::isfinite(box.x0) && std::isfinite(box.y1)))
             std::abort();

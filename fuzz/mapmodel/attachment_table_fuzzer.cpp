@@ -1,6 +1,6 @@
 // Attachment reply tables from arbitrary bytes: never more items than asked for, every field
 // read or 0, and the same answer for a table cut to the bytes the reader may take.
-#include "mapmodel/remote_layer.h"
+#include "mapmodel/layers/remote_layer.h"
 
 #include <cstdint>
 #include <cstdlib>

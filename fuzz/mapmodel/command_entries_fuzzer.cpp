@@ -1,7 +1,7 @@
 // A sequence of command-entry records from arbitrary bytes, read until one runs past the end;
 // the entries read write back to the bytes they came from, as far as those were canonical.
 #include "mapmodel/command_entry.h"
-#include "mapmodel/record_buffer.h"
+#include "mapmodel/records/record_buffer.h"
 #include "mapmodel/storage_exception.h"
 
 #include <cstdint>

@@ -1,13 +1,13 @@
 // The layer picture interpreter over arbitrary CGM bytes, on an unclassified, a classified, a
 // text and a picture-symbol layer, drawing onto a recording device: every feature made must
 // have a finite box and draw again from memory.
-#include "graphics/cgm_memory_reader.h"
+#include "graphics/cgm/cgm_memory_reader.h"
 #include "graphics/recording_device.h"
 #include "mapmodel/area_classification.h"
-#include "mapmodel/layer_factory.h"
-#include "mapmodel/layer_map_context.h"
+#include "mapmodel/layers/layer_factory.h"
+#include "mapmodel/layers/layer_map_context.h"
+#include "mapmodel/layers/map_layer.h"
 #include "mapmodel/map_feature.h"
-#include "mapmodel/map_layer.h"
 #include "mapmodel/picture_symbol_classification.h"
 #include "mapmodel/services/draw_progress_monitor.h"
 #include "tests/mapmodel/fake_services.h"

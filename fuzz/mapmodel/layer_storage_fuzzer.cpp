@@ -4,9 +4,9 @@
 // layer that is written again, into a map file and a layer file; what was written must read back,
 // with the same records and as many classifications.
 #include "mapmodel/classification.h"
-#include "mapmodel/layer_factory.h"
-#include "mapmodel/layer_symbol_library.h"
-#include "mapmodel/map_layer.h"
+#include "mapmodel/layers/layer_factory.h"
+#include "mapmodel/layers/layer_symbol_library.h"
+#include "mapmodel/layers/map_layer.h"
 #include "mapmodel/storage_exception.h"
 #include "platform/storage/memory_storage.h"
 

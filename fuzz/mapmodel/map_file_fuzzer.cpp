@@ -53,7 +53,7 @@ void DrawWhole(CMapData& map, headless::WholeMapView& view)
     surface.EndIfCurrent();
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     headless::Frame app;
     fakes::FakeSettingsDialogs dialogs;
     dialogs.passwords = {"wrong", "pw"};
-    ScopedMapModelServices services(MapModelServices{&app, nullptr, nullptr, &dialogs});
+    ScopedMapModelServices services(MapModelServices {&app, nullptr, nullptr, &dialogs});
 
     std::string input = ScratchFile("input");
     std::ofstream(input, std::ios::binary).write(reinterpret_cast<const char*>(data), std::streamsize(size));
@@ -82,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         map.ReadFile(file);
     } catch (const CStorageException& e) {
-        if (e.GetCode() < CStorageException::kNotCompoundFile || e.GetCode() > CStorageException::kCentreNotProjected)
+        if (e.GetCode() < CStorageException::kNotCompoundFile
+            || e.GetCode() > CStorageException::kCentreNotProjected)
             abort();
         return 0;
     }
@@ -93,9 +94,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     dialogs.passwords = {map.GetHeader()->password};
     CMapData read(nullptr, &again);
     read.ReadFile(written);
-    if (read.GetCount() != map.GetCount() || read.LinkDefinitions().size() != map.LinkDefinitions().size() ||
-        read.AccessEntries().size() != map.AccessEntries().size() ||
-        read.CommandEntries().size() != map.CommandEntries().size() || !(*read.GetHeader() == *map.GetHeader()))
+    if (read.GetCount() != map.GetCount() || read.LinkDefinitions().size() != map.LinkDefinitions().size()
+        || read.AccessEntries().size() != map.AccessEntries().size()
+        || read.CommandEntries().size() != map.CommandEntries().size()
+        || !(*read.GetHeader() == *map.GetHeader()))
         abort();
     return 0;
 }

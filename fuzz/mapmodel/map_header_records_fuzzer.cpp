@@ -1,9 +1,9 @@
 // The map's header, legacy header and settings records from arbitrary bytes: the first byte
 // picks the reader. A record that reads writes back into one that reads the same again.
-#include "mapmodel/legacy_header.h"
-#include "mapmodel/map_header.h"
-#include "mapmodel/record_buffer.h"
-#include "mapmodel/settings_record.h"
+#include "mapmodel/records/legacy_header.h"
+#include "mapmodel/records/map_header.h"
+#include "mapmodel/records/record_buffer.h"
+#include "mapmodel/records/settings_record.h"
 #include "mapmodel/storage_exception.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Version texts from arbitrary bytes: the scan never overflows and the order is consistent.
+#include "mapmodel/records/version_number.h"
 #include "mapmodel/storage_exception.h"
-#include "mapmodel/version_number.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // The Windows-metafile importer over arbitrary bytes: placeable and metafile headers, framing,
 // every record's fields, the object slots and the primitives made.
 #include "fuzz/mapmodel/metafile_fuzz_import.h"
-#include "mapmodel/wmf_importer.h"
+#include "mapmodel/metafile/wmf_importer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -11,6 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string utf8 = StoredToUtf8(stored);
     if (Utf8ToStored(utf8) != stored)
         abort();
-    Utf8ToStored(stored);  // arbitrary bytes read as UTF-8
+    Utf8ToStored(stored); // arbitrary bytes read as UTF-8
     return 0;
 }

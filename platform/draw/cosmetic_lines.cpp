@@ -2,8 +2,6 @@
 
 #include "platform/draw/line_dda.h"
 
-
-
 namespace {
 
 constexpr int kDash[] = {18, 6};
@@ -14,7 +12,8 @@ constexpr int kDashDotDot[] = {9, 3, 3, 3, 3, 3};
 // RGB32 pixels hold 0xffRRGGBB; ColorRef is 0x00BBGGRR.
 std::uint32_t ToPixel(ColorRef c)
 {
-    return 0xFF000000u | std::uint32_t(RedOf(c)) << 16 | std::uint32_t(GreenOf(c)) << 8 | std::uint32_t(BlueOf(c));
+    return 0xFF000000u | std::uint32_t(RedOf(c)) << 16 | std::uint32_t(GreenOf(c)) << 8
+        | std::uint32_t(BlueOf(c));
 }
 
 } // namespace
@@ -39,23 +38,56 @@ std::uint32_t MixPixel(int rop2, std::uint32_t p, std::uint32_t d)
 {
     std::uint32_t r = d;
     switch (rop2) {
-    case Rop2::Black: r = 0; break;
-    case Rop2::NotMergePen: r = ~(p | d); break;
-    case Rop2::MaskNotPen: r = ~p & d; break;
-    case Rop2::NotCopyPen: r = ~p; break;
-    case Rop2::MaskPenNot: r = p & ~d; break;
-    case Rop2::Not: r = ~d; break;
-    case Rop2::XorPen: r = p ^ d; break;
-    case Rop2::NotMaskPen: r = ~(p & d); break;
-    case Rop2::MaskPen: r = p & d; break;
-    case Rop2::NotXorPen: r = ~(p ^ d); break;
-    case Rop2::Nop: r = d; break;
-    case Rop2::MergeNotPen: r = ~p | d; break;
-    case Rop2::CopyPen: r = p; break;
-    case Rop2::MergePenNot: r = p | ~d; break;
-    case Rop2::MergePen: r = p | d; break;
-    case Rop2::White: r = 0xFFFFFF; break;
-    default: break;
+    case Rop2::Black:
+        r = 0;
+        break;
+    case Rop2::NotMergePen:
+        r = ~(p | d);
+        break;
+    case Rop2::MaskNotPen:
+        r = ~p & d;
+        break;
+    case Rop2::NotCopyPen:
+        r = ~p;
+        break;
+    case Rop2::MaskPenNot:
+        r = p & ~d;
+        break;
+    case Rop2::Not:
+        r = ~d;
+        break;
+    case Rop2::XorPen:
+        r = p ^ d;
+        break;
+    case Rop2::NotMaskPen:
+        r = ~(p & d);
+        break;
+    case Rop2::MaskPen:
+        r = p & d;
+        break;
+    case Rop2::NotXorPen:
+        r = ~(p ^ d);
+        break;
+    case Rop2::Nop:
+        r = d;
+        break;
+    case Rop2::MergeNotPen:
+        r = ~p | d;
+        break;
+    case Rop2::CopyPen:
+        r = p;
+        break;
+    case Rop2::MergePenNot:
+        r = p | ~d;
+        break;
+    case Rop2::MergePen:
+        r = p | d;
+        break;
+    case Rop2::White:
+        r = 0xFFFFFF;
+        break;
+    default:
+        break;
     }
     return r & 0xFFFFFF;
 }
@@ -103,8 +135,8 @@ void CCosmeticLines::Polyline(std::span<const QPoint> points, const Pen& pen)
     if (pen.dashes.empty()) {
         for (size_t i = 0; i + 1 < points.size(); ++i) {
             const QPoint a = points[i], b = points[i + 1];
-            const auto [first, last] = LinePixelsNear(a.x(), a.y(), b.x(), b.y(), clipBox_.left(), clipBox_.top(),
-            clipBox_.right(), clipBox_.bottom());
+            const auto [first, last] = LinePixelsNear(a.x(), a.y(), b.x(), b.y(), clipBox_.left(),
+                clipBox_.top(), clipBox_.right(), clipBox_.bottom());
             WalkLinePixelRange(a.x(), a.y(), b.x(), b.y(), first, last,
                 [&](int x, int y) { Plot(x, y, pen.color, pen.rop2); });
         }
@@ -123,8 +155,8 @@ void CCosmeticLines::Polyline(std::span<const QPoint> points, const Pen& pen)
     };
     for (size_t i = 0; i + 1 < points.size(); ++i) {
         const QPoint a = points[i], b = points[i + 1];
-        const auto [first, last] = LinePixelsNear(a.x(), a.y(), b.x(), b.y(), clipBox_.left(), clipBox_.top(),
-            clipBox_.right(), clipBox_.bottom());
+        const auto [first, last] = LinePixelsNear(
+            a.x(), a.y(), b.x(), b.y(), clipBox_.left(), clipBox_.top(), clipBox_.right(), clipBox_.bottom());
         std::int64_t at = position + first;
         WalkLinePixelRange(a.x(), a.y(), b.x(), b.y(), first, last, [&](int x, int y) {
             int dash;

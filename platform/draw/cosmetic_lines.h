@@ -32,8 +32,8 @@ public:
 
     struct Pen {
         ColorRef color = 0;
-        std::span<const int> dashes;           // empty: solid
-        std::optional<ColorRef> gapColor;      // the gaps of dashes in opaque background mode
+        std::span<const int> dashes; // empty: solid
+        std::optional<ColorRef> gapColor; // the gaps of dashes in opaque background mode
         int rop2 = Rop2::CopyPen;
     };
     // The polyline through the points; the last point is left out.

@@ -114,7 +114,7 @@ void CDeviceContext::ExcludeClipRect(const GdiRect& rect)
 GdiRect CDeviceContext::GetClipBox() const
 {
     const QRect box = ClipOrBounds().intersected(Bounds()).boundingRect();
-    return box.isEmpty() ? GdiRect{} : ToGdiRect(box);
+    return box.isEmpty() ? GdiRect {} : ToGdiRect(box);
 }
 
 QRegion CDeviceContext::ClipOrBounds() const

@@ -14,18 +14,33 @@ constexpr ColorRef MakeColorRef(int red, int green, int blue)
 {
     return static_cast<ColorRef>((red & 0xFF) | ((green & 0xFF) << 8) | ((blue & 0xFF) << 16));
 }
-constexpr int RedOf(ColorRef c) { return static_cast<int>(c & 0xFF); }
-constexpr int GreenOf(ColorRef c) { return static_cast<int>((c >> 8) & 0xFF); }
-constexpr int BlueOf(ColorRef c) { return static_cast<int>((c >> 16) & 0xFF); }
-inline QColor ToQColor(ColorRef c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
-inline ColorRef FromQRgb(QRgb rgb) { return MakeColorRef(qRed(rgb), qGreen(rgb), qBlue(rgb)); }
+constexpr int RedOf(ColorRef c)
+{
+    return static_cast<int>(c & 0xFF);
+}
+constexpr int GreenOf(ColorRef c)
+{
+    return static_cast<int>((c >> 8) & 0xFF);
+}
+constexpr int BlueOf(ColorRef c)
+{
+    return static_cast<int>((c >> 16) & 0xFF);
+}
+inline QColor ToQColor(ColorRef c)
+{
+    return QColor(RedOf(c), GreenOf(c), BlueOf(c));
+}
+inline ColorRef FromQRgb(QRgb rgb)
+{
+    return MakeColorRef(qRed(rgb), qGreen(rgb), qBlue(rgb));
+}
 
 enum class PenStyle {
     Solid,
-    Dash,        // 18 on, 6 off
-    Dot,         // 3 on, 3 off
-    DashDot,     // 9, 6, 3, 6
-    DashDotDot,  // 9, 3, 3, 3, 3, 3
+    Dash, // 18 on, 6 off
+    Dot, // 3 on, 3 off
+    DashDot, // 9, 6, 3, 6
+    DashDotDot, // 9, 3, 3, 3, 3, 3
     Null,
     InsideFrame, // solid; on rectangles and ellipses the whole width lies inside the box
 };
@@ -48,7 +63,7 @@ enum class HatchStyle {
     Horizontal,
     Vertical,
     FallingDiagonal, // upper left to lower right
-    RisingDiagonal,  // lower left to upper right
+    RisingDiagonal, // lower left to upper right
     Cross,
     DiagonalCross,
 };
@@ -80,22 +95,22 @@ struct LogicalFont {
 
 // The 16 binary raster operations (pen P, destination D).
 namespace Rop2 {
-constexpr int Black = 1;        // 0
-constexpr int NotMergePen = 2;  // ~(P | D)
-constexpr int MaskNotPen = 3;   // ~P & D
-constexpr int NotCopyPen = 4;   // ~P
-constexpr int MaskPenNot = 5;   // P & ~D
-constexpr int Not = 6;          // ~D
-constexpr int XorPen = 7;       // P ^ D
-constexpr int NotMaskPen = 8;   // ~(P & D)
-constexpr int MaskPen = 9;      // P & D
-constexpr int NotXorPen = 10;   // ~(P ^ D)
-constexpr int Nop = 11;         // D
+constexpr int Black = 1; // 0
+constexpr int NotMergePen = 2; // ~(P | D)
+constexpr int MaskNotPen = 3; // ~P & D
+constexpr int NotCopyPen = 4; // ~P
+constexpr int MaskPenNot = 5; // P & ~D
+constexpr int Not = 6; // ~D
+constexpr int XorPen = 7; // P ^ D
+constexpr int NotMaskPen = 8; // ~(P & D)
+constexpr int MaskPen = 9; // P & D
+constexpr int NotXorPen = 10; // ~(P ^ D)
+constexpr int Nop = 11; // D
 constexpr int MergeNotPen = 12; // ~P | D
-constexpr int CopyPen = 13;     // P
+constexpr int CopyPen = 13; // P
 constexpr int MergePenNot = 14; // P | ~D
-constexpr int MergePen = 15;    // P | D
-constexpr int White = 16;       // 1
+constexpr int MergePen = 15; // P | D
+constexpr int White = 16; // 1
 } // namespace Rop2
 
 enum class BackgroundMode { Transparent = 1, Opaque = 2 };

@@ -9,7 +9,8 @@ std::optional<std::uint32_t> ReadU32(std::span<const std::uint8_t> b, size_t at)
 {
     if (at + 4 > b.size())
         return std::nullopt;
-    return std::uint32_t(b[at]) << 24 | std::uint32_t(b[at + 1]) << 16 | std::uint32_t(b[at + 2]) << 8 | b[at + 3];
+    return std::uint32_t(b[at]) << 24 | std::uint32_t(b[at + 1]) << 16 | std::uint32_t(b[at + 2]) << 8
+        | b[at + 3];
 }
 
 } // namespace

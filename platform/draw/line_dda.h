@@ -68,8 +68,7 @@ void WalkLinePixelRange(int x0, int y0, int x1, int y1, std::int64_t first, std:
     }
 }
 
-template <typename Visit>
-void WalkLinePixels(int x0, int y0, int x1, int y1, Visit&& visit)
+template <typename Visit> void WalkLinePixels(int x0, int y0, int x1, int y1, Visit&& visit)
 {
     WalkLinePixelRange(x0, y0, x1, y1, 0, LinePixelCount(x0, y0, x1, y1), visit);
 }

@@ -52,8 +52,8 @@ QPainter::CompositionMode CompositionFor(int rop2)
 // texels of a transparent hatch can go through them unchanged.
 bool KeepsDestinationUnderZero(int rop2)
 {
-    return rop2 == Rop2::CopyPen || rop2 == Rop2::XorPen || rop2 == Rop2::MergePen || rop2 == Rop2::MaskNotPen ||
-        rop2 == Rop2::Nop;
+    return rop2 == Rop2::CopyPen || rop2 == Rop2::XorPen || rop2 == Rop2::MergePen || rop2 == Rop2::MaskNotPen
+        || rop2 == Rop2::Nop;
 }
 
 QList<qreal> DashPatternOf(PenStyle style)
@@ -175,7 +175,8 @@ void CPainterContext::Prepare()
     const DeviceContextState& s = State();
     if (changes & (PenChanged | BackgroundChanged)) {
         pen_ = MakePen(s.pen);
-        gapPen_ = s.pen.width <= 1 && IsDashed(s.pen.style) ? MakeGapPen(s.pen, s.backgroundColor) : QPen(Qt::NoPen);
+        gapPen_ = s.pen.width <= 1 && IsDashed(s.pen.style) ? MakeGapPen(s.pen, s.backgroundColor)
+                                                            : QPen(Qt::NoPen);
     }
     if (changes & BrushChanged) {
         switch (s.brush.style) {
@@ -222,8 +223,7 @@ int CPainterContext::PenPixels() const
     return pen.style == PenStyle::Null ? 0 : std::max(1, pen.width);
 }
 
-template <typename Draw>
-void CPainterContext::Stroke(Draw&& draw)
+template <typename Draw> void CPainterContext::Stroke(Draw&& draw)
 {
     if (State().pen.style == PenStyle::Null)
         return;
@@ -237,8 +237,7 @@ void CPainterContext::Stroke(Draw&& draw)
     draw();
 }
 
-template <typename Draw>
-void CPainterContext::Fill(const QRect& bounds, Draw&& draw)
+template <typename Draw> void CPainterContext::Fill(const QRect& bounds, Draw&& draw)
 {
     const DeviceContextState& s = State();
     if (s.brush.style == BrushStyle::Null)
@@ -269,8 +268,7 @@ void CPainterContext::Fill(const QRect& bounds, Draw&& draw)
     painter_.restore();
 }
 
-template <typename Draw>
-void CPainterContext::FillWithPenColor(Draw&& draw)
+template <typename Draw> void CPainterContext::FillWithPenColor(Draw&& draw)
 {
     UseMode(PenMode());
     painter_.setPen(Qt::NoPen);
@@ -397,8 +395,8 @@ void CPainterContext::Rectangle(const GdiRect& rect)
         const QRect inside = w == 1 ? cover.adjusted(1, 1, -1, -1) : cover.adjusted(0, 0, -1, -1);
         if (!inside.isEmpty())
             Fill(inside, [&] { painter_.drawRect(inside); });
-        const QPoint corners[] = {{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1},
-            {r.left, r.bottom - 1}};
+        const QPoint corners[]
+            = {{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}};
         if (w == 1) {
             StrokeLines(corners, true);
         } else {
@@ -426,8 +424,9 @@ void CPainterContext::Ellipse(const GdiRect& rect)
     }
     // Filled paths cover the pixels whose centres they contain: without a pen the interior
     // ends one pixel early on the right and bottom, under a pen it sits centred in the outline.
-    const QRectF inside = w == 0 ? QRectF(r.left, r.top, r.right - r.left - 1, r.bottom - r.top - 1)
-                                 : QRectF(r.left + 0.5, r.top + 0.5, r.right - r.left - 1, r.bottom - r.top - 1);
+    const QRectF inside = w == 0
+        ? QRectF(r.left, r.top, r.right - r.left - 1, r.bottom - r.top - 1)
+        : QRectF(r.left + 0.5, r.top + 0.5, r.right - r.left - 1, r.bottom - r.top - 1);
     QPainterPath interior;
     interior.addEllipse(inside);
     Fill(cover, [&] { painter_.drawPath(interior); });

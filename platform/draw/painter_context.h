@@ -44,14 +44,11 @@ private:
     void StrokeLines(std::span<const QPoint> points, bool closed);
     // Strokes what draw() draws with the pen (and, for dashed pens in opaque mode, the gaps
     // with the background colour first).
-    template <typename Draw>
-    void Stroke(Draw&& draw);
+    template <typename Draw> void Stroke(Draw&& draw);
     // Fills what draw() draws with the brush; bounds covers it.
-    template <typename Draw>
-    void Fill(const QRect& bounds, Draw&& draw);
+    template <typename Draw> void Fill(const QRect& bounds, Draw&& draw);
     // Fills what draw() draws with the pen's colour (frames and boxes too small for a line).
-    template <typename Draw>
-    void FillWithPenColor(Draw&& draw);
+    template <typename Draw> void FillWithPenColor(Draw&& draw);
     void DrawInsideFrame(const QRect& cover, int penWidth, bool ellipse);
     const std::vector<QPoint>& WithoutRepeats(std::span<const QPoint> points);
 

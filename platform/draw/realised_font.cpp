@@ -1,8 +1,8 @@
 #include "platform/draw/realised_font.h"
 
 #include "platform/draw/font_collection.h"
-#include "platform/text/utf8.h"
 #include "platform/fonts/font_locator.h"
+#include "platform/text/utf8.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -38,8 +38,8 @@ public:
         } else {
             QFile file(QString::fromStdString(ref.path));
             QByteArray data = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-            if (MoveCollectionFaceFirst({reinterpret_cast<std::uint8_t*>(data.data()), size_t(data.size())},
-                    ref.faceIndex))
+            if (MoveCollectionFaceFirst(
+                    {reinterpret_cast<std::uint8_t*>(data.data()), size_t(data.size())}, ref.faceIndex))
                 raw_.loadFromData(data, unitsPerEm, QFont::PreferNoHinting);
         }
     }
@@ -52,7 +52,7 @@ public:
     {
         auto it = widths_.find(code);
         if (it == widths_.end())
-            it = widths_.emplace(code, face_->CharWidths(code).value_or(AbcWidths{})).first;
+            it = widths_.emplace(code, face_->CharWidths(code).value_or(AbcWidths {})).first;
         return it->second;
     }
 
@@ -96,8 +96,8 @@ public:
 
     std::shared_ptr<const CRealisedFont> Realised(const LogicalFont& font)
     {
-        const auto found = std::find_if(
-            recent_.begin(), recent_.end(), [&](const auto& realised) { return realised->Description() == font; });
+        const auto found = std::find_if(recent_.begin(), recent_.end(),
+            [&](const auto& realised) { return realised->Description() == font; });
         if (found != recent_.end()) {
             std::rotate(recent_.begin(), found, found + 1);
             return recent_.front();
@@ -133,7 +133,8 @@ double EmPixelsFor(const LogicalFont& font, const FontMetrics& units)
     if (font.height < 0)
         return -static_cast<double>(font.height);
     if (font.height > 0) {
-        const double em = std::lround(double(font.height) * units.unitsPerEm / (units.ascent + units.descent));
+        const double em
+            = std::lround(double(font.height) * units.unitsPerEm / (units.ascent + units.descent));
         return std::max(1.0, em);
     }
     return kDefaultEmPixels;

@@ -38,7 +38,7 @@ std::optional<CodePageTable> BuildTable(const std::string& name)
         if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) != static_cast<size_t>(-1) && srcLeft == 0)
             utf8.assign(out, static_cast<size_t>(dst - out));
         else
-            AppendUtf8(utf8, static_cast<char32_t>(b));  // unassigned byte
+            AppendUtf8(utf8, static_cast<char32_t>(b)); // unassigned byte
         size_t pos = 0;
         const char32_t c = NextCharacter(utf8, pos);
         if (pos != utf8.size()) {
@@ -69,7 +69,7 @@ bool IsAscii(std::string_view s)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool SetStoredCodePage(const std::string& name)
 {

@@ -89,7 +89,7 @@ std::string_view Utf8Prefix(std::string_view text, size_t maxBytes)
         return text;
     size_t n = maxBytes;
     while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
-        --n;  // text[n] continues a character: cut before its lead byte
+        --n; // text[n] continues a character: cut before its lead byte
     return text.substr(0, n);
 }
 
@@ -98,8 +98,9 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b)
     const auto isAscii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
     if (std::all_of(a.begin(), a.end(), isAscii) && std::all_of(b.begin(), b.end(), isAscii)) {
         const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        return a.size() == b.size()
-            && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
+            return lower(x) == lower(y);
+        });
     }
     return QString::fromUtf8(a.data(), qsizetype(a.size()))
                .compare(QString::fromUtf8(b.data(), qsizetype(b.size())), Qt::CaseInsensitive)

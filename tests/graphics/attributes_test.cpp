@@ -64,14 +64,14 @@ TEST(GraphicAttributes, CurrentAttributesCopyOnlyWhatPrimitivesHold)
     CurrentAttributes<CEdgeAttributes> current;
     CEdgeAttributes* first = current.Get();
     current.Edit().SetColorIndex(3);
-    EXPECT_EQ(current.Get(), first);  // nobody held it: changed in place
+    EXPECT_EQ(current.Get(), first); // nobody held it: changed in place
     auto polygon = std::make_unique<CPolygonPrimitive>(ring);
     polygon->SetEdgeAttributes(current.Get());
     current.Edit().SetColorIndex(4);
     EXPECT_NE(current.Get(), first);
     EXPECT_EQ(polygon->GetEdgeAttributes()->GetColorIndex(), 3);
     EXPECT_EQ(current.Get()->GetColorIndex(), 4);
-    polygon.reset();  // the last primitive lets go of the old object; the holder is unaffected
+    polygon.reset(); // the last primitive lets go of the old object; the holder is unaffected
     EXPECT_EQ(current.Get()->GetColorIndex(), 4);
 }
 
@@ -100,9 +100,9 @@ TEST(GraphicAttributes, DefaultsAndEquality)
     CTextAttributes upper(text);
     upper.SetFaceName("ARIAL");
     EXPECT_TRUE(upper.IsEqual(text));
-    upper.SetFaceName("\xC3\x84rial");  // "Ärial"
+    upper.SetFaceName("\xC3\x84rial"); // "Ärial"
     CTextAttributes lower(text);
-    lower.SetFaceName("\xC3\xA4RIAL");  // "äRIAL"
+    lower.SetFaceName("\xC3\xA4RIAL"); // "äRIAL"
     EXPECT_TRUE(upper.IsEqual(lower));
     lower.SetAngle(30);
     EXPECT_FALSE(upper.IsEqual(lower));
@@ -123,29 +123,29 @@ TEST(DashPattern, ResampleTriplesStepsAndPlacesDecorations)
     for (int i = 0; i < 18; ++i)
         EXPECT_EQ(target.GetPenDown(i), pen[i / 3]) << i;
     std::vector<int> expected(18, 0);
-    expected[1 * 3 + 2] = 2;  // step 1: prev 1, next 0, own 1 = prev: last of its run
-    expected[2 * 3 + 0] = 1;  // step 2: prev 1, next 0, own 0 = next: first of its run
-    expected[5 * 3 + 0] = 3;  // last step: prev 0, next (step 0) 1, own 1 = next: first of its run
+    expected[1 * 3 + 2] = 2; // step 1: prev 1, next 0, own 1 = prev: last of its run
+    expected[2 * 3 + 0] = 1; // step 2: prev 1, next 0, own 0 = next: first of its run
+    expected[5 * 3 + 0] = 3; // last step: prev 0, next (step 0) 1, own 1 = next: first of its run
     EXPECT_EQ(target.Decorations(), expected);
 
     const int pen2[4] = {1, 0, 1, 0};
     const int deco2[4] = {0, 1, 0, 0};
     CDashPattern middle(300);
     middle.Resample(CDashPattern(100, 0, 4, pen2, deco2, 3));
-    EXPECT_EQ(middle.GetDecoration(1 * 3 + 1), 1);  // equal neighbours: the middle pixel
+    EXPECT_EQ(middle.GetDecoration(1 * 3 + 1), 1); // equal neighbours: the middle pixel
 
     CDashPattern lower(50);
     lower.Resample(source);
     EXPECT_EQ(lower.PenDownFlags(), source.PenDownFlags());
     EXPECT_EQ(lower.Decorations(), source.Decorations());
     EXPECT_EQ(lower.GetDecorationSize(), 3);
-    lower.Resample(lower);  // itself: nothing happens
+    lower.Resample(lower); // itself: nothing happens
     EXPECT_EQ(lower.GetStepCount(), 6);
 }
 
 TEST(LineTypes, TableHoldsFifteenValidPatterns)
 {
-    EXPECT_EQ(CLineAttributes(3, 1, 0, 1).GetLineType(), nullptr);  // before the library starts
+    EXPECT_EQ(CLineAttributes(3, 1, 0, 1).GetLineType(), nullptr); // before the library starts
     CreateLineTypeTable();
     ASSERT_EQ(g_lineTypes.size(), size_t(kLineTypeCount));
     for (int type = 0; type < kLineTypeCount; ++type) {
@@ -202,7 +202,7 @@ TEST_F(TextMetrics, TextBoxFollowsAlignmentAndAngle)
     const float w = text.GetStringWidth("Map");
     ASSERT_GT(w, 0);
     auto box = text.GetTextBox("Map", {100, 50});
-    EXPECT_EQ(box[0], (FloatPoint{100, 50}));  // bottom alignment, left
+    EXPECT_EQ(box[0], (FloatPoint {100, 50})); // bottom alignment, left
     EXPECT_NEAR(box[1].x - box[0].x, w, 1e-4);
     VerticalMetrics m;
     ASSERT_TRUE(text.GetScaledVerticalMetrics(m));
@@ -218,12 +218,12 @@ TEST_F(TextMetrics, TextBoxFollowsAlignmentAndAngle)
     text.SetHorizontalAlignment(kAlignLeft);
     text.SetVerticalAlignment(kAlignBottom);
     box = text.GetTextBox("Map", {0, 0});
-    EXPECT_NEAR(box[1].x, box[0].x, 1e-4);  // bottom-right straight above bottom-left
+    EXPECT_NEAR(box[1].x, box[0].x, 1e-4); // bottom-right straight above bottom-left
     EXPECT_NEAR(box[1].y - box[0].y, w, 1e-4);
 
     const auto empty = text.GetTextBox("", {3, 4});
     for (FloatPoint p : empty)
-        EXPECT_EQ(p, (FloatPoint{3, 4}));
+        EXPECT_EQ(p, (FloatPoint {3, 4}));
 }
 
 TEST(TextAttributes, WithoutAFontEverythingMeasuresZero)
@@ -234,13 +234,13 @@ TEST(TextAttributes, WithoutAFontEverythingMeasuresZero)
     FontDescription d;
     d.ascent = 7;
     EXPECT_EQ(text.GetFontMetrics(d, false), 0);
-    EXPECT_EQ(d.ascent, 7);  // untouched
+    EXPECT_EQ(d.ascent, 7); // untouched
     EXPECT_EQ(text.GetStringWidth("abc"), 0);
     std::vector<FloatPoint> points;
     std::vector<int> counts;
     EXPECT_EQ(text.GetGlyphOutline(U'a', points, counts), 0);
     const auto box = text.GetTextBox("abc", {1, 2});
-    EXPECT_EQ(box[2], (FloatPoint{1, 2}));
+    EXPECT_EQ(box[2], (FloatPoint {1, 2}));
 }
 
-}  // namespace
+} // namespace

@@ -1,7 +1,7 @@
 // CGM files written by independent programs (gnuplot, plotutils) read to their end, and the
 // pictool dump of them.
-#include "graphics/cgm_parameter_cursor.h"
-#include "graphics/cgm_reader.h"
+#include "graphics/cgm/cgm_parameter_cursor.h"
+#include "graphics/cgm/cgm_reader.h"
 #include "tests/graphics/cgm_test_bytes.h"
 #include "tests/main/test_support.h"
 
@@ -18,13 +18,13 @@ struct ReadResult {
     int lastCode = 0;
     bool sawEnd = false;
     std::map<std::pair<int, int>, int> elements;
-    std::map<std::pair<int, int>, std::set<int>> codes;  // element -> non-zero codes it gave
-    std::vector<std::string> texts;                      // strings of TEXT and RESTRICTED TEXT
+    std::map<std::pair<int, int>, std::set<int>> codes; // element -> non-zero codes it gave
+    std::vector<std::string> texts; // strings of TEXT and RESTRICTED TEXT
 };
 
 // Reads like a picture interpreter but goes on past element-level codes.
-ReadResult ReadFixture(const std::string& name, CgmReaderState* finalState = nullptr,
-                       std::vector<CgmColor>* table = nullptr)
+ReadResult ReadFixture(
+    const std::string& name, CgmReaderState* finalState = nullptr, std::vector<CgmColor>* table = nullptr)
 {
     ReadResult out;
     int result = 1;
@@ -35,11 +35,11 @@ ReadResult ReadFixture(const std::string& name, CgmReaderState* finalState = nul
         out.lastCode = code;
         if (code == kCgmSourceEnded || code == kCgmSourceFailed)
             break;
-        const std::pair<int, int> key{reader.ElementClass(), reader.ElementId()};
+        const std::pair<int, int> key {reader.ElementClass(), reader.ElementId()};
         ++out.elements[key];
         if (code != kCgmOk)
             out.codes[key].insert(code);
-        if (key == std::pair{4, 4} || key == std::pair{4, 5}) {
+        if (key == std::pair {4, 4} || key == std::pair {4, 5}) {
             CCgmParameterCursor c(reader);
             if (key.second == 5) {
                 c.Vdc();
@@ -51,7 +51,7 @@ ReadResult ReadFixture(const std::string& name, CgmReaderState* finalState = nul
             out.texts.emplace_back(c.String());
             EXPECT_FALSE(c.Failed());
         }
-        out.sawEnd = key == std::pair{0, 2};
+        out.sawEnd = key == std::pair {0, 2};
     }
     if (finalState)
         *finalState = reader.State();
@@ -65,7 +65,7 @@ bool Contains(const std::vector<std::string>& texts, const std::string& text)
     return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
-}  // namespace
+} // namespace
 
 TEST(CgmFixtures, GnuplotLines)
 {
@@ -79,10 +79,10 @@ TEST(CgmFixtures, GnuplotLines)
     EXPECT_EQ((r.elements.at({4, 7})), 1);
     EXPECT_TRUE(Contains(r.texts, "Sine and cosine"));
     EXPECT_TRUE(Contains(r.texts, "-0.6"));
-    EXPECT_EQ(state.vdcExtent, (std::array<double, 4>{0, 0, 32767, 23660}));
+    EXPECT_EQ(state.vdcExtent, (std::array<double, 4> {0, 0, 32767, 23660}));
     EXPECT_EQ(state.colorIndexPrecision, 16);
     EXPECT_EQ(state.scalingMode, 0);
-    EXPECT_EQ(table[3], (CgmColor{255, 0, 0}));
+    EXPECT_EQ(table[3], (CgmColor {255, 0, 0}));
 }
 
 TEST(CgmFixtures, GnuplotFilled)
@@ -104,11 +104,11 @@ TEST(CgmFixtures, PlotutilsVersion1)
     EXPECT_TRUE(r.sawEnd);
     EXPECT_TRUE(r.codes.empty());
     EXPECT_EQ((r.elements.at({4, 1})), 194);
-    EXPECT_EQ((r.elements.at({4, 3})), 5);  // one marker per data point
+    EXPECT_EQ((r.elements.at({4, 3})), 5); // one marker per data point
     EXPECT_EQ((r.elements.at({4, 7})), 14);
     EXPECT_EQ((r.elements.at({4, 11})), 1);
     EXPECT_EQ(state.colorSelectionMode, 1);
-    EXPECT_EQ(state.vdcExtent, (std::array<double, 4>{-8191, -8191, 8191, 8191}));
+    EXPECT_EQ(state.vdcExtent, (std::array<double, 4> {-8191, -8191, 8191, 8191}));
     // plotutils writes the metric factor in floating point under a fixed-point real precision.
     EXPECT_NEAR(state.metricScaleFactor, 0.0124, 1e-4);
 }
@@ -134,9 +134,9 @@ TEST(CgmFixtures, PlotutilsVersion3OutsideTheProfile)
     EXPECT_EQ((r.elements.at({4, 3})), 5);
     EXPECT_EQ((r.elements.at({4, 7})), 14);
     // Version 3, and line caps, joins and the mitre limit, are outside what we read.
-    const std::map<std::pair<int, int>, std::set<int>> expected = {
-        {{1, 1}, {kCgmBadVersion}},      {{3, 19}, {kCgmUnknownElement}}, {{5, 37}, {kCgmUnknownElement}},
-        {{5, 38}, {kCgmUnknownElement}}, {{5, 44}, {kCgmUnknownElement}}, {{5, 45}, {kCgmUnknownElement}}};
+    const std::map<std::pair<int, int>, std::set<int>> expected = {{{1, 1}, {kCgmBadVersion}},
+        {{3, 19}, {kCgmUnknownElement}}, {{5, 37}, {kCgmUnknownElement}}, {{5, 38}, {kCgmUnknownElement}},
+        {{5, 44}, {kCgmUnknownElement}}, {{5, 45}, {kCgmUnknownElement}}};
     EXPECT_EQ(r.codes, expected);
 }
 
@@ -186,10 +186,12 @@ TEST(Pictool, RenderDrawsThePicture)
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             ink += qGray(image.pixel(x, y)) < 128;
-    EXPECT_GT(ink, 500);       // the bars
-    EXPECT_LT(ink, 160 * 60);  // widths of a foreign abstract picture stay thin
+    EXPECT_GT(ink, 500); // the bars
+    EXPECT_LT(ink, 160 * 60); // widths of a foreign abstract picture stay thin
     std::string out;
-    EXPECT_NE(testsupport::RunCommand(tool + " render " + (dir / "none.cgm").string() + " " + png + " 2>&1", &out), 0);
+    EXPECT_NE(
+        testsupport::RunCommand(tool + " render " + (dir / "none.cgm").string() + " " + png + " 2>&1", &out),
+        0);
     EXPECT_NE(out.find("no such file"), std::string::npos);
     EXPECT_NE(testsupport::RunCommand(tool + " render " + file + " " + png + " 0 5 2>&1"), 0);
 }

@@ -1,7 +1,7 @@
 // Our writer's output read by an independent CGM reader: LibreOffice's importer converts it to
 // PDF, pdftoppm rasterises the page, and its ink is compared with our own rendering of the same
 // file (pictool render). Runs where soffice and pdftoppm are installed; skipped elsewhere.
-#include "graphics/cgm_memory_writer.h"
+#include "graphics/cgm/cgm_memory_writer.h"
 #include "tests/graphics/cgm_test_bytes.h"
 #include "tests/main/test_support.h"
 
@@ -34,12 +34,12 @@ std::vector<uint8_t> InteropPicture()
     w.SetFillAttributes(CFillAttributes(kInteriorSolid, 2, 1, 0, 0, 0));
     w.DrawRectangle({90, 5, 150, 40}, true);
     w.DrawEllipse({90, 50, 150, 85}, true);
-    const FloatPoint rings[] = {{10, 50}, {60, 50}, {60, 85}, {10, 85}, {10, 50},
-                                {25, 60}, {45, 60}, {45, 75}, {25, 75}, {25, 60}};
+    const FloatPoint rings[] = {
+        {10, 50}, {60, 50}, {60, 85}, {10, 85}, {10, 50}, {25, 60}, {45, 60}, {45, 75}, {25, 75}, {25, 60}};
     const int counts[] = {5, 5};
     w.SetFillAttributes(CFillAttributes(kInteriorSolid, 3, 1, 0, 0, 0));
     w.DrawPolygonSet(rings, counts, true);
-    w.SetLineAttributes(CLineAttributes(0, 1, 30, 1));  // 3 mm
+    w.SetLineAttributes(CLineAttributes(0, 1, 30, 1)); // 3 mm
     const FloatPoint zigzag[] = {{5, 88}, {50, 45}, {100, 88}, {155, 45}};
     w.DrawPolyline(zigzag, true);
     w.EndPicture();
@@ -88,7 +88,7 @@ double Overlap(const std::vector<bool>& a, const std::vector<bool>& b)
     return either ? double(both) / either : 0;
 }
 
-}  // namespace
+} // namespace
 
 TEST(CgmInterop, AnIndependentReaderDrawsWhatWeDraw)
 {
@@ -97,21 +97,21 @@ TEST(CgmInterop, AnIndependentReaderDrawsWhatWeDraw)
     testsupport::ScratchDir dir;
     testsupport::WriteBytes(dir / "shapes.cgm", InteropPicture());
     const std::string folder = dir.Path().string();
-    ASSERT_EQ(testsupport::RunCommand("cd " + folder + " && HOME=" + folder +
-                                      " soffice --headless --convert-to pdf shapes.cgm >/dev/null 2>&1"),
-              0);
+    ASSERT_EQ(testsupport::RunCommand("cd " + folder + " && HOME=" + folder
+                  + " soffice --headless --convert-to pdf shapes.cgm >/dev/null 2>&1"),
+        0);
     ASSERT_TRUE(std::filesystem::exists(dir / "shapes.pdf"));
-    ASSERT_EQ(testsupport::RunCommand("pdftoppm -r 60 -png -singlefile " + (dir / "shapes.pdf").string() + " " +
-                                      (dir / "theirs").string()),
-              0);
+    ASSERT_EQ(testsupport::RunCommand("pdftoppm -r 60 -png -singlefile " + (dir / "shapes.pdf").string() + " "
+                  + (dir / "theirs").string()),
+        0);
     const std::string tool = std::string(MAPDESK_BIN_DIR) + "/pictool";
-    ASSERT_EQ(testsupport::RunCommand(tool + " render " + (dir / "shapes.cgm").string() + " " +
-                                      (dir / "ours.png").string() + " 640 360 2>/dev/null"),
-              0);
+    ASSERT_EQ(testsupport::RunCommand(tool + " render " + (dir / "shapes.cgm").string() + " "
+                  + (dir / "ours.png").string() + " 640 360 2>/dev/null"),
+        0);
     const QImage theirs(QString::fromStdString((dir / "theirs.png").string()));
     const QImage ours(QString::fromStdString((dir / "ours.png").string()));
     ASSERT_FALSE(theirs.isNull());
     const double overlap = Overlap(InkMask(theirs, 100), InkMask(ours, 100));
     RecordProperty("ink_overlap", std::to_string(overlap));
-    EXPECT_GT(overlap, 0.9);  // 0.96 measured with LibreOffice 7.4
+    EXPECT_GT(overlap, 0.9); // 0.96 measured with LibreOffice 7.4
 }

@@ -1,7 +1,7 @@
 // The writer's parameter encoding and element framing, read back through the reader.
-#include "graphics/cgm_memory_reader.h"
-#include "graphics/cgm_parameter_buffer.h"
-#include "graphics/cgm_parameter_cursor.h"
+#include "graphics/cgm/cgm_memory_reader.h"
+#include "graphics/cgm/cgm_parameter_buffer.h"
+#include "graphics/cgm/cgm_parameter_cursor.h"
 
 #include <gtest/gtest.h>
 
@@ -34,15 +34,15 @@ Bytes Polyline(int points)
     return Frame(b, 4, 1);
 }
 
-}  // namespace
+} // namespace
 
 TEST(CgmParameterBuffer, ShortAndLongForm)
 {
-    const Bytes seven = Polyline(7);  // 28 bytes
+    const Bytes seven = Polyline(7); // 28 bytes
     ASSERT_EQ(seven.size(), 30u);
     EXPECT_EQ(seven[0], 0x40);
     EXPECT_EQ(seven[1], 0x20 | 28);
-    const Bytes eight = Polyline(8);  // 32 bytes: long form, one partition word 0x0020
+    const Bytes eight = Polyline(8); // 32 bytes: long form, one partition word 0x0020
     ASSERT_EQ(eight.size(), 36u);
     EXPECT_EQ(eight[1], 0x3F);
     EXPECT_EQ(eight[2], 0x00);
@@ -62,7 +62,7 @@ TEST(CgmParameterBuffer, PartitionsOf32766Bytes)
     std::vector<size_t> calls;
     const Bytes out = Frame(b, 7, 2, &calls);
     // Header, partition word, data, partition word, data: one sink call each.
-    EXPECT_EQ(calls, (std::vector<size_t>{2, 2, 32766, 2, 7234}));
+    EXPECT_EQ(calls, (std::vector<size_t> {2, 2, 32766, 2, 7234}));
     EXPECT_EQ(out[2], 0xFF);
     EXPECT_EQ(out[3], 0xFE);
     EXPECT_EQ(out[4 + 32766], 0x1C);
@@ -107,9 +107,17 @@ TEST(CgmParameterBuffer, VdcValuesSaturateAndTruncate)
         double expected;
     };
     const Case cases[] = {
-        {16, 2.9, 2},          {16, -2.9, -2},          {16, 40000, 32767},  {16, -40000, -32768},
-        {16, NAN, 0},          {16, INFINITY, 32767},   {24, 40000, 40000},  {24, 1e9, 8388607},
-        {24, -1e9, -8388608},  {32, 1e12, 2147483647},  {32, -1e12, -2147483648.0},
+        {16, 2.9, 2},
+        {16, -2.9, -2},
+        {16, 40000, 32767},
+        {16, -40000, -32768},
+        {16, NAN, 0},
+        {16, INFINITY, 32767},
+        {24, 40000, 40000},
+        {24, 1e9, 8388607},
+        {24, -1e9, -8388608},
+        {32, 1e12, 2147483647},
+        {32, -1e12, -2147483648.0},
     };
     for (const Case& c : cases) {
         CCgmParameterBuffer b;

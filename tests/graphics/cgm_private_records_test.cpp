@@ -1,13 +1,13 @@
 // The program's private ESCAPE records read back what was written.
-#include "graphics/cgm_private_records.h"
+#include "graphics/cgm/cgm_private_records.h"
 
 #include <gtest/gtest.h>
 
 TEST(CgmPrivateRecords, RoundTrip)
 {
-    const std::pair<CgmEscapeKind, int> cases[] = {{CgmEscapeKind::kWeight, 700},  {CgmEscapeKind::kItalic, 1},
-                                                   {CgmEscapeKind::kUseOwn, 0},    {CgmEscapeKind::kUseOwn, 1},
-                                                   {CgmEscapeKind::kInteriorStyle, 2}, {CgmEscapeKind::kWeight, -5}};
+    const std::pair<CgmEscapeKind, int> cases[]
+        = {{CgmEscapeKind::kWeight, 700}, {CgmEscapeKind::kItalic, 1}, {CgmEscapeKind::kUseOwn, 0},
+            {CgmEscapeKind::kUseOwn, 1}, {CgmEscapeKind::kInteriorStyle, 2}, {CgmEscapeKind::kWeight, -5}};
     for (const auto& [kind, value] : cases) {
         const std::string text = FormatCgmEscapeRecord(kind, value);
         const auto record = ParseCgmEscapeRecord(text + std::string(1, '\0'));

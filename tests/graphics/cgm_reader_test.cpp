@@ -1,6 +1,6 @@
 // The CGM reader: framing, partitions, parameter encodings, decoded state and bad input.
-#include "graphics/cgm_memory_reader.h"
-#include "graphics/cgm_parameter_cursor.h"
+#include "graphics/cgm/cgm_memory_reader.h"
+#include "graphics/cgm/cgm_parameter_cursor.h"
 #include "tests/graphics/cgm_test_bytes.h"
 #include "tests/main/test_support.h"
 
@@ -16,7 +16,11 @@ namespace {
 // A reader over bytes it keeps.
 class CReaderFixture {
 public:
-    explicit CReaderFixture(Bytes bytes) : bytes_(std::move(bytes)), reader_(bytes_, &result_) {}
+    explicit CReaderFixture(Bytes bytes)
+        : bytes_(std::move(bytes))
+        , reader_(bytes_, &result_)
+    {
+    }
     CCgmMemoryReader& operator*() { return reader_; }
     CCgmMemoryReader* operator->() { return &reader_; }
     int result() const { return result_; }
@@ -38,7 +42,7 @@ int ReadAll(CCgmReader& reader, int* count = nullptr)
     return code;
 }
 
-}  // namespace
+} // namespace
 
 TEST(CgmReader, HeaderWordsGiveClassIdAndLength)
 {
@@ -55,7 +59,7 @@ TEST(CgmReader, HeaderWordsGiveClassIdAndLength)
     EXPECT_FALSE(r->MorePartitions());
     EXPECT_EQ(r->Parameters()[1], 'b');
     EXPECT_EQ(r->ElementOffset(), 2u);
-    ASSERT_EQ(r->ReadElement(), kCgmOk);  // METAFILE VERSION 1
+    ASSERT_EQ(r->ReadElement(), kCgmOk); // METAFILE VERSION 1
     EXPECT_EQ(r->ElementClass(), 1);
     EXPECT_EQ(r->ElementId(), 1);
     EXPECT_EQ(r->ReadElement(), kCgmSourceEnded);
@@ -124,14 +128,14 @@ TEST(CgmReader, IntegerDecoding)
     EXPECT_EQ(r->DecodeSigned(24, 2), -8388607);
     EXPECT_EQ(r->DecodeUnsigned(32, 4), 0x01FFFFFEu);
     EXPECT_EQ(r->DecodeSigned(32, 4), 0x01FFFFFE);
-    EXPECT_EQ(r->DecodeSigned(12, 0), 0);      // no such width
-    EXPECT_EQ(r->DecodeUnsigned(32, 6), 0u);   // past the partition
+    EXPECT_EQ(r->DecodeSigned(12, 0), 0); // no such width
+    EXPECT_EQ(r->DecodeUnsigned(32, 6), 0u); // past the partition
 }
 
 TEST(CgmReader, RealDecoding)
 {
     const Bytes data = Join({{0x00, 0x01, 0x80, 0x00}, {0xFF, 0xFF, 0x80, 0x00}, F32(2.25f), F64(-1e300),
-                             {0xFF, 0xFF, 0xFF, 0xFE, 0x40, 0x00, 0x00, 0x00}});
+        {0xFF, 0xFF, 0xFF, 0xFE, 0x40, 0x00, 0x00, 0x00}});
     CReaderFixture r(Element(7, 2, data));
     ASSERT_EQ(r->ReadElement(), kCgmOk);
     EXPECT_DOUBLE_EQ(r->DecodeReal(kCgmFixed16, 0), 1.5);
@@ -152,7 +156,7 @@ TEST(CgmReader, StringsAreCutToThePartition)
     CCgmString s(*r);
     EXPECT_EQ(s.Decode(0), 4u);
     EXPECT_EQ(s.Text(), "abc");
-    EXPECT_EQ(s.Decode(4), 4u);  // nothing left: the end
+    EXPECT_EQ(s.Decode(4), 4u); // nothing left: the end
     EXPECT_EQ(s.Text(), "");
     ASSERT_EQ(r->ReadElement(), kCgmOk);
     EXPECT_EQ(s.Decode(0), 5u);
@@ -196,7 +200,7 @@ TEST(CgmReader, DescriptorDefaults)
     EXPECT_EQ(s.markerType, 3);
     ASSERT_EQ(ReadAll(*r), kCgmSourceEnded);
     // A VDC EXTENT in a file without VDC TYPE: 16-bit integers.
-    EXPECT_EQ(s.vdcExtent, (std::array<double, 4>{0, 0, 100, 200}));
+    EXPECT_EQ(s.vdcExtent, (std::array<double, 4> {0, 0, 100, 200}));
     // A picture without SCALING MODE keeps the metric factor 1.
     EXPECT_DOUBLE_EQ(s.metricScaleFactor, 1.0);
 }
@@ -219,7 +223,7 @@ TEST(CgmReader, MetafileDescriptorValues)
     EXPECT_EQ(s.realPrecision, kCgmIeeeSingle);
     EXPECT_EQ(s.colorIndexPrecision, 16);
     EXPECT_EQ(s.maximumColorIndex, 303u);
-    EXPECT_EQ(s.colorValueExtent, (std::array<uint32_t, 6>{0, 0, 0, 200, 201, 202}));
+    EXPECT_EQ(s.colorValueExtent, (std::array<uint32_t, 6> {0, 0, 0, 200, 201, 202}));
     EXPECT_EQ(s.characterCodingAnnouncer, -2);
     ASSERT_EQ(r->FontList().GetCount(), 2);
     EXPECT_EQ(r->FontList().GetAt(1).name, "Times New Roman");
@@ -248,28 +252,29 @@ TEST(CgmReader, PictureDescriptorAndControl)
     EXPECT_DOUBLE_EQ(s.metricScaleFactor, 0.5);
     EXPECT_EQ(s.colorSelectionMode, 1);
     EXPECT_EQ(s.lineWidthMode, 0);
-    EXPECT_EQ(s.backgroundColor, (CgmColor{10, 20, 30}));
+    EXPECT_EQ(s.backgroundColor, (CgmColor {10, 20, 30}));
     EXPECT_EQ(s.bytesPerVdc, 3);
-    EXPECT_EQ(s.vdcExtent, (std::array<double, 4>{-5, -6, 70000, 80000}));
-    EXPECT_EQ(s.auxiliaryColor, (CgmColor{1, 2, 3}));
+    EXPECT_EQ(s.vdcExtent, (std::array<double, 4> {-5, -6, 70000, 80000}));
+    EXPECT_EQ(s.auxiliaryColor, (CgmColor {1, 2, 3}));
     EXPECT_EQ(s.transparency, 0);
-    EXPECT_EQ(s.clipRectangle, (std::array<double, 4>{1, 2, 3, 4}));
+    EXPECT_EQ(s.clipRectangle, (std::array<double, 4> {1, 2, 3, 4}));
     EXPECT_EQ(s.clipIndicator, 0);
 }
 
 TEST(CgmReader, RealVdc)
 {
-    const Bytes file = Join({Element(1, 3, I16(1)), Element(0, 3), Element(3, 2, Join({I16(0), I16(12), I16(52)})),
-                             Element(2, 6, Join({F64(0.5), F64(1.5), F64(2.5), F64(3.5)}))});
+    const Bytes file
+        = Join({Element(1, 3, I16(1)), Element(0, 3), Element(3, 2, Join({I16(0), I16(12), I16(52)})),
+            Element(2, 6, Join({F64(0.5), F64(1.5), F64(2.5), F64(3.5)}))});
     CReaderFixture r(file);
     ASSERT_EQ(r->ReadElement(), kCgmOk);
     EXPECT_EQ(r->State().bytesPerVdc, 4);
     ASSERT_EQ(r->ReadElement(), kCgmOk);
-    EXPECT_EQ(r->State().vdcExtent, (std::array<double, 4>{0, 0, 1, 1}));
+    EXPECT_EQ(r->State().vdcExtent, (std::array<double, 4> {0, 0, 1, 1}));
     EXPECT_DOUBLE_EQ(r->State().characterHeight, 0.01);
     ASSERT_EQ(ReadAll(*r), kCgmSourceEnded);
     EXPECT_EQ(r->State().bytesPerVdc, 8);
-    EXPECT_EQ(r->State().vdcExtent, (std::array<double, 4>{0.5, 1.5, 2.5, 3.5}));
+    EXPECT_EQ(r->State().vdcExtent, (std::array<double, 4> {0.5, 1.5, 2.5, 3.5}));
 }
 
 TEST(CgmReader, Attributes)
@@ -304,7 +309,7 @@ TEST(CgmReader, Attributes)
     EXPECT_EQ(s.textFontIndex, 3);
     EXPECT_DOUBLE_EQ(s.characterExpansion, 0.75);
     EXPECT_DOUBLE_EQ(s.characterHeight, 400);
-    EXPECT_EQ(s.characterOrientation, (std::array<double, 4>{-1, 2, 3, 4}));
+    EXPECT_EQ(s.characterOrientation, (std::array<double, 4> {-1, 2, 3, 4}));
     EXPECT_EQ(s.textPath, 3);
     EXPECT_EQ(s.horizontalAlignment, 2);
     EXPECT_EQ(s.verticalAlignment, 6);
@@ -312,22 +317,22 @@ TEST(CgmReader, Attributes)
     EXPECT_EQ(s.interiorStyle, 3);
     EXPECT_EQ(s.hatchIndex, 6);
     EXPECT_EQ(s.edgeType, -9);
-    EXPECT_DOUBLE_EQ(s.edgeWidth, 12);  // absolute: a VDC value
+    EXPECT_DOUBLE_EQ(s.edgeWidth, 12); // absolute: a VDC value
     EXPECT_EQ(s.edgeVisibility, 1);
-    EXPECT_EQ(s.fillReferencePoint, (std::array<double, 2>{7, 8}));
-    EXPECT_EQ(s.patternSize, (std::array<double, 4>{1, 2, 3, 4}));
+    EXPECT_EQ(s.fillReferencePoint, (std::array<double, 2> {7, 8}));
+    EXPECT_EQ(s.patternSize, (std::array<double, 4> {1, 2, 3, 4}));
 }
 
 TEST(CgmReader, ColourTableGrowsToTheLastIndexWritten)
 {
-    CReaderFixture r(Join({Element(1, 8, I16(16)),
-                           Element(5, 34, Join({I16(300), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}}))}));
+    CReaderFixture r(Join(
+        {Element(1, 8, I16(16)), Element(5, 34, Join({I16(300), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}}))}));
     ASSERT_EQ(ReadAll(*r), kCgmSourceEnded);
     const std::vector<CgmColor>& table = r->ColorTable();
     ASSERT_GE(table.size(), 304u);
     EXPECT_EQ(table.size() % 64, 0u);
-    EXPECT_EQ(table[300], (CgmColor{1, 2, 3}));
-    EXPECT_EQ(table[303], (CgmColor{10, 11, 12}));
+    EXPECT_EQ(table[300], (CgmColor {1, 2, 3}));
+    EXPECT_EQ(table[303], (CgmColor {10, 11, 12}));
 }
 
 struct BadElement {
@@ -336,7 +341,7 @@ struct BadElement {
     int code;
 };
 
-class CgmReaderBadElement : public testing::TestWithParam<BadElement> {};
+class CgmReaderBadElement : public testing::TestWithParam<BadElement> { };
 
 TEST_P(CgmReaderBadElement, GivesItsCode)
 {
@@ -350,60 +355,60 @@ TEST_P(CgmReaderBadElement, GivesItsCode)
 
 const Bytes kFloating = Element(1, 5, Join({I16(0), I16(9), I16(23)}));
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CgmReaderBadElement,
-    testing::Values(
-        BadElement{"version 2", Element(1, 1, I16(2)), kCgmBadVersion},
-        BadElement{"real precision 10/20", Element(1, 5, Join({I16(0), I16(10), I16(20)})), kCgmBadParameter},
-        BadElement{"integer precision 12", Element(1, 4, I16(12)), kCgmBadParameter},
-        BadElement{"colour precision 0", Element(1, 7, I16(0)), kCgmBadParameter},
-        BadElement{"VDC integer precision 0", Element(3, 1, I16(0)), kCgmBadParameter},
-        BadElement{"VDC integer precision 7", Element(3, 1, I16(7)), kCgmBadParameter},
-        BadElement{"VDC type 2", Element(1, 3, I16(2)), kCgmBadParameter},
-        BadElement{"announcer 4", Element(1, 15, I16(4)), kCgmBadParameter},
-        BadElement{"scaling mode 2", Element(2, 1, I16(2)), kCgmBadParameter},
-        BadElement{"text precision 3", Element(5, 11, I16(3)), kCgmBadParameter},
-        BadElement{"text path 4", Element(5, 17, I16(4)), kCgmBadParameter},
-        BadElement{"vertical alignment 7", Element(5, 18, Join({I16(0), I16(7), I32(0), I32(0)})), kCgmBadParameter},
-        BadElement{"interior style 5", Element(5, 22, I16(5)), kCgmBadParameter},
-        BadElement{"hatch index 7", Element(5, 24, I16(7)), kCgmBadParameter},
-        BadElement{"edge type 6", Element(5, 27, I16(6)), kCgmBadParameter},
-        BadElement{"edge visibility 2", Element(5, 30, I16(2)), kCgmBadParameter},
-        BadElement{"short line width", Element(5, 3, I16(1)), kCgmBadParameter},
-        BadElement{"short VDC extent", Element(2, 6, Points16({0, 0, 5})), kCgmBadParameter},
-        BadElement{"zero VDC extent width", Element(2, 6, Points16({5, 0, 5, 100})), kCgmBadParameter},
-        BadElement{"zero VDC extent height", Element(2, 6, Points16({0, 7, 100, 7})), kCgmBadParameter},
-        BadElement{"NaN line width",
-                   Join({kFloating, Element(5, 3, F32(std::numeric_limits<float>::quiet_NaN()))}), kCgmBadParameter},
-        BadElement{"infinite scale factor",
-                   Join({kFloating, Element(2, 1, Join({I16(1), F32(std::numeric_limits<float>::infinity())}))}),
-                   kCgmBadParameter},
-        BadElement{"NaN real VDC extent",
-                   Join({Element(1, 3, I16(1)), Element(3, 2, Join({I16(0), I16(9), I16(23)})),
-                         Element(2, 6, Join({F32(0), F32(0), F32(std::nanf("")), F32(1)}))}),
-                   kCgmBadParameter},
-        BadElement{"colour table past 16-bit indexes",
-                   Join({Element(1, 8, I16(32)), Element(5, 34, Join({I32(0xFFFFFFF0), {1, 2, 3}}))}),
-                   kCgmBadParameter},
-        BadElement{"colour table at 65535 with two colours",
-                   Join({Element(1, 8, I16(16)), Element(5, 34, Join({I16(0xFFFF), {1, 2, 3, 4, 5, 6}}))}),
-                   kCgmBadParameter},
-        BadElement{"class 8", Element(8, 1), kCgmUnknownElement},
-        BadElement{"polymarker-like id 20", Element(4, 20), kCgmUnknownElement}));
+INSTANTIATE_TEST_SUITE_P(Cases, CgmReaderBadElement,
+    testing::Values(BadElement {"version 2", Element(1, 1, I16(2)), kCgmBadVersion},
+        BadElement {
+            "real precision 10/20", Element(1, 5, Join({I16(0), I16(10), I16(20)})), kCgmBadParameter},
+        BadElement {"integer precision 12", Element(1, 4, I16(12)), kCgmBadParameter},
+        BadElement {"colour precision 0", Element(1, 7, I16(0)), kCgmBadParameter},
+        BadElement {"VDC integer precision 0", Element(3, 1, I16(0)), kCgmBadParameter},
+        BadElement {"VDC integer precision 7", Element(3, 1, I16(7)), kCgmBadParameter},
+        BadElement {"VDC type 2", Element(1, 3, I16(2)), kCgmBadParameter},
+        BadElement {"announcer 4", Element(1, 15, I16(4)), kCgmBadParameter},
+        BadElement {"scaling mode 2", Element(2, 1, I16(2)), kCgmBadParameter},
+        BadElement {"text precision 3", Element(5, 11, I16(3)), kCgmBadParameter},
+        BadElement {"text path 4", Element(5, 17, I16(4)), kCgmBadParameter},
+        BadElement {
+            "vertical alignment 7", Element(5, 18, Join({I16(0), I16(7), I32(0), I32(0)})), kCgmBadParameter},
+        BadElement {"interior style 5", Element(5, 22, I16(5)), kCgmBadParameter},
+        BadElement {"hatch index 7", Element(5, 24, I16(7)), kCgmBadParameter},
+        BadElement {"edge type 6", Element(5, 27, I16(6)), kCgmBadParameter},
+        BadElement {"edge visibility 2", Element(5, 30, I16(2)), kCgmBadParameter},
+        BadElement {"short line width", Element(5, 3, I16(1)), kCgmBadParameter},
+        BadElement {"short VDC extent", Element(2, 6, Points16({0, 0, 5})), kCgmBadParameter},
+        BadElement {"zero VDC extent width", Element(2, 6, Points16({5, 0, 5, 100})), kCgmBadParameter},
+        BadElement {"zero VDC extent height", Element(2, 6, Points16({0, 7, 100, 7})), kCgmBadParameter},
+        BadElement {"NaN line width",
+            Join({kFloating, Element(5, 3, F32(std::numeric_limits<float>::quiet_NaN()))}), kCgmBadParameter},
+        BadElement {"infinite scale factor",
+            Join({kFloating, Element(2, 1, Join({I16(1), F32(std::numeric_limits<float>::infinity())}))}),
+            kCgmBadParameter},
+        BadElement {"NaN real VDC extent",
+            Join({Element(1, 3, I16(1)), Element(3, 2, Join({I16(0), I16(9), I16(23)})),
+                Element(2, 6, Join({F32(0), F32(0), F32(std::nanf("")), F32(1)}))}),
+            kCgmBadParameter},
+        BadElement {"colour table past 16-bit indexes",
+            Join({Element(1, 8, I16(32)), Element(5, 34, Join({I32(0xFFFFFFF0), {1, 2, 3}}))}),
+            kCgmBadParameter},
+        BadElement {"colour table at 65535 with two colours",
+            Join({Element(1, 8, I16(16)), Element(5, 34, Join({I16(0xFFFF), {1, 2, 3, 4, 5, 6}}))}),
+            kCgmBadParameter},
+        BadElement {"class 8", Element(8, 1), kCgmUnknownElement},
+        BadElement {"polymarker-like id 20", Element(4, 20), kCgmUnknownElement}));
 
 TEST(CgmReader, FailedElementKeepsEarlierValues)
 {
     CReaderFixture r(Join({Element(2, 6, Points16({1, 2, 3, 4})), Element(2, 6, Points16({9, 9, 9, 100})),
-                           Element(3, 1, I16(12)), Element(5, 18, Join({I16(2), I16(9), I32(0), I32(0)}))}));
+        Element(3, 1, I16(12)), Element(5, 18, Join({I16(2), I16(9), I32(0), I32(0)}))}));
     EXPECT_EQ(r->ReadElement(), kCgmOk);
     EXPECT_EQ(r->ReadElement(), kCgmBadParameter);
     EXPECT_EQ(r->Error(), kCgmBadParameter);
-    EXPECT_EQ(r->State().vdcExtent, (std::array<double, 4>{1, 2, 3, 4}));
+    EXPECT_EQ(r->State().vdcExtent, (std::array<double, 4> {1, 2, 3, 4}));
     EXPECT_EQ(r->ReadElement(), kCgmBadParameter);
     EXPECT_EQ(r->State().vdcIntegerPrecision, 16);
     EXPECT_EQ(r->State().bytesPerVdc, 2);
     EXPECT_EQ(r->ReadElement(), kCgmBadParameter);
-    EXPECT_EQ(r->State().horizontalAlignment, 2);  // decoded before the failing vertical value
+    EXPECT_EQ(r->State().horizontalAlignment, 2); // decoded before the failing vertical value
     EXPECT_EQ(r->ReadElement(), kCgmSourceEnded);
 }
 
@@ -414,12 +419,13 @@ TEST(CgmReader, FontNamesAreCutTo32Characters)
     ASSERT_EQ(r->ReadElement(), kCgmOk);
     ASSERT_EQ(r->FontList().GetCount(), 2);
     EXPECT_EQ(r->FontList().GetAt(0).name, std::string(32, 'N'));
-    EXPECT_EQ(r->FontList().GetAt(1).name, "Short");  // cut to the partition
+    EXPECT_EQ(r->FontList().GetAt(1).name, "Short"); // cut to the partition
 }
 
 TEST(CgmReader, SeekReadsFromAnElementOffset)
 {
-    const Bytes file = Join({Element(0, 1, Str("m")), Element(5, 2, I16(4)), Element(5, 2, I16(5)), Element(0, 2)});
+    const Bytes file
+        = Join({Element(0, 1, Str("m")), Element(5, 2, I16(4)), Element(5, 2, I16(5)), Element(0, 2)});
     CReaderFixture r(file);
     ASSERT_EQ(r->ReadElement(), kCgmOk);
     ASSERT_EQ(r->ReadElement(), kCgmOk);
@@ -487,5 +493,5 @@ TEST(CgmParameterCursor, FailsOnceAndStaysFailed)
     EXPECT_EQ(c.Integer(), 5);
     EXPECT_EQ(c.Integer(), 0);
     EXPECT_TRUE(c.Failed());
-    EXPECT_EQ(c.Unsigned(8), 0u);  // the byte is there, but the cursor has failed
+    EXPECT_EQ(c.Unsigned(8), 0u); // the byte is there, but the cursor has failed
 }

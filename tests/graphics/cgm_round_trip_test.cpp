@@ -1,7 +1,7 @@
 // Objects -> CGM writer -> reader and symbol parser -> objects, and writing what was read.
 #include "graphics/attribute_overrides.h"
-#include "graphics/cgm_memory_reader.h"
-#include "graphics/cgm_memory_writer.h"
+#include "graphics/cgm/cgm_memory_reader.h"
+#include "graphics/cgm/cgm_memory_writer.h"
 #include "graphics/ellipse_primitive.h"
 #include "graphics/polygon_primitive.h"
 #include "graphics/polygon_set_primitive.h"
@@ -55,8 +55,7 @@ void ReadSymbolStream(const Bytes& bytes, CSymbolLibrary& library)
     ASSERT_EQ(library.ParseMetafile(reader, true), 0);
 }
 
-template <typename T>
-T* Add(CSymbolDefinition& symbol, std::unique_ptr<T> child)
+template <typename T> T* Add(CSymbolDefinition& symbol, std::unique_ptr<T> child)
 {
     T* raw = child.get();
     symbol.AddChild(std::move(child));
@@ -67,13 +66,14 @@ std::unique_ptr<CSymbolDefinition> SampleSymbol()
 {
     auto symbol = std::make_unique<CSymbolDefinition>("Kirche mit Turm", nullptr);
     const std::vector<FloatPoint> line = {{0.1f, 0.1f}, {0.9f, 0.2f}, {0.5f, 0.95f}};
-    Add(*symbol, std::make_unique<CPolylinePrimitive>(line))->SetLineAttributes(new CLineAttributes(2, 5, 3, 1));
+    Add(*symbol, std::make_unique<CPolylinePrimitive>(line))
+        ->SetLineAttributes(new CLineAttributes(2, 5, 3, 1));
     const std::vector<FloatPoint> ring = {{0.2f, 0.2f}, {0.8f, 0.2f}, {0.5f, 0.7f}, {0.2f, 0.2f}};
     auto* polygon = Add(*symbol, std::make_unique<CPolygonPrimitive>(ring));
     polygon->SetFillAttributes(new CFillAttributes(kInteriorSolid, 7, 1, 0, 0, 0));
     polygon->SetEdgeAttributes(new CEdgeAttributes(0, 2, 1, 1, 1));
-    const std::vector<FloatPoint> rings = {{0, 0}, {0.4f, 0}, {0.4f, 0.4f}, {0, 0},
-                                           {0.6f, 0.6f}, {1, 0.6f}, {1, 1}, {0.6f, 1}, {0.6f, 0.6f}};
+    const std::vector<FloatPoint> rings
+        = {{0, 0}, {0.4f, 0}, {0.4f, 0.4f}, {0, 0}, {0.6f, 0.6f}, {1, 0.6f}, {1, 1}, {0.6f, 1}, {0.6f, 0.6f}};
     const std::vector<int> counts = {4, 5};
     auto* set = Add(*symbol, std::make_unique<CPolygonSetPrimitive>(rings, counts));
     set->SetFillAttributes(new CFillAttributes(kInteriorHatch, 9, 4, 1, 11, 0));
@@ -81,10 +81,10 @@ std::unique_ptr<CSymbolDefinition> SampleSymbol()
     auto* rectangle = Add(*symbol, std::make_unique<CRectanglePrimitive>(0.05f, 0.6f, 0.3f, 0.9f));
     rectangle->SetFillAttributes(new CFillAttributes(kInteriorHollow, 1, 1, 0, 0, 0));
     rectangle->SetEdgeAttributes(new CEdgeAttributes(1, 4, 1, 1, 1));
-    auto* ellipse = Add(*symbol, std::make_unique<CEllipsePrimitive>(FloatRect{0.6f, 0.05f, 0.95f, 0.3f}));
+    auto* ellipse = Add(*symbol, std::make_unique<CEllipsePrimitive>(FloatRect {0.6f, 0.05f, 0.95f, 0.3f}));
     ellipse->SetFillAttributes(new CFillAttributes(kInteriorSolid, 12, 1, 0, 0, 0));
     ellipse->SetEdgeAttributes(new CEdgeAttributes(0, 1, 0, 1, 0));
-    auto* text = Add(*symbol, std::make_unique<CTextStringPrimitive>("Ab|x|", FloatPoint{0.3f, 0.4f}));
+    auto* text = Add(*symbol, std::make_unique<CTextStringPrimitive>("Ab|x|", FloatPoint {0.3f, 0.4f}));
     text->SetTextAttributes(
         new CTextAttributes("DejaVu Sans", 700, 1, 0.2f, 1.0f, 30.0f, 3, 0, 0, kAlignCentre, kAlignBaseline));
     return symbol;
@@ -120,7 +120,7 @@ void ExpectFillEqual(const CFillAttributes* a, const CFillAttributes* b)
     EXPECT_EQ(a->GetInteriorStyle(), b->GetInteriorStyle());
     EXPECT_EQ(a->GetColorIndex(), b->GetColorIndex());
     if (a->GetInteriorStyle() != kInteriorHatch)
-        return;  // hatch and background are kept for hatches only
+        return; // hatch and background are kept for hatches only
     EXPECT_EQ(a->GetHatchIndex(), b->GetHatchIndex());
     EXPECT_EQ(a->GetOpaque(), b->GetOpaque());
     if (a->GetOpaque())
@@ -135,7 +135,7 @@ std::vector<CGraphicObject*> Children(const CSymbolDefinition& symbol)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 TEST(CgmRoundTrip, SymbolKeepsGeometryAttributesAndName)
 {
@@ -171,7 +171,7 @@ TEST(CgmRoundTrip, SymbolKeepsGeometryAttributesAndName)
     ExpectPointsNear(s0->GetPoints(), s1->GetPoints());
     EXPECT_EQ(s0->GetCounts(), s1->GetCounts());
     ExpectFillEqual(s0->GetFillAttributes(), s1->GetFillAttributes());
-    EXPECT_EQ(s1->GetEdgeAttributes()->GetType(), 8);  // one of the program's own line types
+    EXPECT_EQ(s1->GetEdgeAttributes()->GetType(), 8); // one of the program's own line types
 
     auto* r0 = static_cast<CRectanglePrimitive*>(a[3]);
     auto* r1 = static_cast<CRectanglePrimitive*>(b[3]);
@@ -199,7 +199,7 @@ TEST(CgmRoundTrip, SymbolKeepsGeometryAttributesAndName)
     EXPECT_NEAR(tb->GetAngle(), 30.0f, 0.05f);
     EXPECT_NEAR(tb->GetHeight(), ta->GetHeight(), 3 * kVdcUnit);
 
-    FloatRect boxA{}, boxB{};
+    FloatRect boxA {}, boxB {};
     original->GetBoundingBox(boxA);
     read->GetBoundingBox(boxB);
     ExpectBoxNear(boxA, boxB);
@@ -238,7 +238,7 @@ TEST(CgmRoundTrip, WidthOneSurvivesRepeatedSaves)
     std::vector<int> widths;
     for (CGraphicObject* child : Children(*current))
         widths.push_back(static_cast<CPolylinePrimitive*>(child)->GetLineAttributes()->GetWidth());
-    EXPECT_EQ(widths, (std::vector<int>{1, 2, 7, 25}));
+    EXPECT_EQ(widths, (std::vector<int> {1, 2, 7, 25}));
 }
 
 namespace {
@@ -249,8 +249,9 @@ std::vector<CTextAttributes> TextsReadBack(const std::vector<std::string>& faces
 {
     CSymbolDefinition symbol("t", nullptr);
     for (const std::string& face : faces) {
-        auto* text = Add(symbol, std::make_unique<CTextStringPrimitive>("A", FloatPoint{0.5f, 0.5f}));
-        text->SetTextAttributes(new CTextAttributes(face, 400, 0, height, 1.0f, 0.0f, 1, 0, 0, kAlignLeft, kAlignBottom));
+        auto* text = Add(symbol, std::make_unique<CTextStringPrimitive>("A", FloatPoint {0.5f, 0.5f}));
+        text->SetTextAttributes(
+            new CTextAttributes(face, 400, 0, height, 1.0f, 0.0f, 1, 0, 0, kAlignLeft, kAlignBottom));
     }
     CSymbolLibrary library;
     ReadSymbolStream(WriteSymbolStream(symbol), library);
@@ -262,7 +263,7 @@ std::vector<CTextAttributes> TextsReadBack(const std::vector<std::string>& faces
     return out;
 }
 
-}  // namespace
+} // namespace
 
 TEST(CgmRoundTrip, TextHeightOfTheDefaultSizeIsKept)
 {
@@ -278,7 +279,7 @@ TEST(CgmRoundTrip, TextHeightOfTheDefaultSizeIsKept)
 TEST(CgmRoundTrip, FaceNamesLongerThanAFontListEntryKeepTheirFont)
 {
     // The font list keeps 32 characters of a name; a longer face must still find its entry.
-    const std::string longFace = "Abcdefghij Klmnopqrst Uvwxyzabcdefg";  // 35 characters
+    const std::string longFace = "Abcdefghij Klmnopqrst Uvwxyzabcdefg"; // 35 characters
     const std::vector<CTextAttributes> texts = TextsReadBack({"DejaVu Sans", longFace}, 0.1f);
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0].GetFaceName(), "DejaVu Sans");

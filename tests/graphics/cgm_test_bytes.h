@@ -6,8 +6,8 @@
 #include <bit>
 #include <cstdint>
 #include <filesystem>
-#include <string>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -119,4 +119,4 @@ inline Bytes Element(int elementClass, int id, const Bytes& parameters = {}, siz
     return out;
 }
 
-}  // namespace cgmtest
+} // namespace cgmtest

@@ -1,10 +1,10 @@
 // The CGM writer: the profile it writes, attributes on change, private records, and round trips
 // through the reader and the symbol parser.
 #include "graphics/attribute_overrides.h"
-#include "graphics/cgm_memory_reader.h"
-#include "graphics/cgm_memory_writer.h"
-#include "graphics/cgm_parameter_cursor.h"
-#include "graphics/cgm_private_records.h"
+#include "graphics/cgm/cgm_memory_reader.h"
+#include "graphics/cgm/cgm_memory_writer.h"
+#include "graphics/cgm/cgm_parameter_cursor.h"
+#include "graphics/cgm/cgm_private_records.h"
 #include "graphics/ellipse_primitive.h"
 #include "graphics/polygon_primitive.h"
 #include "graphics/polygon_set_primitive.h"
@@ -26,8 +26,8 @@ using Bytes = std::vector<uint8_t>;
 struct ElementRecord {
     int elementClass;
     int id;
-    Bytes parameters;  // every partition joined
-    CgmReaderState state;  // the state the parameters were encoded under
+    Bytes parameters; // every partition joined
+    CgmReaderState state; // the state the parameters were encoded under
     bool Is(int c, int i) const { return elementClass == c && id == i; }
 };
 
@@ -44,12 +44,12 @@ std::vector<ElementRecord> ReadElements(const Bytes& bytes)
         EXPECT_EQ(code, kCgmOk) << reader.ElementClass() << "/" << reader.ElementId();
         if (code != kCgmOk)
             break;
-        ElementRecord e{reader.ElementClass(), reader.ElementId(), {}, before};
+        ElementRecord e {reader.ElementClass(), reader.ElementId(), {}, before};
         e.parameters.assign(reader.Parameters(), reader.Parameters() + reader.ParameterLength());
         while (reader.MorePartitions()) {
             EXPECT_EQ(reader.ReadContinuation(), kCgmOk);
-            e.parameters.insert(e.parameters.end(), reader.Parameters(),
-                                reader.Parameters() + reader.ParameterLength());
+            e.parameters.insert(
+                e.parameters.end(), reader.Parameters(), reader.Parameters() + reader.ParameterLength());
         }
         out.push_back(std::move(e));
     }
@@ -58,14 +58,15 @@ std::vector<ElementRecord> ReadElements(const Bytes& bytes)
 
 int Count(const std::vector<ElementRecord>& elements, int c, int id)
 {
-    return int(std::count_if(elements.begin(), elements.end(), [&](const ElementRecord& e) { return e.Is(c, id); }));
+    return int(
+        std::count_if(elements.begin(), elements.end(), [&](const ElementRecord& e) { return e.Is(c, id); }));
 }
 
 // Elements of the picture body only (after BEGIN PICTURE BODY).
 std::vector<ElementRecord> Body(const std::vector<ElementRecord>& all)
 {
     auto it = std::find_if(all.begin(), all.end(), [](const ElementRecord& e) { return e.Is(0, 4); });
-    return it == all.end() ? std::vector<ElementRecord>{} : std::vector<ElementRecord>(it + 1, all.end());
+    return it == all.end() ? std::vector<ElementRecord> {} : std::vector<ElementRecord>(it + 1, all.end());
 }
 
 // A writer set up like the map model's: world (0, 0)-(1000, 1000) onto VDC (0, 0)-(32767, 32767).
@@ -95,10 +96,10 @@ CgmEscapeRecord EscapeOf(const ElementRecord& e)
     EXPECT_EQ(c.Integer(), kCgmPrivateEscapeId);
     const auto record = ParseCgmEscapeRecord(c.String());
     EXPECT_TRUE(record);
-    return record.value_or(CgmEscapeRecord{});
+    return record.value_or(CgmEscapeRecord {});
 }
 
-}  // namespace
+} // namespace
 
 TEST(CgmWriter, DescriptorOnceBeforeTheFirstPicture)
 {
@@ -117,16 +118,15 @@ TEST(CgmWriter, DescriptorOnceBeforeTheFirstPicture)
     std::vector<std::pair<int, int>> order;
     for (const auto& x : e)
         order.emplace_back(x.elementClass, x.id);
-    const std::vector<std::pair<int, int>> expected = {
-        {0, 1}, {1, 1}, {1, 2}, {1, 5}, {1, 8}, {1, 9}, {1, 11}, {1, 13}, {1, 15},  // descriptor
-        {0, 3}, {2, 1}, {3, 2}, {0, 4}, {5, 34}, {0, 5},                            // first picture
-        {0, 3}, {2, 1}, {3, 2}, {0, 4}, {5, 34}, {0, 5}, {0, 2}};
+    const std::vector<std::pair<int, int>> expected
+        = {{0, 1}, {1, 1}, {1, 2}, {1, 5}, {1, 8}, {1, 9}, {1, 11}, {1, 13}, {1, 15}, // descriptor
+            {0, 3}, {2, 1}, {3, 2}, {0, 4}, {5, 34}, {0, 5}, // first picture
+            {0, 3}, {2, 1}, {3, 2}, {0, 4}, {5, 34}, {0, 5}, {0, 2}};
     EXPECT_EQ(order, expected);
     // The reader's state after the descriptor is the profile.
     int result = 0;
     CCgmMemoryReader reader(w.Bytes(), &result);
-    while (reader.ReadElement() == kCgmOk && !(reader.ElementClass() == 0 && reader.ElementId() == 4)) {
-    }
+    while (reader.ReadElement() == kCgmOk && !(reader.ElementClass() == 0 && reader.ElementId() == 4)) { }
     const CgmReaderState& s = reader.State();
     EXPECT_EQ(s.realPrecision, kCgmIeeeSingle);
     EXPECT_EQ(s.colorIndexPrecision, 16);
@@ -135,7 +135,7 @@ TEST(CgmWriter, DescriptorOnceBeforeTheFirstPicture)
     EXPECT_FLOAT_EQ(float(s.metricScaleFactor), 254.0f / 32767.0f);
     ASSERT_EQ(reader.FontList().GetCount(), 1);
     EXPECT_EQ(reader.FontList().GetAt(0).name, "DejaVu Sans");
-    ASSERT_EQ(reader.ReadElement(), kCgmOk);  // the colour table of all 304 entries
+    ASSERT_EQ(reader.ReadElement(), kCgmOk); // the colour table of all 304 entries
     EXPECT_EQ(reader.ColorTable().size(), 320u);
 }
 
@@ -156,9 +156,9 @@ TEST(CgmWriter, AttributesOnlyWhenTheyChange)
     f.writer.DrawPolyline(line, true);
     const auto body = Body(f.Finish());
     EXPECT_EQ(Count(body, 4, 7), 2);
-    EXPECT_EQ(Count(body, 5, 23), 1);   // fill colour once
-    EXPECT_EQ(Count(body, 5, 22), 2);   // solid, then pattern written as hollow
-    EXPECT_EQ(Count(body, 5, 30), 1);   // edge visible once
+    EXPECT_EQ(Count(body, 5, 23), 1); // fill colour once
+    EXPECT_EQ(Count(body, 5, 22), 2); // solid, then pattern written as hollow
+    EXPECT_EQ(Count(body, 5, 30), 1); // edge visible once
     const auto interior = std::find_if(body.rbegin(), body.rend(), [](const auto& e) { return e.Is(5, 22); });
     EXPECT_EQ(CCgmParameterCursor(interior->parameters, interior->state).Enumerated(), 0);
     const auto type = std::find_if(body.begin(), body.end(), [](const auto& e) { return e.Is(5, 2); });
@@ -169,7 +169,7 @@ TEST(CgmWriter, AttributesOnlyWhenTheyChange)
 TEST(CgmWriter, OutOfRangeTextAndRectangles)
 {
     Fixture f;
-    f.writer.SetWorldRect({0, 0, 32767, 32767}, false);  // world = VDC
+    f.writer.SetWorldRect({0, 0, 32767, 32767}, false); // world = VDC
     f.writer.DrawText("far", {40000, 100}, false);
     f.writer.DrawRectangle({39000, 100, 40000, 200}, false);
     f.writer.DrawRectangle({100, 100, 200, 200}, false);
@@ -180,7 +180,7 @@ TEST(CgmWriter, OutOfRangeTextAndRectangles)
     EXPECT_EQ(Count(body, 4, 11), 1);
     ASSERT_EQ(Count(body, 4, 7), 1);
     const auto polygon = std::find_if(body.begin(), body.end(), [](const auto& e) { return e.Is(4, 7); });
-    EXPECT_EQ(polygon->parameters.size(), 5u * 4);  // a closed five-point ring
+    EXPECT_EQ(polygon->parameters.size(), 5u * 4); // a closed five-point ring
     // Coordinates beyond the 16-bit range are held at its ends, never wrapped.
     const auto line = std::find_if(body.begin(), body.end(), [](const auto& e) { return e.Is(4, 1); });
     CCgmParameterCursor c(line->parameters, line->state);
@@ -233,7 +233,7 @@ TEST(CgmWriter, LongPolylinesGoOutInPiecesThatMeet)
             piece.push_back({float(c.Vdc()), float(c.Vdc())});
         EXPECT_LE(piece.size(), CCgmWriter::kMaxPolylinePoints);
         if (!read.empty()) {
-            EXPECT_EQ(piece.front().x, read.back().x);  // the pieces share their end points
+            EXPECT_EQ(piece.front().x, read.back().x); // the pieces share their end points
             read.pop_back();
         }
         read.insert(read.end(), piece.begin(), piece.end());
@@ -244,7 +244,7 @@ TEST(CgmWriter, LongPolylinesGoOutInPiecesThatMeet)
 TEST(CgmWriter, GroupsAndApplicationData)
 {
     {
-        Fixture f;  // options 0 and 1 clear: no trace
+        Fixture f; // options 0 and 1 clear: no trace
         f.writer.BeginGroup("g", "d");
         const uint8_t data[] = {1, 2};
         f.writer.WriteApplicationData(2, data);
@@ -256,7 +256,8 @@ TEST(CgmWriter, GroupsAndApplicationData)
     f.writer.SetOption(kCgmOptionApplicationData, true);
     f.writer.BeginGroup("Straße 5", "a feature");
     const std::string key = "K1\tvalue";
-    f.writer.WriteApplicationData(kCgmFeatureKeyValue, {reinterpret_cast<const uint8_t*>(key.data()), key.size()});
+    f.writer.WriteApplicationData(
+        kCgmFeatureKeyValue, {reinterpret_cast<const uint8_t*>(key.data()), key.size()});
     const std::string big(40000, 'x');
     f.writer.WriteApplicationData(3, {reinterpret_cast<const uint8_t*>(big.data()), big.size()});
     f.writer.EndGroup();
@@ -270,10 +271,14 @@ TEST(CgmWriter, GroupsAndApplicationData)
         EXPECT_TRUE(c.AtEnd());
     }
     ASSERT_EQ(records.size(), 4u);
-    EXPECT_EQ(records[0], (std::pair<int, std::string>{0, std::string("Stra\xDF" "e 5\0a feature\0", 19)}));
-    EXPECT_EQ(records[1], (std::pair<int, std::string>{2, key}));
-    EXPECT_EQ(records[2].second.size(), 32767u);  // cut, the continuation bit clear
-    EXPECT_EQ(records[3], (std::pair<int, std::string>{1, ""}));
+    EXPECT_EQ(records[0],
+        (std::pair<int, std::string> {0,
+            std::string("Stra\xDF"
+                        "e 5\0a feature\0",
+                19)}));
+    EXPECT_EQ(records[1], (std::pair<int, std::string> {2, key}));
+    EXPECT_EQ(records[2].second.size(), 32767u); // cut, the continuation bit clear
+    EXPECT_EQ(records[3], (std::pair<int, std::string> {1, ""}));
 }
 
 TEST(CgmWriter, SymbolPlacements)
@@ -291,33 +296,33 @@ TEST(CgmWriter, SymbolPlacements)
     recolour->GetFillOverride().SetInteriorStyle(kInteriorSolid);
     f.writer.DrawSymbol(*shop, {100, 200}, 10, 20, own.get(), true);
     f.writer.DrawSymbol(*shop, {300, 400}, 10, 20, own.get(), true);
-    f.writer.DrawSymbol(*shop, {2000, 400}, 10, 20, own.get(), true);  // outside the extent
-    f.writer.DrawSymbol(*shop, {500, 500}, 10, 20, recolour.get(), true);  // use-own changes: the record alone
-    f.writer.DrawSymbol(*shop, {600, 600}, 10, 20, recolour.get(), true);  // now the overrides
+    f.writer.DrawSymbol(*shop, {2000, 400}, 10, 20, own.get(), true); // outside the extent
+    f.writer.DrawSymbol(*shop, {500, 500}, 10, 20, recolour.get(), true); // use-own changes: the record alone
+    f.writer.DrawSymbol(*shop, {600, 600}, 10, 20, recolour.get(), true); // now the overrides
     const auto body = Body(f.Finish());
     std::vector<std::string> trace;
     for (const auto& e : body) {
         if (e.Is(6, 1)) {
             const CgmEscapeRecord r = EscapeOf(e);
-            trace.push_back(r.kind == CgmEscapeKind::kLibrary ? "library " + r.library
-                                                              : "escape " + std::to_string(int(r.kind)) + "=" +
-                                                                    std::to_string(r.value));
+            trace.push_back(r.kind == CgmEscapeKind::kLibrary
+                    ? "library " + r.library
+                    : "escape " + std::to_string(int(r.kind)) + "=" + std::to_string(r.value));
         } else if (e.Is(4, 10)) {
             CCgmParameterCursor c(e.parameters, e.state);
             EXPECT_EQ(c.Integer(), kCgmSymbolPlacementGdpId);
             EXPECT_EQ(c.Integer(), 2);
             const double x = c.Vdc(), y = c.Vdc(), sx = c.Vdc(), sy = c.Vdc();
             const std::string name(c.String());
-            trace.push_back("place " + name.substr(0, name.find('\0')) + " " + std::to_string(int(x)) + " " +
-                            std::to_string(int(y)) + " " + std::to_string(int(sx)) + " " + std::to_string(int(sy)));
+            trace.push_back("place " + name.substr(0, name.find('\0')) + " " + std::to_string(int(x)) + " "
+                + std::to_string(int(y)) + " " + std::to_string(int(sx)) + " " + std::to_string(int(sy)));
             EXPECT_EQ(name.back(), '\0');
         } else if (e.Is(5, 23) || e.Is(5, 22)) {
             trace.push_back("fill " + std::to_string(e.id));
         }
     }
     const std::vector<std::string> expected = {
-        "library /symbols/Shops.cgm",  // once for both placements from the library
-        "escape 3=1",  // use-own 1 differs from the picture's 0: the record alone
+        "library /symbols/Shops.cgm", // once for both placements from the library
+        "escape 3=1", // use-own 1 differs from the picture's 0: the record alone
         "place shop 3276 6553 327 655",
         "place shop 9830 13106 327 655",
         "escape 3=0",
@@ -360,7 +365,7 @@ TEST(CgmWriter, TheFirstWidthsOfAPictureAreWritten)
     }
     const auto body = Body(f.Finish());
     for (const int id : {3, 28}) {
-        ASSERT_EQ(Count(body, 5, id), 1) << id;  // once, then only on change
+        ASSERT_EQ(Count(body, 5, id), 1) << id; // once, then only on change
         const auto e = std::find_if(body.begin(), body.end(), [&](const auto& x) { return x.Is(5, id); });
         EXPECT_EQ(CCgmParameterCursor(e->parameters, e->state).Real(), 1.0) << id;
     }

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <numbers>
@@ -16,7 +16,7 @@
 
 namespace {
 
-const FloatRect kTen{0, 0, 10, 10};
+const FloatRect kTen {0, 0, 10, 10};
 
 TEST(Clipping, LineOutcodeClipCases)
 {
@@ -29,8 +29,8 @@ TEST(Clipping, LineOutcodeClipCases)
         {{5, 5}, {15, 5}, SegmentClip::EndMoved, {5, 5}, {10, 5}},
         {{-5, 5}, {5, 5}, SegmentClip::EndKept, {0, 5}, {5, 5}},
         {{-5, -5}, {-1, 20}, SegmentClip::Outside, {}, {}},
-        {{-5, 5}, {5, -5}, SegmentClip::EndMoved, {0, 0}, {0, 0}},      // through a corner
-        {{0, 10}, {10, 10}, SegmentClip::EndKept, {0, 10}, {10, 10}},  // along the boundary
+        {{-5, 5}, {5, -5}, SegmentClip::EndMoved, {0, 0}, {0, 0}}, // through a corner
+        {{0, 10}, {10, 10}, SegmentClip::EndKept, {0, 10}, {10, 10}}, // along the boundary
     };
     for (const Case& c : cases) {
         FloatPoint a = c.p0, b = c.p1;
@@ -48,7 +48,7 @@ TEST(Clipping, PolylineSplitsIntoPieces)
     std::vector<FloatPoint> out;
     std::vector<int> counts;
     ClipPolyline(kTen, line, out, counts);
-    ASSERT_EQ(counts, (std::vector<int>{3, 2}));
+    ASSERT_EQ(counts, (std::vector<int> {3, 2}));
     const std::vector<FloatPoint> expected = {{0, 5}, {5, 5}, {10, 5}, {10, 6}, {5, 6}};
     EXPECT_EQ(out, expected);
 
@@ -60,18 +60,18 @@ TEST(Clipping, PolylineSplitsIntoPieces)
 
     // Each polyline of a set starts its own piece.
     const std::vector<FloatPoint> two = {{1, 1}, {2, 2}, {3, 3}, {4, 4}};
-    ClipPolylines(kTen, two, std::vector<int>{2, 2}, out, counts);
-    EXPECT_EQ(counts, (std::vector<int>{2, 2}));
+    ClipPolylines(kTen, two, std::vector<int> {2, 2}, out, counts);
+    EXPECT_EQ(counts, (std::vector<int> {2, 2}));
 }
 
 TEST(Clipping, PolygonsKeepClosedRingsAndDropOutsideOnes)
 {
-    const std::vector<FloatPoint> rings = {{2, 2}, {4, 2}, {4, 4}, {2, 2},        // inside
-                                           {20, 20}, {30, 20}, {30, 30}, {20, 20},  // outside
-                                           {-5, -5}, {5, -5}, {5, 5}, {-5, 5}, {-5, -5}};
+    const std::vector<FloatPoint> rings = {{2, 2}, {4, 2}, {4, 4}, {2, 2}, // inside
+        {20, 20}, {30, 20}, {30, 30}, {20, 20}, // outside
+        {-5, -5}, {5, -5}, {5, 5}, {-5, 5}, {-5, -5}};
     std::vector<FloatPoint> out;
     std::vector<int> counts;
-    ClipPolygons(kTen, rings, std::vector<int>{4, 4, 5}, out, counts);
+    ClipPolygons(kTen, rings, std::vector<int> {4, 4, 5}, out, counts);
     ASSERT_EQ(counts.size(), 2u);
     EXPECT_EQ(counts[0], 4);
     size_t second = size_t(counts[0]);
@@ -92,7 +92,7 @@ TEST(Clipping, HostileInputIsDefinedAndFinite)
     std::vector<int> counts;
     const std::vector<FloatPoint> line = {{5, 5}, {nan, 5}, {6, 6}, {7, 7}, {inf, 7}, {8, 8}, {-inf, -inf}};
     ClipPolyline(kTen, line, out, counts);
-    EXPECT_EQ(counts, (std::vector<int>{3, 3}));
+    EXPECT_EQ(counts, (std::vector<int> {3, 3}));
     for (FloatPoint p : out)
         EXPECT_TRUE(kTen.Holds(p)) << p.x << "," << p.y;
 
@@ -160,7 +160,7 @@ double OurMeasure(const OracleCase& c)
     std::vector<FloatPoint> out;
     std::vector<int> counts;
     if (c.polygon) {
-        ClipPolygons(c.rect, c.points, std::vector<int>{int(c.points.size())}, out, counts);
+        ClipPolygons(c.rect, c.points, std::vector<int> {int(c.points.size())}, out, counts);
         return counts.empty() ? 0 : RingArea(out);
     }
     ClipPolyline(c.rect, c.points, out, counts);
@@ -189,31 +189,31 @@ TEST(Clipping, AreasAndLengthsMatchShapely)
     {
         std::ofstream f(dir / "cases.txt");
         for (const OracleCase& c : cases) {
-            f << (c.polygon ? "polygon " : "polyline ") << Format(c.rect.x0) << ' ' << Format(c.rect.y0) << ' '
-              << Format(c.rect.x1) << ' ' << Format(c.rect.y1) << " ;";
+            f << (c.polygon ? "polygon " : "polyline ") << Format(c.rect.x0) << ' ' << Format(c.rect.y0)
+              << ' ' << Format(c.rect.x1) << ' ' << Format(c.rect.y1) << " ;";
             for (FloatPoint p : c.points)
                 f << ' ' << Format(p.x) << ' ' << Format(p.y);
             f << '\n';
         }
     }
     std::string out;
-    ASSERT_EQ(testsupport::RunCommand(std::string(python) + " " + MAPDESK_FIXTURES "/graphics/clip_oracle.py " +
-                                          (dir / "cases.txt").string(),
-                                      &out),
-              0);
+    ASSERT_EQ(testsupport::RunCommand(std::string(python) + " " + MAPDESK_FIXTURES "/graphics/clip_oracle.py "
+                      + (dir / "cases.txt").string(),
+                  &out),
+        0);
     std::istringstream lines(out);
     int nonZero = 0;
     for (size_t i = 0; i < cases.size(); ++i) {
         double expected = 0;
         ASSERT_TRUE(lines >> expected) << "case " << i;
         const double ours = OurMeasure(cases[i]);
-        const double scale = cases[i].polygon ? double(cases[i].rect.x1 - cases[i].rect.x0) *
-                                                    (cases[i].rect.y1 - cases[i].rect.y0)
-                                              : double(cases[i].rect.x1 - cases[i].rect.x0);
+        const double scale = cases[i].polygon
+            ? double(cases[i].rect.x1 - cases[i].rect.x0) * (cases[i].rect.y1 - cases[i].rect.y0)
+            : double(cases[i].rect.x1 - cases[i].rect.x0);
         EXPECT_NEAR(ours, expected, 1e-4 * scale + 1e-6 * expected) << "case " << i;
         nonZero += expected > 0;
     }
-    EXPECT_GT(nonZero, 100);  // the cases exercise real intersections
+    EXPECT_GT(nonZero, 100); // the cases exercise real intersections
 }
 
-}  // namespace
+} // namespace

@@ -22,7 +22,8 @@ TEST(ColorTable, FindNearestSearchesFromTheStart)
     EXPECT_GE(nearest, 48);
     auto distance = [&](int i) {
         const ColorEntry& e = table.GetEntry(i);
-        return (e.red - 200) * (e.red - 200) + (e.green - 100) * (e.green - 100) + (e.blue - 7) * (e.blue - 7);
+        return (e.red - 200) * (e.red - 200) + (e.green - 100) * (e.green - 100)
+            + (e.blue - 7) * (e.blue - 7);
     };
     for (int i = 48; i < kColorCount; ++i)
         EXPECT_LE(distance(nearest), distance(i));
@@ -37,12 +38,12 @@ TEST(ColorTable, FindNearestSearchesFromTheStart)
 TEST(ColorTable, EntriesAndRoles)
 {
     CColorTable table;
-    EXPECT_EQ(table.GetColorValue(2), 255u);           // red
-    EXPECT_EQ(table.GetColorValue(4), 255u * 65536u);  // blue
+    EXPECT_EQ(table.GetColorValue(2), 255u); // red
+    EXPECT_EQ(table.GetColorValue(4), 255u * 65536u); // blue
     const ColorEntry& highlight = table.GetEntry(kHighlightColor);
     const ColorEntry& background = table.GetEntry(kDefaultBackgroundColor);
     EXPECT_NE(table.GetColorValue(kHighlightColor), table.GetColorValue(kDefaultBackgroundColor));
-    EXPECT_NE(highlight.red + highlight.green + highlight.blue, 0);  // XOR with it changes pixels
+    EXPECT_NE(highlight.red + highlight.green + highlight.blue, 0); // XOR with it changes pixels
     EXPECT_EQ(background.red + background.green + background.blue, 3 * 255);
     // Indexes from stored pictures may be out of range: clamped, never read outside.
     EXPECT_EQ(&table.GetEntry(-5), &table.GetEntry(0));
@@ -65,4 +66,4 @@ TEST(ColorTable, SharedTableHeldByOneReference)
     EXPECT_FALSE(g_colorTable);
 }
 
-}  // namespace
+} // namespace

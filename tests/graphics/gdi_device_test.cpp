@@ -1,5 +1,5 @@
-#include "graphics/gdi_device.h"
 #include "graphics/cached_font.h"
+#include "graphics/gdi_device.h"
 #include "graphics/highlight_style.h"
 #include "graphics/line_types.h"
 #include "graphics/polyline_primitive.h"
@@ -288,7 +288,7 @@ TEST_F(GdiDevice, RectanglesAndEllipsesFallBackToPolygons)
     device.SetFillAttributes(CFillAttributes(kInteriorSolid, kRed, 1, 0, 0, 0));
     device.SetEdgeAttributes(CEdgeAttributes(8, kBlack, 0, kWidthPixels, 1)); // own dashes
     device.DrawRectangle({5, 5, 20, 20}, false);
-    EXPECT_EQ(device.polygonSizes, std::vector<int>{5});
+    EXPECT_EQ(device.polygonSizes, std::vector<int> {5});
     device.SetEdgeAttributes(CEdgeAttributes(0, kBlack, 0, kWidthPixels, 1));
     device.DrawRectangle({5, 5, 40000, 20}, false);
     EXPECT_EQ(device.polygonSizes.back(), 5);
@@ -344,7 +344,7 @@ TEST_F(GdiDevice, HighlightsOfLengthWidthsKeepTheirPhysicalWidth)
         double dpi;
         int pixels;
     };
-    for (const Case c : {Case{96, 18}, Case{600, 118}}) {
+    for (const Case c : {Case {96, 18}, Case {600, 118}}) {
         CImageDevice device(40, 40, c.dpi);
         const FloatPoint points[] = {{5, 20}, {35, 20}};
         CPolylinePrimitive line(points);
@@ -378,8 +378,8 @@ TEST_F(GdiDevice, WideDashesAreWalkedWithTheBuiltInPattern)
             EXPECT_EQ(row[size_t(i)], '#') << i;
             continue;
         }
-        const bool deepInGap = !dash.GetPenDown((step + 2) % dash.GetStepCount()) &&
-            !dash.GetPenDown((step + dash.GetStepCount() - 2) % dash.GetStepCount());
+        const bool deepInGap = !dash.GetPenDown((step + 2) % dash.GetStepCount())
+            && !dash.GetPenDown((step + dash.GetStepCount() - 2) % dash.GetStepCount());
         if (deepInGap) {
             EXPECT_EQ(row[size_t(i)], '.') << i;
             ++checkedGaps;
@@ -437,7 +437,8 @@ TEST_F(GdiDevice, DecorationsAfterACornerSitAtTheirRunningStep)
         for (int y = 104; y < 177; ++y) {
             const int step = (80 + y - 100) % pattern.GetStepCount();
             const bool stroke = At(image, 98, y) != Color(kWhite) || At(image, 102, y) != Color(kWhite);
-            EXPECT_EQ(stroke, pattern.GetDecoration(step) != kDecorationNone) << "type " << type << " row " << y;
+            EXPECT_EQ(stroke, pattern.GetDecoration(step) != kDecorationNone)
+                << "type " << type << " row " << y;
             checked += stroke;
         }
     }
@@ -469,29 +470,34 @@ TEST_F(GdiDevice, FontRealisationGivesCellSizesEscapementAndShift)
     device.RealiseFont(device.GetTextAttributes());
     EXPECT_EQ(device.GetFont()->escapement, 300);
     EXPECT_NEAR(device.GetTextCellWidth(), 48, 1e-3);
-    EXPECT_EQ(device.GetFont()->width, int(std::lround(double(font->AvgCharWidth()) / font->EmHeight() * 48)));
+    EXPECT_EQ(
+        device.GetFont()->width, int(std::lround(double(font->AvgCharWidth()) / font->EmHeight() * 48)));
 }
 
 TEST_F(GdiDevice, HugeTextKeepsThePreviousFontAndGoesToOutlines)
 {
     CImageDevice device(200, 200);
-    device.SetTextAttributes(CTextAttributes("Arial", 400, 0, 20, 1.0f, 0, kBlack, 0, 0, kAlignLeft, kAlignBaseline));
+    device.SetTextAttributes(
+        CTextAttributes("Arial", 400, 0, 20, 1.0f, 0, kBlack, 0, 0, kAlignLeft, kAlignBaseline));
     device.DrawText("Ab", {10, 100}, false);
     ASSERT_TRUE(device.GetFont());
     EXPECT_EQ(device.polygonSets, 0);
-    device.SetTextAttributes(CTextAttributes("Arial", 400, 0, 9000, 1.0f, 0, kBlack, 0, 0, kAlignLeft, kAlignBaseline));
+    device.SetTextAttributes(
+        CTextAttributes("Arial", 400, 0, 9000, 1.0f, 0, kBlack, 0, 0, kAlignLeft, kAlignBaseline));
     device.DrawText("Ab", {10, 100}, true);
     EXPECT_EQ(device.GetFont()->height, -20);
     EXPECT_GT(device.polygonSets, 0);
     // A box reaching device y 30000 also takes outlines.
-    device.SetTextAttributes(CTextAttributes("Arial", 400, 0, 20, 1.0f, 0, kBlack, 0, 0, kAlignLeft, kAlignBaseline));
+    device.SetTextAttributes(
+        CTextAttributes("Arial", 400, 0, 20, 1.0f, 0, kBlack, 0, 0, kAlignLeft, kAlignBaseline));
     const int before = device.polygonSets;
     device.DrawText("Ab", {10, -29900}, false);
     EXPECT_GT(device.polygonSets, before);
 }
 
 // The text box of the attributes in device pixels.
-QPolygonF DeviceBox(const CGdiDevice& device, const CTextAttributes& text, std::string_view s, FloatPoint anchor)
+QPolygonF DeviceBox(
+    const CGdiDevice& device, const CTextAttributes& text, std::string_view s, FloatPoint anchor)
 {
     QPolygonF box;
     for (const FloatPoint& c : text.GetTextBox(s, anchor)) {
@@ -549,7 +555,8 @@ TEST_F(GdiDevice, VerticalAlignmentsPlaceTheBaseline)
     // "HE" has no descender: its ink ends on the row above the baseline.
     const auto baselineRow = [](int vertical) {
         CImageDevice device(200, 100);
-        device.SetTextAttributes(CTextAttributes("Arial", 400, 0, 40, 1.0f, 0, kBlack, 0, 0, kAlignLeft, vertical));
+        device.SetTextAttributes(
+            CTextAttributes("Arial", 400, 0, 40, 1.0f, 0, kBlack, 0, 0, kAlignLeft, vertical));
         device.DrawText("HE", {10, 50}, false); // device row 50
         return InkBox(device.Picture(), Color(kWhite)).bottom() + 1;
     };
@@ -605,7 +612,7 @@ TEST_F(GdiDevice, SymbolsMapTheirUnitSquareOntoTheirBox)
 TEST_F(GdiDevice, ClipRegionKeepsItsNumbersAndClipsOutput)
 {
     CImageDevice device(40, 40);
-    const DevicePixelRect region{5, 5, 20, 20};
+    const DevicePixelRect region {5, 5, 20, 20};
     device.SetClipRegion(&region);
     EXPECT_EQ(device.GetClipBox(), region);
     device.SetFillAttributes(CFillAttributes(kInteriorSolid, kRed, 1, 0, 0, 0));
@@ -613,7 +620,7 @@ TEST_F(GdiDevice, ClipRegionKeepsItsNumbersAndClipsOutput)
     device.DrawDeviceRectangle({0, 0, 39, 39});
     EXPECT_EQ(InkBox(device.Picture(), Color(kWhite)), QRect(QPoint(5, 5), QPoint(19, 19)));
     device.SetClipRegion(nullptr);
-    EXPECT_EQ(device.GetClipBox(), (DevicePixelRect{0, 0, 40, 40}));
+    EXPECT_EQ(device.GetClipBox(), (DevicePixelRect {0, 0, 40, 40}));
 }
 
 TEST_F(GdiDevice, TheRasterOperationReachesThePrepareContexts)

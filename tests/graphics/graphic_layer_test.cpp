@@ -54,16 +54,16 @@ TEST(SortedObjectList, InsertKeepsEqualKeysInInsertionOrder)
 TEST(SortedObjectList, RemoveResortAndDelete)
 {
     CSortedObjectList list;
-    for (auto [name, order] : {std::pair{"a", 1.0f}, {"b", 2.0f}, {"c", 2.0f}, {"d", 3.0f}})
+    for (auto [name, order] : {std::pair {"a", 1.0f}, {"b", 2.0f}, {"c", 2.0f}, {"d", 3.0f}})
         list.Insert(Layer(name, order));
     std::unique_ptr<CGraphicLayer> head = list.Remove(list.GetHead());
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(Order(list), "b c d ");
-    EXPECT_EQ(list.Remove(head.get()), nullptr);  // not in the list any more
+    EXPECT_EQ(list.Remove(head.get()), nullptr); // not in the list any more
     EXPECT_EQ(list.GetCount(), 3);
 
     list.GetTail()->SetDrawOrder(0);
-    EXPECT_EQ(Order(list), "b c d ");  // not moved until re-sorted
+    EXPECT_EQ(Order(list), "b c d "); // not moved until re-sorted
     list.Resort();
     EXPECT_EQ(Order(list), "d b c ");
 
@@ -72,7 +72,7 @@ TEST(SortedObjectList, RemoveResortAndDelete)
     auto x = one.Remove(one.GetHead());
     EXPECT_EQ(one.GetCount(), 0);
     EXPECT_EQ(one.GetHead(), nullptr);
-    EXPECT_EQ(one.Remove(x.get()), nullptr);  // an empty list stays at count 0
+    EXPECT_EQ(one.Remove(x.get()), nullptr); // an empty list stays at count 0
     EXPECT_EQ(one.GetCount(), 0);
 
     // A layer deleted while in a list leaves it.
@@ -90,7 +90,7 @@ class ScriptedObserver : public CDrawObserver {
 public:
     std::vector<std::string> log;
     int onObject = 0;
-    int stopAtObject = -1;  // set state 2 and end the layer at this object number
+    int stopAtObject = -1; // set state 2 and end the layer at this object number
 
     int BeforeLayer(CGraphicLayer& layer) override
     {
@@ -116,7 +116,8 @@ private:
     int objects_ = 0;
 };
 
-std::unique_ptr<CGraphicLayer> LayerWithSquares(const std::string& name, std::initializer_list<FloatRect> boxes)
+std::unique_ptr<CGraphicLayer> LayerWithSquares(
+    const std::string& name, std::initializer_list<FloatRect> boxes)
 {
     auto layer = Layer(name, 1);
     for (const FloatRect& b : boxes)
@@ -138,8 +139,8 @@ TEST(GraphicLayer, ObserverProtocol)
     device.SetClipRect({0, 0, 10, 10});
     auto layer = LayerWithSquares("L", {{1, 1, 2, 2}, {20, 20, 30, 30}, {10, 10, 12, 12}});
     ScriptedObserver observer;
-    layer->Draw(device, &observer, true);  // the outside square is passed over unseen
-    EXPECT_EQ(observer.log, (std::vector<std::string>{"before L", "object", "object", "after L"}));
+    layer->Draw(device, &observer, true); // the outside square is passed over unseen
+    EXPECT_EQ(observer.log, (std::vector<std::string> {"before L", "object", "object", "after L"}));
     EXPECT_EQ(Drawn(device), 2);
     EXPECT_TRUE(device.operations.back().clip);
 
@@ -153,13 +154,13 @@ TEST(GraphicLayer, ObserverProtocol)
     ScriptedObserver ender;
     ender.onObject = 1;
     layer->Draw(device, &ender, false);
-    EXPECT_EQ(ender.log, (std::vector<std::string>{"before L", "object"}));
+    EXPECT_EQ(ender.log, (std::vector<std::string> {"before L", "object"}));
 
     layer->SetVisible(0);
     ScriptedObserver unseen;
     layer->Draw(device, &unseen, false);
     EXPECT_TRUE(unseen.log.empty());
-    layer->DrawGrouped(device, &unseen, false);  // grouped drawing ignores visibility
+    layer->DrawGrouped(device, &unseen, false); // grouped drawing ignores visibility
     EXPECT_EQ(unseen.log.size(), 5u);
 }
 
@@ -175,7 +176,7 @@ TEST(GraphicLayer, StateTwoStopsTheBroadcastAfterThatLayer)
     list.Insert(std::move(three));
     CRecordingDevice device;
     ScriptedObserver observer;
-    observer.stopAtObject = 2;  // the second object of layer two
+    observer.stopAtObject = 2; // the second object of layer two
     list.DrawLayers(device, &observer, false);
     EXPECT_EQ(Drawn(device), 2);
     EXPECT_EQ(observer.log.back(), "object");
@@ -211,20 +212,20 @@ TEST(GraphicLayer, IteratorSurvivesRemovalOfWhatItReturned)
     int seen = 0;
     while (CGraphicObject* o = it.Next()) {
         ++seen;
-        layer->Remove(o);  // unlinked and deleted as it goes
+        layer->Remove(o); // unlinked and deleted as it goes
     }
     EXPECT_EQ(seen, 3);
     EXPECT_EQ(layer->GetCount(), 0);
 
     auto filtered = LayerWithSquares("F", {{0, 0, 1, 1}, {2, 2, 3, 3}, {4, 4, 5, 5}});
     CGraphicLayerIterator f(*filtered);
-    const FloatRect window{1, 1, 4, 4};
+    const FloatRect window {1, 1, 4, 4};
     f.SetFilter(&window);
     int passed = 0;
     while (f.Next())
         ++passed;
-    EXPECT_EQ(passed, 3);  // all touch the window
-    const FloatRect corner{4.5f, 4.5f, 9, 9};
+    EXPECT_EQ(passed, 3); // all touch the window
+    const FloatRect corner {4.5f, 4.5f, 9, 9};
     f.SetFilter(&corner);
     f.Reset();
     passed = 0;
@@ -249,4 +250,4 @@ TEST(HitList, PagesAndPageTableGrow)
     EXPECT_EQ(hits.GetPageTableCapacity(), 64);
 }
 
-}  // namespace
+} // namespace

@@ -15,38 +15,38 @@ TEST(DeviceTransform, MapsWorldOntoDeviceAndBack)
     CDeviceTransform t;
     t.SetWorldRect({0, 0, 100, 50}, 1, 0);
     t.SetDeviceRect({0, 0, 200, 100}, 1, 0);
-    EXPECT_EQ(t.Transform({50, 25}), (FloatPoint{100, 50}));
-    t.SetDeviceRect({0, 0, 200, 100}, 1, 1);  // device origin y = 100: world y grows upwards
-    EXPECT_EQ(t.Transform({50, 25}), (FloatPoint{100, 50}));
-    EXPECT_EQ(t.Transform({50, 0}), (FloatPoint{100, 100}));
-    EXPECT_EQ(t.Transform({50, 50}), (FloatPoint{100, 0}));
-    EXPECT_EQ(t.InverseTransformPoint({100, 0}), (FloatPoint{50, 50}));
-    EXPECT_EQ(t.InverseTransformIntPoint({200, 100}), (FloatPoint{100, 0}));
+    EXPECT_EQ(t.Transform({50, 25}), (FloatPoint {100, 50}));
+    t.SetDeviceRect({0, 0, 200, 100}, 1, 1); // device origin y = 100: world y grows upwards
+    EXPECT_EQ(t.Transform({50, 25}), (FloatPoint {100, 50}));
+    EXPECT_EQ(t.Transform({50, 0}), (FloatPoint {100, 100}));
+    EXPECT_EQ(t.Transform({50, 50}), (FloatPoint {100, 0}));
+    EXPECT_EQ(t.InverseTransformPoint({100, 0}), (FloatPoint {50, 50}));
+    EXPECT_EQ(t.InverseTransformIntPoint({200, 100}), (FloatPoint {100, 0}));
 
     const FloatRect r = t.TransformRect({100, 50, 0, 0});
     EXPECT_LE(r.x0, r.x1);
     EXPECT_LE(r.y0, r.y1);
-    EXPECT_EQ(t.TransformRectToInt({0, 0, 100, 50}), (DevicePixelRect{0, 0, 200, 100}));
+    EXPECT_EQ(t.TransformRectToInt({0, 0, 100, 50}), (DevicePixelRect {0, 0, 200, 100}));
 
     // A copy stores normalised rectangles and maps the same.
     CDeviceTransform flipped;
     flipped.SetWorldRect({10, 0, 0, 10}, 1, 0);
     flipped.SetDeviceRect({0, 0, 100, 100}, 1, 0);
     CDeviceTransform copy(flipped);
-    EXPECT_EQ(copy.GetWorldRect(), (FloatRect{0, 0, 10, 10}));
+    EXPECT_EQ(copy.GetWorldRect(), (FloatRect {0, 0, 10, 10}));
     EXPECT_EQ(copy.Transform({3, 3}), flipped.Transform({3, 3}));
 }
 
 TEST(DeviceTransform, RoundsHalfAwayFromZeroAndClamps)
 {
-    CDeviceTransform t;  // identity: (0, 0)-(1, 1) on both sides
+    CDeviceTransform t; // identity: (0, 0)-(1, 1) on both sides
     const FloatPoint in[] = {{2.5f, -2.5f}, {2.4999f, -2.4999f}, {1e20f, -1e20f}, {NAN, INFINITY}};
     DevicePoint out[4];
     t.TransformPointsToInt(in, out);
-    EXPECT_EQ(out[0], (DevicePoint{3, -3}));
-    EXPECT_EQ(out[1], (DevicePoint{2, -2}));
-    EXPECT_EQ(out[2], (DevicePoint{int(kMaxDeviceCoordinate), -int(kMaxDeviceCoordinate)}));
-    EXPECT_EQ(out[3], (DevicePoint{0, int(kMaxDeviceCoordinate)}));
+    EXPECT_EQ(out[0], (DevicePoint {3, -3}));
+    EXPECT_EQ(out[1], (DevicePoint {2, -2}));
+    EXPECT_EQ(out[2], (DevicePoint {int(kMaxDeviceCoordinate), -int(kMaxDeviceCoordinate)}));
+    EXPECT_EQ(out[3], (DevicePoint {0, int(kMaxDeviceCoordinate)}));
 }
 
 TEST(DeviceTransform, ZeroExtentKeepsThePreviousScale)
@@ -70,7 +70,7 @@ TEST(GraphicsDevice, SettingEqualAttributesRealisesNothing)
     EXPECT_TRUE(device.operations.empty());
     line.SetColorIndex(5);
     device.SetLineAttributes(line);
-    EXPECT_EQ(device.Names(), (std::vector<std::string>{"RealiseLine"}));
+    EXPECT_EQ(device.Names(), (std::vector<std::string> {"RealiseLine"}));
     device.SetLineAttributes(line);
     EXPECT_EQ(device.operations.size(), 1u);
 
@@ -89,9 +89,9 @@ TEST(GraphicsDevice, WorldRectAlsoClips)
 {
     CGraphicsDevice device;
     device.SetWorldRect({1, 2, 3, 4}, false);
-    EXPECT_EQ(device.GetClipRect(), (FloatRect{}));
+    EXPECT_EQ(device.GetClipRect(), (FloatRect {}));
     device.SetWorldRect({1, 2, 3, 4}, true);
-    EXPECT_EQ(device.GetClipRect(), (FloatRect{1, 2, 3, 4}));
+    EXPECT_EQ(device.GetClipRect(), (FloatRect {1, 2, 3, 4}));
     EXPECT_TRUE(device.NeedsTextRealisation());
     // The base draws nothing and never fails.
     device.DrawPolygon({}, true);
@@ -207,7 +207,7 @@ TEST_F(OutlineText, RotatedGlyphsFollowTheBaseline)
             continue;
         EXPECT_FALSE(op.clip);
         for (FloatPoint p : op.points) {
-            EXPECT_LE(p.x, 0.5f);  // turned left of the baseline, which runs up the y axis
+            EXPECT_LE(p.x, 0.5f); // turned left of the baseline, which runs up the y axis
             ys.push_back(p.y);
         }
     }
@@ -216,4 +216,4 @@ TEST_F(OutlineText, RotatedGlyphsFollowTheBaseline)
     EXPECT_LE(*std::max_element(ys.begin(), ys.end()), corners[1].y + 0.5f);
 }
 
-}  // namespace
+} // namespace

@@ -24,22 +24,22 @@ TEST(RectPickRegion, BordersCountAndTestsOfEachKind)
     CRectPickRegion r({0, 0, 10, 10});
     EXPECT_TRUE(r.TestPoint({10, 5}));
     EXPECT_FALSE(r.TestPoint({10.01f, 5}));
-    EXPECT_TRUE(r.TestRectangle({10, 10, 20, 20}));  // a corner
+    EXPECT_TRUE(r.TestRectangle({10, 10, 20, 20})); // a corner
     EXPECT_TRUE(r.TestSegment({-5, 5}, {15, 6}));
-    EXPECT_TRUE(r.TestSegment({5, -5}, {5, 15}));    // vertical through it
+    EXPECT_TRUE(r.TestSegment({5, -5}, {5, 15})); // vertical through it
     EXPECT_FALSE(r.TestSegment({-5, 12}, {12, 25})); // passes the corner outside
     EXPECT_TRUE(r.TestSegment({-1, 11}, {11, -1}));
     const std::vector<FloatPoint> one = {{5, 5}};
-    EXPECT_FALSE(r.TestPolyline(one));  // one point never hits
+    EXPECT_FALSE(r.TestPolyline(one)); // one point never hits
     const std::vector<FloatPoint> around = {{-5, -5}, {15, -5}, {15, 15}, {-5, 15}, {-5, -5}};
-    EXPECT_TRUE(r.TestPolygon(around, false));  // the region lies inside the polygon
+    EXPECT_TRUE(r.TestPolygon(around, false)); // the region lies inside the polygon
     EXPECT_FALSE(r.TestPolyline(around));
     EXPECT_TRUE(r.TestEllipse({-4, -4, 1, 1}));
     EXPECT_FALSE(r.TestEllipse({-4, -4, -0.2f, -0.2f}));
-    EXPECT_TRUE(r.TestEllipse({-10, 5, 5, 5}));  // a flat box: its diagonal
+    EXPECT_TRUE(r.TestEllipse({-10, 5, 5, 5})); // a flat box: its diagonal
     FloatRect box;
     r.GetBoundingBox(box);
-    EXPECT_EQ(box, (FloatRect{0, 0, 10, 10}));
+    EXPECT_EQ(box, (FloatRect {0, 0, 10, 10}));
 }
 
 TEST(RectPickRegion, CentreOnlyTestsOnePoint)
@@ -50,7 +50,7 @@ TEST(RectPickRegion, CentreOnlyTestsOnePoint)
     EXPECT_EQ(r.SetCentreOnly(1), 0);
     EXPECT_TRUE(r.TestPolyline(line));
     const std::vector<FloatPoint> longer = {{0, 0}, {30, 0}};
-    EXPECT_FALSE(r.TestPolyline(longer));  // its half-length point lies outside
+    EXPECT_FALSE(r.TestPolyline(longer)); // its half-length point lies outside
     EXPECT_TRUE(r.TestRectangle({0, -10, 10, 10}));
 }
 
@@ -59,7 +59,7 @@ TEST(RectPickRegion, PolygonSetsFollowThePickInsideRule)
     // Two nested rings of the same direction: the inner area is inside by winding, a hole by
     // even-odd.
     std::vector<FloatPoint> set = kSquare;
-    for (FloatPoint p : std::vector<FloatPoint>{{1, 1}, {3, 1}, {3, 3}, {1, 3}, {1, 1}})
+    for (FloatPoint p : std::vector<FloatPoint> {{1, 1}, {3, 1}, {3, 3}, {1, 3}, {1, 1}})
         set.push_back(p);
     const std::vector<int> counts = {5, 5};
     CRectPickRegion inner({1.5f, 1.5f, 2.5f, 2.5f});
@@ -90,54 +90,54 @@ TEST(PolygonPickRegion, ASegmentInLineWithAnEdgeIsNotPicked)
     // line beyond its end, at (6, 6), and passing above the triangle meets no edge.
     CPolygonPickRegion region;
     region.BeginRing();
-    for (FloatPoint p : std::vector<FloatPoint>{{0, 0}, {4, 0}, {4, 4}})
+    for (FloatPoint p : std::vector<FloatPoint> {{0, 0}, {4, 0}, {4, 4}})
         region.AddVertex(p);
     region.CloseRing();
     EXPECT_FALSE(region.TestSegment({6, 6}, {1, 3}));
-    EXPECT_FALSE(region.TestPolyline(std::vector<FloatPoint>{{6, 6}, {1, 3}, {0, 5}}));
-    EXPECT_TRUE(region.TestSegment({6, 6}, {2, 1}));  // this one crosses into the triangle
+    EXPECT_FALSE(region.TestPolyline(std::vector<FloatPoint> {{6, 6}, {1, 3}, {0, 5}}));
+    EXPECT_TRUE(region.TestSegment({6, 6}, {2, 1})); // this one crosses into the triangle
 }
 
 TEST(PolygonPickRegion, NestedRingsAndTheOpenRing)
 {
     CPolygonPickRegion region;
     region.BeginRing();
-    for (FloatPoint p : std::vector<FloatPoint>{{0, 0}, {10, 0}, {10, 10}, {0, 10}})
+    for (FloatPoint p : std::vector<FloatPoint> {{0, 0}, {10, 0}, {10, 10}, {0, 10}})
         region.AddVertex(p);
     EXPECT_TRUE(region.IsRingOpen());
-    EXPECT_EQ(region.GetTree().GetEdgeCount(), 3);  // no closing edge yet
+    EXPECT_EQ(region.GetTree().GetEdgeCount(), 3); // no closing edge yet
     region.CloseRing();
     EXPECT_EQ(region.GetTree().GetEdgeCount(), 4);
     region.BeginRing();
-    for (FloatPoint p : std::vector<FloatPoint>{{2, 2}, {8, 2}, {8, 8}, {2, 8}})
+    for (FloatPoint p : std::vector<FloatPoint> {{2, 2}, {8, 2}, {8, 8}, {2, 8}})
         region.AddVertex(p);
     region.CloseRing();
-    EXPECT_TRUE(region.TestPoint({5, 5}));  // same direction: inside by winding
+    EXPECT_TRUE(region.TestPoint({5, 5})); // same direction: inside by winding
     EXPECT_TRUE(region.TestPoint({1, 1}));
     EXPECT_FALSE(region.TestPoint({11, 5}));
     EXPECT_FALSE(region.TestSegment({-5, 5}, {-1, 5}));
     EXPECT_TRUE(region.TestSegment({-5, 5}, {1, 5}));
-    EXPECT_TRUE(region.TestRectangle({-1, -1, 11, 11}));  // the region inside the rectangle
+    EXPECT_TRUE(region.TestRectangle({-1, -1, 11, 11})); // the region inside the rectangle
     EXPECT_TRUE(region.TestEllipse({4, 4, 6, 6}));
-    EXPECT_TRUE(region.TestEllipse({-20, -20, 30, 30}));  // holds the region
+    EXPECT_TRUE(region.TestEllipse({-20, -20, 30, 30})); // holds the region
     EXPECT_FALSE(region.TestEllipse({20, 20, 30, 30}));
     FloatRect box;
     region.GetBoundingBox(box);
-    EXPECT_EQ(box, (FloatRect{0, 0, 10, 10}));
+    EXPECT_EQ(box, (FloatRect {0, 0, 10, 10}));
     CRecordingDevice device;
     region.DrawFeedback(device);
-    EXPECT_EQ(device.operations.at(0).counts, (std::vector<int>{5, 5}));
+    EXPECT_EQ(device.operations.at(0).counts, (std::vector<int> {5, 5}));
 }
 
 TEST(EllipsePickRegion, ClippedAndUnclipped)
 {
-    const FloatRect box{-2, -1, 2, 1};
+    const FloatRect box {-2, -1, 2, 1};
     CEllipsePickRegion plain(box);
     EXPECT_EQ(plain.GetVertices().size(), 121u);
-    const FloatRect roomy{-5, -5, 5, 5};
+    const FloatRect roomy {-5, -5, 5, 5};
     CEllipsePickRegion clipped(box, &roomy);
-    EXPECT_EQ(clipped.GetVertices().size(), 121u);  // all points kept, closed again
-    const FloatRect half{0, -5, 5, 5};
+    EXPECT_EQ(clipped.GetVertices().size(), 121u); // all points kept, closed again
+    const FloatRect half {0, -5, 5, 5};
     CEllipsePickRegion cut(box, &half);
     EXPECT_FALSE(cut.TestPoint({-1, 0}));
     EXPECT_TRUE(cut.TestPoint({1, 0}));
@@ -148,7 +148,7 @@ TEST(EllipsePickRegion, ClippedAndUnclipped)
     EXPECT_FALSE(none.TestPoint({0, 1}));
     CRecordingDevice device;
     plain.DrawFeedback(device);
-    EXPECT_EQ(device.Names(), (std::vector<std::string>{"DrawEllipse"}));
+    EXPECT_EQ(device.Names(), (std::vector<std::string> {"DrawEllipse"}));
 }
 
 TEST(EdgeRTree, AgreesWithPlainLoops)
@@ -160,12 +160,12 @@ TEST(EdgeRTree, AgreesWithPlainLoops)
     std::vector<int> counts;
     for (int ring = 0; ring < 6; ++ring) {
         region.BeginRing();
-        const int n = 20 + ring * 150;  // several thousand vertices in all, deep trees
-        const FloatPoint c{coordinate(random) / 2, coordinate(random) / 2};
+        const int n = 20 + ring * 150; // several thousand vertices in all, deep trees
+        const FloatPoint c {coordinate(random) / 2, coordinate(random) / 2};
         for (int k = 0; k < n; ++k) {
             double a = 2 * std::numbers::pi * k / n;
             float r = 10 + std::abs(coordinate(random)) / 2;
-            FloatPoint p{c.x + float(r * std::cos(a)), c.y + float(r * std::sin(a))};
+            FloatPoint p {c.x + float(r * std::cos(a)), c.y + float(r * std::sin(a))};
             region.AddVertex(p);
             rings.push_back(p);
         }
@@ -176,12 +176,13 @@ TEST(EdgeRTree, AgreesWithPlainLoops)
     EXPECT_GT(region.GetTree().GetHeight(), 3);
     EXPECT_EQ(region.GetVertices(), rings);
     for (int i = 0; i < 3000; ++i) {
-        const FloatPoint p{coordinate(random), coordinate(random)};
+        const FloatPoint p {coordinate(random), coordinate(random)};
         int winding = 0;
-        ForEachRing(rings, counts, [&](std::span<const FloatPoint> r) { winding += CountRingCrossings(r, p); });
+        ForEachRing(
+            rings, counts, [&](std::span<const FloatPoint> r) { winding += CountRingCrossings(r, p); });
         ASSERT_EQ(region.TestPoint(p), winding != 0) << p.x << "," << p.y;
 
-        const FloatPoint q{p.x + coordinate(random) / 10, p.y + coordinate(random) / 10};
+        const FloatPoint q {p.x + coordinate(random) / 10, p.y + coordinate(random) / 10};
         bool crosses = false;
         for (size_t k = 0; k + 1 < rings.size() && !crosses; ++k)
             crosses = SegmentsIntersect(rings[k], rings[k + 1], p, q);
@@ -225,9 +226,9 @@ std::string Coordinates(std::span<const FloatPoint> points)
 }
 
 struct PickCase {
-    bool polygonRegion;           // else a rectangle region
-    std::string objectKind;       // polygon, polyline, rect or ellipse
-    std::vector<FloatPoint> region, object;  // a rectangle as its two corners
+    bool polygonRegion; // else a rectangle region
+    std::string objectKind; // polygon, polyline, rect or ellipse
+    std::vector<FloatPoint> region, object; // a rectangle as its two corners
     bool ours = false;
 };
 
@@ -243,23 +244,23 @@ TEST(PickRegions, AgreeWithShapely)
     for (int i = 0; i < 800; ++i) {
         PickCase c;
         c.polygonRegion = i % 2 == 1;
-        c.objectKind = std::vector<std::string>{"polygon", "polyline", "rect", "ellipse"}[size_t(i / 2 % 4)];
+        c.objectKind = std::vector<std::string> {"polygon", "polyline", "rect", "ellipse"}[size_t(i / 2 % 4)];
         const bool smallRegion = i / 8 % 3 == 0, smallObject = i / 8 % 3 == 1;
         auto size = [&](bool isSmall) { return isSmall ? small(random) : large(random); };
-        const FloatPoint at{place(random), place(random)};
+        const FloatPoint at {place(random), place(random)};
         if (c.polygonRegion)
             c.region = RandomStar(random, at, 0.3f, size(smallRegion));
         else
             c.region = {{at.x - size(smallRegion), at.y - size(smallRegion)},
-                        {at.x + size(smallRegion), at.y + size(smallRegion)}};
-        const FloatPoint centre{at.x + place(random) / 2, at.y + place(random) / 2};
+                {at.x + size(smallRegion), at.y + size(smallRegion)}};
+        const FloatPoint centre {at.x + place(random) / 2, at.y + place(random) / 2};
         if (c.objectKind == "rect" || c.objectKind == "ellipse")
             c.object = {{centre.x - size(smallObject), centre.y - size(smallObject)},
-                        {centre.x + size(smallObject), centre.y + size(smallObject)}};
+                {centre.x + size(smallObject), centre.y + size(smallObject)}};
         else
             c.object = RandomStar(random, centre, 0.3f, size(smallObject));
         if (c.objectKind == "polyline")
-            c.object.pop_back();  // open
+            c.object.pop_back(); // open
 
         std::unique_ptr<CPickRegion> region;
         if (c.polygonRegion) {
@@ -270,8 +271,8 @@ TEST(PickRegions, AgreeWithShapely)
             polygon->CloseRing();
             region = std::move(polygon);
         } else {
-            region = std::make_unique<CRectPickRegion>(FloatRect{c.region[0].x, c.region[0].y, c.region[1].x,
-                                                                 c.region[1].y});
+            region = std::make_unique<CRectPickRegion>(
+                FloatRect {c.region[0].x, c.region[0].y, c.region[1].x, c.region[1].y});
         }
         if (c.objectKind == "polygon")
             c.ours = region->TestPolygon(c.object, false);
@@ -287,22 +288,22 @@ TEST(PickRegions, AgreeWithShapely)
     {
         std::ofstream f(dir / "cases.txt");
         for (const PickCase& c : cases)
-            f << (c.polygonRegion ? "polygon " : "rect ") << c.objectKind << " ;" << Coordinates(c.region) << " ;"
-              << Coordinates(c.object) << '\n';
+            f << (c.polygonRegion ? "polygon " : "rect ") << c.objectKind << " ;" << Coordinates(c.region)
+              << " ;" << Coordinates(c.object) << '\n';
     }
     std::string out;
-    ASSERT_EQ(testsupport::RunCommand("/usr/bin/python3 " MAPDESK_FIXTURES "/graphics/pick_oracle.py " +
-                                          (dir / "cases.txt").string(),
-                                      &out),
-              0);
+    ASSERT_EQ(testsupport::RunCommand("/usr/bin/python3 " MAPDESK_FIXTURES "/graphics/pick_oracle.py "
+                      + (dir / "cases.txt").string(),
+                  &out),
+        0);
     std::istringstream lines(out);
     int hits = 0;
     for (size_t i = 0; i < cases.size(); ++i) {
         int expected = -1;
         ASSERT_TRUE(lines >> expected) << "case " << i;
-        EXPECT_EQ(cases[i].ours, expected == 1) << "case " << i << ": " << (cases[i].polygonRegion ? "polygon " : "rect ")
-                                                << cases[i].objectKind << " ;" << Coordinates(cases[i].region)
-                                                << " ;" << Coordinates(cases[i].object);
+        EXPECT_EQ(cases[i].ours, expected == 1)
+            << "case " << i << ": " << (cases[i].polygonRegion ? "polygon " : "rect ") << cases[i].objectKind
+            << " ;" << Coordinates(cases[i].region) << " ;" << Coordinates(cases[i].object);
         hits += expected;
     }
     // Both answers occur often.
@@ -310,4 +311,4 @@ TEST(PickRegions, AgreeWithShapely)
     EXPECT_LT(hits, int(cases.size()) - 100);
 }
 
-}  // namespace
+} // namespace

@@ -29,17 +29,16 @@ TEST(PlaneGeometry, SegmentsIntersect)
         FloatPoint a0, a1, b0, b1;
         bool meets;
     } cases[] = {
-        {{0, 0}, {2, 2}, {0, 2}, {2, 0}, true},
-        {{0, 0}, {1, 0}, {2, 0}, {3, 0}, false},   // x ranges apart
-        {{0, 0}, {2, 0}, {1, 0}, {1, 5}, true},    // an end on the other segment
+        {{0, 0}, {2, 2}, {0, 2}, {2, 0}, true}, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, false}, // x ranges apart
+        {{0, 0}, {2, 0}, {1, 0}, {1, 5}, true}, // an end on the other segment
         {{0, 0}, {1, 1}, {0, 1}, {0.4f, 0.6f}, false},
-        {{0, 0}, {1, 0}, {1, 0}, {2, 1}, true},    // touching ends
-        {{0, 0}, {2, 2}, {3, 3}, {1, 0}, false},   // an end on the other's line, beyond its end
-        {{0, 0}, {2, 2}, {1, 0}, {3, 3}, false},   // the same, reversed
-        {{1, 0}, {3, 3}, {0, 0}, {2, 2}, false},   // and with the segments swapped
-        {{0, 0}, {4, 0}, {1, 0}, {6, 0}, true},    // collinear, overlapping
-        {{0, 0}, {4, 4}, {1, 1}, {2, 2}, true},    // collinear, one inside the other
-        {{0, 0}, {2, 0}, {0, 1}, {2, 1}, false},   // parallel
+        {{0, 0}, {1, 0}, {1, 0}, {2, 1}, true}, // touching ends
+        {{0, 0}, {2, 2}, {3, 3}, {1, 0}, false}, // an end on the other's line, beyond its end
+        {{0, 0}, {2, 2}, {1, 0}, {3, 3}, false}, // the same, reversed
+        {{1, 0}, {3, 3}, {0, 0}, {2, 2}, false}, // and with the segments swapped
+        {{0, 0}, {4, 0}, {1, 0}, {6, 0}, true}, // collinear, overlapping
+        {{0, 0}, {4, 4}, {1, 1}, {2, 2}, true}, // collinear, one inside the other
+        {{0, 0}, {2, 0}, {0, 1}, {2, 1}, false}, // parallel
     };
     for (const Case& c : cases)
         EXPECT_EQ(SegmentsIntersect(c.a0, c.a1, c.b0, c.b1), c.meets) << c.b0.x << "," << c.b0.y;
@@ -49,7 +48,7 @@ TEST(PlaneGeometry, PointInRingByBothRules)
 {
     EXPECT_TRUE(PointInRing(kUnitSquare, {0.5f, 0.5f}, false));
     EXPECT_TRUE(PointInRing(kUnitSquare, {0.5f, 0.5f}, true));
-    EXPECT_TRUE(PointInRing(kUnitSquare, {0, 0.5f}, false));  // on the left edge
+    EXPECT_TRUE(PointInRing(kUnitSquare, {0, 0.5f}, false)); // on the left edge
     EXPECT_FALSE(PointInRing(kUnitSquare, {2, 0.5f}, false));
     EXPECT_FALSE(PointInRing(std::span(kUnitSquare).first(2), {0.5f, 0}, false));
 
@@ -67,7 +66,8 @@ TEST(PlaneGeometry, AreasPerimeterAndHoles)
     EXPECT_DOUBLE_EQ(RingArea(reversed), 1);
     EXPECT_DOUBLE_EQ(RingPerimeter(kUnitSquare), 4);
 
-    std::vector<FloatPoint> set = {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}, {1, 1}, {2, 1}, {2, 2}, {1, 2}, {1, 1}};
+    std::vector<FloatPoint> set
+        = {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}, {1, 1}, {2, 1}, {2, 2}, {1, 2}, {1, 1}};
     std::vector<int> counts = {5, 5};
     EXPECT_DOUBLE_EQ(RingsAreaWithHoles(set, counts), 15);
     EXPECT_TRUE(PointInRings(set, counts, {0.5f, 0.5f}, false));
@@ -89,13 +89,14 @@ TEST(PlaneGeometry, LabelPoints)
     ExpectNear(p, {2, 1});
 
     // A U shape whose centroid and means all fall in the notch: the centroid, result 0.
-    const std::vector<FloatPoint> u = {{0, 0}, {3, 0}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}, {0, 0}};
+    const std::vector<FloatPoint> u
+        = {{0, 0}, {3, 0}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}, {0, 0}};
     EXPECT_EQ(RingLabelPoint(u, p), 0);
     EXPECT_EQ(p, RingCentroid(u));
 
     // The larger ring is labelled.
-    std::vector<FloatPoint> set = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}, {10, 10}, {14, 10}, {14, 14}, {10, 14},
-                                   {10, 10}};
+    std::vector<FloatPoint> set
+        = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}, {10, 10}, {14, 10}, {14, 14}, {10, 14}, {10, 10}};
     std::vector<int> counts = {5, 5};
     EXPECT_EQ(LargestRingLabelPoint(set, counts, p), 1);
     ExpectNear(p, {12, 12});
@@ -108,7 +109,7 @@ TEST(PlaneGeometry, HalfLengthPointAndDegenerateMeans)
     EXPECT_EQ(RingPointAtHalfLength(line, p), 2);
     ExpectNear(p, {1, 1});
     const std::vector<FloatPoint> same = {{2, 2}, {2, 2}, {2, 2}};
-    EXPECT_EQ(RingPointAtHalfLength(same, p), 0);  // zero-length edges: fraction 0
+    EXPECT_EQ(RingPointAtHalfLength(same, p), 0); // zero-length edges: fraction 0
     ExpectNear(p, {2, 2});
     ExpectNear(RingCentroid(same), {0, 0});
     ExpectNear(RingLengthWeightedMean(same), {0, 0});
@@ -120,7 +121,7 @@ TEST(PlaneGeometry, Ellipses)
     EXPECT_TRUE(PointInEllipse({0, 0, 4, 2}, {4, 1}));
     EXPECT_FALSE(PointInEllipse({0, 0, 4, 2}, {3.9f, 1.9f}));
     EXPECT_TRUE(PointInEllipse({0, 0, 0, 2}, {0, 1}));
-    EXPECT_TRUE(PointInEllipse({4, 2, 0, 0}, {4, 1}));  // an unnormalised box is the same ellipse
+    EXPECT_TRUE(PointInEllipse({4, 2, 0, 0}, {4, 1})); // an unnormalised box is the same ellipse
 
     EXPECT_FALSE(SegmentMeetsEllipse({-1, -1, 1, 1}, {0.5f, -2}, {2, 0.5f}));
     EXPECT_TRUE(SegmentMeetsEllipse({-1, -1, 1, 1}, {0, 0}, {3, 3}));
@@ -170,4 +171,4 @@ TEST(PlaneGeometry, EllipseAndArcPolylines)
     EXPECT_EQ(out.front(), out.back());
 }
 
-}  // namespace
+} // namespace

@@ -20,7 +20,10 @@ const std::vector<FloatPoint> kTriangle = {{1, 1}, {4, 1}, {1, 4}, {1, 1}};
 // Records which pick-inside flag the region was asked with.
 class FlagRegion : public CRectPickRegion {
 public:
-    FlagRegion() : CRectPickRegion({0, 0, 100, 100}) {}
+    FlagRegion()
+        : CRectPickRegion({0, 0, 100, 100})
+    {
+    }
     mutable int lastFlag = -1;
     bool TestPolygon(std::span<const FloatPoint> ring, bool pickInside) const override
     {
@@ -39,14 +42,14 @@ TEST(Primitives, MissingAttributesLeaveTheDeviceAsItWas)
     red.Draw(device, true);
     bare.Draw(device, false);
     EXPECT_EQ(device.Names(),
-              (std::vector<std::string>{"RealiseEdge", "RealiseFill", "DrawPolygon", "DrawPolygon"}));
+        (std::vector<std::string> {"RealiseEdge", "RealiseFill", "DrawPolygon", "DrawPolygon"}));
     EXPECT_EQ(device.GetEdgeAttributes().GetColorIndex(), 2);
     EXPECT_TRUE(device.operations[2].clip);
     EXPECT_FALSE(device.operations[3].clip);
 
     // Nothing to draw: no device call at all.
     device.Clear();
-    CPolylinePrimitive(std::span<const FloatPoint>{}).Draw(device, true);
+    CPolylinePrimitive(std::span<const FloatPoint> {}).Draw(device, true);
     CTextStringPrimitive(std::nullopt, {0, 0}).Draw(device, true);
     EXPECT_TRUE(device.operations.empty());
 }
@@ -64,26 +67,27 @@ TEST(Primitives, PickInsideFlagComesFromTheFill)
 
 TEST(Primitives, RectanglesFromCornersAreNormalisedRecordsAreNot)
 {
-    EXPECT_EQ(CRectanglePrimitive(5, 5, 1, 8).GetRect(), (FloatRect{1, 5, 5, 8}));
-    CRectanglePrimitive record(FloatRect{5, 5, 1, 8});
-    EXPECT_EQ(record.GetRect(), (FloatRect{5, 5, 1, 8}));
+    EXPECT_EQ(CRectanglePrimitive(5, 5, 1, 8).GetRect(), (FloatRect {1, 5, 5, 8}));
+    CRectanglePrimitive record(FloatRect {5, 5, 1, 8});
+    EXPECT_EQ(record.GetRect(), (FloatRect {5, 5, 1, 8}));
     FloatRect box;
-    EXPECT_EQ(record.GetBoundingBox(box), (FloatRect{1, 5, 5, 8}));
+    EXPECT_EQ(record.GetBoundingBox(box), (FloatRect {1, 5, 5, 8}));
     CEllipsePrimitive ellipse({0, 0, 2, 2});
     ellipse.Scale(-1, 1);
-    EXPECT_EQ(ellipse.GetBox(), (FloatRect{-0.0f, 0, -2, 2}));
-    EXPECT_EQ(ellipse.GetBoundingBox(box), (FloatRect{-2, 0, 0, 2}));
+    EXPECT_EQ(ellipse.GetBox(), (FloatRect {-0.0f, 0, -2, 2}));
+    EXPECT_EQ(ellipse.GetBoundingBox(box), (FloatRect {-2, 0, 0, 2}));
     EXPECT_TRUE(ellipse.HitTest(CRectPickRegion({-1.1f, 0.9f, -0.9f, 1.1f})));
 }
 
 TEST(Primitives, TransformsAndTextGeometry)
 {
-    CPolygonSetPrimitive set(std::vector<FloatPoint>{{0, 0}, {1, 0}, {1, 1}, {0, 0}, {5, 5}, {6, 5}, {5, 6}, {5, 5}},
-                             std::vector<int>{4, 4});
+    CPolygonSetPrimitive set(
+        std::vector<FloatPoint> {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {5, 5}, {6, 5}, {5, 6}, {5, 5}},
+        std::vector<int> {4, 4});
     set.Translate(1, 2).Scale(2, 1);
     FloatRect box;
-    EXPECT_EQ(set.GetBoundingBox(box), (FloatRect{2, 2, 14, 8}));
-    CPolylinePrimitive line(std::vector<FloatPoint>{{1, 0}, {2, 0}});
+    EXPECT_EQ(set.GetBoundingBox(box), (FloatRect {2, 2, 14, 8}));
+    CPolylinePrimitive line(std::vector<FloatPoint> {{1, 0}, {2, 0}});
     line.Rotate(float(M_PI / 2));
     EXPECT_NEAR(line.GetPoints()[1].y, 2, 1e-6);
 
@@ -91,16 +95,16 @@ TEST(Primitives, TransformsAndTextGeometry)
     text.Translate(2, 3);
     text.Scale(5, 5);
     text.Rotate(1);
-    EXPECT_EQ(text.GetAnchor(), (FloatPoint{3, 4}));
+    EXPECT_EQ(text.GetAnchor(), (FloatPoint {3, 4}));
     CTextStringPrimitive none(std::nullopt, {7, 8});
     box = {9, 9, 9, 9};
-    EXPECT_EQ(none.GetBoundingBox(box), (FloatRect{9, 9, 9, 9}));
+    EXPECT_EQ(none.GetBoundingBox(box), (FloatRect {9, 9, 9, 9}));
     std::array<FloatPoint, 5> corners;
     for (FloatPoint p : none.GetTextBox(corners))
-        EXPECT_EQ(p, (FloatPoint{7, 8}));
+        EXPECT_EQ(p, (FloatPoint {7, 8}));
     EXPECT_FALSE(none.HitTest(CRectPickRegion({0, 0, 100, 100})));
     EXPECT_FALSE(none.IntersectsRect({1, 1, 100, 100}));
-    EXPECT_TRUE(none.IntersectsRect({-1, -1, 0, 0}));  // counts as the box (0, 0, 0, 0)
+    EXPECT_TRUE(none.IntersectsRect({-1, -1, 0, 0})); // counts as the box (0, 0, 0, 0)
 }
 
 TEST(Primitives, SelfAssignmentKeepsPoints)
@@ -112,7 +116,7 @@ TEST(Primitives, SelfAssignmentKeepsPoints)
     CPolylinePrimitive line(kTriangle);
     line.Assign(line);
     EXPECT_EQ(line.GetPoints(), kTriangle);
-    CPolygonSetPrimitive set(kTriangle, std::vector<int>{4});
+    CPolygonSetPrimitive set(kTriangle, std::vector<int> {4});
     CPolygonSetPrimitive& sameSet = set;
     set = sameSet;
     EXPECT_EQ(set.GetPoints(), kTriangle);
@@ -127,17 +131,17 @@ TEST(Primitives, ClipToRectAndLabelPoints)
 {
     std::vector<FloatPoint> points;
     std::vector<int> counts;
-    CPolygonPrimitive outside(std::vector<FloatPoint>{{20, 20}, {30, 20}, {30, 30}, {20, 20}});
+    CPolygonPrimitive outside(std::vector<FloatPoint> {{20, 20}, {30, 20}, {30, 30}, {20, 20}});
     outside.ClipToRect({0, 0, 10, 10}, points, counts);
     EXPECT_TRUE(counts.empty());
     CPolygonPrimitive inside(kTriangle);
     inside.ClipToRect({0, 0, 10, 10}, points, counts);
-    ASSERT_EQ(counts, (std::vector<int>{4}));
+    ASSERT_EQ(counts, (std::vector<int> {4}));
     EXPECT_EQ(points.front(), points.back());
     FloatPoint label;
     CRectanglePrimitive(0, 0, 4, 2).GetLabelPoint(label);
-    EXPECT_EQ(label, (FloatPoint{2, 1}));
-    CEllipsePrimitive(FloatRect{0, 0, 4, 2}).ClipToRect({0, 0, 1, 1}, points, counts);
+    EXPECT_EQ(label, (FloatPoint {2, 1}));
+    CEllipsePrimitive(FloatRect {0, 0, 4, 2}).ClipToRect({0, 0, 1, 1}, points, counts);
     EXPECT_TRUE(counts.empty());
     EXPECT_NEAR(inside.GetArea(), 4.5, 1e-9);
 }
@@ -176,7 +180,7 @@ TEST(Overrides, MaskedFieldsWinAndOthersFollowEachPrimitive)
     EXPECT_EQ(e->GetHatchIndex(), 3);
     EXPECT_EQ(e->GetOpaque(), 0);
     EXPECT_EQ(e->GetHitTestFill(), 0);
-    EXPECT_EQ(set.GetFillOverride().GetMask(), 0x3);  // merging sets no bits
+    EXPECT_EQ(set.GetFillOverride().GetMask(), 0x3); // merging sets no bits
 
     // Width mode has no bit; width and mode go together.
     set.GetLineOverride().SetWidthMode(0);
@@ -213,8 +217,9 @@ TEST(Highlight, AreasAreFilledOrOutlined)
     polygon.SetEdgeAttributes(MakeRef<CEdgeAttributes>(0, 2, 2, 0, 1));
     CHighlightStyle style;
     style.DrawObject(polygon, device);
-    EXPECT_EQ(device.Names(), (std::vector<std::string>{"SetRasterOperation", "RealiseFill", "RealiseEdge",
-                                                        "DrawPolygon", "SetRasterOperation"}));
+    EXPECT_EQ(device.Names(),
+        (std::vector<std::string> {
+            "SetRasterOperation", "RealiseFill", "RealiseEdge", "DrawPolygon", "SetRasterOperation"}));
     EXPECT_EQ(device.operations[0].value, kRasterXorPen);
     EXPECT_EQ(device.operations[1].text, "style=1 colour=48 hatch=3 opaque=0 background=0 pickinside=0");
     EXPECT_NE(device.operations[2].text.find("visible=0"), std::string::npos);
@@ -259,8 +264,8 @@ TEST(Highlight, TextIsHighlightedByItsBox)
     text.DrawHighlighted(CHighlightStyle(), device, false);
     ASSERT_EQ(device.Names().back(), "DrawPolygon");
     EXPECT_EQ(device.operations.back().points.size(), 5u);
-    EXPECT_TRUE(device.operations.back().clip);  // always clipped
+    EXPECT_TRUE(device.operations.back().clip); // always clipped
     EXPECT_EQ(device.GetFillAttributes().GetColorIndex(), kHighlightColor);
 }
 
-}  // namespace
+} // namespace

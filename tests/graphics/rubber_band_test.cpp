@@ -94,7 +94,7 @@ TEST_F(RubberBand, ARectangleIsTheSameWhicheverWayItIsDragged)
         band.Start(anchor);
         band.MoveTo(current);
         surface->EndIfCurrent();
-        EXPECT_EQ(band.GetRect(), (DevicePixelRect{20, 15, 80, 70}));
+        EXPECT_EQ(band.GetRect(), (DevicePixelRect {20, 15, 80, 70}));
         return surface->FrontImage().copy();
     };
     const QImage down = drawn({20, 15}, {80, 70});
@@ -127,7 +127,7 @@ TEST_F(RubberBand, CircleRadiusAndBox)
     band.MoveTo({10, 11});
     EXPECT_EQ(band.GetRadius(), 15);
     const int m = CRubberBandCircle::kRectMargin;
-    EXPECT_EQ(band.GetRect(), (DevicePixelRect{-15 - m, -15 - m, 15 + m, 15 + m}));
+    EXPECT_EQ(band.GetRect(), (DevicePixelRect {-15 - m, -15 - m, 15 + m, 15 + m}));
 }
 
 TEST_F(RubberBand, TheDeviceKeepsItsAttributesAndRasterOperation)

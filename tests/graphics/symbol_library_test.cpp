@@ -1,6 +1,6 @@
 // Symbol libraries: the list with its find cache, and symbols built from CGM metafiles.
-#include "graphics/cgm_memory_reader.h"
-#include "graphics/cgm_private_records.h"
+#include "graphics/cgm/cgm_memory_reader.h"
+#include "graphics/cgm/cgm_private_records.h"
 #include "graphics/ellipse_primitive.h"
 #include "graphics/line_attributes.h"
 #include "graphics/polygon_primitive.h"
@@ -25,8 +25,8 @@ constexpr double kUnit = 1.0 / 32767.0;
 Bytes Header(bool signature = true)
 {
     return Join({Element(0, 1, Str("lib")), Element(1, 1, I16(1)),
-                 Element(1, 2, Str(signature ? "MapDesk symbol library 1" : "Some other picture")),
-                 Element(1, 5, Join({I16(0), I16(9), I16(23)})), Element(1, 8, I16(16))});
+        Element(1, 2, Str(signature ? "MapDesk symbol library 1" : "Some other picture")),
+        Element(1, 5, Join({I16(0), I16(9), I16(23)})), Element(1, 8, I16(16))});
 }
 
 Bytes Picture(const std::string& name, const Bytes& body)
@@ -61,7 +61,7 @@ std::vector<CGraphicObject*> Children(CSymbolDefinition* symbol)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 TEST(SymbolLibrary, AddFindRemove)
 {
@@ -74,7 +74,7 @@ TEST(SymbolLibrary, AddFindRemove)
     EXPECT_EQ(a->GetOwner(), &library);
     EXPECT_EQ(a->GetRefCount(), 1);
     EXPECT_EQ(library.Find("KIRCHE"), a);
-    EXPECT_EQ(library.Find("kirche"), a);  // from the cache
+    EXPECT_EQ(library.Find("kirche"), a); // from the cache
     EXPECT_EQ(library.Find("ärztehaus"), b);
     EXPECT_EQ(library.Find("Schule"), nullptr);
 
@@ -86,11 +86,11 @@ TEST(SymbolLibrary, AddFindRemove)
     // A placement keeps a removed symbol alive; the library lets go of it.
     RefPtr<CSymbolDefinition> held(b);
     EXPECT_EQ(library.Remove(b), 1);
-    EXPECT_EQ(library.Find("Ärztehaus"), nullptr);  // the cache was cleared
+    EXPECT_EQ(library.Find("Ärztehaus"), nullptr); // the cache was cleared
     EXPECT_EQ(b->GetOwner(), nullptr);
     EXPECT_EQ(b->GetRefCount(), 1);
     EXPECT_EQ(library.Remove(b), 0);
-    EXPECT_EQ(library.Remove(a), 1);  // the only symbol: the library is empty
+    EXPECT_EQ(library.Remove(a), 1); // the only symbol: the library is empty
     EXPECT_EQ(library.GetCount(), 0);
     EXPECT_EQ(CSymbolLibraryIterator(library).Next(), nullptr);
     EXPECT_EQ(library.Remove(a), 0);
@@ -127,7 +127,8 @@ TEST(SymbolLibrary, SignatureIsRequiredFromFiles)
 TEST(SymbolLibrary, FileConstructorResults)
 {
     testsupport::ScratchDir dir;
-    testsupport::WriteBytes(dir / "good.cgm", Metafile(Picture("dot", Element(4, 11, Points16({0, 0, 5, 5})))));
+    testsupport::WriteBytes(
+        dir / "good.cgm", Metafile(Picture("dot", Element(4, 11, Points16({0, 0, 5, 5})))));
     testsupport::WriteBytes(dir / "plain.cgm", Metafile(Picture("dot", {}), false));
     int result = 1;
     CSymbolLibrary good((dir / "good.cgm").string(), &result);
@@ -146,9 +147,9 @@ TEST(SymbolLibrary, PrimitivesInTheUnitSquare)
 {
     const Bytes body = Join({
         Element(4, 1, Points16({0, 0, 32767, 16383})),
-        Element(4, 7, Points16({0, 0, 100, 0, 100, 100, 0, 0})),  // closed already
-        Element(4, 7, Points16({0, 0, 100, 0, 100, 100})),        // closed by the parser
-        Element(4, 7, Points16({0, 0, 100, 0})),                  // two distinct points: skipped
+        Element(4, 7, Points16({0, 0, 100, 0, 100, 100, 0, 0})), // closed already
+        Element(4, 7, Points16({0, 0, 100, 0, 100, 100})), // closed by the parser
+        Element(4, 7, Points16({0, 0, 100, 0})), // two distinct points: skipped
         Element(4, 11, Points16({200, 300, 100, 50})),
         Element(4, 17, Points16({10, 10, 14, 10, 10, 12})),
         Element(4, 4, Join({Points16({50, 60}), I16(1), Str("|name|")})),
@@ -177,7 +178,7 @@ TEST(SymbolLibrary, PrimitivesInTheUnitSquare)
     ASSERT_TRUE(text);
     EXPECT_EQ(*text->GetText(), "|name|");
     EXPECT_FLOAT_EQ(text->GetAnchor().x, float(50 * kUnit));
-    FloatRect box{};
+    FloatRect box {};
     s->GetBoundingBox(box);
     EXPECT_FLOAT_EQ(box.x1, 1.0f);
 }
@@ -185,17 +186,17 @@ TEST(SymbolLibrary, PrimitivesInTheUnitSquare)
 TEST(SymbolLibrary, PolygonSetRings)
 {
     const auto triple = [](int x, int y, int flag) { return Join({I16(x), I16(y), I16(flag)}); };
-    const Bytes set = Join({triple(0, 0, 1), triple(10, 0, 1), triple(10, 10, 3),  // ring 1
-                            triple(5, 5, 2),                                       // a lone closing point
-                            triple(20, 20, 1), triple(30, 20, 1), triple(30, 30, 2),  // ring 2
-                            triple(40, 40, 1), triple(50, 50, 1)});                 // no closing flag
+    const Bytes set = Join({triple(0, 0, 1), triple(10, 0, 1), triple(10, 10, 3), // ring 1
+        triple(5, 5, 2), // a lone closing point
+        triple(20, 20, 1), triple(30, 20, 1), triple(30, 30, 2), // ring 2
+        triple(40, 40, 1), triple(50, 50, 1)}); // no closing flag
     auto parsed = Parse(Metafile(Picture("s", Element(4, 8, set))));
     const auto children = Children(parsed->library.Find("s"));
     ASSERT_EQ(children.size(), 1u);
     auto* polygons = dynamic_cast<CPolygonSetPrimitive*>(children[0]);
     ASSERT_TRUE(polygons);
-    EXPECT_EQ(polygons->GetCounts(), (std::vector<int>{4, 4}));
-    EXPECT_FLOAT_EQ(polygons->GetPoints()[3].x, 0.0f);  // closed by its first point
+    EXPECT_EQ(polygons->GetCounts(), (std::vector<int> {4, 4}));
+    EXPECT_FLOAT_EQ(polygons->GetPoints()[3].x, 0.0f); // closed by its first point
     EXPECT_FLOAT_EQ(polygons->GetPoints()[4].x, float(20 * kUnit));
 }
 
@@ -226,13 +227,13 @@ TEST(SymbolLibrary, AttributesAndTheirSharing)
         Element(5, 4, I16(7)),
         Element(5, 2, I16(-3)),
         Element(4, 1, Points16({0, 0, 1, 1})),
-        Element(5, 4, I16(9)),  // the first polyline keeps colour 7
+        Element(5, 4, I16(9)), // the first polyline keeps colour 7
         Element(5, 2, I16(3)),
         Element(2, 3, I16(0)),
         Element(4, 1, Points16({0, 0, 2, 2})),
         Element(5, 22, I16(3)),
         Element(5, 23, I16(20)),
-        Element(5, 24, I16(0)),  // outside 1-6: hatch 1
+        Element(5, 24, I16(0)), // outside 1-6: hatch 1
         Element(5, 30, I16(1)),
         Element(3, 4, I16(0)),
         Element(3, 3, I16(33)),
@@ -244,7 +245,7 @@ TEST(SymbolLibrary, AttributesAndTheirSharing)
     const CLineAttributes* first = dynamic_cast<CPolylinePrimitive*>(children[0])->GetLineAttributes();
     const CLineAttributes* second = dynamic_cast<CPolylinePrimitive*>(children[1])->GetLineAttributes();
     EXPECT_EQ(first->GetColorIndex(), 7);
-    EXPECT_EQ(first->GetType(), 0);  // private line type -3: solid
+    EXPECT_EQ(first->GetType(), 0); // private line type -3: solid
     EXPECT_EQ(second->GetColorIndex(), 9);
     EXPECT_EQ(second->GetType(), 2);
     auto* rectangle = dynamic_cast<CRectanglePrimitive*>(children[2]);
@@ -260,9 +261,10 @@ TEST(SymbolLibrary, AttributesAndTheirSharing)
 TEST(SymbolLibrary, WidthsSurviveTheAbsoluteUnit)
 {
     // 13 VDC units at 254/32767 mm each are 1.0 of our tenth-millimetre widths.
-    const Bytes body = Join({Element(2, 3, I16(0)), Element(5, 3, I16(13)), Element(4, 1, Points16({0, 0, 1, 1}))});
-    const Bytes picture = Join({Element(0, 3, Str("w")), Element(2, 1, Join({I16(1), F32(254.0f / 32767.0f)})),
-                                Element(0, 4), body, Element(0, 5)});
+    const Bytes body
+        = Join({Element(2, 3, I16(0)), Element(5, 3, I16(13)), Element(4, 1, Points16({0, 0, 1, 1}))});
+    const Bytes picture = Join({Element(0, 3, Str("w")),
+        Element(2, 1, Join({I16(1), F32(254.0f / 32767.0f)})), Element(0, 4), body, Element(0, 5)});
     auto parsed = Parse(Metafile(picture));
     const auto children = Children(parsed->library.Find("w"));
     ASSERT_EQ(children.size(), 1u);
@@ -277,10 +279,12 @@ TEST(SymbolLibrary, TextAttributes)
     const Bytes body = Join({
         Element(5, 10, I16(2)),
         Element(5, 15, I16(3276)),
-        Element(5, 16, Points16({-1, 0, 0, 1})),  // base vector straight up: 90 degrees
+        Element(5, 16, Points16({-1, 0, 0, 1})), // base vector straight up: 90 degrees
         Element(5, 18, Join({I16(3), I16(1), F32(0), F32(0)})),
-        Element(6, 1, Join({I16(kCgmPrivateEscapeId), Str(FormatCgmEscapeRecord(CgmEscapeKind::kWeight, 700) + '\0')})),
-        Element(6, 1, Join({I16(kCgmPrivateEscapeId), Str(FormatCgmEscapeRecord(CgmEscapeKind::kItalic, 1) + '\0')})),
+        Element(6, 1,
+            Join({I16(kCgmPrivateEscapeId), Str(FormatCgmEscapeRecord(CgmEscapeKind::kWeight, 700) + '\0')})),
+        Element(6, 1,
+            Join({I16(kCgmPrivateEscapeId), Str(FormatCgmEscapeRecord(CgmEscapeKind::kItalic, 1) + '\0')})),
         Element(4, 4, Join({Points16({0, 0}), I16(1), Str("A")})),
         Element(5, 10, I16(0)),
         Element(4, 4, Join({Points16({0, 0}), I16(1), Str("B")})),
@@ -291,7 +295,7 @@ TEST(SymbolLibrary, TextAttributes)
     ASSERT_EQ(children.size(), 2u);
     const CTextAttributes* a = dynamic_cast<CTextStringPrimitive*>(children[0])->GetTextAttributes();
     EXPECT_EQ(a->GetFaceName(), "DejaVu Sans");
-    EXPECT_NEAR(a->GetHeight(), 3276 * kUnit, 1e-7);  // a file: the height is taken as it stands
+    EXPECT_NEAR(a->GetHeight(), 3276 * kUnit, 1e-7); // a file: the height is taken as it stands
     EXPECT_FLOAT_EQ(a->GetAngle(), 90.0f);
     EXPECT_EQ(a->GetHorizontalAlignment(), kAlignRight);
     EXPECT_EQ(a->GetVerticalAlignment(), kAlignTop);
@@ -306,7 +310,7 @@ TEST(SymbolLibrary, BadFilesEndTheParseAndKeepWhatWasRead)
 {
     const Bytes good = Picture("one", Element(4, 1, Points16({0, 0, 9, 9})));
     Bytes file = Metafile(Join({good, Picture("two", Element(4, 1, Points16({0, 0, 9, 9})))}));
-    file.resize(file.size() - 12);  // cut inside the second picture
+    file.resize(file.size() - 12); // cut inside the second picture
     auto parsed = Parse(file);
     EXPECT_EQ(parsed->code, 0);
     EXPECT_EQ(parsed->library.GetCount(), 2);
@@ -322,15 +326,15 @@ TEST(SymbolLibrary, PictoolListsSymbolsAndFailsOnBadFiles)
     const std::string tool = std::string(MAPDESK_BIN_DIR) + "/pictool";
     testsupport::ScratchDir dir;
     const Bytes two = Join({Picture("dot", Element(4, 11, Points16({0, 0, 32767, 16383}))),
-                            Picture("line", Element(4, 1, Points16({0, 0, 100, 100})))});
+        Picture("line", Element(4, 1, Points16({0, 0, 100, 100})))});
     testsupport::WriteBytes(dir / "good.cgm", Metafile(two));
     Bytes cut = Metafile(two);
-    cut.resize(cut.size() - 10);  // inside the second picture's POLYLINE, the picture begun
+    cut.resize(cut.size() - 10); // inside the second picture's POLYLINE, the picture begun
     testsupport::WriteBytes(dir / "cut.cgm", cut);
     testsupport::WriteBytes(dir / "plain.cgm", Metafile(two, false));
     // An element outside the profile (class 9) after the first picture.
-    testsupport::WriteBytes(dir / "foreign.cgm",
-                            Metafile(Join({Picture("dot", {}), Element(9, 1), Picture("late", {})})));
+    testsupport::WriteBytes(
+        dir / "foreign.cgm", Metafile(Join({Picture("dot", {}), Element(9, 1), Picture("late", {})})));
     struct Case {
         const char* file;
         const char* flag;
@@ -341,18 +345,19 @@ TEST(SymbolLibrary, PictoolListsSymbolsAndFailsOnBadFiles)
     const Case cases[] = {
         {"good.cgm", "", 2, true, ""},
         {"plain.cgm", "", 0, false, "not a symbol library"},
-        {"plain.cgm", "--stream ", 2, true, ""},  // layer streams carry no signature
+        {"plain.cgm", "--stream ", 2, true, ""}, // layer streams carry no signature
         {"cut.cgm", "", 2, false, "the file ends inside an element (-1)"},
         {"foreign.cgm", "", 1, false, "element 9/1: an element outside the accepted set (-4)"},
         {"none.cgm", "", -1, false, "no such file (-7)"},
     };
     for (const Case& c : cases) {
         std::string out;
-        const int status =
-            testsupport::RunCommand(tool + " symbols " + c.flag + (dir / c.file).string() + " 2>&1", &out);
+        const int status
+            = testsupport::RunCommand(tool + " symbols " + c.flag + (dir / c.file).string() + " 2>&1", &out);
         EXPECT_EQ(status == 0, c.ok) << c.file << "\n" << out;
         if (c.symbols >= 0)
-            EXPECT_NE(out.find("-- " + std::to_string(c.symbols) + " symbols\n"), std::string::npos) << c.file << out;
+            EXPECT_NE(out.find("-- " + std::to_string(c.symbols) + " symbols\n"), std::string::npos)
+                << c.file << out;
         EXPECT_NE(out.find(c.message), std::string::npos) << c.file << "\n" << out;
     }
     std::string out;
@@ -360,9 +365,11 @@ TEST(SymbolLibrary, PictoolListsSymbolsAndFailsOnBadFiles)
     EXPECT_NE(out.find("dot\t1 children\t(0,0)-(1,0.499985)\n"), std::string::npos) << out;
     // render draws what it read of a bad file, and says the file is bad.
     const std::string png = (dir / "cut.png").string();
-    EXPECT_NE(testsupport::RunCommand(tool + " render " + (dir / "cut.cgm").string() + " " + png + " 40 30 2>&1", &out),
-              0);
+    EXPECT_NE(testsupport::RunCommand(
+                  tool + " render " + (dir / "cut.cgm").string() + " " + png + " 40 30 2>&1", &out),
+        0);
     EXPECT_NE(out.find("the file ends inside an element (-1)"), std::string::npos) << out;
     EXPECT_TRUE(std::filesystem::exists(png));
-    EXPECT_EQ(testsupport::RunCommand(tool + " render " + (dir / "good.cgm").string() + " " + png + " 40 30"), 0);
+    EXPECT_EQ(
+        testsupport::RunCommand(tool + " render " + (dir / "good.cgm").string() + " " + png + " 40 30"), 0);
 }

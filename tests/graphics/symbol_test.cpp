@@ -16,7 +16,7 @@ namespace {
 RefPtr<CSymbolDefinition> SquareSymbol()
 {
     auto symbol = MakeRef<CSymbolDefinition>("square", nullptr);
-    auto square = std::make_unique<CRectanglePrimitive>(FloatRect{0, 0, 1, 1});
+    auto square = std::make_unique<CRectanglePrimitive>(FloatRect {0, 0, 1, 1});
     square->SetFillAttributes(MakeRef<CFillAttributes>(1, 2, 1, 0, 0, 0));
     symbol->AddChild(std::move(square));
     return symbol;
@@ -24,7 +24,7 @@ RefPtr<CSymbolDefinition> SquareSymbol()
 
 std::unique_ptr<CTextStringPrimitive> Text(const std::string& text, const RefPtr<CTextAttributes>& attributes)
 {
-    auto t = std::make_unique<CTextStringPrimitive>(text, FloatPoint{0.5f, 0.5f});
+    auto t = std::make_unique<CTextStringPrimitive>(text, FloatPoint {0.5f, 0.5f});
     if (attributes)
         t->SetTextAttributes(attributes);
     return t;
@@ -44,12 +44,12 @@ TEST(Symbols, PlacementBoxHighlightAndTransforms)
     CSymbolInstance placed(symbol.get(), {10, 20}, 4, 2);
     EXPECT_EQ(symbol->GetRefCount(), 2);
     FloatRect box;
-    EXPECT_EQ(placed.GetBoundingBox(box), (FloatRect{8, 19, 12, 21}));
+    EXPECT_EQ(placed.GetBoundingBox(box), (FloatRect {8, 19, 12, 21}));
     CRecordingDevice device;
     CHighlightStyle().DrawObject(placed, device);
     const RecordedOperation* r = Find(device, "DrawRectangle");
     ASSERT_NE(r, nullptr);
-    EXPECT_EQ(r->rect, (FloatRect{8, 19, 12, 21}));
+    EXPECT_EQ(r->rect, (FloatRect {8, 19, 12, 21}));
     EXPECT_EQ(device.GetFillAttributes().GetInteriorStyle(), kInteriorSolid);
     EXPECT_EQ(device.GetEdgeAttributes().GetVisible(), 0);
 
@@ -58,13 +58,13 @@ TEST(Symbols, PlacementBoxHighlightAndTransforms)
     FloatPoint position;
     float sx, sy;
     placed.GetScale(sx, sy);
-    EXPECT_EQ(placed.GetPosition(position), (FloatPoint{20, 40}));
+    EXPECT_EQ(placed.GetPosition(position), (FloatPoint {20, 40}));
     EXPECT_EQ(sx, 8);
     EXPECT_EQ(sy, 4);
 
     CSymbolInstance empty(nullptr, {1, 1}, 1, 1);
     box = {7, 7, 7, 7};
-    EXPECT_EQ(empty.GetBoundingBox(box), (FloatRect{7, 7, 7, 7}));
+    EXPECT_EQ(empty.GetBoundingBox(box), (FloatRect {7, 7, 7, 7}));
     device.Clear();
     empty.Draw(device, true);
     EXPECT_TRUE(device.operations.empty());
@@ -80,7 +80,7 @@ TEST(Symbols, ReferenceCountAndSubstitutionLength)
     EXPECT_EQ(symbol->GetSubstitutionText()->size(), 255u);
     symbol->SetSubstitutionText(std::nullopt);
     EXPECT_EQ(symbol->GetSubstitutionText(), nullptr);
-    EXPECT_EQ(symbol->Release(), 0);  // deleted (the sanitizer checks that nothing leaks)
+    EXPECT_EQ(symbol->Release(), 0); // deleted (the sanitizer checks that nothing leaks)
 
     CSymbolDefinition copy(*SquareSymbol());
     EXPECT_EQ(copy.GetRefCount(), 0);
@@ -97,9 +97,9 @@ TEST(Symbols, DrawingClipFlagAndOverrides)
     placed.Draw(device, true);
     const RecordedOperation* s = Find(device, "DrawSymbol");
     ASSERT_NE(s, nullptr);
-    EXPECT_FALSE(s->clip);  // inside the clip rectangle
-    EXPECT_EQ(Find(device, "DrawRectangle")->rect, (FloatRect{8, 19, 12, 21}));
-    EXPECT_EQ(device.GetFillAttributes().GetColorIndex(), 2);  // own colours
+    EXPECT_FALSE(s->clip); // inside the clip rectangle
+    EXPECT_EQ(Find(device, "DrawRectangle")->rect, (FloatRect {8, 19, 12, 21}));
+    EXPECT_EQ(device.GetFillAttributes().GetColorIndex(), 2); // own colours
 
     device.Clear();
     device.SetClipRect({0, 0, 11, 100});
@@ -121,13 +121,13 @@ TEST(Symbols, HitTestMapsTheChildrenIntoPlace)
     EXPECT_FALSE(placed.HitTest(CRectPickRegion({12.1f, 20.5f, 13, 21})));
     // A placement nested in a definition is neither drawn nor hit through it.
     auto outer = MakeRef<CSymbolDefinition>("outer", nullptr);
-    outer->AddChild(std::make_unique<CSymbolInstance>(symbol.get(), FloatPoint{0.5f, 0.5f}, 1, 1));
+    outer->AddChild(std::make_unique<CSymbolInstance>(symbol.get(), FloatPoint {0.5f, 0.5f}, 1, 1));
     CSymbolInstance placedOuter(outer.get(), {0, 0}, 10, 10);
     EXPECT_FALSE(placedOuter.HitTest(CRectPickRegion({-5, -5, 5, 5})));
     CRecordingDevice device;
     device.expandSymbols = true;
     placedOuter.Draw(device, false);
-    EXPECT_EQ(device.Names(), (std::vector<std::string>{"DrawSymbol"}));
+    EXPECT_EQ(device.Names(), (std::vector<std::string> {"DrawSymbol"}));
 }
 
 class Placeholders : public ::testing::Test {
@@ -143,7 +143,8 @@ protected:
     void TearDown() override { ShutdownFontRegistry(); }
 
     // The text and height of every DrawText of drawing the symbol with the substitution.
-    std::vector<std::pair<std::string, float>> Drawn(CSymbolDefinition& symbol, std::optional<std::string> sub)
+    std::vector<std::pair<std::string, float>> Drawn(
+        CSymbolDefinition& symbol, std::optional<std::string> sub)
     {
         symbol.SetSubstitutionText(sub);
         CRecordingDevice device;
@@ -152,7 +153,8 @@ protected:
         std::vector<std::pair<std::string, float>> out;
         for (const RecordedOperation& op : device.operations)
             if (op.name == "DrawText")
-                out.push_back({op.text, std::stof(op.description.substr(op.description.find("height=") + 7))});
+                out.push_back(
+                    {op.text, std::stof(op.description.substr(op.description.find("height=") + 7))});
         return out;
     }
 
@@ -172,9 +174,9 @@ TEST_F(Placeholders, SubstitutionShrinksToThePlaceholderWidth)
 
     auto narrow = Drawn(*symbol, "ab");
     ASSERT_EQ(narrow.size(), 3u);
-    EXPECT_EQ(narrow[0], (std::pair<std::string, float>{"ab", 0.2f}));
-    EXPECT_EQ(narrow[1].first, "ab");      // a single bar is a placeholder
-    EXPECT_EQ(narrow[2].first, "|half");   // a bar at one end only is not
+    EXPECT_EQ(narrow[0], (std::pair<std::string, float> {"ab", 0.2f}));
+    EXPECT_EQ(narrow[1].first, "ab"); // a single bar is a placeholder
+    EXPECT_EQ(narrow[2].first, "|half"); // a bar at one end only is not
 
     const std::string wide = "a much longer substitution text";
     const float expected = 0.2f * attributes->GetStringWidth("|name|") / attributes->GetStringWidth(wide);
@@ -182,7 +184,7 @@ TEST_F(Placeholders, SubstitutionShrinksToThePlaceholderWidth)
     EXPECT_EQ(shrunk[0].first, wide);
     EXPECT_NEAR(shrunk[0].second, expected, 1e-4);
     EXPECT_LT(shrunk[0].second, 0.2f);
-    EXPECT_EQ(attributes->GetHeight(), 0.2f);  // restored afterwards
+    EXPECT_EQ(attributes->GetHeight(), 0.2f); // restored afterwards
 }
 
 TEST_F(Placeholders, PlaceholderWithoutTextAttributesIsDrawnAsItIs)
@@ -194,4 +196,4 @@ TEST_F(Placeholders, PlaceholderWithoutTextAttributesIsDrawnAsItIs)
     EXPECT_EQ(drawn[0].first, "|name|");
 }
 
-}  // namespace
+} // namespace

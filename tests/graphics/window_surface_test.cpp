@@ -85,18 +85,18 @@ TEST_F(WindowSurface, WorldRectanglesBecomePixelsRoundedHalfAwayFromZero)
 {
     auto surface = MakeSurface(true, 100, 100);
     DrawBar(*surface, kRed, {0, 0, 100, 100});
-    const FloatRect right{10.5f, 40, 20, 60};
+    const FloatRect right {10.5f, 40, 20, 60};
     surface->ClearWorldRect(&right);
     const QImage& front = surface->FrontImage();
     EXPECT_EQ(At(front, 10, 50), Color(kRed));
     EXPECT_EQ(At(front, 11, 50), Color(kBackground));
     EXPECT_EQ(At(front, 20, 50), Color(kBackground));
     EXPECT_EQ(At(front, 21, 50), Color(kRed));
-    const FloatRect left{-10.5f, 40, 5, 60};
+    const FloatRect left {-10.5f, 40, 5, 60};
     surface->ClearWorldRect(&left);
     EXPECT_EQ(At(surface->FrontImage(), 0, 50), Color(kBackground));
     // Entirely left of the surface: nothing.
-    const FloatRect outside{-50, 0, -10, 100};
+    const FloatRect outside {-50, 0, -10, 100};
     surface->ClearWorldRect(&outside);
     surface->BlitWorldRect(&outside);
     EXPECT_EQ(At(surface->FrontImage(), 30, 50), Color(kRed));
@@ -111,7 +111,7 @@ TEST_F(WindowSurface, FeedbackOnScreenOnlyGoesWithABlit)
     DrawBar(*surface, kBlue, {20, 20, 30, 30});
     EXPECT_EQ(surface->BackBuffer(), clean);
     EXPECT_NE(surface->FrontImage(), clean);
-    const FloatRect box{20, 20, 30, 30};
+    const FloatRect box {20, 20, 30, 30};
     surface->BlitWorldRect(&box);
     EXPECT_EQ(surface->FrontImage(), clean);
     EXPECT_EQ(surface->SetBufferTarget(1), 0);
@@ -125,7 +125,7 @@ TEST_F(WindowSurface, OffScreenCompositionShowsWithOneBlit)
     DrawBar(*surface, kGreen, {10, 10, 50, 50});
     EXPECT_EQ(surface->FrontImage(), blank);
     // Clearing reaches the window whatever the screen target says.
-    const DevicePixelRect corner{0, 0, 4, 4};
+    const DevicePixelRect corner {0, 0, 4, 4};
     surface->ClearRect(&corner);
     EXPECT_EQ(surface->SetScreenTarget(1), 0);
     surface->BlitToWindow(nullptr);
@@ -139,7 +139,7 @@ TEST_F(WindowSurface, ClearingReachesBothWhateverTheFlags)
     DrawBar(*surface, kRed, {0, 0, 30, 30});
     surface->SetScreenTarget(0);
     surface->SetBufferTarget(0);
-    const DevicePixelRect r{5, 5, 9, 9};
+    const DevicePixelRect r {5, 5, 9, 9};
     surface->ClearRect(&r);
     surface->EndIfCurrent();
     for (const QImage* image : {&surface->FrontImage(), &surface->BackBuffer()}) {
@@ -172,7 +172,7 @@ TEST_F(WindowSurface, UnbufferedSurfacesClearInsteadOfCopying)
     EXPECT_TRUE(surface->BackBuffer().isNull());
     DrawBar(*surface, kRed, {0, 0, 30, 30});
     EXPECT_GT(CountColor(surface->FrontImage(), Color(kRed)), 800);
-    const DevicePixelRect r{0, 0, 9, 9};
+    const DevicePixelRect r {0, 0, 9, 9};
     surface->BlitToWindow(&r);
     surface->EndIfCurrent();
     EXPECT_EQ(ColorBox(surface->FrontImage(), Color(kBackground)), QRect(0, 0, 10, 10));
@@ -205,7 +205,7 @@ TEST_F(WindowSurface, CopyToAnotherContext)
     target.fill(Qt::black);
     {
         CPainterContext dc(target);
-        const DevicePixelRect r{10, 10, 19, 14};
+        const DevicePixelRect r {10, 10, 19, 14};
         surface->CopyTo(&r, dc);
     }
     EXPECT_EQ(ColorBox(target, Color(kRed)), QRect(10, 10, 10, 5));

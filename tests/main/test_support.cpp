@@ -7,7 +7,6 @@
 #include <random>
 #include <stdexcept>
 
-
 namespace testsupport {
 
 std::filesystem::path Fixture(const std::string& relative)
@@ -68,4 +67,4 @@ bool HaveProgram(const std::string& name)
     return RunCommand("command -v '" + name + "' >/dev/null 2>&1") == 0;
 }
 
-}  // namespace testsupport
+} // namespace testsupport

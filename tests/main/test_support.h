@@ -38,4 +38,4 @@ inline constexpr const char* kSystemPython = "/usr/bin/python3";
 // True when an executable of that name is on PATH.
 bool HaveProgram(const std::string& name);
 
-}  // namespace testsupport
+} // namespace testsupport

@@ -1,5 +1,5 @@
 #include "mapmodel/access_entry.h"
-#include "mapmodel/record_versions.h"
+#include "mapmodel/records/record_versions.h"
 #include "mapmodel/scramble_text.h"
 #include "tests/mapmodel/record_test_support.h"
 

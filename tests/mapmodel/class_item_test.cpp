@@ -3,7 +3,7 @@
 #include "mapmodel/label_style.h"
 #include "mapmodel/line_style.h"
 #include "mapmodel/picture_symbol_style.h"
-#include "mapmodel/record_versions.h"
+#include "mapmodel/records/record_versions.h"
 #include "mapmodel/symbol_style.h"
 #include "tests/mapmodel/fake_services.h"
 #include "tests/mapmodel/record_test_support.h"

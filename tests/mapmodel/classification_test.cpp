@@ -1,7 +1,7 @@
 #include "mapmodel/area_classification.h"
 #include "mapmodel/classification.h"
 #include "mapmodel/compare_values.h"
-#include "mapmodel/record_versions.h"
+#include "mapmodel/records/record_versions.h"
 #include "tests/mapmodel/fake_services.h"
 #include "tests/mapmodel/record_test_support.h"
 

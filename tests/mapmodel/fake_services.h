@@ -2,7 +2,7 @@
 // settings dialogs, for tests and fuzz targets. Header-only so that a fuzz target can use it.
 #pragma once
 
-#include "mapmodel/feature_layer.h"
+#include "mapmodel/layers/feature_layer.h"
 #include "mapmodel/services/map_services.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "graphics/rectangle_primitive.h"
 #include "graphics/symbol_definition.h"
 #include "graphics/text_string_primitive.h"
-#include "mapmodel/layer_symbol_library.h"
-#include "mapmodel/stream_cgm_reader.h"
-#include "mapmodel/stream_cgm_writer.h"
+#include "mapmodel/layers/layer_symbol_library.h"
+#include "mapmodel/records/stream_cgm_reader.h"
+#include "mapmodel/records/stream_cgm_writer.h"
 #include "platform/storage/memory_storage.h"
 #include "tests/graphics/gdi_device_test_support.h"
 

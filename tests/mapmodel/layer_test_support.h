@@ -3,8 +3,8 @@
 #pragma once
 
 #include "graphics/draw_observer.h"
-#include "mapmodel/layer_map_context.h"
-#include "mapmodel/map_layer.h"
+#include "mapmodel/layers/layer_map_context.h"
+#include "mapmodel/layers/map_layer.h"
 #include "mapmodel/services/draw_progress_monitor.h"
 #include "tests/graphics/cgm_test_bytes.h"
 #include "tests/main/test_support.h"

@@ -1,5 +1,5 @@
 #include "mapmodel/link_definition.h"
-#include "mapmodel/record_versions.h"
+#include "mapmodel/records/record_versions.h"
 #include "tests/mapmodel/record_test_support.h"
 
 #include <gtest/gtest.h>

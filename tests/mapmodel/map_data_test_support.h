@@ -1,9 +1,9 @@
 // Helpers of the map data and map file tests.
 #pragma once
 
-#include "mapmodel/layer_factory.h"
+#include "mapmodel/layers/layer_factory.h"
+#include "mapmodel/layers/map_layer.h"
 #include "mapmodel/map_data.h"
-#include "mapmodel/map_layer.h"
 
 #include <memory>
 #include <string>
@@ -22,4 +22,4 @@ inline CMapLayer& AddLayer(CMapData& map, int kind, const std::string& name, dou
     return added;
 }
 
-}  // namespace mapdatatest
+} // namespace mapdatatest

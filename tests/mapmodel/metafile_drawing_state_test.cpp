@@ -1,6 +1,6 @@
 // The drawing state that metafiles are played into: mapping modes, window and viewport, world
 // transforms, saved states and the object table.
-#include "mapmodel/metafile_drawing_state.h"
+#include "mapmodel/metafile/metafile_drawing_state.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "mapmodel/record_buffer.h"
-#include "mapmodel/record_stream.h"
+#include "mapmodel/records/record_buffer.h"
+#include "mapmodel/records/record_stream.h"
 #include "mapmodel/storage_exception.h"
 #include "platform/storage/memory_storage.h"
 

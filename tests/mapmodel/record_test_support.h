@@ -1,7 +1,7 @@
 // Helpers of the record tests: records written into and read from in-memory streams.
 #pragma once
 
-#include "mapmodel/record_buffer.h"
+#include "mapmodel/records/record_buffer.h"
 #include "mapmodel/storage_exception.h"
 #include "platform/storage/memory_storage.h"
 

@@ -1,4 +1,4 @@
-#include "mapmodel/record_versions.h"
+#include "mapmodel/records/record_versions.h"
 #include "mapmodel/scramble_text.h"
 #include "mapmodel/storage_exception.h"
 

@@ -1,6 +1,6 @@
-#include "mapmodel/record_buffer.h"
-#include "mapmodel/record_versions.h"
-#include "mapmodel/settings_record.h"
+#include "mapmodel/records/record_buffer.h"
+#include "mapmodel/records/record_versions.h"
+#include "mapmodel/records/settings_record.h"
 #include "tests/mapmodel/map_header_test_bytes.h"
 #include "tests/mapmodel/record_test_support.h"
 

@@ -1,5 +1,5 @@
+#include "mapmodel/records/version_number.h"
 #include "mapmodel/storage_exception.h"
-#include "mapmodel/version_number.h"
 
 #include <gtest/gtest.h>
 

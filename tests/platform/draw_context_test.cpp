@@ -29,7 +29,6 @@ BrushDescription Hatch(HatchStyle style, ColorRef color = kBlack)
     return {BrushStyle::Hatched, color, style};
 }
 
-
 // Draws on a fresh white canvas through a context and hands back the picture.
 QImage Draw(int width, int height, const std::function<void(CDeviceContext&)>& draw, ColorRef fill = kWhite)
 {
@@ -220,7 +219,7 @@ TEST(DrawContext, WidePensHaveRoundEndsAndDrawSolid)
 struct EdgeCase {
     const char* name;
     PenDescription pen;
-    QRect ink;      // what the shape covers
+    QRect ink; // what the shape covers
     QRect interior; // where the brush shows (empty: nowhere)
 };
 
@@ -257,7 +256,7 @@ TEST(DrawContext, RectanglesTwoPixelsWideAndFlippedCorners)
     });
     EXPECT_EQ(InkBox(thin), QRect(QPoint(5, 5), QPoint(6, 11)));
     EXPECT_EQ(CountColor(thin, kRed), 0);
-    for (const GdiRect& line : {GdiRect{5, 5, 6, 12}, GdiRect{5, 5, 12, 6}, GdiRect{5, 5, 6, 6}}) {
+    for (const GdiRect& line : {GdiRect {5, 5, 6, 12}, GdiRect {5, 5, 12, 6}, GdiRect {5, 5, 6, 6}}) {
         const QImage image = Draw(20, 20, [&](CDeviceContext& dc) { dc.Rectangle(line); });
         EXPECT_EQ(InkBox(image), ToQRect(line));
         EXPECT_EQ(InkCount(image), ToQRect(line).width() * ToQRect(line).height());
@@ -311,14 +310,14 @@ TEST(DrawContext, PolygonSetsFillAllRingsAsOneArea)
     const QImage image = Draw(40, 40, [](CDeviceContext& dc) {
         dc.SelectPen(Pen(PenStyle::Solid, 1, kBlue));
         dc.SelectBrush(Solid(kRed));
-        const QPoint points[] = {{0, 0}, {30, 0}, {30, 30}, {0, 30}, {10, 10}, {20, 10}, {20, 20}, {10, 20}, {35, 35},
-            {39, 35}, {39, 39}};
+        const QPoint points[] = {{0, 0}, {30, 0}, {30, 30}, {0, 30}, {10, 10}, {20, 10}, {20, 20}, {10, 20},
+            {35, 35}, {39, 35}, {39, 39}};
         const int counts[] = {4, 4, 3};
         dc.PolyPolygon(points, counts);
     });
     EXPECT_EQ(At(image, 5, 5), kRed);
     EXPECT_EQ(At(image, 15, 15), kWhite); // the hole
-    EXPECT_EQ(At(image, 10, 15), kBlue);  // its outline
+    EXPECT_EQ(At(image, 10, 15), kBlue); // its outline
     EXPECT_EQ(At(image, 0, 15), kBlue);
     EXPECT_EQ(At(image, 38, 37), kRed); // the third ring
 }
@@ -394,22 +393,54 @@ ColorRef Mix(int rop2, ColorRef pen, ColorRef dest)
     const ColorRef p = pen, d = dest;
     ColorRef r = 0;
     switch (rop2) {
-    case 1: r = 0; break;
-    case 2: r = ~(p | d); break;
-    case 3: r = ~p & d; break;
-    case 4: r = ~p; break;
-    case 5: r = p & ~d; break;
-    case 6: r = ~d; break;
-    case 7: r = p ^ d; break;
-    case 8: r = ~(p & d); break;
-    case 9: r = p & d; break;
-    case 10: r = ~(p ^ d); break;
-    case 11: r = d; break;
-    case 12: r = ~p | d; break;
-    case 13: r = p; break;
-    case 14: r = p | ~d; break;
-    case 15: r = p | d; break;
-    case 16: r = 0xFFFFFF; break;
+    case 1:
+        r = 0;
+        break;
+    case 2:
+        r = ~(p | d);
+        break;
+    case 3:
+        r = ~p & d;
+        break;
+    case 4:
+        r = ~p;
+        break;
+    case 5:
+        r = p & ~d;
+        break;
+    case 6:
+        r = ~d;
+        break;
+    case 7:
+        r = p ^ d;
+        break;
+    case 8:
+        r = ~(p & d);
+        break;
+    case 9:
+        r = p & d;
+        break;
+    case 10:
+        r = ~(p ^ d);
+        break;
+    case 11:
+        r = d;
+        break;
+    case 12:
+        r = ~p | d;
+        break;
+    case 13:
+        r = p;
+        break;
+    case 14:
+        r = p | ~d;
+        break;
+    case 15:
+        r = p | d;
+        break;
+    case 16:
+        r = 0xFFFFFF;
+        break;
     }
     return r & 0xFFFFFF;
 }
@@ -503,11 +534,11 @@ TEST(DrawContext, DrawingTwiceInExclusiveOrRestoresThePicture)
 TEST(DrawContext, ClipRectanglesExcludeTheirRightAndBottomEdges)
 {
     const QImage image = Draw(30, 30, [&](CDeviceContext& dc) {
-        EXPECT_EQ(dc.GetClipBox(), (GdiRect{0, 0, 30, 30}));
-        dc.SelectClipRect(GdiRect{5, 5, 20, 20});
+        EXPECT_EQ(dc.GetClipBox(), (GdiRect {0, 0, 30, 30}));
+        dc.SelectClipRect(GdiRect {5, 5, 20, 20});
         dc.IntersectClipRect({10, 0, 30, 15});
         dc.ExcludeClipRect({12, 8, 14, 10});
-        EXPECT_EQ(dc.GetClipBox(), (GdiRect{10, 5, 20, 15}));
+        EXPECT_EQ(dc.GetClipBox(), (GdiRect {10, 5, 20, 15}));
         dc.FillRect({0, 0, 30, 30}, kRed);
     });
     EXPECT_EQ(InkBox(image), QRect(QPoint(10, 5), QPoint(19, 14)));
@@ -521,7 +552,7 @@ TEST(DrawContext, ClippingReachesEveryOutput)
 {
     QImage source = Canvas(30, 30, kBlue);
     const QImage image = Draw(30, 30, [&](CDeviceContext& dc) {
-        dc.SelectClipRect(GdiRect{0, 0, 10, 10});
+        dc.SelectClipRect(GdiRect {0, 0, 10, 10});
         dc.SelectBrush(Solid(kRed));
         dc.Rectangle({5, 5, 25, 25});
         dc.Ellipse({5, 5, 25, 25});
@@ -536,15 +567,15 @@ TEST(DrawContext, ClippingReachesEveryOutput)
 TEST(DrawContext, EmptyClipDrawsNothingAndRemovingItDrawsAll)
 {
     const QImage image = Draw(20, 20, [](CDeviceContext& dc) {
-        dc.SelectClipRect(GdiRect{5, 5, 5, 10});
-        EXPECT_EQ(dc.GetClipBox(), GdiRect{});
+        dc.SelectClipRect(GdiRect {5, 5, 5, 10});
+        EXPECT_EQ(dc.GetClipBox(), GdiRect {});
         dc.FillRect({0, 0, 20, 20}, kRed);
         dc.ExcludeClipRect({0, 0, 20, 20});
         dc.FillRect({0, 0, 20, 20}, kRed);
     });
     EXPECT_EQ(InkCount(image), 0);
     const QImage all = Draw(20, 20, [](CDeviceContext& dc) {
-        dc.SelectClipRect(GdiRect{5, 5, 6, 6});
+        dc.SelectClipRect(GdiRect {5, 5, 6, 6});
         dc.SelectClipRect(std::nullopt);
         dc.FillRect({0, 0, 20, 20}, kRed);
     });
@@ -560,7 +591,7 @@ TEST(DrawContext, SaveAndRestoreTheWholeState)
     dc.SelectBrush(Hatch(HatchStyle::Cross));
     dc.SetRop2(Rop2::XorPen);
     dc.SetBackgroundMode(BackgroundMode::Transparent);
-    dc.SelectClipRect(GdiRect{0, 0, 5, 5});
+    dc.SelectClipRect(GdiRect {0, 0, 5, 5});
     dc.MoveTo({7, 7});
     EXPECT_EQ(dc.SaveDC(), 2);
     dc.SelectPen(Pen(PenStyle::Solid, 3, kBlue));
@@ -573,7 +604,7 @@ TEST(DrawContext, SaveAndRestoreTheWholeState)
     EXPECT_EQ(dc.SavedDepth(), 1);
     EXPECT_EQ(dc.State().pen, Pen(PenStyle::Dot, 0, kRed));
     EXPECT_EQ(dc.State().rop2, Rop2::XorPen);
-    EXPECT_EQ(dc.GetClipBox(), (GdiRect{0, 0, 5, 5}));
+    EXPECT_EQ(dc.GetClipBox(), (GdiRect {0, 0, 5, 5}));
     EXPECT_EQ(dc.State().currentPosition, QPoint(7, 7));
 
     EXPECT_FALSE(dc.RestoreDC(0));
@@ -581,9 +612,9 @@ TEST(DrawContext, SaveAndRestoreTheWholeState)
     EXPECT_FALSE(dc.RestoreDC(-2));
     EXPECT_TRUE(dc.RestoreDC(-1));
     EXPECT_EQ(dc.SavedDepth(), 0);
-    EXPECT_EQ(dc.State().pen, PenDescription{});
+    EXPECT_EQ(dc.State().pen, PenDescription {});
     EXPECT_EQ(dc.State().rop2, Rop2::CopyPen);
-    EXPECT_EQ(dc.GetClipBox(), (GdiRect{0, 0, 20, 20}));
+    EXPECT_EQ(dc.GetClipBox(), (GdiRect {0, 0, 20, 20}));
 
     // The restored state is the one that draws.
     dc.FillRect({0, 0, 20, 20}, kRed);
@@ -594,7 +625,7 @@ TEST(DrawContext, RestoredClipAndPenReachThePainter)
 {
     const QImage image = Draw(20, 20, [](CDeviceContext& dc) {
         dc.SaveDC();
-        dc.SelectClipRect(GdiRect{0, 0, 2, 2});
+        dc.SelectClipRect(GdiRect {0, 0, 2, 2});
         dc.SelectPen(Pen(PenStyle::Solid, 0, kBlue));
         dc.RestoreDC(-1);
         const QPoint line[] = {{0, 10}, {20, 10}};
@@ -657,7 +688,9 @@ TEST(DrawContext, APrinterIsATargetToo)
         dc.Rectangle({0, 0, bounds.width() / 2 + 1, bounds.height() + 1});
     }
     EXPECT_GT(bounds.width(), 2000); // A4 or Letter at 1200 dpi
-    ASSERT_EQ(testsupport::RunCommand("pdftoppm -r 20 -png -singlefile '" + pdf + "' '" + (dir / "page").string() + "'"), 0);
+    ASSERT_EQ(testsupport::RunCommand(
+                  "pdftoppm -r 20 -png -singlefile '" + pdf + "' '" + (dir / "page").string() + "'"),
+        0);
     const QImage page(QString::fromStdString((dir / "page.png").string()));
     ASSERT_FALSE(page.isNull());
     EXPECT_EQ(FromQRgb(page.pixel(page.width() / 4, page.height() / 2)), kRed);

@@ -19,19 +19,22 @@ std::vector<Pixel> Walk(int x0, int y0, int x1, int y1)
 {
     std::vector<Pixel> pixels;
     LineDda(
-        x0, y0, x1, y1, [](int x, int y, void* data) { static_cast<std::vector<Pixel>*>(data)->push_back({x, y}); },
+        x0, y0, x1, y1,
+        [](int x, int y, void* data) {
+            static_cast<std::vector<Pixel>*>(data)->push_back({x, y});
+        },
         &pixels);
     return pixels;
 }
 
 TEST(DrawLineDda, SmallLinesPixelByPixel)
 {
-    EXPECT_EQ(Walk(0, 0, 4, 0), (std::vector<Pixel>{{0, 0}, {1, 0}, {2, 0}, {3, 0}}));
-    EXPECT_EQ(Walk(2, 5, 2, 2), (std::vector<Pixel>{{2, 5}, {2, 4}, {2, 3}}));
-    EXPECT_EQ(Walk(0, 0, 3, 3), (std::vector<Pixel>{{0, 0}, {1, 1}, {2, 2}}));
+    EXPECT_EQ(Walk(0, 0, 4, 0), (std::vector<Pixel> {{0, 0}, {1, 0}, {2, 0}, {3, 0}}));
+    EXPECT_EQ(Walk(2, 5, 2, 2), (std::vector<Pixel> {{2, 5}, {2, 4}, {2, 3}}));
+    EXPECT_EQ(Walk(0, 0, 3, 3), (std::vector<Pixel> {{0, 0}, {1, 1}, {2, 2}}));
     // Half way the minor step is taken towards the end point.
-    EXPECT_EQ(Walk(0, 0, 4, 2), (std::vector<Pixel>{{0, 0}, {1, 1}, {2, 1}, {3, 2}}));
-    EXPECT_EQ(Walk(0, 0, -4, -2), (std::vector<Pixel>{{0, 0}, {-1, -1}, {-2, -1}, {-3, -2}}));
+    EXPECT_EQ(Walk(0, 0, 4, 2), (std::vector<Pixel> {{0, 0}, {1, 1}, {2, 1}, {3, 2}}));
+    EXPECT_EQ(Walk(0, 0, -4, -2), (std::vector<Pixel> {{0, 0}, {-1, -1}, {-2, -1}, {-3, -2}}));
     EXPECT_TRUE(Walk(7, 7, 7, 7).empty());
 }
 
@@ -50,11 +53,11 @@ TEST(DrawLineDda, RandomLinesKeepTheWalkRules)
         ASSERT_EQ(pixels.size(), expected);
         if (pixels.empty())
             continue;
-        EXPECT_EQ(pixels.front(), (Pixel{x0, y0}));
+        EXPECT_EQ(pixels.front(), (Pixel {x0, y0}));
         const bool xMajor = std::abs(dx) >= std::abs(dy);
         for (size_t i = 0; i < pixels.size(); ++i) {
             const Pixel p = pixels[i];
-            EXPECT_FALSE(p == (Pixel{x1, y1}));
+            EXPECT_FALSE(p == (Pixel {x1, y1}));
             if (i > 0) {
                 const Pixel q = pixels[i - 1];
                 EXPECT_LE(std::abs(p.x - q.x), 1);
@@ -63,7 +66,8 @@ TEST(DrawLineDda, RandomLinesKeepTheWalkRules)
             }
             const double t = double(i) / expected;
             const double ideal = xMajor ? y0 + t * dy : x0 + t * dx;
-            EXPECT_LE(std::abs((xMajor ? p.y : p.x) - ideal), 0.5 + 1e-9) << x0 << "," << y0 << " " << x1 << "," << y1;
+            EXPECT_LE(std::abs((xMajor ? p.y : p.x) - ideal), 0.5 + 1e-9)
+                << x0 << "," << y0 << " " << x1 << "," << y1;
         }
     }
 }
@@ -73,7 +77,8 @@ TEST(DrawLineDda, ARangeOfTheWalkIsPartOfTheWholeWalk)
     std::mt19937 random(9);
     std::uniform_int_distribution<int> coordinate(-500, 500);
     for (int n = 0; n < 300; ++n) {
-        const int x0 = coordinate(random), y0 = coordinate(random), x1 = coordinate(random), y1 = coordinate(random);
+        const int x0 = coordinate(random), y0 = coordinate(random), x1 = coordinate(random),
+                  y1 = coordinate(random);
         const auto whole = Walk(x0, y0, x1, y1);
         const std::int64_t first = whole.size() / 3, last = whole.size() - whole.size() / 4;
         std::vector<Pixel> part;
@@ -87,7 +92,7 @@ TEST(DrawLineDda, ARangeOfTheWalkIsPartOfTheWholeWalk)
 TEST(DrawLineDda, HugeCoordinatesDoNotOverflow)
 {
     int count = 0;
-    Pixel last{};
+    Pixel last {};
     WalkLinePixels(2147483000, -2147483000, 2147483640, -2147482000, [&](int x, int y) {
         ++count;
         last = {x, y};
@@ -100,7 +105,7 @@ TEST(DrawLineDda, HugeCoordinatesDoNotOverflow)
         end.push_back({x, y});
     });
     ASSERT_EQ(end.size(), 4u);
-    EXPECT_EQ(end.back(), (Pixel{2147483646, 5}));
+    EXPECT_EQ(end.back(), (Pixel {2147483646, 5}));
 }
 
 } // namespace

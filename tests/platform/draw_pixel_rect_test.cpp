@@ -33,7 +33,7 @@ TEST(DrawPixelRect, ConvertersAgreeOnEveryCase)
 
 TEST(DrawPixelRect, QRectCoversTheSamePixels)
 {
-    const QRect q = ToQRect(PixelRect{10, 20, 12, 21});
+    const QRect q = ToQRect(PixelRect {10, 20, 12, 21});
     EXPECT_TRUE(q.contains(10, 20));
     EXPECT_TRUE(q.contains(12, 21));
     EXPECT_FALSE(q.contains(13, 21));
@@ -42,11 +42,11 @@ TEST(DrawPixelRect, QRectCoversTheSamePixels)
 
 TEST(DrawPixelRect, NormalizeAndEmptiness)
 {
-    EXPECT_EQ(Normalized(PixelRect{12, 21, 10, 20}), (PixelRect{10, 20, 12, 21}));
-    EXPECT_EQ(Normalized(GdiRect{13, 22, 10, 20}), (GdiRect{10, 20, 13, 22}));
-    EXPECT_TRUE(IsEmpty(GdiRect{3, 3, 3, 9}));
-    EXPECT_TRUE(IsEmpty(GdiRect{5, 3, 4, 9}));
-    EXPECT_FALSE(IsEmpty(GdiRect{3, 3, 4, 4}));
+    EXPECT_EQ(Normalized(PixelRect {12, 21, 10, 20}), (PixelRect {10, 20, 12, 21}));
+    EXPECT_EQ(Normalized(GdiRect {13, 22, 10, 20}), (GdiRect {10, 20, 13, 22}));
+    EXPECT_TRUE(IsEmpty(GdiRect {3, 3, 3, 9}));
+    EXPECT_TRUE(IsEmpty(GdiRect {5, 3, 4, 9}));
+    EXPECT_FALSE(IsEmpty(GdiRect {3, 3, 4, 4}));
 }
 
 } // namespace

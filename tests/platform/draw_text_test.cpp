@@ -112,9 +112,9 @@ TEST(DrawText, ExtentIsTheSumOfTheAdvances)
     dc.SelectFont(Arial(-24));
     double sum = 0;
     for (char c : std::string("Map of Nowhere"))
-        sum += dc.GetCharAbcWidthsFloat(static_cast<unsigned char>(c)).a +
-            dc.GetCharAbcWidthsFloat(static_cast<unsigned char>(c)).b +
-            dc.GetCharAbcWidthsFloat(static_cast<unsigned char>(c)).c;
+        sum += dc.GetCharAbcWidthsFloat(static_cast<unsigned char>(c)).a
+            + dc.GetCharAbcWidthsFloat(static_cast<unsigned char>(c)).b
+            + dc.GetCharAbcWidthsFloat(static_cast<unsigned char>(c)).c;
     const QSize extent = dc.GetTextExtent("Map of Nowhere");
     EXPECT_EQ(extent.width(), int(std::lround(sum)));
     EXPECT_EQ(extent.height(), dc.GetTextMetrics().height);
@@ -257,7 +257,7 @@ TEST(DrawText, TextIsClipped)
 {
     const QImage image = DrawText(120, 60, [](CDeviceContext& dc) {
         dc.SelectFont(Arial(-30));
-        dc.SelectClipRect(GdiRect{0, 0, 30, 60});
+        dc.SelectClipRect(GdiRect {0, 0, 30, 60});
         dc.TextOut({5, 5}, "Clipped text");
     });
     EXPECT_LE(InkBox(image).right(), 29);

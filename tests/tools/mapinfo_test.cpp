@@ -1,9 +1,9 @@
 // mapinfo on maps the map model wrote: what it prints, and that it never prints a password.
 #include "compress/compressed_file.h"
-#include "mapmodel/layer_factory.h"
+#include "mapmodel/layers/layer_factory.h"
+#include "mapmodel/layers/map_layer.h"
 #include "mapmodel/map_data.h"
-#include "mapmodel/map_file.h"
-#include "mapmodel/map_layer.h"
+#include "mapmodel/records/map_file.h"
 #include "tests/main/test_support.h"
 
 #include <gtest/gtest.h>

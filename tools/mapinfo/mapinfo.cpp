@@ -9,17 +9,16 @@
 #include "mapmodel/class_item.h"
 #include "mapmodel/classification.h"
 #include "mapmodel/label_style.h"
-#include "mapmodel/layer_symbol_library.h"
+#include "mapmodel/layers/layer_symbol_library.h"
+#include "mapmodel/layers/map_layer.h"
 #include "mapmodel/map_data.h"
 #include "mapmodel/map_data_messages.h"
-#include "mapmodel/map_layer.h"
 #include "mapmodel/services/map_services.h"
 #include "mapmodel/services/settings_dialogs.h"
 #include "mapmodel/storage_exception.h"
 #include "platform/storage/compound_storage.h"
 #include "tools/mapinfo/command_line_answers.h"
 #include "tools/mapinfo/private_temp_file.h"
-
 
 #include <cstdio>
 #include <filesystem>

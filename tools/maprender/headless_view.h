@@ -6,7 +6,7 @@
 
 #include "compress/compressed_file.h"
 #include "graphics/window_surface.h"
-#include "mapmodel/map_header.h"
+#include "mapmodel/records/map_header.h"
 #include "mapmodel/services/app_services.h"
 #include "mapmodel/services/draw_progress_monitor.h"
 

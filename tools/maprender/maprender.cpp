@@ -18,7 +18,6 @@
 #include <QGuiApplication>
 #include <QString>
 
-
 #include <algorithm>
 #include <charconv>
 #include <chrono>

@@ -7,7 +7,7 @@
 // DICTIONARY_FOLDER holds the coordinate-system dictionaries (default: share/mapdesk beside
 // the program's bin folder).
 #include "mapmodel/map_data_messages.h"
-#include "mapmodel/map_file.h"
+#include "mapmodel/records/map_file.h"
 #include "mapmodel/storage_exception.h"
 #include "tools/mksample/sample_data.h"
 #include "tools/mksample/sample_map.h"

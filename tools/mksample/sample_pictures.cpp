@@ -1,16 +1,16 @@
 #include "tools/mksample/sample_pictures.h"
 
 #include "coordsys/map_projection.h"
-#include "graphics/cgm_memory_writer.h"
+#include "graphics/cgm/cgm_memory_writer.h"
 #include "graphics/polygon_set_primitive.h"
 #include "graphics/polyline_primitive.h"
 #include "graphics/symbol_definition.h"
 #include "graphics/text_attributes.h"
 #include "mapmodel/label_text.h"
 #include "mapmodel/labelled_symbol_instance.h"
-#include "mapmodel/layer_symbol_library.h"
+#include "mapmodel/layers/layer_symbol_library.h"
+#include "mapmodel/layers/map_layer.h"
 #include "mapmodel/map_feature.h"
-#include "mapmodel/map_layer.h"
 
 #include <fstream>
 

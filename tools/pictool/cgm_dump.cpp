@@ -1,7 +1,7 @@
 #include "tools/pictool/cgm_dump.h"
 
-#include "graphics/cgm_element_names.h"
-#include "graphics/cgm_reader.h"
+#include "graphics/cgm/cgm_element_names.h"
+#include "graphics/cgm/cgm_reader.h"
 #include "tools/pictool/cgm_element_printer.h"
 
 #include <map>
@@ -19,14 +19,15 @@ bool ElementLevelCode(int code)
 std::string ElementLabel(int elementClass, int id)
 {
     const char* name = CgmElementName(elementClass, id);
-    return std::to_string(elementClass) + "/" + std::to_string(id) + " " + (name ? name : "(unknown element)");
+    return std::to_string(elementClass) + "/" + std::to_string(id) + " "
+        + (name ? name : "(unknown element)");
 }
 
 void ReportError(const std::string& path, const CCgmReader& reader, int code)
 {
     std::fprintf(stderr, "pictool: %s: offset %llu: element %d/%d: %s (%d)\n", path.c_str(),
-                 static_cast<unsigned long long>(reader.ElementOffset()), reader.ElementClass(),
-                 reader.ElementId(), CgmReaderCodeText(code), code);
+        static_cast<unsigned long long>(reader.ElementOffset()), reader.ElementClass(), reader.ElementId(),
+        CgmReaderCodeText(code), code);
 }
 
 // The whole parameter list: the first partition and every continuation.
@@ -42,7 +43,7 @@ int CollectParameters(CCgmReader& reader, std::vector<uint8_t>* bytes)
     return kCgmOk;
 }
 
-}  // namespace
+} // namespace
 
 int DumpCgmFile(const std::string& path, const CgmDumpOptions& options, std::FILE* out)
 {
@@ -59,7 +60,7 @@ int DumpCgmFile(const std::string& path, const CgmDumpOptions& options, std::FIL
     bool ended = false;
     std::vector<uint8_t> parameters;
     while (!ended) {
-        const CgmReaderState before = reader.State();  // parameters are encoded under it
+        const CgmReaderState before = reader.State(); // parameters are encoded under it
         code = reader.ReadElement();
         if (code != kCgmOk && !ElementLevelCode(code)) {
             ReportError(path, reader, code);

@@ -6,7 +6,7 @@
 #include <string>
 
 struct CgmDumpOptions {
-    bool full = false;  // every value of long lists, not the first few
+    bool full = false; // every value of long lists, not the first few
 };
 
 // Dumps the file to out; returns the process exit status (0 clean, 1 a reader error).

@@ -1,6 +1,6 @@
 #include "tools/pictool/cgm_element_printer.h"
 
-#include "graphics/cgm_parameter_cursor.h"
+#include "graphics/cgm/cgm_parameter_cursor.h"
 #include "platform/text/stored_text.h"
 
 #include <charconv>
@@ -20,25 +20,105 @@ struct Layout {
 };
 
 constexpr Layout kLayouts[] = {
-    {0, 1, "S"}, {0, 3, "S"}, {0, 21, "SS"},
-    {1, 1, "I"}, {1, 2, "S"}, {1, 3, "E"}, {1, 4, "I"}, {1, 5, "EII"}, {1, 6, "I"}, {1, 7, "I"}, {1, 8, "I"},
-    {1, 9, "K"}, {1, 10, "DD"}, {1, 11, "I*XX"}, {1, 12, "B"}, {1, 13, "*S"}, {1, 14, "*ES"}, {1, 15, "E"},
-    {1, 16, "I"}, {1, 17, "PP"}, {1, 19, "X"},
-    {2, 1, "EF"}, {2, 2, "E"}, {2, 3, "E"}, {2, 4, "E"}, {2, 5, "E"}, {2, 6, "PP"}, {2, 7, "D"},
-    {3, 1, "I"}, {3, 2, "EII"}, {3, 3, "C"}, {3, 4, "E"}, {3, 5, "PP"}, {3, 6, "E"}, {3, 7, "E"}, {3, 8, "E"},
-    {3, 9, "E"}, {3, 19, "R"},
-    {4, 1, "*P"}, {4, 2, "*P"}, {4, 3, "*P"}, {4, 4, "PES"}, {4, 5, "VVPES"}, {4, 6, "ES"}, {4, 7, "*P"},
-    {4, 8, "*PE"}, {4, 9, "PPPIIEB"}, {4, 10, "ILS"}, {4, 11, "PP"}, {4, 12, "PV"}, {4, 13, "PPP"},
-    {4, 14, "PPPE"}, {4, 15, "PVVVVV"}, {4, 16, "PVVVVVE"}, {4, 17, "PPP"}, {4, 18, "PPPVVVV"},
+    {0, 1, "S"},
+    {0, 3, "S"},
+    {0, 21, "SS"},
+    {1, 1, "I"},
+    {1, 2, "S"},
+    {1, 3, "E"},
+    {1, 4, "I"},
+    {1, 5, "EII"},
+    {1, 6, "I"},
+    {1, 7, "I"},
+    {1, 8, "I"},
+    {1, 9, "K"},
+    {1, 10, "DD"},
+    {1, 11, "I*XX"},
+    {1, 12, "B"},
+    {1, 13, "*S"},
+    {1, 14, "*ES"},
+    {1, 15, "E"},
+    {1, 16, "I"},
+    {1, 17, "PP"},
+    {1, 19, "X"},
+    {2, 1, "EF"},
+    {2, 2, "E"},
+    {2, 3, "E"},
+    {2, 4, "E"},
+    {2, 5, "E"},
+    {2, 6, "PP"},
+    {2, 7, "D"},
+    {3, 1, "I"},
+    {3, 2, "EII"},
+    {3, 3, "C"},
+    {3, 4, "E"},
+    {3, 5, "PP"},
+    {3, 6, "E"},
+    {3, 7, "E"},
+    {3, 8, "E"},
+    {3, 9, "E"},
+    {3, 19, "R"},
+    {4, 1, "*P"},
+    {4, 2, "*P"},
+    {4, 3, "*P"},
+    {4, 4, "PES"},
+    {4, 5, "VVPES"},
+    {4, 6, "ES"},
+    {4, 7, "*P"},
+    {4, 8, "*PE"},
+    {4, 9, "PPPIIEB"},
+    {4, 10, "ILS"},
+    {4, 11, "PP"},
+    {4, 12, "PV"},
+    {4, 13, "PPP"},
+    {4, 14, "PPPE"},
+    {4, 15, "PVVVVV"},
+    {4, 16, "PVVVVVE"},
+    {4, 17, "PPP"},
+    {4, 18, "PPPVVVV"},
     {4, 19, "PPPVVVVE"},
-    {5, 1, "X"}, {5, 2, "X"}, {5, 3, "W"}, {5, 4, "C"}, {5, 5, "X"}, {5, 6, "X"}, {5, 7, "M"}, {5, 8, "C"},
-    {5, 9, "X"}, {5, 10, "X"}, {5, 11, "E"}, {5, 12, "R"}, {5, 13, "R"}, {5, 14, "C"}, {5, 15, "V"},
-    {5, 16, "VVVV"}, {5, 17, "E"}, {5, 18, "EERR"}, {5, 19, "X"}, {5, 20, "X"}, {5, 21, "X"}, {5, 22, "E"},
-    {5, 23, "C"}, {5, 24, "X"}, {5, 25, "X"}, {5, 26, "X"}, {5, 27, "X"}, {5, 28, "G"}, {5, 29, "C"},
-    {5, 30, "E"}, {5, 31, "P"}, {5, 32, "B"}, {5, 33, "VVVV"}, {5, 34, "K*D"}, {5, 35, "*EE"}, {5, 37, "XX"},
-    {5, 38, "X"}, {5, 44, "XX"}, {5, 45, "X"},
+    {5, 1, "X"},
+    {5, 2, "X"},
+    {5, 3, "W"},
+    {5, 4, "C"},
+    {5, 5, "X"},
+    {5, 6, "X"},
+    {5, 7, "M"},
+    {5, 8, "C"},
+    {5, 9, "X"},
+    {5, 10, "X"},
+    {5, 11, "E"},
+    {5, 12, "R"},
+    {5, 13, "R"},
+    {5, 14, "C"},
+    {5, 15, "V"},
+    {5, 16, "VVVV"},
+    {5, 17, "E"},
+    {5, 18, "EERR"},
+    {5, 19, "X"},
+    {5, 20, "X"},
+    {5, 21, "X"},
+    {5, 22, "E"},
+    {5, 23, "C"},
+    {5, 24, "X"},
+    {5, 25, "X"},
+    {5, 26, "X"},
+    {5, 27, "X"},
+    {5, 28, "G"},
+    {5, 29, "C"},
+    {5, 30, "E"},
+    {5, 31, "P"},
+    {5, 32, "B"},
+    {5, 33, "VVVV"},
+    {5, 34, "K*D"},
+    {5, 35, "*EE"},
+    {5, 37, "XX"},
+    {5, 38, "X"},
+    {5, 44, "XX"},
+    {5, 45, "X"},
     {6, 1, "IS"},
-    {7, 1, "ES"}, {7, 2, "IS"},
+    {7, 1, "ES"},
+    {7, 2, "IS"},
 };
 
 const char* FindLayout(int elementClass, int id)
@@ -94,7 +174,8 @@ std::string ByteCount(const char* before, size_t count, const char* after)
 class CParameterPrinter {
 public:
     CParameterPrinter(CCgmParameterCursor& cursor, const CgmPrintOptions& options)
-        : cursor_(cursor), options_(options)
+        : cursor_(cursor)
+        , options_(options)
     {
     }
 
@@ -175,13 +256,10 @@ private:
             return;
         }
         Append("rgb(" + std::to_string(color.red) + "," + std::to_string(color.green) + ","
-               + std::to_string(color.blue) + ")");
+            + std::to_string(color.blue) + ")");
     }
 
-    void PrintSize(int mode)
-    {
-        PrintReal(mode == 1 ? cursor_.Real() : cursor_.Vdc());
-    }
+    void PrintSize(int mode) { PrintReal(mode == 1 ? cursor_.Real() : cursor_.Vdc()); }
 
     void PrintPointList()
     {
@@ -203,18 +281,42 @@ private:
             Append(text);
             break;
         }
-        case 'I': PrintInteger(cursor_.Integer()); break;
-        case 'X': PrintInteger(cursor_.Index()); break;
-        case 'E': PrintInteger(cursor_.Enumerated()); break;
-        case 'R': PrintReal(cursor_.Real()); break;
-        case 'V': PrintReal(cursor_.Vdc()); break;
-        case 'P': PrintPoint(); break;
-        case 'C': PrintColor(cursor_.Color(), s.colorSelectionMode == 1); break;
-        case 'K': PrintInteger(cursor_.ColorIndex()); break;
-        case 'D': PrintColor(cursor_.DirectColor(), true); break;
-        case 'W': PrintSize(s.lineWidthMode); break;
-        case 'M': PrintSize(s.markerSizeMode); break;
-        case 'G': PrintSize(s.edgeWidthMode); break;
+        case 'I':
+            PrintInteger(cursor_.Integer());
+            break;
+        case 'X':
+            PrintInteger(cursor_.Index());
+            break;
+        case 'E':
+            PrintInteger(cursor_.Enumerated());
+            break;
+        case 'R':
+            PrintReal(cursor_.Real());
+            break;
+        case 'V':
+            PrintReal(cursor_.Vdc());
+            break;
+        case 'P':
+            PrintPoint();
+            break;
+        case 'C':
+            PrintColor(cursor_.Color(), s.colorSelectionMode == 1);
+            break;
+        case 'K':
+            PrintInteger(cursor_.ColorIndex());
+            break;
+        case 'D':
+            PrintColor(cursor_.DirectColor(), true);
+            break;
+        case 'W':
+            PrintSize(s.lineWidthMode);
+            break;
+        case 'M':
+            PrintSize(s.markerSizeMode);
+            break;
+        case 'G':
+            PrintSize(s.edgeWidthMode);
+            break;
         case 'F': {
             if (cursor_.AtEnd())
                 break;
@@ -222,7 +324,9 @@ private:
             PrintReal(cursor_.Real(wide ? kCgmIeeeDouble : kCgmIeeeSingle));
             break;
         }
-        case 'L': PrintPointList(); break;
+        case 'L':
+            PrintPointList();
+            break;
         default:
             if (!cursor_.AtEnd())
                 Append(ByteCount("[", cursor_.Remaining(), " bytes]"));
@@ -236,10 +340,10 @@ private:
     std::string out_;
 };
 
-}  // namespace
+} // namespace
 
 std::string FormatCgmParameters(int elementClass, int id, std::span<const uint8_t> parameters,
-                                const CgmReaderState& state, const CgmPrintOptions& options)
+    const CgmReaderState& state, const CgmPrintOptions& options)
 {
     CCgmParameterCursor cursor(parameters, state);
     CParameterPrinter printer(cursor, options);

@@ -3,9 +3,9 @@
 #include "graphics/graphic_group.h"
 #include "graphics/graphics_library.h"
 #include "graphics/window_surface.h"
-#include "mapmodel/emf_records.h"
-#include "mapmodel/wmf_importer.h"
-#include "mapmodel/wmf_records.h"
+#include "mapmodel/metafile/emf_records.h"
+#include "mapmodel/metafile/wmf_importer.h"
+#include "mapmodel/metafile/wmf_records.h"
 
 #include <QImage>
 #include <QString>

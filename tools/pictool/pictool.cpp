@@ -21,15 +21,16 @@ namespace {
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: pictool dump [--full] FILE\n"
-                         "       pictool symbols [--stream] FILE\n"
-                         "       pictool render FILE OUT.png [WIDTH HEIGHT]\n");
+    std::fprintf(stderr,
+        "usage: pictool dump [--full] FILE\n"
+        "       pictool symbols [--stream] FILE\n"
+        "       pictool render FILE OUT.png [WIDTH HEIGHT]\n");
     return 2;
 }
 
 // One FILE argument and an optional flag; false on anything else.
-bool ParseArguments(const std::vector<std::string>& args, const std::string& flag, bool* flagSet,
-                    std::string* file)
+bool ParseArguments(
+    const std::vector<std::string>& args, const std::string& flag, bool* flagSet, std::string* file)
 {
     for (const std::string& a : args) {
         if (a == flag)
@@ -82,7 +83,7 @@ int RunRender(int argc, char** argv, const std::vector<std::string>& args)
     return RenderPicture(args[0], args[1], width, height);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

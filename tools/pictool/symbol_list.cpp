@@ -1,6 +1,6 @@
 #include "tools/pictool/symbol_list.h"
 
-#include "graphics/cgm_reader.h"
+#include "graphics/cgm/cgm_reader.h"
 #include "graphics/symbol_definition.h"
 #include "graphics/symbol_library.h"
 
@@ -10,15 +10,15 @@ void ListLibrary(const CSymbolLibrary& library, std::FILE* out)
 {
     CSymbolLibraryIterator it(library);
     while (CSymbolDefinition* symbol = it.Next()) {
-        FloatRect box{};
+        FloatRect box {};
         symbol->GetBoundingBox(box);
         std::fprintf(out, "%.*s\t%zu children\t(%g,%g)-(%g,%g)\n", int(symbol->GetName().size()),
-                     symbol->GetName().data(), symbol->Children().GetCount(), box.x0, box.y0, box.x1, box.y1);
+            symbol->GetName().data(), symbol->Children().GetCount(), box.x0, box.y0, box.x1, box.y1);
     }
     std::fprintf(out, "-- %d symbols\n", library.GetCount());
 }
 
-}  // namespace
+} // namespace
 
 int ListSymbols(const std::string& path, bool requireSignature, std::FILE* out)
 {
@@ -40,8 +40,8 @@ int ListSymbols(const std::string& path, bool requireSignature, std::FILE* out)
     code = parsed == kCgmOutOfMemory ? parsed : reader.Error();
     if (code != kCgmOk) {
         std::fprintf(stderr, "pictool: %s: offset %llu: element %d/%d: %s (%d)\n", path.c_str(),
-                     static_cast<unsigned long long>(reader.ElementOffset()), reader.ElementClass(),
-                     reader.ElementId(), CgmReaderCodeText(code), code);
+            static_cast<unsigned long long>(reader.ElementOffset()), reader.ElementClass(),
+            reader.ElementId(), CgmReaderCodeText(code), code);
         return 1;
     }
     return 0;

@@ -1,0 +1,431 @@
+// CSymbolLibrary::ParseMetafile: every picture of a CGM metafile becomes one symbol definition
+// whose children are the picture's primitives, in the symbol's unit square.
+#include "graphics/symbol_library.h"
+
+#include "graphics/cgm/cgm_control_attributes.h"
+#include "graphics/cgm/cgm_parameter_cursor.h"
+#include "graphics/cgm/cgm_private_records.h"
+#include "graphics/cgm/cgm_reader.h"
+#include "graphics/cgm/symbol_library_format.h"
+#include "graphics/edge_attributes.h"
+#include "graphics/ellipse_primitive.h"
+#include "graphics/fill_attributes.h"
+#include "graphics/line_attributes.h"
+#include "graphics/polygon_primitive.h"
+#include "graphics/polygon_set_primitive.h"
+#include "graphics/polyline_primitive.h"
+#include "graphics/rectangle_primitive.h"
+#include "graphics/symbol_definition.h"
+#include "graphics/text_attributes.h"
+#include "graphics/text_string_primitive.h"
+#include "platform/text/stored_text.h"
+
+#include <cmath>
+#include <new>
+#include <numbers>
+#include <optional>
+#include <vector>
+
+namespace {
+
+// The metric scale factor; abstract pictures (whose factor is 1.0) are taken at the program's
+// own scale, 32767 VDC units to 254 mm, so that their widths do not grow to metres.
+double MillimetresPerVdc(const CgmReaderState& s)
+{
+    return s.scalingMode == 0 ? kSymbolAbstractMillimetresPerVdc : s.metricScaleFactor;
+}
+
+// Builds the symbols of one metafile.
+class CSymbolMetafileParser {
+public:
+    CSymbolMetafileParser(CSymbolLibrary& library, CCgmReader& reader, bool signatureAccepted)
+        : library_(library)
+        , reader_(reader)
+        , signatureRequired_(!signatureAccepted)
+        , signatureSeen_(signatureAccepted)
+        , defaultFace_(g_defaultFaceName)
+    {
+    }
+
+    int Run();
+
+private:
+    struct Attributes {
+        CurrentAttributes<CLineAttributes> line;
+        CurrentAttributes<CEdgeAttributes> edge;
+        CurrentAttributes<CFillAttributes> fill;
+        CurrentAttributes<CTextAttributes> text;
+    };
+
+    // False when the element stops the parse.
+    bool Handle(int elementClass, int id);
+    bool HandleControl(int id);
+    void BeginPicture();
+    void HandlePrimitive(int id);
+    void HandleAttribute(int id);
+    void HandleEscape();
+
+    bool CollectParameters();
+    CCgmParameterCursor JoinedCursor() const { return CCgmParameterCursor(parameters_, reader_.State()); }
+    bool ReadPoints(CCgmParameterCursor& cursor, FloatRect* box);
+    bool ReadRings(CCgmParameterCursor& cursor, FloatRect* box);
+    FloatPoint ReadPoint(CCgmParameterCursor& cursor) const;
+    void AddPrimitive(std::unique_ptr<CGraphicObject> primitive, const FloatRect* box);
+    bool Indexed() const { return reader_.State().colorSelectionMode == 0; }
+
+    CSymbolLibrary& library_;
+    CCgmReader& reader_;
+    const bool signatureRequired_;
+    bool signatureSeen_;
+    std::string defaultFace_;
+    CSymbolDefinition* symbol_ = nullptr; // the picture being read; owned by the library
+    std::optional<Attributes> attributes_;
+    std::vector<uint8_t> parameters_;
+    std::vector<FloatPoint> points_;
+    std::vector<int> rings_;
+};
+
+int CSymbolMetafileParser::Run()
+{
+    try {
+        points_.reserve(kSymbolMaxPoints);
+        rings_.reserve(kSymbolMaxRings);
+        while (reader_.ReadElement() == kCgmOk) {
+            if (!Handle(reader_.ElementClass(), reader_.ElementId()))
+                break;
+        }
+    } catch (const std::bad_alloc&) {
+        return kCgmOutOfMemory;
+    }
+    return signatureRequired_ && !signatureSeen_ ? kCgmUnknownElement : kCgmOk;
+}
+
+bool CSymbolMetafileParser::Handle(int elementClass, int id)
+{
+    const bool gated = elementClass == 4 || elementClass == 5 || (elementClass == 0 && id == 3)
+        || (elementClass == 3 && (id == 3 || id == 4));
+    if (gated && !signatureSeen_)
+        return false;
+    switch (elementClass) {
+    case 0:
+        if (id == 2)
+            return false;
+        if (id == 3)
+            BeginPicture();
+        else if (id == 5)
+            symbol_ = nullptr;
+        return true;
+    case 1:
+        if (id == 2 && !signatureSeen_) {
+            const std::string_view description = CCgmParameterCursor(reader_).String();
+            signatureSeen_ = description.substr(0, kSymbolLibrarySignature.size()) == kSymbolLibrarySignature;
+        } else if (id == 13 && reader_.FontList().GetCount() > 0) {
+            defaultFace_ = reader_.FontList().GetAt(0).name;
+        }
+        return true;
+    case 3:
+        return HandleControl(id);
+    case 4:
+        HandlePrimitive(id);
+        return true;
+    case 5:
+        HandleAttribute(id);
+        return true;
+    case 6:
+        HandleEscape();
+        return true;
+    default:
+        return true;
+    }
+}
+
+bool CSymbolMetafileParser::HandleControl(int id)
+{
+    if (attributes_)
+        ApplyControlToFillAndText(reader_.State(), id, attributes_->fill, attributes_->text);
+    return true;
+}
+
+void CSymbolMetafileParser::BeginPicture()
+{
+    CCgmParameterCursor cursor(reader_);
+    const std::string name = StoredToUtf8(cursor.String());
+    auto symbol = std::make_unique<CSymbolDefinition>(name, &library_);
+    symbol_ = symbol.get();
+    library_.Add(symbol.release());
+    Attributes fresh {
+        CurrentAttributes<CLineAttributes>(std::make_unique<CLineAttributes>(0, 1, 1, kWidthLength)),
+        CurrentAttributes<CEdgeAttributes>(std::make_unique<CEdgeAttributes>(0, 1, 1, kWidthLength, 0)),
+        CurrentAttributes<CFillAttributes>(std::make_unique<CFillAttributes>(kInteriorHollow, 1, 1, 0, 1, 0)),
+        CurrentAttributes<CTextAttributes>(std::make_unique<CTextAttributes>(
+            defaultFace_, 400, 0, kSymbolDefaultTextHeight, 1.0f, 0.0f, 1, 0, 1, kAlignLeft, kAlignBottom)),
+    };
+    attributes_.emplace(std::move(fresh));
+}
+
+bool CSymbolMetafileParser::CollectParameters()
+{
+    parameters_.assign(reader_.Parameters(), reader_.Parameters() + reader_.ParameterLength());
+    while (reader_.MorePartitions()) {
+        if (reader_.ReadContinuation() != kCgmOk || parameters_.size() > kSymbolMaxElementBytes)
+            return false;
+        parameters_.insert(
+            parameters_.end(), reader_.Parameters(), reader_.Parameters() + reader_.ParameterLength());
+    }
+    return true;
+}
+
+FloatPoint CSymbolMetafileParser::ReadPoint(CCgmParameterCursor& cursor) const
+{
+    const double x = cursor.Vdc();
+    const double y = cursor.Vdc();
+    return {float(x * kSymbolCoordinateFactor), float(y * kSymbolCoordinateFactor)};
+}
+
+void GrowBox(FloatRect* box, FloatPoint p, bool first)
+{
+    if (first) {
+        *box = {p.x, p.y, p.x, p.y};
+        return;
+    }
+    box->x0 = std::min(box->x0, p.x);
+    box->y0 = std::min(box->y0, p.y);
+    box->x1 = std::max(box->x1, p.x);
+    box->y1 = std::max(box->y1, p.y);
+}
+
+bool CSymbolMetafileParser::ReadPoints(CCgmParameterCursor& cursor, FloatRect* box)
+{
+    points_.clear();
+    while (cursor.Remaining() >= size_t(2 * reader_.BytesPerVdc())) {
+        const FloatPoint p = ReadPoint(cursor);
+        if (cursor.Failed() || points_.size() == kSymbolMaxPoints)
+            return false; // a non-finite or oversized list is dropped whole
+        GrowBox(box, p, points_.empty());
+        points_.push_back(p);
+    }
+    return true;
+}
+
+bool CSymbolMetafileParser::ReadRings(CCgmParameterCursor& cursor, FloatRect* box)
+{
+    points_.clear();
+    rings_.clear();
+    size_t ringStart = 0;
+    while (cursor.Remaining() >= size_t(2 * reader_.BytesPerVdc() + 2)) {
+        const FloatPoint p = ReadPoint(cursor);
+        const int flag = cursor.Enumerated();
+        if (cursor.Failed() || points_.size() + 2 > kSymbolMaxPoints)
+            return false;
+        GrowBox(box, p, points_.empty());
+        points_.push_back(p);
+        if (flag != 2 && flag != 3)
+            continue;
+        const size_t inRing = points_.size() - ringStart;
+        if (inRing < 2) {
+            points_.pop_back(); // a closing flag on a ring's first point drops the point
+            continue;
+        }
+        if (rings_.size() == kSymbolMaxRings)
+            return false;
+        points_.push_back(points_[ringStart]);
+        rings_.push_back(int(inRing + 1));
+        ringStart = points_.size();
+    }
+    points_.resize(ringStart); // points after the last closing flag belong to no ring
+    return true;
+}
+
+void CSymbolMetafileParser::AddPrimitive(std::unique_ptr<CGraphicObject> primitive, const FloatRect* box)
+{
+    symbol_->AddChild(std::move(primitive), box);
+}
+
+template <typename Area> void SetAreaAttributes(Area& area, CEdgeAttributes* edge, CFillAttributes* fill)
+{
+    area.SetEdgeAttributes(edge);
+    area.SetFillAttributes(fill);
+}
+
+void CSymbolMetafileParser::HandlePrimitive(int id)
+{
+    if (!symbol_ || !attributes_)
+        return;
+    if (id != 1 && id != 4 && id != 7 && id != 8 && id != 11 && id != 17)
+        return;
+    if (!CollectParameters())
+        return;
+    CCgmParameterCursor cursor = JoinedCursor();
+    FloatRect box {};
+    Attributes& a = *attributes_;
+    switch (id) {
+    case 1: {
+        if (!ReadPoints(cursor, &box) || points_.size() < 2)
+            return;
+        auto line = std::make_unique<CPolylinePrimitive>(points_, &box);
+        line->SetLineAttributes(a.line.Get());
+        AddPrimitive(std::move(line), &box);
+        return;
+    }
+    case 4: {
+        const FloatPoint anchor = ReadPoint(cursor);
+        cursor.Enumerated();
+        const std::string text = StoredToUtf8(cursor.String());
+        if (cursor.Failed())
+            return;
+        auto string = std::make_unique<CTextStringPrimitive>(text, anchor);
+        string->SetTextAttributes(a.text.Get());
+        AddPrimitive(std::move(string), nullptr);
+        return;
+    }
+    case 7: {
+        if (!ReadPoints(cursor, &box) || points_.size() < 2)
+            return;
+        const FloatPoint first = points_.front(), last = points_.back();
+        if (first.x != last.x || first.y != last.y)
+            points_.push_back(first);
+        if (points_.size() < 4)
+            return; // two distinct points make no area
+        auto polygon = std::make_unique<CPolygonPrimitive>(points_, &box);
+        SetAreaAttributes(*polygon, a.edge.Get(), a.fill.Get());
+        AddPrimitive(std::move(polygon), &box);
+        return;
+    }
+    case 8: {
+        if (!ReadRings(cursor, &box) || rings_.empty())
+            return;
+        auto set = std::make_unique<CPolygonSetPrimitive>(points_, rings_, &box);
+        SetAreaAttributes(*set, a.edge.Get(), a.fill.Get());
+        AddPrimitive(std::move(set), &box);
+        return;
+    }
+    case 11: {
+        const FloatPoint p0 = ReadPoint(cursor), p1 = ReadPoint(cursor);
+        if (cursor.Failed())
+            return;
+        auto rectangle = std::make_unique<CRectanglePrimitive>(p0.x, p0.y, p1.x, p1.y);
+        SetAreaAttributes(*rectangle, a.edge.Get(), a.fill.Get());
+        AddPrimitive(std::move(rectangle), nullptr);
+        return;
+    }
+    default: {
+        const FloatPoint c = ReadPoint(cursor), d1 = ReadPoint(cursor), d2 = ReadPoint(cursor);
+        if (cursor.Failed())
+            return;
+        const float rx = std::max(std::fabs(d1.x - c.x), std::fabs(d2.x - c.x));
+        const float ry = std::max(std::fabs(d1.y - c.y), std::fabs(d2.y - c.y));
+        auto ellipse
+            = std::make_unique<CEllipsePrimitive>(FloatRect {c.x - rx, c.y - ry, c.x + rx, c.y + ry});
+        SetAreaAttributes(*ellipse, a.edge.Get(), a.fill.Get());
+        AddPrimitive(std::move(ellipse), nullptr);
+        return;
+    }
+    }
+}
+
+void CSymbolMetafileParser::HandleAttribute(int id)
+{
+    if (!symbol_ || !attributes_)
+        return;
+    const CgmReaderState& s = reader_.State();
+    Attributes& a = *attributes_;
+    switch (id) {
+    case 2:
+        a.line.Edit().SetType(SymbolLineType(s.lineType));
+        break;
+    case 27:
+        a.edge.Edit().SetType(SymbolLineType(s.edgeType));
+        break;
+    case 3: {
+        CLineAttributes& line = a.line.Edit();
+        line.SetWidth(SymbolWidth(s.lineWidth, MillimetresPerVdc(s)));
+        line.SetWidthMode(kWidthLength);
+        break;
+    }
+    case 28: {
+        CEdgeAttributes& edge = a.edge.Edit();
+        edge.SetWidth(SymbolWidth(s.edgeWidth, MillimetresPerVdc(s)));
+        edge.SetWidthMode(kWidthLength);
+        break;
+    }
+    case 4:
+        if (Indexed())
+            a.line.Edit().SetColorIndex(int(s.lineColor.red));
+        break;
+    case 29:
+        if (Indexed())
+            a.edge.Edit().SetColorIndex(int(s.edgeColor.red));
+        break;
+    case 23:
+        if (Indexed())
+            a.fill.Edit().SetColorIndex(int(s.fillColor.red));
+        break;
+    case 14:
+        if (Indexed())
+            a.text.Edit().SetColorIndex(int(s.textColor.red));
+        break;
+    case 30:
+        a.edge.Edit().SetVisible(s.edgeVisibility);
+        break;
+    case 22:
+        a.fill.Edit().SetInteriorStyle(SymbolInteriorStyle(s.interiorStyle));
+        break;
+    case 24:
+        a.fill.Edit().SetHatchIndex(s.hatchIndex >= 1 && s.hatchIndex <= 6 ? s.hatchIndex : 1);
+        break;
+    case 10: {
+        const CNameList& fonts = reader_.FontList();
+        const int index = s.textFontIndex;
+        a.text.Edit().SetFaceName(
+            index >= 1 && index <= fonts.GetCount() ? fonts.GetAt(index - 1).name : defaultFace_);
+        break;
+    }
+    case 15: {
+        double h = s.characterHeight;
+        VerticalMetrics m;
+        if (!signatureRequired_ && a.text.Get()->GetScaledVerticalMetrics(m)
+            && m.ascent - m.internalLeading > 0)
+            h += h * m.descent / (m.ascent - m.internalLeading);
+        a.text.Edit().SetHeight(float(h * kSymbolCoordinateFactor));
+        break;
+    }
+    case 16: {
+        const double degrees
+            = std::atan2(s.characterOrientation[3], s.characterOrientation[2]) * 180.0 / std::numbers::pi;
+        a.text.Edit().SetAngle(float(degrees));
+        break;
+    }
+    case 18: {
+        CTextAttributes& text = a.text.Edit();
+        text.SetHorizontalAlignment(SymbolHorizontalAlignment(s.horizontalAlignment));
+        text.SetVerticalAlignment(SymbolVerticalAlignment(s.verticalAlignment));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CSymbolMetafileParser::HandleEscape()
+{
+    if (!symbol_ || !attributes_)
+        return;
+    CCgmParameterCursor cursor(reader_);
+    if (cursor.Integer() != kCgmPrivateEscapeId || cursor.Failed())
+        return;
+    const std::optional<CgmEscapeRecord> record = ParseCgmEscapeRecord(cursor.String());
+    if (!record)
+        return;
+    if (record->kind == CgmEscapeKind::kWeight)
+        attributes_->text.Edit().SetWeight(record->value);
+    else if (record->kind == CgmEscapeKind::kItalic)
+        attributes_->text.Edit().SetItalic(record->value);
+}
+
+} // namespace
+
+int CSymbolLibrary::ParseMetafile(CCgmReader& reader, bool signatureAccepted)
+{
+    CSymbolMetafileParser parser(*this, reader, signatureAccepted);
+    return parser.Run();
+}
