@@ -57,8 +57,7 @@ TEST_F(CompressedFiles, RoundTripsAndWritesTheHeader)
 
 TEST_F(CompressedFiles, LhasaExpandsTheStreamOfACompressedFile)
 {
-    if (!testsupport::HaveProgram("lha"))
-        GTEST_SKIP() << "lhasa is not installed";
+    REQUIRE_ORACLE(testsupport::HaveProgram("lha"), "lhasa's lha (lhasa)");
     const Bytes data = CompoundFile();
     Write("in", data);
     ASSERT_EQ(CompressFile(Path("in"), Path("packed")), kPackOk);

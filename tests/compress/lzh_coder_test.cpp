@@ -60,8 +60,7 @@ TEST_P(LzhCorpusTest, RoundTripIsExact)
 
 TEST_P(LzhCorpusTest, LhasaDecodesOurStream)
 {
-    if (!testsupport::HaveProgram("lha"))
-        GTEST_SKIP() << "lhasa is not installed";
+    REQUIRE_ORACLE(testsupport::HaveProgram("lha"), "lhasa's lha (lhasa)");
     const Bytes data = GetParam().make();
     Bytes stream;
     bool stored = true;

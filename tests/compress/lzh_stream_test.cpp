@@ -67,8 +67,7 @@ Bytes Decoded(const Bytes& stream, std::size_t size)
 
 void ExpectLhasaGives(const Bytes& stream, const Bytes& expected)
 {
-    if (!testsupport::HaveProgram("lha"))
-        return;
+    REQUIRE_ORACLE(testsupport::HaveProgram("lha"), "lhasa's lha (lhasa)");
     testsupport::ScratchDir scratch;
     Bytes extracted;
     ASSERT_TRUE(LhasaExtract(WrapLevel0(expected, stream, "-lh4-"), scratch.Path(), extracted));

@@ -255,6 +255,9 @@ TEST_F(PackEntries, NotEnoughFreeSpaceFailsBeforeWriting)
     entry.originalSize = 0xFFFFFFFFu; // more than the scratch file system holds?
     struct statvfs info { };
     ASSERT_EQ(statvfs(scratch.Path().c_str(), &info), 0);
+    // Not an oracle but the disk: with 4 GiB free (the largest size an entry can state) there is
+    // no shortage to meet, and a small file system cannot be mounted from a test. The refusal
+    // itself is covered everywhere by TargetWithoutFreeSpaceIsRefusedBeforeWriting.
     if (static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize >= entry.originalSize)
         GTEST_SKIP() << "the scratch file system has 4 GiB free";
     EXPECT_EQ(Extract(entry), kPackNoSpace);

@@ -115,9 +115,7 @@ TEST(Stereographic, AgreesWithProjBothWays)
 
 TEST(Stereographic, GridAzimuthTowardsAPoint)
 {
-    if (!coordsystest::HaveProj()) {
-        GTEST_SKIP() << "proj is not installed";
-    }
+    REQUIRE_ORACLE(coordsystest::HaveProj(), "PROJ's proj (proj-bin)");
     const double gamma = GeodAzimuth({5, 52}, {20, 60}, Grs80());
     const FamilyCase c {"towards-a-point",
         MakeSettings("STEREO-PT", {20, 60, 2}, 5, 52, 300, 400, 0.9999, kGrs80A, kGrs80B),
@@ -198,9 +196,7 @@ TEST(LambertAzimuthalEqualArea, AgreesWithProjBothWays)
 
 TEST(LambertAzimuthalEqualArea, FramedTowardsAPointAndEqualArea)
 {
-    if (!coordsystest::HaveProj()) {
-        GTEST_SKIP() << "proj is not installed";
-    }
+    REQUIRE_ORACLE(coordsystest::HaveProj(), "PROJ's proj (proj-bin)");
     const double gamma = GeodAzimuth({10, 52}, {-5, 40}, Grs80());
     const FamilyCase c {"towards-a-point",
         MakeSettings("LAEA-PT", {-5, 40, 4}, 10, 52, 500, 600, 1, kGrs80A, kGrs80B),
@@ -280,9 +276,7 @@ TEST(AzimuthalEquidistant, PublishedExampleOfYapIslands)
 
 TEST(AzimuthalEquidistant, TowardsAPoint)
 {
-    if (!coordsystest::HaveProj()) {
-        GTEST_SKIP() << "proj is not installed";
-    }
+    REQUIRE_ORACLE(coordsystest::HaveProj(), "PROJ's proj (proj-bin)");
     const std::string sphere = "+R=6371000";
     const double gamma = GeodAzimuth({10, 50}, {30, 40}, sphere);
     for (const char* key : {"AZEQD-PT", "AZEQD-PT-Q1"}) {

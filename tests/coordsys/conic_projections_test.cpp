@@ -258,14 +258,14 @@ TEST(Polyconic, WorldMapRoundTrips)
     const CMapProjection world(MakeSettings("POLYCONIC", {0}, 0, 0, 0, 0, 1, kGrs80A, kGrs80B), result);
     ASSERT_EQ(result, 0);
     const std::vector<CoordinatePair> positions = PositionGrid(-179.9, 179.9, -89.9, 89.9, 24);
+    REQUIRE_ORACLE(coordsystest::HaveProj(), "PROJ's proj (proj-bin)");
     const std::vector<CoordinatePair> theirs
         = coordsystest::RunProj("+proj=poly +lon_0=0 +lat_0=0 " + Grs80(), positions, false);
+    ASSERT_EQ(theirs.size(), positions.size());
     for (std::size_t i = 0; i < positions.size(); ++i) {
         const CoordinatePair grid = ForwardOf(world, positions[i]);
-        if (!theirs.empty()) {
-            EXPECT_NEAR(grid[0], theirs[i][0], 1e-3);
-            EXPECT_NEAR(grid[1], theirs[i][1], 1e-3);
-        }
+        EXPECT_NEAR(grid[0], theirs[i][0], 1e-3);
+        EXPECT_NEAR(grid[1], theirs[i][1], 1e-3);
         const CoordinatePair back = InverseOf(world, grid);
         EXPECT_NEAR(back[1], positions[i][1], 1e-9) << positions[i][0] << " " << positions[i][1];
         EXPECT_NEAR(coordsystest::LongitudeDelta(back[0], positions[i][0]), 0.0, 1e-9)

@@ -55,9 +55,7 @@ std::vector<OracleCase> OracleCases()
 
 TEST(CylindricalProjections, AgreeWithProjBothWays)
 {
-    if (!coordsystest::HaveProj()) {
-        GTEST_SKIP() << "proj is not installed";
-    }
+    REQUIRE_ORACLE(coordsystest::HaveProj(), "PROJ's proj (proj-bin)");
     for (const OracleCase& c : OracleCases()) {
         int result = 1;
         const CMapProjection projection(c.settings, result);

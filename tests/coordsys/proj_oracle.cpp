@@ -6,6 +6,8 @@
 #include <limits>
 #include <sstream>
 
+#include <gtest/gtest.h>
+
 #include "tests/main/test_support.h"
 
 namespace coordsystest {
@@ -18,9 +20,6 @@ bool HaveProj()
 std::vector<CoordinatePair> RunProj(
     const std::string& arguments, const std::vector<CoordinatePair>& points, bool inverse)
 {
-    if (!HaveProj()) {
-        return {};
-    }
     testsupport::ScratchDir dir;
     {
         std::ofstream input(dir / "points.txt");
@@ -32,7 +31,8 @@ std::vector<CoordinatePair> RunProj(
     std::string out;
     const std::string command = std::string("proj ") + (inverse ? "-I " : "") + "-f %.12f " + arguments
         + " < '" + (dir / "points.txt").string() + "'";
-    if (testsupport::RunCommand(command, &out) != 0) {
+    if (const int status = testsupport::RunCommand(command, &out); status != 0) {
+        ADD_FAILURE() << "proj failed (" << status << "): " << command;
         return {};
     }
     std::vector<CoordinatePair> result;
@@ -47,6 +47,8 @@ std::vector<CoordinatePair> RunProj(
         std::from_chars(y.data(), y.data() + y.size(), p[1]);
         result.push_back(p);
     }
+    // A point PROJ cannot convert still has its row ("*"): fewer rows are no answer.
+    EXPECT_EQ(result.size(), points.size()) << "rows of proj " << arguments;
     return result;
 }
 

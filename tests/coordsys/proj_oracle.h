@@ -7,11 +7,13 @@
 
 #include "coordsys/coordinate_pair.h"
 #include "coordsys/projection_settings.h"
+#include "tests/main/test_support.h"
 
 namespace coordsystest {
 
 // Runs `proj` (or `proj -I` when inverse) with the given PROJ arguments on the points; a point
-// PROJ cannot convert comes back as NaN. Empty when proj is not installed.
+// PROJ cannot convert comes back as NaN. A failure of the test when proj fails or does not answer
+// with one row per point.
 std::vector<CoordinatePair> RunProj(
     const std::string& arguments, const std::vector<CoordinatePair>& points, bool inverse);
 

@@ -230,9 +230,7 @@ std::string Where(const FamilyCase& c, const CoordinatePair& p)
 
 void ExpectAgreesWithProj(const FamilyCase& c)
 {
-    if (!HaveProj()) {
-        GTEST_SKIP() << "proj is not installed";
-    }
+    REQUIRE_ORACLE(HaveProj(), "PROJ's proj (proj-bin)");
     int result = 1;
     const CMapProjection projection(c.settings, result);
     ASSERT_EQ(result, 0) << c.name;
@@ -262,9 +260,7 @@ void ExpectAgreesWithProj(const FamilyCase& c)
 
 void ExpectFactorsAgreeWithProj(const FamilyCase& c, const FactorCheck& check)
 {
-    if (!HaveProj()) {
-        GTEST_SKIP() << "proj is not installed";
-    }
+    REQUIRE_ORACLE(HaveProj(), "PROJ's proj (proj-bin)");
     int result = 1;
     const CMapProjection projection(c.settings, result);
     ASSERT_EQ(result, 0) << c.name;

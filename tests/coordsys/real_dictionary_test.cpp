@@ -285,9 +285,8 @@ void CompareForward(const SystemRow& s, ForwardComparison& c)
 // reaches far from its centre would convert without error yet kilometres off.
 TEST_F(RealDictionaries, AzimuthalEquidistantSystemsAgreeWithProjAcrossTheirAreas)
 {
-    if (!coordsystest::HaveProj() || !testsupport::HaveProgram("projinfo")) {
-        GTEST_SKIP() << "PROJ's programs are not installed";
-    }
+    REQUIRE_ORACLE(coordsystest::HaveProj() && testsupport::HaveProgram("projinfo"),
+        "PROJ's proj and projinfo (proj-bin)");
     int checked = 0;
     for (const SystemRow& s : ReadSystems()) {
         if (s["projection"] != "AZEQD") {
@@ -323,9 +322,8 @@ double ReachFromCentralMeridian(const SystemRow& s)
 // and PROJ's database takes a tenth of a second a system).
 TEST_F(RealDictionaries, WideTransverseMercatorSystemsAgreeWithExactProjAcrossTheirAreas)
 {
-    if (!coordsystest::HaveProj() || !testsupport::HaveProgram("projinfo")) {
-        GTEST_SKIP() << "PROJ's programs are not installed";
-    }
+    REQUIRE_ORACLE(coordsystest::HaveProj() && testsupport::HaveProgram("projinfo"),
+        "PROJ's proj and projinfo (proj-bin)");
     int checked = 0;
     for (const SystemRow& s : ReadSystems()) {
         if (s["projection"] != "TM" || ReachFromCentralMeridian(s) <= 4) {
@@ -356,9 +354,8 @@ TEST_F(RealDictionaries, WideTransverseMercatorSystemsAgreeWithExactProjAcrossTh
 
 TEST_F(RealDictionaries, CylindricalSystemsAgreeWithProjAcrossTheirAreas)
 {
-    if (!coordsystest::HaveProj() || !testsupport::HaveProgram("projinfo")) {
-        GTEST_SKIP() << "PROJ's programs are not installed";
-    }
+    REQUIRE_ORACLE(coordsystest::HaveProj() && testsupport::HaveProgram("projinfo"),
+        "PROJ's proj and projinfo (proj-bin)");
     int checked = 0;
     for (const SystemRow& s : ReadSystems()) {
         if (s["projection"] != "MERCATOR" && s["projection"] != "MILLER" && s["projection"] != "EQUIRECT") {

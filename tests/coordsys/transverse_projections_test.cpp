@@ -311,9 +311,7 @@ TEST(ObliqueMercator, TwoPointsRectifiedIsTheSkewGridTurnedToTheCentralLine)
 {
     // PROJ's two-point form always moves u to the centre at the origin latitude; ours keeps the
     // natural origin, so the two grids differ by one shift along the central line.
-    if (!coordsystest::HaveProj()) {
-        GTEST_SKIP() << "proj is not installed";
-    }
+    REQUIRE_ORACLE(coordsystest::HaveProj(), "PROJ's proj (proj-bin)");
     const std::vector<CoordinatePair> positions = PositionGrid(-115, -90, 35, 55, 8);
     int result = 1;
     const CMapProjection ours(
@@ -398,9 +396,7 @@ TEST(Cassini, BeyondTheSeriesTheGeodesicsOfItsDefinition)
     // Built by PROJ's geod alone: from a foot on the central meridian a geodesic leaves due east
     // (or, past the pole, due west along the opposite meridian); the position it reaches has
     // x = its length and y = the foot's meridian arc less the origin's.
-    if (!testsupport::HaveProgram("geod")) {
-        GTEST_SKIP() << "geod is not installed";
-    }
+    REQUIRE_ORACLE(testsupport::HaveProgram("geod"), "PROJ's geod (proj-bin)");
     const std::string axes = ProjAxes(kGrs80A, kGrs80B);
     const auto geod = [&](const std::string& options, const std::string& line) {
         std::string out;

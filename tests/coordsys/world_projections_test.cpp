@@ -63,6 +63,7 @@ TEST(Robinson, BetweenNodesStaysWithinPROJsInterpolation)
     // PROJ interpolates by its own cubics, which part from Stirling's formula by up to 1.3e-4 of
     // the radius (1.6e-4 in x at the outline, 8e-4 in x and 3e-4 in y beyond 85 degrees). The band below 5
     // degrees is where a -5 degree row equal to the +5 row would put the parallels 134 km out.
+    REQUIRE_ORACLE(coordsystest::HaveProj(), "PROJ's proj (proj-bin)");
     const double r = 6378137;
     int result = 1;
     const CMapProjection robinson(MakeSettings("ROBINSON", {}, 0, 0, 0, 0, 1, r, r), result);

@@ -9,6 +9,7 @@
 #include "graphics/line_types.h"
 #include "graphics/polygon_primitive.h"
 #include "graphics/text_attributes.h"
+#include "tests/main/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -175,8 +176,7 @@ protected:
     void SetUp() override
     {
         InitFontRegistry();
-        if (!g_trueTypeAvailable)
-            GTEST_SKIP() << "no TrueType fonts installed";
+        REQUIRE_ORACLE(g_trueTypeAvailable, "TrueType fonts (fonts-liberation2)");
     }
     void TearDown() override { ShutdownFontRegistry(); }
 };

@@ -92,8 +92,8 @@ double Overlap(const std::vector<bool>& a, const std::vector<bool>& b)
 
 TEST(CgmInterop, AnIndependentReaderDrawsWhatWeDraw)
 {
-    if (!testsupport::HaveProgram("soffice") || !testsupport::HaveProgram("pdftoppm"))
-        GTEST_SKIP() << "LibreOffice or pdftoppm is not installed";
+    REQUIRE_ORACLE(testsupport::HaveProgram("soffice"), "LibreOffice's soffice (libreoffice-impress-nogui)");
+    REQUIRE_ORACLE(testsupport::HaveProgram("pdftoppm"), "pdftoppm (poppler-utils)");
     testsupport::ScratchDir dir;
     testsupport::WriteBytes(dir / "shapes.cgm", InteropPicture());
     const std::string folder = dir.Path().string();

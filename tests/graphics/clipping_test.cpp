@@ -182,8 +182,7 @@ std::string Format(float v)
 TEST(Clipping, AreasAndLengthsMatchShapely)
 {
     const char* python = "/usr/bin/python3";
-    if (testsupport::RunCommand(std::string(python) + " -c 'import shapely' 2>/dev/null") != 0)
-        GTEST_SKIP() << "python3-shapely missing (scripts/setup installs it)";
+    REQUIRE_ORACLE(testsupport::HavePythonModule("shapely"), "python3-shapely");
     const std::vector<OracleCase> cases = MakeCases();
     testsupport::ScratchDir dir;
     {

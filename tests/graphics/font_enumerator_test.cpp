@@ -34,8 +34,7 @@ TEST(FontEnumerator, ListsEveryInstalledTrueTypeStyleOnce)
     }
     EXPECT_TRUE(boldItalic);
 
-    if (!testsupport::HaveProgram("fc-list"))
-        GTEST_SKIP() << "fc-list missing";
+    REQUIRE_ORACLE(testsupport::HaveProgram("fc-list"), "fc-list (fontconfig)");
     std::string out;
     ASSERT_EQ(testsupport::RunCommand("fc-list ':fontformat=TrueType:outline=true' file", &out), 0);
     std::set<std::string> files;

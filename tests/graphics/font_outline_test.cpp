@@ -75,8 +75,7 @@ double SignedArea(const std::vector<Pt>& ring, double& perimeter)
 
 TEST(FontOutline, FlattenedGlyphsFollowTheFontsCurves)
 {
-    if (!testsupport::HaveFontOracle())
-        GTEST_SKIP() << "python3-fonttools missing";
+    REQUIRE_ORACLE(testsupport::HaveFontOracle(), "python3-fonttools");
     InitFontRegistry();
     struct Case {
         const char* face;

@@ -53,8 +53,7 @@ TEST_F(FontRegistryTest, RecordArrayGrowsBySixteen)
 
 TEST_F(FontRegistryTest, MetricsAreTheFontsAtItsEmSquare)
 {
-    if (!testsupport::HaveFontOracle())
-        GTEST_SKIP() << "python3-fonttools missing";
+    REQUIRE_ORACLE(testsupport::HaveFontOracle(), "python3-fonttools");
     struct Case {
         const char* face;
         int weight;
@@ -85,8 +84,7 @@ TEST_F(FontRegistryTest, MetricsAreTheFontsAtItsEmSquare)
 
 TEST_F(FontRegistryTest, WidthsScaleFromTheEmSize)
 {
-    if (!testsupport::HaveFontOracle())
-        GTEST_SKIP() << "python3-fonttools missing";
+    REQUIRE_ORACLE(testsupport::HaveFontOracle(), "python3-fonttools");
     CCachedFont* font = FindOrCreateFont("Times New Roman", 400, true);
     ASSERT_TRUE(font);
     const std::vector<char32_t> codes = {U'j', U'f', U' ', U'W', U'\u00E9', U'\u20AC'};

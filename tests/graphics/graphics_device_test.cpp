@@ -3,6 +3,7 @@
 #include "graphics/font_registry.h"
 #include "graphics/graphics_device.h"
 #include "graphics/recording_device.h"
+#include "tests/main/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -117,8 +118,7 @@ protected:
     void SetUp() override
     {
         InitFontRegistry();
-        if (!g_trueTypeAvailable)
-            GTEST_SKIP() << "no TrueType fonts installed";
+        REQUIRE_ORACLE(g_trueTypeAvailable, "TrueType fonts (fonts-liberation2)");
     }
     void TearDown() override { ShutdownFontRegistry(); }
 };

@@ -234,8 +234,7 @@ struct PickCase {
 
 TEST(PickRegions, AgreeWithShapely)
 {
-    if (testsupport::RunCommand("/usr/bin/python3 -c 'import shapely' 2>/dev/null") != 0)
-        GTEST_SKIP() << "python3-shapely missing (scripts/setup installs it)";
+    REQUIRE_ORACLE(testsupport::HavePythonModule("shapely"), "python3-shapely");
     std::mt19937 random(11);
     // Small and large shapes near each other, so that crossings, misses and either shape lying
     // inside the other all occur.

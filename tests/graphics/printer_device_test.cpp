@@ -87,8 +87,7 @@ TEST_F(PrinterDevice, EndingRestoresThePrinterContext)
 
 TEST_F(PrinterDevice, PrintedPageMatchesTheImageDevice)
 {
-    if (!testsupport::HaveProgram("pdftoppm"))
-        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    REQUIRE_ORACLE(testsupport::HaveProgram("pdftoppm"), "pdftoppm (poppler-utils)");
     testsupport::ScratchDir dir;
     const int dpi = 96;
     QPrinter printer(QPrinter::HighResolution);

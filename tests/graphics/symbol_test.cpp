@@ -7,6 +7,7 @@
 #include "graphics/rectangle_primitive.h"
 #include "graphics/symbol_instance.h"
 #include "graphics/text_string_primitive.h"
+#include "tests/main/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -135,8 +136,7 @@ protected:
     void SetUp() override
     {
         InitFontRegistry();
-        if (!g_trueTypeAvailable)
-            GTEST_SKIP() << "no TrueType fonts installed";
+        REQUIRE_ORACLE(g_trueTypeAvailable, "TrueType fonts (fonts-liberation2)");
         attributes = MakeRef<CTextAttributes>();
         attributes->SetHeight(0.2f);
     }

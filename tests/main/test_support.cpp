@@ -67,4 +67,15 @@ bool HaveProgram(const std::string& name)
     return RunCommand("command -v '" + name + "' >/dev/null 2>&1") == 0;
 }
 
+bool HavePythonModule(const std::string& module)
+{
+    return RunCommand(std::string(kSystemPython) + " -c 'import " + module + "' >/dev/null 2>&1") == 0;
+}
+
+bool OraclesRequired()
+{
+    const char* required = std::getenv("MAPDESK_REQUIRE_ORACLES");
+    return required && std::string(required) == "1";
+}
+
 } // namespace testsupport

@@ -1,6 +1,8 @@
 // Small helpers shared by the tests: fixture paths, scratch folders, running tools.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -38,4 +40,23 @@ inline constexpr const char* kSystemPython = "/usr/bin/python3";
 // True when an executable of that name is on PATH.
 bool HaveProgram(const std::string& name);
 
+// True when Debian's python3 (kSystemPython) imports the module.
+bool HavePythonModule(const std::string& module);
+
+// True where every oracle must be there (MAPDESK_REQUIRE_ORACLES=1, as scripts/test sets).
+bool OraclesRequired();
+
 } // namespace testsupport
+
+// Leaves a test whose independent oracle (a program, a python module, the fonts it compares
+// with) is missing: a skip for a developer running single tests by hand, a failure where every
+// oracle is required, so that a machine without one cannot pass unchecked.
+#define REQUIRE_ORACLE(available, what)                                                                      \
+    switch (0)                                                                                               \
+    case 0:                                                                                                  \
+    default:                                                                                                 \
+        if (available) {                                                                                     \
+        } else if (::testsupport::OraclesRequired())                                                         \
+            FAIL() << (what) << " is missing (scripts/setup installs it)";                                   \
+        else                                                                                                 \
+            GTEST_SKIP() << (what) << " is missing (scripts/setup installs it)"

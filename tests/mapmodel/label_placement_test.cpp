@@ -248,8 +248,7 @@ TEST_F(LabelPass, EachPassStartsFromAnEmptyIndex)
 // was refused met a label or symbol placed before it.
 TEST_F(LabelPass, CrowdedLayersPlaceOnlyLabelsThatOverlapNothing)
 {
-    if (testsupport::RunCommand(std::string(testsupport::kSystemPython) + " -c 'import shapely'") != 0)
-        GTEST_SKIP() << "python3-shapely is not installed";
+    REQUIRE_ORACLE(testsupport::HavePythonModule("shapely"), "python3-shapely");
     std::mt19937 random(3);
     std::vector<std::unique_ptr<FakeLayer>> layers;
     for (int l = 0; l < 4; ++l) {

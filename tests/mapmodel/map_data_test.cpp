@@ -225,8 +225,7 @@ TEST_F(MapData, AFailedOpenLeavesTheMapUnloadedAndClearStillDeletesTheCopy)
 // the labels placed (as the pass reported them to the monitor) that meet.
 TEST_F(MapData, TheSampleMapsLabelsMeetNoOtherLabel)
 {
-    if (testsupport::RunCommand(std::string(testsupport::kSystemPython) + " -c 'import shapely'") != 0)
-        GTEST_SKIP() << "python3-shapely is not installed";
+    REQUIRE_ORACLE(testsupport::HavePythonModule("shapely"), "python3-shapely");
     const bool started = g_graphicsStarted;
     ASSERT_TRUE(StartGraphicsLibrary());
     std::string working = (dir_ / "working.cfb").string();

@@ -137,8 +137,7 @@ TEST_F(MapFile, AWrittenMapReadsBackEqual)
 // olefile, an independent reader of compound files, finds our layout and the header's bytes.
 TEST_F(MapFile, AWrittenMapIsACompoundFileOlefileReads)
 {
-    if (testsupport::RunCommand(std::string(testsupport::kSystemPython) + " -c 'import olefile'") != 0)
-        GTEST_SKIP() << "python3-olefile is not installed";
+    REQUIRE_ORACLE(testsupport::HavePythonModule("olefile"), "python3-olefile");
     CMapData map(nullptr, &messages_);
     FillMap(map, "pw");
     map.WriteFile(Path("map.cfb"));

@@ -233,8 +233,7 @@ TEST(MapHeader, TheExtentIsCentredOnTheProjectedCentre)
 // PROJ's own Mercator places the centre; the extent must sit around it.
 TEST(MapHeader, TheExtentAgreesWithProj)
 {
-    if (!testsupport::HaveProgram("proj"))
-        GTEST_SKIP() << "proj is not installed";
+    REQUIRE_ORACLE(testsupport::HaveProgram("proj"), "PROJ's proj (proj-bin)");
     struct Case {
         double lon0, falseEasting, longitude, latitude, width, height;
     } cases[] = {
@@ -260,7 +259,7 @@ TEST(MapHeader, TheExtentAgreesWithProj)
         ASSERT_EQ(testsupport::RunCommand(command.str(), &out), 0);
         std::istringstream values(out);
         double x = 0, y = 0;
-        values >> x >> y;
+        ASSERT_TRUE(values >> x >> y) << out;
         EXPECT_NEAR(read.extent[0], x - c.width / 2, 1e-3);
         EXPECT_NEAR(read.extent[1], y - c.height / 2, 1e-3);
         EXPECT_NEAR(read.extent[2], x + c.width / 2, 1e-3);

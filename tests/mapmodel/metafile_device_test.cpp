@@ -223,8 +223,7 @@ SampleOutputs DrawSampleBothWays(const std::string& fileName, bool clipboardForm
 
 TEST_F(MetafileDevice, AnIndependentReaderSeesOurDrawing)
 {
-    if (!testsupport::HaveProgram("wmf2svg"))
-        GTEST_SKIP() << "wmf2svg (libwmf-bin) is not installed";
+    REQUIRE_ORACLE(testsupport::HaveProgram("wmf2svg"), "libwmf's wmf2svg (libwmf-bin)");
     testsupport::ScratchDir dir;
     SampleOutputs outputs = DrawSampleBothWays((dir / "sample.wmf").string(), false);
     ASSERT_NE(outputs.metafile, nullptr);

@@ -86,8 +86,7 @@ TEST(SpatialIndex, TheExactOverlapTest)
 // compute exactly); touching counts as overlapping for both.
 TEST(SpatialIndex, TheOverlapTestAgreesWithShapely)
 {
-    if (testsupport::RunCommand(std::string(testsupport::kSystemPython) + " -c 'import shapely'") != 0)
-        GTEST_SKIP() << "python3-shapely is not installed";
+    REQUIRE_ORACLE(testsupport::HavePythonModule("shapely"), "python3-shapely");
     std::mt19937 random(7);
     std::vector<std::pair<Quad, Quad>> pairs;
     for (int i = 0; i < 3000; ++i)
@@ -118,7 +117,7 @@ TEST(SpatialIndex, TheOverlapTestAgreesWithShapely)
     int overlaps = 0;
     for (const auto& [a, b] : pairs) {
         int expected = -1;
-        lines >> expected;
+        ASSERT_TRUE(lines >> expected) << "shapely gave fewer answers than pairs";
         overlaps += expected == 1;
         if (LabelQuadsOverlap(Entry(a), Entry(b)) != (expected == 1)) {
             ++disagreements;

@@ -668,8 +668,7 @@ TEST(DrawContext, CopyWithinOneImageShiftsItsPicture)
 
 TEST(DrawContext, APrinterIsATargetToo)
 {
-    if (!testsupport::HaveProgram("pdftoppm"))
-        GTEST_SKIP() << "pdftoppm missing";
+    REQUIRE_ORACLE(testsupport::HaveProgram("pdftoppm"), "pdftoppm (poppler-utils)");
     testsupport::ScratchDir dir;
     const std::string pdf = (dir / "page.pdf").string();
     QPrinter printer(QPrinter::HighResolution);

@@ -38,8 +38,7 @@ QImage DrawText(int width, int height, const std::function<void(CDeviceContext&)
 
 TEST(DrawText, MetricsFollowTheFontTables)
 {
-    if (!testsupport::HaveFontOracle())
-        GTEST_SKIP() << "fontTools missing";
+    REQUIRE_ORACLE(testsupport::HaveFontOracle(), "python3-fonttools");
     const auto file = FindFontFile("Arial", 400, false);
     ASSERT_TRUE(file);
     const QJsonObject oracle = testsupport::ReadFontWithOracle(file->path, file->faceIndex, {});
@@ -76,8 +75,7 @@ TEST(DrawText, MetricsFollowTheFontTables)
 
 TEST(DrawText, AbcWidthsFollowTheGlyphs)
 {
-    if (!testsupport::HaveFontOracle())
-        GTEST_SKIP() << "fontTools missing";
+    REQUIRE_ORACLE(testsupport::HaveFontOracle(), "python3-fonttools");
     const auto file = FindFontFile("Arial", 400, false);
     ASSERT_TRUE(file);
     const std::vector<char32_t> codes = {'W', 'g', 'i', 'f', ' ', 0xE9};

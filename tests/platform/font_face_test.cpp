@@ -30,8 +30,7 @@ class FontFaceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!testsupport::HaveFontOracle())
-            GTEST_SKIP() << "python3-fonttools missing";
+        REQUIRE_ORACLE(testsupport::HaveFontOracle(), "python3-fonttools");
         library_ = FontLibrary::Create();
         ASSERT_TRUE(library_);
     }

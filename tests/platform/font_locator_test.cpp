@@ -45,8 +45,7 @@ bool IsOneOf(const std::string& family, const std::string& families)
 
 TEST(FontLocator, FacesResolveToInstalledFilesOfTheirStandIns)
 {
-    if (!testsupport::HaveFontOracle())
-        GTEST_SKIP() << "python3-fonttools missing";
+    REQUIRE_ORACLE(testsupport::HaveFontOracle(), "python3-fonttools");
     for (const LocatorCase& c : kLocatorCases) {
         SCOPED_TRACE(c.face);
         const std::optional<FontFileRef> file = FindFontFile(c.face, c.weight, c.italic);

@@ -5,6 +5,7 @@
 
 #include "tests/main/test_support.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -36,10 +37,11 @@ inline std::string Quoted(const std::string& s)
 // True when /usr/bin/python3 with fontTools is there.
 inline bool HaveFontOracle()
 {
-    return RunCommand(std::string(detail::kPython) + " -c 'import fontTools' 2>/dev/null") == 0;
+    return HavePythonModule("fontTools");
 }
 
-// The oracle's reading of the font file, with a record per code point in "glyphs".
+// The oracle's reading of the font file, with a record per code point in "glyphs"; a failure
+// of the test when the oracle gives no answer, or not one record per code point.
 inline QJsonObject ReadFontWithOracle(
     const std::string& path, int faceIndex, const std::vector<char32_t>& codes)
 {
@@ -48,9 +50,15 @@ inline QJsonObject ReadFontWithOracle(
     for (char32_t c : codes)
         command += " " + std::to_string(static_cast<unsigned long>(c));
     std::string out;
-    if (RunCommand(command, &out) != 0)
+    if (RunCommand(command, &out) != 0) {
+        ADD_FAILURE() << "the font oracle failed on " << path;
         return {};
-    return QJsonDocument::fromJson(QByteArray::fromStdString(out)).object();
+    }
+    const QJsonObject reading = QJsonDocument::fromJson(QByteArray::fromStdString(out)).object();
+    if (reading.isEmpty() || reading["glyphs"].toArray().size() != static_cast<qsizetype>(codes.size()))
+        ADD_FAILURE() << "the font oracle gave no record for each of " << codes.size() << " code points of "
+                      << path;
+    return reading;
 }
 
 } // namespace testsupport

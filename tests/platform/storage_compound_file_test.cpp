@@ -73,8 +73,7 @@ std::string ExpectedListing(std::vector<Entry> entries)
 TEST(CompoundFile, OlefileReadsWhatWeWrite)
 {
     std::string python = OlefilePython();
-    if (python.empty())
-        GTEST_SKIP() << "python3-olefile missing (scripts/setup installs it)";
+    REQUIRE_ORACLE(!python.empty(), "python3-olefile");
     ScratchDir dir;
     auto tree = storagetest::SampleTree();
     auto root = CreateCompoundFile(dir / "tree.cfb");
@@ -116,8 +115,7 @@ TEST(CompoundFile, AFileOfAnotherWriterReads)
 TEST(CompoundFile, AStreamOlefileRewroteReadsBack)
 {
     std::string python = OlefilePython();
-    if (python.empty())
-        GTEST_SKIP() << "python3-olefile missing";
+    REQUIRE_ORACLE(!python.empty(), "python3-olefile");
     ScratchDir dir;
     auto file = dir / "tree.cfb";
     auto root = CreateCompoundFile(file);

@@ -63,8 +63,7 @@ TEST(StoredText, Windows1252BytesConvertBothWays)
 
 TEST(StoredText, EveryByteMatchesPythonsCodec)
 {
-    if (!testsupport::HaveProgram(testsupport::kSystemPython))
-        GTEST_SKIP() << "python3 missing";
+    REQUIRE_ORACLE(testsupport::HaveProgram(testsupport::kSystemPython), "python3");
     // Python's cp1252 codec is an independent table; its unassigned bytes decode to the
     // code point of the same number, as ours do.
     std::string expected;

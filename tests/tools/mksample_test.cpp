@@ -101,8 +101,7 @@ namespace {
 // every stored picture) read back equal to what mksample wrote.
 TEST(Mksample, TheSampleMapReadsBackWithEveryRecordEqual)
 {
-    if (testsupport::RunCommand(std::string(testsupport::kSystemPython) + " -c 'import olefile'") != 0)
-        GTEST_SKIP() << "python3-olefile is not installed";
+    REQUIRE_ORACLE(testsupport::HavePythonModule("olefile"), "python3-olefile");
     testsupport::ScratchDir dir;
     std::string original = (dir / "original.cfb").string(), again = (dir / "again.cfb").string();
     ASSERT_EQ(DecompressFile(std::string(MAPDESK_DATA_DIR) + "/sample.mdmap", original), 0);
