@@ -270,6 +270,22 @@ constexpr std::array<const char*, 256> kRecordNames = {
     "CREATEREGION",
 };
 
+// True when the records from the header on walk, record by record, to an end-of-file record that
+// ends exactly at the end of the bytes.
+bool RecordsEndWithEofAtTheEnd(const MetafileBytes& bytes, size_t headerAt)
+{
+    size_t at = headerAt + kHeaderSize;
+    while (bytes.Has(at, kRecordFrameSize)) {
+        const uint64_t size = uint64_t(bytes.U32(at)) * 2;
+        if (size < kRecordFrameSize || !bytes.Has(at, size))
+            return false;
+        if ((bytes.U16(at + offsetof(U_METARECORD, iType)) & 0xFF) == U_WMR_EOF)
+            return at + size == bytes.Size();
+        at += size;
+    }
+    return false;
+}
+
 } // namespace
 
 WmfReadStatus ReadWmfHeader(std::span<const uint8_t> span, WmfHeader& header)
@@ -300,8 +316,16 @@ WmfReadStatus ReadWmfHeader(std::span<const uint8_t> span, WmfHeader& header)
     // Memory (1) or disk (2) metafiles with the one header size there is.
     if ((header.type != 1 && header.type != 2) || headerWords != kHeaderWords || header.size < kHeaderSize)
         return WmfReadStatus::kNotWmf;
-    if (!bytes.Has(at, header.size))
-        return WmfReadStatus::kSizeExceedsFile;
+    if (!bytes.Has(at, header.size)) {
+        // Some writers (Inkscape) count the placeable header in the size as well. Such a
+        // metafile is whole when its records end with the end record at the end of the bytes.
+        const bool countsPlaceableHeader = bytes.Size() >= at
+            && header.size == bytes.Size() - at + kPlaceableHeaderSize
+            && RecordsEndWithEofAtTheEnd(bytes, at);
+        if (!countsPlaceableHeader)
+            return WmfReadStatus::kSizeExceedsFile;
+        header.size = bytes.Size() - at;
+    }
     return WmfReadStatus::kOk;
 }
 

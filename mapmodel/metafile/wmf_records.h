@@ -23,7 +23,8 @@ struct WmfHeader {
     WmfPlaceableHeader placeableHeader;
     uint16_t type = 0;
     uint16_t version = 0;
-    // The metafile's size (from its header on) in bytes, twice the stated word count.
+    // The metafile's size (from its header on) in bytes, twice the stated word count; less the
+    // placeable header's 22 bytes where the writer counted them too.
     uint64_t size = 0;
     uint16_t objects = 0;
     uint32_t largestRecordWords = 0;
@@ -43,7 +44,8 @@ enum class WmfReadStatus {
     kOk,
     // Fewer bytes than the headers, or no metafile header.
     kNotWmf,
-    // The metafile's stated size runs past the end of the bytes.
+    // The metafile's stated size runs past the end of the bytes (beyond a counted placeable
+    // header, see ReadWmfHeader).
     kSizeExceedsFile,
     // A record whose size is below 3 words or runs past the end of the metafile.
     kBadRecord,

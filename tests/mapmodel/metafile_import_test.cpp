@@ -22,6 +22,7 @@
 #include <QMimeData>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -137,14 +138,14 @@ struct RenderedFixture {
 
 class ImportedFixture : public testing::TestWithParam<RenderedFixture> { };
 
-TEST_P(ImportedFixture, LooksLikeTheIndependentRenderersImage)
+// Imports the file and compares our drawing of it with the reference image, colour by colour.
+void ExpectImportLooksLike(const std::string& file, const RenderedFixture& f)
 {
-    const RenderedFixture& f = GetParam();
     CGraphicGroup group;
     CWindowsMetafileImporter wmf;
     CEnhancedMetafileImporter emf;
     CEnhancedMetafileImporter& importer = f.windows ? wmf : emf;
-    ASSERT_EQ(importer.ImportFile(testsupport::Fixture(std::string("metafile/") + f.file), group), 0);
+    ASSERT_EQ(importer.ImportFile(file, group), 0) << file;
     QImage reference(QString::fromStdString(testsupport::Fixture(std::string("metafile/") + f.reference)));
     ASSERT_FALSE(reference.isNull());
     QImage ours = Render(group, importer, reference.size());
@@ -155,18 +156,78 @@ TEST_P(ImportedFixture, LooksLikeTheIndependentRenderersImage)
     for (const auto& shares : {a.CoveredBy(b, radius), b.CoveredBy(a, radius)}) {
         for (auto [colour, share] : shares) {
             double minimum = colour == 1 ? 0.5 : f.minimumOverlap;
-            EXPECT_GE(share, minimum) << f.file << " colour class " << colour;
+            EXPECT_GE(share, minimum) << file << " colour class " << colour;
         }
     }
 }
 
+TEST_P(ImportedFixture, LooksLikeTheIndependentRenderersImage)
+{
+    ExpectImportLooksLike(testsupport::Fixture(std::string("metafile/") + GetParam().file), GetParam());
+}
+
 // libemf2svg measures LibreOffice's reference device in whole millimetres where the header also
-// gives micrometres, which draws that picture 2% larger.
+// gives micrometres, which draws that picture 2% larger. Inkscape's Windows metafile is compared
+// with librsvg's drawing of the SVG it was made from.
+const RenderedFixture kInkscapeWmf {"inkscape_shapes.wmf", true, "shapes_rsvg.png", 0.9, 1};
+
 INSTANTIATE_TEST_SUITE_P(Fixtures, ImportedFixture,
     testing::Values(
         RenderedFixture {"libreoffice_shapes.emf", false, "libreoffice_shapes_emf2svg.png", 0.9, 2},
         RenderedFixture {"libreoffice_shapes.wmf", true, "libreoffice_shapes_wmf2svg.png", 0.9, 1},
-        RenderedFixture {"libemf_gdi_shapes.emf", false, "libemf_gdi_shapes_emf2svg.png", 0.9, 1}));
+        RenderedFixture {"libemf_gdi_shapes.emf", false, "libemf_gdi_shapes_emf2svg.png", 0.9, 1},
+        kInkscapeWmf));
+
+uint32_t StatedWords(const std::vector<uint8_t>& placeable)
+{
+    return placeable[28] | placeable[29] << 8 | placeable[30] << 16 | uint32_t(placeable[31]) << 24;
+}
+
+// Inkscape's placeable Windows metafile states a size that counts the placeable header too;
+// libwmf and LibreOffice read it, and so do we.
+TEST(MetafileImport, InkscapesWindowsMetafileCountsItsPlaceableHeaderInItsSize)
+{
+    const std::vector<uint8_t> bytes
+        = testsupport::ReadBytes(testsupport::Fixture("metafile/inkscape_shapes.wmf"));
+    ASSERT_GT(bytes.size(), 32u);
+    EXPECT_EQ(StatedWords(bytes) * 2, bytes.size());
+    CGraphicGroup group;
+    CWindowsMetafileImporter importer;
+    ASSERT_EQ(importer.ImportBytes(bytes, group), 0);
+    EXPECT_EQ(CountOf<CPolygonPrimitive>(group), 4); // the framed rectangle, triangle, box and "M"
+    EXPECT_EQ(CountOf<CPolygonSetPrimitive>(group), 2); // "a" and "p" with their holes
+    EXPECT_EQ(CountOf<CPolylinePrimitive>(group), 1);
+}
+
+// Inkscape's enhanced metafile draws every shape, its text included, as a path, which the
+// import leaves out: it reads as an empty picture of the page's shape (200 x 120).
+TEST(MetafileImport, InkscapesEnhancedMetafileReadsButHoldsOnlyPaths)
+{
+    CGraphicGroup group;
+    CEnhancedMetafileImporter importer;
+    ASSERT_EQ(importer.ImportFile(testsupport::Fixture("metafile/inkscape_shapes.emf"), group), 0);
+    EXPECT_TRUE(ChildrenOf(group).empty());
+    const FloatRect target = importer.GetTransform().GetDeviceRect();
+    EXPECT_NEAR(target.x1 - target.x0, 1, 1e-3);
+    EXPECT_NEAR(target.y1 - target.y0, 0.6, 0.01); // the frame in whole hundredths of a millimetre
+}
+
+// The Inkscape that is installed writes the same drawing in both forms, and they read as the
+// committed files do.
+TEST(MetafileImport, WhatInkscapeWritesNowReads)
+{
+    REQUIRE_ORACLE(testsupport::HaveProgram("inkscape"), "Inkscape (inkscape)");
+    testsupport::ScratchDir dir;
+    std::filesystem::copy_file(testsupport::Fixture("metafile/shapes.svg"), dir / "shapes.svg");
+    const std::string folder = dir.Path().string();
+    ASSERT_EQ(testsupport::RunCommand("cd '" + folder + "' && HOME='" + folder
+                  + "' inkscape --export-type=emf,wmf shapes.svg >/dev/null 2>&1"),
+        0);
+    ExpectImportLooksLike((dir / "shapes.wmf").string(), kInkscapeWmf);
+    CGraphicGroup group;
+    CEnhancedMetafileImporter importer;
+    EXPECT_EQ(importer.ImportFile((dir / "shapes.emf").string(), group), 0);
+}
 
 TEST(MetafileImport, LibEmfFileGivesOnePrimitivePerDrawingRecord)
 {
@@ -484,6 +545,15 @@ std::vector<BadFile> BadFiles()
         WmfBuilder b(0, 0, 100, 100);
         b.Record(0x041B, {10, 10, 0, 0});
         files.push_back({"placeable size past the file", b.Finish(100), true, -2});
+    }
+    {
+        WmfBuilder b(0, 0, 100, 100);
+        b.Record(0x041B, {10, 10, 0, 0});
+        files.push_back({"placeable size counting the placeable header", b.Finish(11), true, 0});
+        files.push_back({"placeable size one word past that", b.Finish(12), true, -2});
+        std::vector<uint8_t> bytes = b.Finish(11);
+        bytes[bytes.size() - 2] = 0x1E; // the last record is no end record
+        files.push_back({"placeable size counting the header without an end record", bytes, true, -2});
     }
     files.push_back({"placeable shorter than its header", {0xD7, 0xCD, 0xC6, 0x9A, 0, 0, 1, 0}, true, -2});
     files.push_back({"shorter than a metafile header", {1, 0, 9, 0, 0, 3}, true, -2});
