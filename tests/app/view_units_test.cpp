@@ -1,5 +1,6 @@
 // The units lengths are shown in, and the unit names of view requests.
 #include "app/view/view_units.h"
+#include "platform/messages/resource_text.h"
 
 #include <gtest/gtest.h>
 
@@ -60,9 +61,13 @@ TEST(ViewUnits, UnitMessagesAndShortNames)
     EXPECT_EQ(UnitMessageId(LengthUnit::Kilometres, false), 62285);
     EXPECT_EQ(UnitMessageId(LengthUnit::Feet, false), 62286);
     EXPECT_EQ(UnitMessageId(LengthUnit::Metres, false), 62287);
-    // Every short name reads back as its own unit.
-    for (LengthUnit unit : {LengthUnit::Metres, LengthUnit::Kilometres, LengthUnit::Feet, LengthUnit::Miles})
+    // Every short name reads back as its own unit, and is the text the message table shows.
+    for (LengthUnit unit :
+        {LengthUnit::Metres, LengthUnit::Kilometres, LengthUnit::Feet, LengthUnit::Miles}) {
         EXPECT_DOUBLE_EQ(ScaleByUnitNameB(2, ShortUnitName(unit), false), 2 * MetresPerUnit(unit));
+        EXPECT_EQ(LoadResourceString(UnitMessageId(unit, false)), ShortUnitName(unit));
+        EXPECT_NE(LoadResourceString(UnitMessageId(unit, true)), "");
+    }
 }
 
 TEST(ViewUnits, ScaleByUnitNameWholeOrLocalised)

@@ -1,0 +1,153 @@
+// CMapView: the view of a map window. It shows its document's map through a buffered window
+// surface: the back buffer holds the last drawing, the surface's front image is what the
+// window shows, and paintEvent only copies that image. A drawing pass runs in an ordinary slot
+// that the paint handler queues when a redraw is needed; it pumps events through the progress
+// monitor, and a paint that needs a new picture while it runs stops it, after which the next
+// pass follows. What part of the map is shown is CViewGeometry's arithmetic.
+#pragma once
+
+#include "app/view/map_view_services.h"
+#include "app/view/view_geometry.h"
+#include "app/view/view_units.h"
+#include "mapmodel/services/app_services.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class CDrawProgressMonitor;
+class CMapData;
+class CWindowSurface;
+class QPrinter;
+struct MapHeader;
+
+class CMapView : public QWidget, public IMapView {
+    Q_OBJECT
+
+public:
+    // Makes the progress monitor of the view's drawing passes on its surface.
+    using MonitorFactory = std::function<std::unique_ptr<CDrawProgressMonitor>(CWindowSurface&)>;
+
+    CMapView(IMapViewDocument& document, MonitorFactory monitors, QWidget* parent = nullptr);
+    ~CMapView() override;
+
+    // Document updates: hint 0 a new or reloaded map (extent, mapping and surface rebuilt),
+    // any other hint keeps the geometry. Either then applies a pending view request.
+    void OnInitialUpdate() { OnUpdate(nullptr, 0); }
+    void OnUpdate(CMapView* sender, int hint);
+    void OnActivateView(bool activate);
+
+    bool HasMap() const;
+    // A map is shown and neither the view nor the main frame is busy.
+    bool CanUseMap() const;
+    bool IsActiveView() const;
+    bool IsBusy() const { return busy_; }
+    bool IsDrawing() const { return passRunning_; }
+    bool IsRedrawNeeded() const { return redrawNeeded_; }
+    // The modal state of long commands: the view's commands wait, and so does any redraw asked
+    // for meanwhile (it follows at the end).
+    void BeginModalTool();
+    void EndModalTool();
+
+    // What part of the map is shown (each needs the main frame and the surface).
+    void SetVisibleRect(const FloatRect& r);
+    void ZoomToDraggedRect(int left, int top, int right, int bottom);
+    void CenterOnPoint(int x, int y);
+    void PanByPixels(int dx, int dy);
+    void ZoomToFullExtent();
+    void ZoomPrevious();
+    bool CanZoomPrevious() const;
+    // The zoom commands: in two-fold around the centre, out two-fold around it.
+    void ZoomIn();
+    void ZoomOut();
+    void ZoomToBox(const FloatRect& box);
+    // The width dialog's result: a value in the unit of the long unit text.
+    void ZoomToWidthIn(double value, const std::string& unitText);
+    void ZoomToScale(double scale);
+    void PushZoomHistory();
+
+    double GetUnitsFactor() const;
+    // The visible width and height in the display unit; nothing before a map is shown.
+    ExtentInUnits GetExtentInUnits() const;
+    std::string GetScaleText() const;
+    std::string GetScaleRatioText() const;
+    bool PixelToGeographic(int x, int y, double& latitude, double& longitude) const;
+
+    // Printing and the clipboard (map_view_printing.cpp, map_view_clipboard.cpp).
+    // Draws the page on the printer: title, the map in its frame, location, date and time.
+    bool PrintPage(QPrinter& printer);
+    // The print dialog, then the page; false when cancelled or failed.
+    void OnFilePrint();
+    void OnFilePrintPreview();
+    // The visible map as a metafile, SVG and PNG on the clipboard; false when nothing was put.
+    bool CopyAsMetafile();
+    // The location, the separator and the view request of the centre and the visible width.
+    bool GetPositionText(std::string& text) const;
+    bool OnCopyPosition();
+
+    // IMapView.
+    void GetExtentRect(double rect[4]) override;
+    void GetVisibleWorldRect(double rect[4]) override;
+    void GetFloatExtent(float rect[4]) override;
+    void GetVisibleRect(float rect[4]) override;
+    void MapToSurface(const double mapPoint[2], float surfacePoint[2]) override;
+    double GetScale(int wholeMap) override;
+    double GetVisibleWidth() override;
+    double GetZoomRatio() override;
+    bool GetSurfaceGeometry(float devicePixels[4], double& pixelsPerUnit) override;
+
+    const CViewGeometry& Geometry() const { return geometry_; }
+    CWindowSurface* GetSurface() const { return surface_.get(); }
+    CDrawProgressMonitor* GetMonitor() const { return monitor_.get(); }
+    IMapViewDocument& GetDocument() const { return document_; }
+    CMapData* GetMapData() const { return document_.GetMapData(); }
+    // Completed and stopped drawing passes since construction.
+    int GetPassCount() const { return passCount_; }
+    bool IsPrinting() const { return printing_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private Q_SLOTS:
+    void RunDrawingPass();
+
+private:
+    const MapHeader* Header() const;
+    // The new map's extent, mapping and surface (the first part of a full update).
+    void RebuildFromHeader();
+    void CreateSurface(int backgroundColor);
+    // A full update and a taken view request wait until the window has its size.
+    void ApplyPendingGeometry();
+    void ApplyViewRequest(const std::string& text);
+    // The geometry's visible rectangle and window onto the surface.
+    void ApplyGeometryToSurface();
+    // After a change of the visible rectangle: redraw, repaint, tell the other views.
+    void VisibleRectChanged();
+    // A paint wants a new picture: stop the running pass, or queue one.
+    void RequestPass();
+    void DrawPass(CMapData& map);
+    void UpdateScaleTexts();
+    bool IsUsable() const { return GetMapViewFrame() && surface_; }
+
+    IMapViewDocument& document_;
+    MonitorFactory monitors_;
+    CViewGeometry geometry_;
+    std::unique_ptr<CWindowSurface> surface_;
+    std::unique_ptr<CDrawProgressMonitor> monitor_;
+    QTimer passTimer_;
+    bool redrawNeeded_ = false;
+    bool busy_ = false;
+    bool passRunning_ = false;
+    bool printing_ = false;
+    bool printPreview_ = false;
+    // The next pass waits for the resizing to settle.
+    bool resizing_ = false;
+    bool fullUpdatePending_ = false;
+    std::string takenViewRequest_;
+    int passCount_ = 0;
+};

@@ -1,0 +1,165 @@
+// The map view's extent, zoom, pan and scale: each change goes through the geometry, then the
+// view redraws.
+#include "app/view/geographic_position.h"
+#include "app/view/map_view.h"
+#include "mapmodel/map_data.h"
+#include "platform/locale/number_formatter.h"
+#include "platform/messages/resource_text.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int kScaleText = 62276;
+constexpr int kScaleRatioText = 62277;
+
+} // namespace
+
+void CMapView::SetVisibleRect(const FloatRect& r)
+{
+    if (!IsUsable())
+        return;
+    geometry_.SetVisibleRect(r);
+    VisibleRectChanged();
+}
+
+void CMapView::ZoomToDraggedRect(int left, int top, int right, int bottom)
+{
+    if (!IsUsable())
+        return;
+    geometry_.ZoomToDraggedRect(left, top, right, bottom);
+    VisibleRectChanged();
+}
+
+void CMapView::CenterOnPoint(int x, int y)
+{
+    if (!IsUsable())
+        return;
+    geometry_.CenterOnPoint(x, y);
+    VisibleRectChanged();
+}
+
+void CMapView::PanByPixels(int dx, int dy)
+{
+    if (!IsUsable())
+        return;
+    geometry_.PanByPixels(dx, dy);
+    VisibleRectChanged();
+}
+
+void CMapView::ZoomToFullExtent()
+{
+    if (!IsUsable())
+        return;
+    geometry_.ZoomToFullExtent();
+    VisibleRectChanged();
+}
+
+void CMapView::ZoomPrevious()
+{
+    if (!IsUsable())
+        return;
+    if (geometry_.ZoomPrevious())
+        VisibleRectChanged();
+}
+
+bool CMapView::CanZoomPrevious() const
+{
+    return CanUseMap() && !geometry_.GetHistory().IsEmpty();
+}
+
+void CMapView::ZoomIn()
+{
+    const int x = geometry_.GetClientWidth() / 2, y = geometry_.GetClientHeight() / 2;
+    ZoomToDraggedRect(x, y, x, y);
+}
+
+void CMapView::ZoomOut()
+{
+    CenterOnPoint(geometry_.GetClientWidth() / 2, geometry_.GetClientHeight() / 2);
+}
+
+void CMapView::ZoomToBox(const FloatRect& box)
+{
+    if (!IsUsable())
+        return;
+    geometry_.ZoomToBox(box);
+    VisibleRectChanged();
+}
+
+void CMapView::ZoomToWidthIn(double value, const std::string& unitText)
+{
+    if (!IsUsable())
+        return;
+    double metres = value;
+    if (unitText == LoadResourceString(view::kMilesText))
+        metres = value * view::kMetresPerMile;
+    else if (unitText == LoadResourceString(view::kFeetText))
+        metres = value * view::kMetresPerFoot;
+    else if (unitText == LoadResourceString(view::kKilometresText))
+        metres = value * view::kMetresPerKilometre;
+    geometry_.ZoomToGroundWidth(metres);
+    VisibleRectChanged();
+}
+
+void CMapView::ZoomToScale(double scale)
+{
+    if (!IsUsable())
+        return;
+    geometry_.ZoomToScale(scale);
+    VisibleRectChanged();
+}
+
+void CMapView::PushZoomHistory()
+{
+    geometry_.GetHistory().Push(geometry_.GetVisibleRect());
+}
+
+double CMapView::GetUnitsFactor() const
+{
+    return geometry_.GetUnitsFactor();
+}
+
+ExtentInUnits CMapView::GetExtentInUnits() const
+{
+    const IMapViewFrame* frame = GetMapViewFrame();
+    if (!frame || geometry_.GetReferenceScale() == 0)
+        return {};
+    const double u = geometry_.GetUnitsFactor();
+    return ExtentForDisplay(
+        geometry_.GetVisibleWidth() * u, geometry_.GetVisibleHeight() * u, frame->UsesMetricUnits());
+}
+
+std::string CMapView::GetScaleText() const
+{
+    const ExtentInUnits extent = GetExtentInUnits();
+    if (extent.width <= 0 || extent.height <= 0)
+        return {};
+    CNumberFormatter width, height;
+    return FormatResourceString(kScaleText,
+        {width.FormatWithDigits(extent.width, 1), height.FormatWithDigits(extent.height, 1),
+            LoadResourceString(UnitMessageId(extent.unit, true))});
+}
+
+std::string CMapView::GetScaleRatioText() const
+{
+    const double scale = surface_ ? geometry_.GetScale(false) : 0;
+    if (!(scale > 0) || !std::isfinite(scale))
+        return {};
+    // Rounded once: the formatter rounds the whole number it is given as it stands.
+    CNumberFormatter formatter;
+    return FormatResourceString(kScaleRatioText, {formatter.FormatWithDigits(std::floor(scale + 0.5), 0)});
+}
+
+bool CMapView::PixelToGeographic(int x, int y, double& latitude, double& longitude) const
+{
+    const MapHeader* header = Header();
+    if (!GetMapViewFrame() || !surface_ || !header)
+        return false;
+    GeographicPosition position;
+    if (!::PixelToGeographic(geometry_, header->settings, x, y, position))
+        return false;
+    latitude = position.latitude;
+    longitude = position.longitude;
+    return true;
+}
