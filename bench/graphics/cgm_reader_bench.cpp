@@ -1,5 +1,6 @@
 // Reading CGM elements (MB/s): the reader's element loop from memory and from a file, with
 // and without decoding every point, beside a bare header walk over the same bytes (the floor).
+#include "graphics/cgm/cgm_elements.h"
 #include "graphics/cgm/cgm_memory_reader.h"
 #include "graphics/cgm/cgm_parameter_cursor.h"
 
@@ -68,7 +69,7 @@ int64_t ReadAll(CCgmReader& reader, bool decodePoints)
 {
     int64_t sum = 0;
     while (reader.ReadElement() == kCgmOk) {
-        if (decodePoints && reader.ElementClass() == 4) {
+        if (decodePoints && reader.ElementClass() == kCgmPrimitiveClass) {
             CCgmParameterCursor c(reader);
             while (!c.AtEnd())
                 sum += int64_t(c.Vdc());

@@ -1,66 +1,128 @@
 #include "graphics/cgm/cgm_element_names.h"
 
+#include "graphics/cgm/cgm_elements.h"
+
 #include <array>
 #include <span>
 
 namespace {
 
-constexpr const char* kDelimiters[]
-    = {"NO-OP", "BEGIN METAFILE", "END METAFILE", "BEGIN PICTURE", "BEGIN PICTURE BODY", "END PICTURE",
-        "BEGIN SEGMENT", "END SEGMENT", "BEGIN FIGURE", "END FIGURE", nullptr, nullptr, nullptr,
-        "BEGIN PROTECTION REGION", "END PROTECTION REGION", "BEGIN COMPOUND LINE", "END COMPOUND LINE",
-        "BEGIN COMPOUND TEXT PATH", "END COMPOUND TEXT PATH", "BEGIN TILE ARRAY", "END TILE ARRAY",
-        "BEGIN APPLICATION STRUCTURE", "BEGIN APPLICATION STRUCTURE BODY", "END APPLICATION STRUCTURE"};
+struct NamedElement {
+    int id;
+    const char* name;
+};
 
-constexpr const char* kMetafileDescriptors[] = {nullptr, "METAFILE VERSION", "METAFILE DESCRIPTION",
-    "VDC TYPE", "INTEGER PRECISION", "REAL PRECISION", "INDEX PRECISION", "COLOUR PRECISION",
-    "COLOUR INDEX PRECISION", "MAXIMUM COLOUR INDEX", "COLOUR VALUE EXTENT", "METAFILE ELEMENT LIST",
-    "METAFILE DEFAULTS REPLACEMENT", "FONT LIST", "CHARACTER SET LIST", "CHARACTER CODING ANNOUNCER",
-    "NAME PRECISION", "MAXIMUM VDC EXTENT", "SEGMENT PRIORITY EXTENT", "COLOUR MODEL", "COLOUR CALIBRATION",
-    "FONT PROPERTIES", "GLYPH MAPPING", "SYMBOL LIBRARY LIST", "PICTURE DIRECTORY"};
+constexpr NamedElement kDelimiters[] = {{kCgmNoOp, "NO-OP"}, {kCgmBeginMetafile, "BEGIN METAFILE"},
+    {kCgmEndMetafile, "END METAFILE"}, {kCgmBeginPicture, "BEGIN PICTURE"},
+    {kCgmBeginPictureBody, "BEGIN PICTURE BODY"}, {kCgmEndPicture, "END PICTURE"},
+    {kCgmBeginSegment, "BEGIN SEGMENT"}, {kCgmEndSegment, "END SEGMENT"}, {kCgmBeginFigure, "BEGIN FIGURE"},
+    {kCgmEndFigure, "END FIGURE"}, {kCgmBeginProtectionRegion, "BEGIN PROTECTION REGION"},
+    {kCgmEndProtectionRegion, "END PROTECTION REGION"}, {kCgmBeginCompoundLine, "BEGIN COMPOUND LINE"},
+    {kCgmEndCompoundLine, "END COMPOUND LINE"}, {kCgmBeginCompoundTextPath, "BEGIN COMPOUND TEXT PATH"},
+    {kCgmEndCompoundTextPath, "END COMPOUND TEXT PATH"}, {kCgmBeginTileArray, "BEGIN TILE ARRAY"},
+    {kCgmEndTileArray, "END TILE ARRAY"}, {kCgmBeginApplicationStructure, "BEGIN APPLICATION STRUCTURE"},
+    {kCgmBeginApplicationStructureBody, "BEGIN APPLICATION STRUCTURE BODY"},
+    {kCgmEndApplicationStructure, "END APPLICATION STRUCTURE"}};
 
-constexpr const char* kPictureDescriptors[]
-    = {nullptr, "SCALING MODE", "COLOUR SELECTION MODE", "LINE WIDTH MODE", "MARKER SIZE MODE",
-        "EDGE WIDTH MODE", "VDC EXTENT", "BACKGROUND COLOUR", "DEVICE VIEWPORT", "DEVICE VIEWPORT MODE",
-        "DEVICE VIEWPORT MAPPING", "LINE REPRESENTATION", "MARKER REPRESENTATION", "TEXT REPRESENTATION",
-        "FILL REPRESENTATION", "EDGE REPRESENTATION", "INTERIOR STYLE MODE", "LINE AND EDGE TYPE DEFINITION",
-        "HATCH STYLE DEFINITION", "GEOMETRIC PATTERN DEFINITION", "APPLICATION STRUCTURE DIRECTORY"};
+constexpr NamedElement kMetafileDescriptors[] = {{kCgmMetafileVersion, "METAFILE VERSION"},
+    {kCgmMetafileDescription, "METAFILE DESCRIPTION"}, {kCgmVdcType, "VDC TYPE"},
+    {kCgmIntegerPrecision, "INTEGER PRECISION"}, {kCgmRealPrecision, "REAL PRECISION"},
+    {kCgmIndexPrecision, "INDEX PRECISION"}, {kCgmColorPrecision, "COLOUR PRECISION"},
+    {kCgmColorIndexPrecision, "COLOUR INDEX PRECISION"}, {kCgmMaximumColorIndex, "MAXIMUM COLOUR INDEX"},
+    {kCgmColorValueExtent, "COLOUR VALUE EXTENT"}, {kCgmMetafileElementList, "METAFILE ELEMENT LIST"},
+    {kCgmMetafileDefaultsReplacement, "METAFILE DEFAULTS REPLACEMENT"}, {kCgmFontList, "FONT LIST"},
+    {kCgmCharacterSetList, "CHARACTER SET LIST"},
+    {kCgmCharacterCodingAnnouncer, "CHARACTER CODING ANNOUNCER"}, {kCgmNamePrecision, "NAME PRECISION"},
+    {kCgmMaximumVdcExtent, "MAXIMUM VDC EXTENT"}, {kCgmSegmentPriorityExtent, "SEGMENT PRIORITY EXTENT"},
+    {kCgmColorModel, "COLOUR MODEL"}, {kCgmColorCalibration, "COLOUR CALIBRATION"},
+    {kCgmFontProperties, "FONT PROPERTIES"}, {kCgmGlyphMapping, "GLYPH MAPPING"},
+    {kCgmSymbolLibraryList, "SYMBOL LIBRARY LIST"}, {kCgmPictureDirectory, "PICTURE DIRECTORY"}};
 
-constexpr const char* kControls[] = {nullptr, "VDC INTEGER PRECISION", "VDC REAL PRECISION",
-    "AUXILIARY COLOUR", "TRANSPARENCY", "CLIP RECTANGLE", "CLIP INDICATOR", "LINE CLIPPING MODE",
-    "MARKER CLIPPING MODE", "EDGE CLIPPING MODE", "NEW REGION", "SAVE PRIMITIVE CONTEXT",
-    "RESTORE PRIMITIVE CONTEXT", nullptr, nullptr, nullptr, nullptr, "PROTECTION REGION INDICATOR",
-    "GENERALIZED TEXT PATH MODE", "MITRE LIMIT", "TRANSPARENT CELL COLOUR"};
+constexpr NamedElement kPictureDescriptors[] = {{kCgmScalingMode, "SCALING MODE"},
+    {kCgmColorSelectionMode, "COLOUR SELECTION MODE"}, {kCgmLineWidthSpecificationMode, "LINE WIDTH MODE"},
+    {kCgmMarkerSizeSpecificationMode, "MARKER SIZE MODE"},
+    {kCgmEdgeWidthSpecificationMode, "EDGE WIDTH MODE"}, {kCgmVdcExtent, "VDC EXTENT"},
+    {kCgmBackgroundColor, "BACKGROUND COLOUR"}, {kCgmDeviceViewport, "DEVICE VIEWPORT"},
+    {kCgmDeviceViewportSpecificationMode, "DEVICE VIEWPORT MODE"},
+    {kCgmDeviceViewportMapping, "DEVICE VIEWPORT MAPPING"}, {kCgmLineRepresentation, "LINE REPRESENTATION"},
+    {kCgmMarkerRepresentation, "MARKER REPRESENTATION"}, {kCgmTextRepresentation, "TEXT REPRESENTATION"},
+    {kCgmFillRepresentation, "FILL REPRESENTATION"}, {kCgmEdgeRepresentation, "EDGE REPRESENTATION"},
+    {kCgmInteriorStyleSpecificationMode, "INTERIOR STYLE MODE"},
+    {kCgmLineAndEdgeTypeDefinition, "LINE AND EDGE TYPE DEFINITION"},
+    {kCgmHatchStyleDefinition, "HATCH STYLE DEFINITION"},
+    {kCgmGeometricPatternDefinition, "GEOMETRIC PATTERN DEFINITION"},
+    {kCgmApplicationStructureDirectory, "APPLICATION STRUCTURE DIRECTORY"}};
 
-constexpr const char* kPrimitives[] = {nullptr, "POLYLINE", "DISJOINT POLYLINE", "POLYMARKER", "TEXT",
-    "RESTRICTED TEXT", "APPEND TEXT", "POLYGON", "POLYGON SET", "CELL ARRAY", "GENERALIZED DRAWING PRIMITIVE",
-    "RECTANGLE", "CIRCLE", "CIRCULAR ARC 3 POINT", "CIRCULAR ARC 3 POINT CLOSE", "CIRCULAR ARC CENTRE",
-    "CIRCULAR ARC CENTRE CLOSE", "ELLIPSE", "ELLIPTICAL ARC", "ELLIPTICAL ARC CLOSE",
-    "CIRCULAR ARC CENTRE REVERSED", "CONNECTING EDGE", "HYPERBOLIC ARC", "PARABOLIC ARC",
-    "NON-UNIFORM B-SPLINE", "NON-UNIFORM RATIONAL B-SPLINE", "POLYBEZIER", "POLYSYMBOL", "BITONAL TILE",
-    "TILE"};
+constexpr NamedElement kControls[] = {{kCgmVdcIntegerPrecision, "VDC INTEGER PRECISION"},
+    {kCgmVdcRealPrecision, "VDC REAL PRECISION"}, {kCgmAuxiliaryColor, "AUXILIARY COLOUR"},
+    {kCgmTransparency, "TRANSPARENCY"}, {kCgmClipRectangle, "CLIP RECTANGLE"},
+    {kCgmClipIndicator, "CLIP INDICATOR"}, {kCgmLineClippingMode, "LINE CLIPPING MODE"},
+    {kCgmMarkerClippingMode, "MARKER CLIPPING MODE"}, {kCgmEdgeClippingMode, "EDGE CLIPPING MODE"},
+    {kCgmNewRegion, "NEW REGION"}, {kCgmSavePrimitiveContext, "SAVE PRIMITIVE CONTEXT"},
+    {kCgmRestorePrimitiveContext, "RESTORE PRIMITIVE CONTEXT"},
+    {kCgmProtectionRegionIndicator, "PROTECTION REGION INDICATOR"},
+    {kCgmGeneralizedTextPathMode, "GENERALIZED TEXT PATH MODE"}, {kCgmMitreLimit, "MITRE LIMIT"},
+    {kCgmTransparentCellColor, "TRANSPARENT CELL COLOUR"}};
 
-constexpr const char* kAttributes[] = {nullptr, "LINE BUNDLE INDEX", "LINE TYPE", "LINE WIDTH", "LINE COLOUR",
-    "MARKER BUNDLE INDEX", "MARKER TYPE", "MARKER SIZE", "MARKER COLOUR", "TEXT BUNDLE INDEX",
-    "TEXT FONT INDEX", "TEXT PRECISION", "CHARACTER EXPANSION FACTOR", "CHARACTER SPACING", "TEXT COLOUR",
-    "CHARACTER HEIGHT", "CHARACTER ORIENTATION", "TEXT PATH", "TEXT ALIGNMENT", "CHARACTER SET INDEX",
-    "ALTERNATE CHARACTER SET INDEX", "FILL BUNDLE INDEX", "INTERIOR STYLE", "FILL COLOUR", "HATCH INDEX",
-    "PATTERN INDEX", "EDGE BUNDLE INDEX", "EDGE TYPE", "EDGE WIDTH", "EDGE COLOUR", "EDGE VISIBILITY",
-    "FILL REFERENCE POINT", "PATTERN TABLE", "PATTERN SIZE", "COLOUR TABLE", "ASPECT SOURCE FLAGS",
-    "PICK IDENTIFIER", "LINE CAP", "LINE JOIN", "LINE TYPE CONTINUATION", "LINE TYPE INITIAL OFFSET",
-    "TEXT SCORE TYPE", "RESTRICTED TEXT TYPE", "INTERPOLATED INTERIOR", "EDGE CAP", "EDGE JOIN",
-    "EDGE TYPE CONTINUATION", "EDGE TYPE INITIAL OFFSET", "SYMBOL LIBRARY INDEX", "SYMBOL COLOUR",
-    "SYMBOL SIZE", "SYMBOL ORIENTATION"};
+constexpr NamedElement kPrimitives[]
+    = {{kCgmPolyline, "POLYLINE"}, {kCgmDisjointPolyline, "DISJOINT POLYLINE"},
+        {kCgmPolymarker, "POLYMARKER"}, {kCgmText, "TEXT"}, {kCgmRestrictedText, "RESTRICTED TEXT"},
+        {kCgmAppendText, "APPEND TEXT"}, {kCgmPolygon, "POLYGON"}, {kCgmPolygonSet, "POLYGON SET"},
+        {kCgmCellArray, "CELL ARRAY"}, {kCgmGeneralizedDrawingPrimitive, "GENERALIZED DRAWING PRIMITIVE"},
+        {kCgmRectangle, "RECTANGLE"}, {kCgmCircle, "CIRCLE"}, {kCgmCircularArc3Point, "CIRCULAR ARC 3 POINT"},
+        {kCgmCircularArc3PointClose, "CIRCULAR ARC 3 POINT CLOSE"},
+        {kCgmCircularArcCentre, "CIRCULAR ARC CENTRE"},
+        {kCgmCircularArcCentreClose, "CIRCULAR ARC CENTRE CLOSE"}, {kCgmEllipse, "ELLIPSE"},
+        {kCgmEllipticalArc, "ELLIPTICAL ARC"}, {kCgmEllipticalArcClose, "ELLIPTICAL ARC CLOSE"},
+        {kCgmCircularArcCentreReversed, "CIRCULAR ARC CENTRE REVERSED"},
+        {kCgmConnectingEdge, "CONNECTING EDGE"}, {kCgmHyperbolicArc, "HYPERBOLIC ARC"},
+        {kCgmParabolicArc, "PARABOLIC ARC"}, {kCgmNonUniformBSpline, "NON-UNIFORM B-SPLINE"},
+        {kCgmNonUniformRationalBSpline, "NON-UNIFORM RATIONAL B-SPLINE"}, {kCgmPolybezier, "POLYBEZIER"},
+        {kCgmPolysymbol, "POLYSYMBOL"}, {kCgmBitonalTile, "BITONAL TILE"}, {kCgmTile, "TILE"}};
 
-constexpr const char* kEscapes[] = {nullptr, "ESCAPE"};
-constexpr const char* kExternals[] = {nullptr, "MESSAGE", "APPLICATION DATA"};
-constexpr const char* kSegmentControls[] = {nullptr, "COPY SEGMENT", "INHERITANCE FILTER", "CLIP INHERITANCE",
-    "SEGMENT TRANSFORMATION", "SEGMENT HIGHLIGHTING", "SEGMENT DISPLAY PRIORITY", "SEGMENT PICK PRIORITY"};
-constexpr const char* kApplicationStructures[] = {nullptr, "APPLICATION STRUCTURE ATTRIBUTE"};
+constexpr NamedElement kAttributes[]
+    = {{kCgmLineBundleIndex, "LINE BUNDLE INDEX"}, {kCgmLineType, "LINE TYPE"}, {kCgmLineWidth, "LINE WIDTH"},
+        {kCgmLineColor, "LINE COLOUR"}, {kCgmMarkerBundleIndex, "MARKER BUNDLE INDEX"},
+        {kCgmMarkerType, "MARKER TYPE"}, {kCgmMarkerSize, "MARKER SIZE"}, {kCgmMarkerColor, "MARKER COLOUR"},
+        {kCgmTextBundleIndex, "TEXT BUNDLE INDEX"}, {kCgmTextFontIndex, "TEXT FONT INDEX"},
+        {kCgmTextPrecision, "TEXT PRECISION"}, {kCgmCharacterExpansionFactor, "CHARACTER EXPANSION FACTOR"},
+        {kCgmCharacterSpacing, "CHARACTER SPACING"}, {kCgmTextColor, "TEXT COLOUR"},
+        {kCgmCharacterHeight, "CHARACTER HEIGHT"}, {kCgmCharacterOrientation, "CHARACTER ORIENTATION"},
+        {kCgmTextPath, "TEXT PATH"}, {kCgmTextAlignment, "TEXT ALIGNMENT"},
+        {kCgmCharacterSetIndex, "CHARACTER SET INDEX"},
+        {kCgmAlternateCharacterSetIndex, "ALTERNATE CHARACTER SET INDEX"},
+        {kCgmFillBundleIndex, "FILL BUNDLE INDEX"}, {kCgmInteriorStyle, "INTERIOR STYLE"},
+        {kCgmFillColor, "FILL COLOUR"}, {kCgmHatchIndex, "HATCH INDEX"}, {kCgmPatternIndex, "PATTERN INDEX"},
+        {kCgmEdgeBundleIndex, "EDGE BUNDLE INDEX"}, {kCgmEdgeType, "EDGE TYPE"},
+        {kCgmEdgeWidth, "EDGE WIDTH"}, {kCgmEdgeColor, "EDGE COLOUR"},
+        {kCgmEdgeVisibility, "EDGE VISIBILITY"}, {kCgmFillReferencePoint, "FILL REFERENCE POINT"},
+        {kCgmPatternTable, "PATTERN TABLE"}, {kCgmPatternSize, "PATTERN SIZE"},
+        {kCgmColorTable, "COLOUR TABLE"}, {kCgmAspectSourceFlags, "ASPECT SOURCE FLAGS"},
+        {kCgmPickIdentifier, "PICK IDENTIFIER"}, {kCgmLineCap, "LINE CAP"}, {kCgmLineJoin, "LINE JOIN"},
+        {kCgmLineTypeContinuation, "LINE TYPE CONTINUATION"},
+        {kCgmLineTypeInitialOffset, "LINE TYPE INITIAL OFFSET"}, {kCgmTextScoreType, "TEXT SCORE TYPE"},
+        {kCgmRestrictedTextType, "RESTRICTED TEXT TYPE"}, {kCgmInterpolatedInterior, "INTERPOLATED INTERIOR"},
+        {kCgmEdgeCap, "EDGE CAP"}, {kCgmEdgeJoin, "EDGE JOIN"},
+        {kCgmEdgeTypeContinuation, "EDGE TYPE CONTINUATION"},
+        {kCgmEdgeTypeInitialOffset, "EDGE TYPE INITIAL OFFSET"},
+        {kCgmSymbolLibraryIndex, "SYMBOL LIBRARY INDEX"}, {kCgmSymbolColor, "SYMBOL COLOUR"},
+        {kCgmSymbolSize, "SYMBOL SIZE"}, {kCgmSymbolOrientation, "SYMBOL ORIENTATION"}};
 
-constexpr std::array<std::span<const char* const>, 10> kClasses
+constexpr NamedElement kEscapes[] = {{kCgmEscape, "ESCAPE"}};
+constexpr NamedElement kExternals[] = {{kCgmMessage, "MESSAGE"}, {kCgmApplicationData, "APPLICATION DATA"}};
+constexpr NamedElement kSegmentControls[] = {{kCgmCopySegment, "COPY SEGMENT"},
+    {kCgmInheritanceFilter, "INHERITANCE FILTER"}, {kCgmClipInheritance, "CLIP INHERITANCE"},
+    {kCgmSegmentTransformation, "SEGMENT TRANSFORMATION"}, {kCgmSegmentHighlighting, "SEGMENT HIGHLIGHTING"},
+    {kCgmSegmentDisplayPriority, "SEGMENT DISPLAY PRIORITY"},
+    {kCgmSegmentPickPriority, "SEGMENT PICK PRIORITY"}};
+constexpr NamedElement kApplicationStructures[]
+    = {{kCgmApplicationStructureAttribute, "APPLICATION STRUCTURE ATTRIBUTE"}};
+
+// By class, in the order of the class numbers.
+constexpr std::array<std::span<const NamedElement>, 10> kClasses
     = {kDelimiters, kMetafileDescriptors, kPictureDescriptors, kControls, kPrimitives, kAttributes, kEscapes,
         kExternals, kSegmentControls, kApplicationStructures};
+static_assert(kCgmApplicationStructureClass + 1 == kClasses.size());
 
 } // namespace
 
@@ -68,6 +130,8 @@ const char* CgmElementName(int elementClass, int id)
 {
     if (elementClass < 0 || size_t(elementClass) >= kClasses.size())
         return nullptr;
-    const std::span<const char* const> names = kClasses[size_t(elementClass)];
-    return id >= 0 && size_t(id) < names.size() ? names[size_t(id)] : nullptr;
+    for (const NamedElement& element : kClasses[size_t(elementClass)])
+        if (element.id == id)
+            return element.name;
+    return nullptr;
 }

@@ -1,5 +1,6 @@
 #include "graphics/cgm/cgm_reader.h"
 
+#include "graphics/cgm/cgm_elements.h"
 #include "graphics/cgm/cgm_parameter_cursor.h"
 #include "platform/text/stored_text.h"
 
@@ -205,22 +206,22 @@ template <size_t N> int CCgmElementDecoder::VdcValues(std::array<double, N>* fie
 int CCgmElementDecoder::Decode(int elementClass, int id)
 {
     switch (elementClass) {
-    case 0:
+    case kCgmDelimiterClass:
         return Delimiter(id);
-    case 1:
+    case kCgmMetafileDescriptorClass:
         return MetafileDescriptor(id);
-    case 2:
+    case kCgmPictureDescriptorClass:
         return PictureDescriptor(id);
-    case 3:
+    case kCgmControlClass:
         return Control(id);
-    case 4:
-        return id >= 1 && id <= 19 ? kCgmOk : kCgmUnknownElement;
-    case 5:
+    case kCgmPrimitiveClass:
+        return id >= kCgmPolyline && id <= kCgmEllipticalArcClose ? kCgmOk : kCgmUnknownElement;
+    case kCgmAttributeClass:
         return Attribute(id);
-    case 6:
-        return id == 1 ? kCgmOk : kCgmUnknownElement;
-    case 7:
-        return id == 1 || id == 2 ? kCgmOk : kCgmUnknownElement;
+    case kCgmEscapeClass:
+        return id == kCgmEscape ? kCgmOk : kCgmUnknownElement;
+    case kCgmExternalClass:
+        return id == kCgmMessage || id == kCgmApplicationData ? kCgmOk : kCgmUnknownElement;
     default:
         return kCgmUnknownElement;
     }
@@ -228,11 +229,11 @@ int CCgmElementDecoder::Decode(int elementClass, int id)
 
 int CCgmElementDecoder::Delimiter(int id)
 {
-    if (id < 0 || id > 5)
+    if (id < kCgmNoOp || id > kCgmEndPicture)
         return kCgmUnknownElement;
-    if (id == 1)
+    if (id == kCgmBeginMetafile)
         state_.SetMetafileDefaults();
-    else if (id == 3)
+    else if (id == kCgmBeginPicture)
         state_.SetPictureDefaults();
     return kCgmOk;
 }
@@ -240,35 +241,35 @@ int CCgmElementDecoder::Delimiter(int id)
 int CCgmElementDecoder::MetafileDescriptor(int id)
 {
     switch (id) {
-    case 1: {
+    case kCgmMetafileVersion: {
         const int32_t version = cursor_.Integer();
         if (cursor_.Failed())
             return kCgmBadParameter;
         return version == 1 ? kCgmOk : kCgmBadVersion;
     }
-    case 3: {
+    case kCgmVdcType: {
         const int code = Enumerated(0, 1, &state_.vdcType);
         state_.UpdateBytesPerVdc();
         return code;
     }
-    case 4:
+    case kCgmIntegerPrecision:
         return Precision(&state_.integerPrecision);
-    case 5:
+    case kCgmRealPrecision:
         return RealPrecision(&state_.realPrecision);
-    case 6:
+    case kCgmIndexPrecision:
         return Precision(&state_.indexPrecision);
-    case 7:
+    case kCgmColorPrecision:
         return Precision(&state_.colorPrecision);
-    case 8:
+    case kCgmColorIndexPrecision:
         return Precision(&state_.colorIndexPrecision);
-    case 9: {
+    case kCgmMaximumColorIndex: {
         const uint32_t maximum = cursor_.ColorIndex();
         if (cursor_.Failed())
             return kCgmBadParameter;
         state_.maximumColorIndex = maximum;
         return kCgmOk;
     }
-    case 10: {
+    case kCgmColorValueExtent: {
         std::array<uint32_t, 6> extent {};
         for (uint32_t& v : extent)
             v = cursor_.ColorComponent();
@@ -277,19 +278,19 @@ int CCgmElementDecoder::MetafileDescriptor(int id)
         state_.colorValueExtent = extent;
         return kCgmOk;
     }
-    case 13:
+    case kCgmFontList:
         return FontList();
-    case 15: {
+    case kCgmCharacterCodingAnnouncer: {
         const int value = cursor_.Enumerated();
         if (cursor_.Failed() || value > 3)
             return kCgmBadParameter;
         state_.characterCodingAnnouncer = value;
         return kCgmOk;
     }
-    case 2:
-    case 11:
-    case 12:
-    case 14:
+    case kCgmMetafileDescription:
+    case kCgmMetafileElementList:
+    case kCgmMetafileDefaultsReplacement:
+    case kCgmCharacterSetList:
         return kCgmOk;
     default:
         return kCgmUnknownElement;
@@ -314,7 +315,7 @@ int CCgmElementDecoder::FontList()
 int CCgmElementDecoder::PictureDescriptor(int id)
 {
     switch (id) {
-    case 1: {
+    case kCgmScalingMode: {
         const int mode = cursor_.Enumerated();
         if (cursor_.Failed() || (mode != 0 && mode != 1))
             return kCgmBadParameter;
@@ -332,15 +333,15 @@ int CCgmElementDecoder::PictureDescriptor(int id)
         state_.metricScaleFactor = factor;
         return kCgmOk;
     }
-    case 2:
+    case kCgmColorSelectionMode:
         return Enumerated(0, 1, &state_.colorSelectionMode);
-    case 3:
+    case kCgmLineWidthSpecificationMode:
         return Enumerated(0, 1, &state_.lineWidthMode);
-    case 4:
+    case kCgmMarkerSizeSpecificationMode:
         return Enumerated(0, 1, &state_.markerSizeMode);
-    case 5:
+    case kCgmEdgeWidthSpecificationMode:
         return Enumerated(0, 1, &state_.edgeWidthMode);
-    case 6: {
+    case kCgmVdcExtent: {
         std::array<double, 4> extent {};
         if (VdcValues(&extent) != kCgmOk)
             return kCgmBadParameter;
@@ -350,7 +351,7 @@ int CCgmElementDecoder::PictureDescriptor(int id)
         state_.vdcExtent = extent;
         return kCgmOk;
     }
-    case 7: {
+    case kCgmBackgroundColor: {
         const CgmColor color = cursor_.DirectColor();
         if (cursor_.Failed())
             return kCgmBadParameter;
@@ -365,23 +366,23 @@ int CCgmElementDecoder::PictureDescriptor(int id)
 int CCgmElementDecoder::Control(int id)
 {
     switch (id) {
-    case 1: {
+    case kCgmVdcIntegerPrecision: {
         const int code = Precision(&state_.vdcIntegerPrecision);
         state_.UpdateBytesPerVdc();
         return code;
     }
-    case 2: {
+    case kCgmVdcRealPrecision: {
         const int code = RealPrecision(&state_.vdcRealPrecision);
         state_.UpdateBytesPerVdc();
         return code;
     }
-    case 3:
+    case kCgmAuxiliaryColor:
         return Color(&state_.auxiliaryColor);
-    case 4:
+    case kCgmTransparency:
         return Enumerated(0, 1, &state_.transparency);
-    case 5:
+    case kCgmClipRectangle:
         return VdcValues(&state_.clipRectangle);
-    case 6:
+    case kCgmClipIndicator:
         return Enumerated(0, 1, &state_.clipIndicator);
     default:
         return kCgmUnknownElement;
@@ -392,41 +393,41 @@ int CCgmElementDecoder::Attribute(int id)
 {
     CgmReaderState& s = state_;
     switch (id) {
-    case 1:
+    case kCgmLineBundleIndex:
         return Index(&s.lineBundleIndex);
-    case 2:
+    case kCgmLineType:
         return Index(&s.lineType);
-    case 3:
+    case kCgmLineWidth:
         return SizeByMode(s.lineWidthMode, &s.lineWidth);
-    case 4:
+    case kCgmLineColor:
         return Color(&s.lineColor);
-    case 5:
+    case kCgmMarkerBundleIndex:
         return Index(&s.markerBundleIndex);
-    case 6:
+    case kCgmMarkerType:
         return Index(&s.markerType);
-    case 7:
+    case kCgmMarkerSize:
         return SizeByMode(s.markerSizeMode, &s.markerSize);
-    case 8:
+    case kCgmMarkerColor:
         return Color(&s.markerColor);
-    case 9:
+    case kCgmTextBundleIndex:
         return Index(&s.textBundleIndex);
-    case 10:
+    case kCgmTextFontIndex:
         return Index(&s.textFontIndex);
-    case 11:
+    case kCgmTextPrecision:
         return Enumerated(0, 2, &s.textPrecision);
-    case 12:
+    case kCgmCharacterExpansionFactor:
         return Real(&s.characterExpansion);
-    case 13:
+    case kCgmCharacterSpacing:
         return Real(&s.characterSpacing);
-    case 14:
+    case kCgmTextColor:
         return Color(&s.textColor);
-    case 15:
+    case kCgmCharacterHeight:
         return Vdc(&s.characterHeight);
-    case 16:
+    case kCgmCharacterOrientation:
         return VdcValues(&s.characterOrientation);
-    case 17:
+    case kCgmTextPath:
         return Enumerated(0, 3, &s.textPath);
-    case 18: {
+    case kCgmTextAlignment: {
         if (Enumerated(0, 4, &s.horizontalAlignment) != kCgmOk
             || Enumerated(0, 6, &s.verticalAlignment) != kCgmOk)
             return kCgmBadParameter;
@@ -434,49 +435,49 @@ int CCgmElementDecoder::Attribute(int id)
             return kCgmBadParameter;
         return Real(&s.continuousVerticalAlignment);
     }
-    case 19:
+    case kCgmCharacterSetIndex:
         return Index(&s.characterSetIndex);
-    case 20:
+    case kCgmAlternateCharacterSetIndex:
         return Index(&s.alternateCharacterSetIndex);
-    case 21:
+    case kCgmFillBundleIndex:
         return Index(&s.fillBundleIndex);
-    case 22:
+    case kCgmInteriorStyle:
         return Enumerated(0, 4, &s.interiorStyle);
-    case 23:
+    case kCgmFillColor:
         return Color(&s.fillColor);
-    case 24: {
+    case kCgmHatchIndex: {
         const int32_t hatch = cursor_.Index();
         if (cursor_.Failed() || hatch > 6)
             return kCgmBadParameter;
         s.hatchIndex = hatch;
         return kCgmOk;
     }
-    case 25:
+    case kCgmPatternIndex:
         return Index(&s.patternIndex);
-    case 26:
+    case kCgmEdgeBundleIndex:
         return Index(&s.edgeBundleIndex);
-    case 27: {
+    case kCgmEdgeType: {
         const int32_t type = cursor_.Index();
         if (cursor_.Failed() || type > 5)
             return kCgmBadParameter;
         s.edgeType = type;
         return kCgmOk;
     }
-    case 28:
+    case kCgmEdgeWidth:
         return SizeByMode(s.edgeWidthMode, &s.edgeWidth);
-    case 29:
+    case kCgmEdgeColor:
         return Color(&s.edgeColor);
-    case 30:
+    case kCgmEdgeVisibility:
         return Enumerated(0, 1, &s.edgeVisibility);
-    case 31:
+    case kCgmFillReferencePoint:
         return VdcValues(&s.fillReferencePoint);
-    case 32:
+    case kCgmPatternTable:
         return kCgmOk;
-    case 33:
+    case kCgmPatternSize:
         return VdcValues(&s.patternSize);
-    case 34:
+    case kCgmColorTable:
         return ColorTable();
-    case 35:
+    case kCgmAspectSourceFlags:
         return kCgmOk;
     default:
         return kCgmUnknownElement;

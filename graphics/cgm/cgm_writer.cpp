@@ -1,6 +1,7 @@
 #include "graphics/cgm/cgm_writer.h"
 
 #include "graphics/attribute_overrides.h"
+#include "graphics/cgm/cgm_elements.h"
 #include "graphics/cgm/cgm_private_records.h"
 #include "graphics/cgm/symbol_library_format.h"
 #include "graphics/clipping.h"
@@ -117,7 +118,7 @@ void CCgmWriter::WriteEscape(const std::string& record)
 {
     buffer_.PutInteger(kCgmPrivateEscapeId);
     buffer_.PutString(record + '\0'); // the length counts the terminating zero
-    WriteElement(6, 1);
+    WriteElement(kCgmEscapeClass, kCgmEscape);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -163,7 +164,7 @@ void CCgmWriter::SetPictureDefaults()
 void CCgmWriter::BeginMetafile(std::string_view name, std::string_view description)
 {
     buffer_.PutString(Utf8ToStored(name));
-    WriteElement(0, 1);
+    WriteElement(kCgmDelimiterClass, kCgmBeginMetafile);
     metafileOpen_ = true;
     SetMetafileDefaults();
     description_ = CutCharacters(description, kMaxDescriptionLength);
@@ -178,30 +179,30 @@ void CCgmWriter::AddFont(std::string_view faceName)
 void CCgmWriter::WriteMetafileDescriptor()
 {
     buffer_.PutInteger(1);
-    WriteElement(1, 1);
+    WriteElement(kCgmMetafileDescriptorClass, kCgmMetafileVersion);
     if (!description_.empty()) {
         buffer_.PutString(Utf8ToStored(description_));
-        WriteElement(1, 2);
+        WriteElement(kCgmMetafileDescriptorClass, kCgmMetafileDescription);
     }
     buffer_.PutEnumerated(0); // floating point, 9-bit exponent, 23-bit fraction
     buffer_.PutInteger(9);
     buffer_.PutInteger(23);
-    WriteElement(1, 5);
+    WriteElement(kCgmMetafileDescriptorClass, kCgmRealPrecision);
     buffer_.PutInteger(16);
-    WriteElement(1, 8);
+    WriteElement(kCgmMetafileDescriptorClass, kCgmColorIndexPrecision);
     buffer_.PutColorIndex(kColorCount - 1);
-    WriteElement(1, 9);
+    WriteElement(kCgmMetafileDescriptorClass, kCgmMaximumColorIndex);
     buffer_.PutInteger(1); // one entry: the drawing-plus-control set
     buffer_.PutIndex(-1);
     buffer_.PutIndex(1);
-    WriteElement(1, 11);
+    WriteElement(kCgmMetafileDescriptorClass, kCgmMetafileElementList);
     if (fontList_.GetCount() > 0) {
         for (int i = 0; i < fontList_.GetCount(); ++i)
             buffer_.PutString(Utf8ToStored(fontList_.GetAt(i).name));
-        WriteElement(1, 13);
+        WriteElement(kCgmMetafileDescriptorClass, kCgmFontList);
     }
     buffer_.PutEnumerated(-2);
-    WriteElement(1, 15);
+    WriteElement(kCgmMetafileDescriptorClass, kCgmCharacterCodingAnnouncer);
     descriptorWritten_ = true;
 }
 
@@ -211,7 +212,7 @@ void CCgmWriter::BeginPicture(std::string_view name)
         WriteMetafileDescriptor();
     SetPictureDefaults();
     buffer_.PutString(Utf8ToStored(name));
-    WriteElement(0, 3);
+    WriteElement(kCgmDelimiterClass, kCgmBeginPicture);
     pictureOpen_ = true;
 }
 
@@ -226,7 +227,7 @@ void CCgmWriter::SetVdcIntegerPrecision(int bits)
     vdcIntegerPrecision_ = bits == 24 || bits == 32 ? bits : 16;
     if (bodyOpen_) {
         buffer_.PutInteger(vdcIntegerPrecision_);
-        WriteElement(3, 1);
+        WriteElement(kCgmControlClass, kCgmVdcIntegerPrecision);
     }
     buffer_.SetVdcIntegerPrecision(vdcIntegerPrecision_);
 }
@@ -235,29 +236,29 @@ void CCgmWriter::BeginPictureBody()
 {
     buffer_.PutEnumerated(1);
     buffer_.PutReal(kMetricScaleFactor);
-    WriteElement(2, 1);
+    WriteElement(kCgmPictureDescriptorClass, kCgmScalingMode);
     if (lineWidthMode_ != 1) {
         buffer_.PutEnumerated(lineWidthMode_);
-        WriteElement(2, 3);
+        WriteElement(kCgmPictureDescriptorClass, kCgmLineWidthSpecificationMode);
     }
     if (edgeWidthMode_ != 1) {
         buffer_.PutEnumerated(edgeWidthMode_);
-        WriteElement(2, 5);
+        WriteElement(kCgmPictureDescriptorClass, kCgmEdgeWidthSpecificationMode);
     }
     if (vdcIntegerPrecision_ != 16) {
         buffer_.PutInteger(vdcIntegerPrecision_);
-        WriteElement(3, 1);
+        WriteElement(kCgmControlClass, kCgmVdcIntegerPrecision);
     }
     buffer_.PutEnumerated(0);
     buffer_.PutInteger(9);
     buffer_.PutInteger(23);
-    WriteElement(3, 2);
+    WriteElement(kCgmControlClass, kCgmVdcRealPrecision);
     if (vdcExtent_ != std::array<float, 4> {0, 0, 32767, 32767}) { // -0 compares equal to 0
         for (float v : vdcExtent_)
             buffer_.PutVdc(v);
-        WriteElement(2, 6);
+        WriteElement(kCgmPictureDescriptorClass, kCgmVdcExtent);
     }
-    WriteElement(0, 4);
+    WriteElement(kCgmDelimiterClass, kCgmBeginPictureBody);
     bodyOpen_ = true;
     // What a reader assumes for widths depends on the modes, known only now.
     const float width = vdcExtent_[2] - vdcExtent_[0];
@@ -277,18 +278,18 @@ void CCgmWriter::WriteColorTable()
         buffer_.PutColorComponent(e.green);
         buffer_.PutColorComponent(e.blue);
     }
-    WriteElement(5, 34);
+    WriteElement(kCgmAttributeClass, kCgmColorTable);
 }
 
 void CCgmWriter::EndPicture()
 {
-    WriteElement(0, 5);
+    WriteElement(kCgmDelimiterClass, kCgmEndPicture);
     pictureOpen_ = bodyOpen_ = false;
 }
 
 void CCgmWriter::EndMetafile()
 {
-    WriteElement(0, 2);
+    WriteElement(kCgmDelimiterClass, kCgmEndMetafile);
     metafileOpen_ = false;
 }
 
@@ -314,7 +315,7 @@ void CCgmWriter::BeginGroup(std::string_view name, std::string_view description)
     record += '\0';
     buffer_.PutInteger(kCgmGroupBegin);
     buffer_.PutString(record);
-    WriteElement(7, 2);
+    WriteElement(kCgmExternalClass, kCgmApplicationData);
 }
 
 void CCgmWriter::EndGroup()
@@ -323,7 +324,7 @@ void CCgmWriter::EndGroup()
         return;
     buffer_.PutInteger(kCgmGroupEnd);
     buffer_.PutString({});
-    WriteElement(7, 2);
+    WriteElement(kCgmExternalClass, kCgmApplicationData);
 }
 
 void CCgmWriter::WriteApplicationData(int identifier, std::span<const uint8_t> bytes)
@@ -332,7 +333,7 @@ void CCgmWriter::WriteApplicationData(int identifier, std::span<const uint8_t> b
         return;
     buffer_.PutInteger(identifier);
     buffer_.PutString(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    WriteElement(7, 2);
+    WriteElement(kCgmExternalClass, kCgmApplicationData);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -357,12 +358,12 @@ void CCgmWriter::SetTransparency(bool on, int auxiliaryColor)
 {
     if (on != transparency_) {
         buffer_.PutEnumerated(on ? 1 : 0);
-        WriteElement(3, 4);
+        WriteElement(kCgmControlClass, kCgmTransparency);
         transparency_ = on;
     }
     if (!on && auxiliaryColor != auxiliaryColor_) {
         buffer_.PutColorIndex(uint32_t(std::max(auxiliaryColor, 0)));
-        WriteElement(3, 3);
+        WriteElement(kCgmControlClass, kCgmAuxiliaryColor);
         auxiliaryColor_ = auxiliaryColor;
     }
 }
@@ -384,7 +385,7 @@ void CCgmWriter::WritePolylinePieces(std::span<const FloatPoint> points)
         const size_t n = std::min(kMaxPolylinePoints, points.size() - start);
         for (size_t i = 0; i < n; ++i)
             PutPoint(points[start + i]);
-        WriteElement(4, 1);
+        WriteElement(kCgmPrimitiveClass, kCgmPolyline);
     }
 }
 
@@ -434,7 +435,7 @@ void CCgmWriter::DrawPolygon(std::span<const FloatPoint> ring, bool clip)
     PrepareArea();
     for (const FloatPoint& p : points)
         PutPoint(p);
-    WriteElement(4, 7);
+    WriteElement(kCgmPrimitiveClass, kCgmPolygon);
 }
 
 void CCgmWriter::WritePolygonSetRings(std::span<const FloatPoint> points, std::span<const int> counts)
@@ -460,7 +461,7 @@ void CCgmWriter::WritePolygonSetRings(std::span<const FloatPoint> points, std::s
             buffer_.PutEnumerated(i + 2 < n ? 1 : 3);
         }
     });
-    WriteElement(4, 8);
+    WriteElement(kCgmPrimitiveClass, kCgmPolygonSet);
 }
 
 void CCgmWriter::DrawPolygonSet(std::span<const FloatPoint> points, std::span<const int> counts, bool clip)
@@ -490,7 +491,7 @@ void CCgmWriter::DrawRectangle(const FloatRect& r, bool clip)
     PrepareArea();
     PutPoint({box.x0, box.y0});
     PutPoint({box.x1, box.y1});
-    WriteElement(4, 11);
+    WriteElement(kCgmPrimitiveClass, kCgmRectangle);
 }
 
 void CCgmWriter::DrawEllipse(const FloatRect& r, bool clip)
@@ -508,7 +509,7 @@ void CCgmWriter::DrawEllipse(const FloatRect& r, bool clip)
     const float cx = (v.x0 + v.x1) / 2, cy = (v.y0 + v.y1) / 2;
     for (const float value : {cx, cy, v.x1, cy, cx, v.y1})
         buffer_.PutVdc(value);
-    WriteElement(4, 17);
+    WriteElement(kCgmPrimitiveClass, kCgmEllipse);
 }
 
 void CCgmWriter::DrawText(std::string_view text, FloatPoint anchor, bool)
@@ -522,7 +523,7 @@ void CCgmWriter::DrawText(std::string_view text, FloatPoint anchor, bool)
     buffer_.PutVdc(vdc.y);
     buffer_.PutEnumerated(1); // final
     buffer_.PutString(Utf8ToStored(text));
-    WriteElement(4, 4);
+    WriteElement(kCgmPrimitiveClass, kCgmText);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -555,7 +556,7 @@ void CCgmWriter::DrawSymbol(CSymbolDefinition& symbol, FloatPoint position, floa
     for (const float v : {vdc.x, vdc.y, sx, sy})
         buffer_.PutVdc(v);
     buffer_.PutString(Utf8ToStored(symbol.GetName()) + '\0');
-    WriteElement(4, 10);
+    WriteElement(kCgmPrimitiveClass, kCgmGeneralizedDrawingPrimitive);
 }
 
 void CCgmWriter::DrawSymbolExpanded(CSymbolDefinition& symbol, FloatPoint position, float scaleX,
@@ -618,7 +619,7 @@ void CCgmWriter::RealiseLine(
     const int type = CgmLineType(attributes.GetType());
     if (type != last.type) {
         buffer_.PutIndex(type);
-        WriteElement(5, typeId);
+        WriteElement(kCgmAttributeClass, typeId);
         last.type = type;
     }
     // Scaled: the width itself; absolute: a VDC length of the width in tenths of a millimetre,
@@ -628,29 +629,29 @@ void CCgmWriter::RealiseLine(
         : std::round(float(attributes.GetWidth() * kCgmWidthUnitMm / kMetricScaleFactor));
     if (!last.widthWritten || width != last.width) {
         PutLength(width, mode);
-        WriteElement(5, widthId);
+        WriteElement(kCgmAttributeClass, widthId);
         last.width = width;
         last.widthWritten = true;
     }
     if (attributes.GetColorIndex() != last.colorIndex) {
         buffer_.PutColorIndex(uint32_t(std::max(attributes.GetColorIndex(), 0)));
-        WriteElement(5, colorId);
+        WriteElement(kCgmAttributeClass, colorId);
         last.colorIndex = attributes.GetColorIndex();
     }
 }
 
 void CCgmWriter::RealiseLineAttributes(const CLineAttributes& attributes)
 {
-    RealiseLine(attributes, line_, 2, 3, 4, lineWidthMode_);
+    RealiseLine(attributes, line_, kCgmLineType, kCgmLineWidth, kCgmLineColor, lineWidthMode_);
 }
 
 void CCgmWriter::RealiseEdgeAttributes(const CEdgeAttributes& attributes)
 {
-    RealiseLine(attributes, edge_, 27, 28, 29, edgeWidthMode_);
+    RealiseLine(attributes, edge_, kCgmEdgeType, kCgmEdgeWidth, kCgmEdgeColor, edgeWidthMode_);
     const int visible = attributes.GetVisible() != 0 ? 1 : 0;
     if (visible != edgeVisibility_) {
         buffer_.PutEnumerated(visible);
-        WriteElement(5, 30);
+        WriteElement(kCgmAttributeClass, kCgmEdgeVisibility);
         edgeVisibility_ = visible;
     }
 }
@@ -660,12 +661,12 @@ void CCgmWriter::RealiseFillAttributes(const CFillAttributes& attributes)
     const int style = CgmInteriorStyle(attributes.GetInteriorStyle());
     if (style != interiorStyle_) {
         buffer_.PutEnumerated(style);
-        WriteElement(5, 22);
+        WriteElement(kCgmAttributeClass, kCgmInteriorStyle);
         interiorStyle_ = style;
     }
     if (attributes.GetColorIndex() != fillColor_) {
         buffer_.PutColorIndex(uint32_t(std::max(attributes.GetColorIndex(), 0)));
-        WriteElement(5, 23);
+        WriteElement(kCgmAttributeClass, kCgmFillColor);
         fillColor_ = attributes.GetColorIndex();
     }
     if (interiorStyle_ == 3) {
@@ -674,7 +675,7 @@ void CCgmWriter::RealiseFillAttributes(const CFillAttributes& attributes)
             : 1;
         if (hatch != hatchIndex_) {
             buffer_.PutIndex(hatch);
-            WriteElement(5, 24);
+            WriteElement(kCgmAttributeClass, kCgmHatchIndex);
             hatchIndex_ = hatch;
         }
     }
@@ -690,7 +691,7 @@ void CCgmWriter::RealiseFontAndStyle(const CTextAttributes& attributes)
         const int index = found >= 0 ? found + 1 : 1;
         if (index != text_.fontIndex) {
             buffer_.PutIndex(index);
-            WriteElement(5, 10);
+            WriteElement(kCgmAttributeClass, kCgmTextFontIndex);
             text_.fontIndex = index;
         }
     }
@@ -704,12 +705,12 @@ void CCgmWriter::RealiseFontAndStyle(const CTextAttributes& attributes)
     }
     if (attributes.GetExpansion() != text_.expansion) {
         buffer_.PutReal(attributes.GetExpansion());
-        WriteElement(5, 12);
+        WriteElement(kCgmAttributeClass, kCgmCharacterExpansionFactor);
         text_.expansion = attributes.GetExpansion();
     }
     if (attributes.GetColorIndex() != text_.colorIndex) {
         buffer_.PutColorIndex(uint32_t(std::max(attributes.GetColorIndex(), 0)));
-        WriteElement(5, 14);
+        WriteElement(kCgmAttributeClass, kCgmTextColor);
         text_.colorIndex = attributes.GetColorIndex();
     }
 }
@@ -730,14 +731,14 @@ void CCgmWriter::RealiseTextGeometry(const CTextAttributes& attributes)
     const float height = float(std::hypot(orientation[0], orientation[1]));
     if (!text_.heightWritten || height != text_.height) {
         buffer_.PutVdc(height);
-        WriteElement(5, 15);
+        WriteElement(kCgmAttributeClass, kCgmCharacterHeight);
         text_.height = height;
         text_.heightWritten = true;
     }
     if (!text_.orientationWritten || orientation != text_.orientation) {
         for (const float v : orientation)
             buffer_.PutVdc(v);
-        WriteElement(5, 16);
+        WriteElement(kCgmAttributeClass, kCgmCharacterOrientation);
         text_.orientation = orientation;
         text_.orientationWritten = true;
     }
@@ -748,7 +749,7 @@ void CCgmWriter::RealiseTextGeometry(const CTextAttributes& attributes)
         buffer_.PutEnumerated(vertical);
         buffer_.PutReal(0.0f);
         buffer_.PutReal(0.0f);
-        WriteElement(5, 18);
+        WriteElement(kCgmAttributeClass, kCgmTextAlignment);
         text_.horizontal = horizontal;
         text_.vertical = vertical;
     }

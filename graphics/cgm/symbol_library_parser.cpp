@@ -3,6 +3,7 @@
 #include "graphics/symbol_library.h"
 
 #include "graphics/cgm/cgm_control_attributes.h"
+#include "graphics/cgm/cgm_elements.h"
 #include "graphics/cgm/cgm_parameter_cursor.h"
 #include "graphics/cgm/cgm_private_records.h"
 #include "graphics/cgm/cgm_reader.h"
@@ -102,36 +103,38 @@ int CSymbolMetafileParser::Run()
 
 bool CSymbolMetafileParser::Handle(int elementClass, int id)
 {
-    const bool gated = elementClass == 4 || elementClass == 5 || (elementClass == 0 && id == 3)
-        || (elementClass == 3 && (id == 3 || id == 4));
+    // Without an accepted signature these end the parse.
+    const bool gated = elementClass == kCgmPrimitiveClass || elementClass == kCgmAttributeClass
+        || (elementClass == kCgmDelimiterClass && id == kCgmBeginPicture)
+        || (elementClass == kCgmControlClass && (id == kCgmAuxiliaryColor || id == kCgmTransparency));
     if (gated && !signatureSeen_)
         return false;
     switch (elementClass) {
-    case 0:
-        if (id == 2)
+    case kCgmDelimiterClass:
+        if (id == kCgmEndMetafile)
             return false;
-        if (id == 3)
+        if (id == kCgmBeginPicture)
             BeginPicture();
-        else if (id == 5)
+        else if (id == kCgmEndPicture)
             symbol_ = nullptr;
         return true;
-    case 1:
-        if (id == 2 && !signatureSeen_) {
+    case kCgmMetafileDescriptorClass:
+        if (id == kCgmMetafileDescription && !signatureSeen_) {
             const std::string_view description = CCgmParameterCursor(reader_).String();
             signatureSeen_ = description.substr(0, kSymbolLibrarySignature.size()) == kSymbolLibrarySignature;
-        } else if (id == 13 && reader_.FontList().GetCount() > 0) {
+        } else if (id == kCgmFontList && reader_.FontList().GetCount() > 0) {
             defaultFace_ = reader_.FontList().GetAt(0).name;
         }
         return true;
-    case 3:
+    case kCgmControlClass:
         return HandleControl(id);
-    case 4:
+    case kCgmPrimitiveClass:
         HandlePrimitive(id);
         return true;
-    case 5:
+    case kCgmAttributeClass:
         HandleAttribute(id);
         return true;
-    case 6:
+    case kCgmEscapeClass:
         HandleEscape();
         return true;
     default:
@@ -251,7 +254,8 @@ void CSymbolMetafileParser::HandlePrimitive(int id)
 {
     if (!symbol_ || !attributes_)
         return;
-    if (id != 1 && id != 4 && id != 7 && id != 8 && id != 11 && id != 17)
+    if (id != kCgmPolyline && id != kCgmText && id != kCgmPolygon && id != kCgmPolygonSet
+        && id != kCgmRectangle && id != kCgmEllipse)
         return;
     if (!CollectParameters())
         return;
@@ -259,7 +263,7 @@ void CSymbolMetafileParser::HandlePrimitive(int id)
     FloatRect box {};
     Attributes& a = *attributes_;
     switch (id) {
-    case 1: {
+    case kCgmPolyline: {
         if (!ReadPoints(cursor, &box) || points_.size() < 2)
             return;
         auto line = std::make_unique<CPolylinePrimitive>(points_, &box);
@@ -267,7 +271,7 @@ void CSymbolMetafileParser::HandlePrimitive(int id)
         AddPrimitive(std::move(line), &box);
         return;
     }
-    case 4: {
+    case kCgmText: {
         const FloatPoint anchor = ReadPoint(cursor);
         cursor.Enumerated();
         const std::string text = StoredToUtf8(cursor.String());
@@ -278,7 +282,7 @@ void CSymbolMetafileParser::HandlePrimitive(int id)
         AddPrimitive(std::move(string), nullptr);
         return;
     }
-    case 7: {
+    case kCgmPolygon: {
         if (!ReadPoints(cursor, &box) || points_.size() < 2)
             return;
         const FloatPoint first = points_.front(), last = points_.back();
@@ -291,7 +295,7 @@ void CSymbolMetafileParser::HandlePrimitive(int id)
         AddPrimitive(std::move(polygon), &box);
         return;
     }
-    case 8: {
+    case kCgmPolygonSet: {
         if (!ReadRings(cursor, &box) || rings_.empty())
             return;
         auto set = std::make_unique<CPolygonSetPrimitive>(points_, rings_, &box);
@@ -299,7 +303,7 @@ void CSymbolMetafileParser::HandlePrimitive(int id)
         AddPrimitive(std::move(set), &box);
         return;
     }
-    case 11: {
+    case kCgmRectangle: {
         const FloatPoint p0 = ReadPoint(cursor), p1 = ReadPoint(cursor);
         if (cursor.Failed())
             return;
@@ -308,7 +312,7 @@ void CSymbolMetafileParser::HandlePrimitive(int id)
         AddPrimitive(std::move(rectangle), nullptr);
         return;
     }
-    default: {
+    default: { // kCgmEllipse
         const FloatPoint c = ReadPoint(cursor), d1 = ReadPoint(cursor), d2 = ReadPoint(cursor);
         if (cursor.Failed())
             return;
@@ -330,57 +334,57 @@ void CSymbolMetafileParser::HandleAttribute(int id)
     const CgmReaderState& s = reader_.State();
     Attributes& a = *attributes_;
     switch (id) {
-    case 2:
+    case kCgmLineType:
         a.line.Edit().SetType(SymbolLineType(s.lineType));
         break;
-    case 27:
+    case kCgmEdgeType:
         a.edge.Edit().SetType(SymbolLineType(s.edgeType));
         break;
-    case 3: {
+    case kCgmLineWidth: {
         CLineAttributes& line = a.line.Edit();
         line.SetWidth(SymbolWidth(s.lineWidth, MillimetresPerVdc(s)));
         line.SetWidthMode(kWidthLength);
         break;
     }
-    case 28: {
+    case kCgmEdgeWidth: {
         CEdgeAttributes& edge = a.edge.Edit();
         edge.SetWidth(SymbolWidth(s.edgeWidth, MillimetresPerVdc(s)));
         edge.SetWidthMode(kWidthLength);
         break;
     }
-    case 4:
+    case kCgmLineColor:
         if (Indexed())
             a.line.Edit().SetColorIndex(int(s.lineColor.red));
         break;
-    case 29:
+    case kCgmEdgeColor:
         if (Indexed())
             a.edge.Edit().SetColorIndex(int(s.edgeColor.red));
         break;
-    case 23:
+    case kCgmFillColor:
         if (Indexed())
             a.fill.Edit().SetColorIndex(int(s.fillColor.red));
         break;
-    case 14:
+    case kCgmTextColor:
         if (Indexed())
             a.text.Edit().SetColorIndex(int(s.textColor.red));
         break;
-    case 30:
+    case kCgmEdgeVisibility:
         a.edge.Edit().SetVisible(s.edgeVisibility);
         break;
-    case 22:
+    case kCgmInteriorStyle:
         a.fill.Edit().SetInteriorStyle(SymbolInteriorStyle(s.interiorStyle));
         break;
-    case 24:
+    case kCgmHatchIndex:
         a.fill.Edit().SetHatchIndex(s.hatchIndex >= 1 && s.hatchIndex <= 6 ? s.hatchIndex : 1);
         break;
-    case 10: {
+    case kCgmTextFontIndex: {
         const CNameList& fonts = reader_.FontList();
         const int index = s.textFontIndex;
         a.text.Edit().SetFaceName(
             index >= 1 && index <= fonts.GetCount() ? fonts.GetAt(index - 1).name : defaultFace_);
         break;
     }
-    case 15: {
+    case kCgmCharacterHeight: {
         double h = s.characterHeight;
         VerticalMetrics m;
         if (!signatureRequired_ && a.text.Get()->GetScaledVerticalMetrics(m)
@@ -389,13 +393,13 @@ void CSymbolMetafileParser::HandleAttribute(int id)
         a.text.Edit().SetHeight(float(h * kSymbolCoordinateFactor));
         break;
     }
-    case 16: {
+    case kCgmCharacterOrientation: {
         const double degrees
             = std::atan2(s.characterOrientation[3], s.characterOrientation[2]) * 180.0 / std::numbers::pi;
         a.text.Edit().SetAngle(float(degrees));
         break;
     }
-    case 18: {
+    case kCgmTextAlignment: {
         CTextAttributes& text = a.text.Edit();
         text.SetHorizontalAlignment(SymbolHorizontalAlignment(s.horizontalAlignment));
         text.SetVerticalAlignment(SymbolVerticalAlignment(s.verticalAlignment));

@@ -6,6 +6,7 @@
 
 #include "graphics/attribute_overrides.h"
 #include "graphics/cgm/cgm_control_attributes.h"
+#include "graphics/cgm/cgm_elements.h"
 #include "graphics/cgm/cgm_parameter_cursor.h"
 #include "graphics/cgm/cgm_private_records.h"
 #include "graphics/cgm/cgm_reader.h"
@@ -333,10 +334,10 @@ bool CLayerPictureInterpreter::Run()
 bool CLayerPictureInterpreter::Handle(int elementClass, int id)
 {
     switch (elementClass) {
-    case 0:
-        return id != 2 && id != 5;
-    case 2:
-        if (id == 6) {
+    case kCgmDelimiterClass:
+        return id != kCgmEndMetafile && id != kCgmEndPicture;
+    case kCgmPictureDescriptorClass:
+        if (id == kCgmVdcExtent) {
             const auto& e = reader_.State().vdcExtent;
             const float x0 = float(e[0]), y0 = float(e[1]), x1 = float(e[2]), y1 = float(e[3]);
             // An extent without area or beyond the floats keeps the previous space.
@@ -344,20 +345,20 @@ bool CLayerPictureInterpreter::Handle(int elementClass, int id)
                 transform_.SetWorldRectValues(x0, y0, x1, y1, 1, 0);
         }
         return true;
-    case 3:
+    case kCgmControlClass:
         HandleControl(id);
         return true;
-    case 4:
+    case kCgmPrimitiveClass:
         HandlePrimitive(id);
         return true;
-    case 5:
+    case kCgmAttributeClass:
         HandleAttribute(id);
         return true;
-    case 6:
-        if (id == 1)
+    case kCgmEscapeClass:
+        if (id == kCgmEscape)
             HandleEscape();
         return true;
-    case 7:
+    case kCgmExternalClass:
         return HandleApplicationData();
     default:
         return true;
@@ -398,7 +399,7 @@ void CLayerPictureInterpreter::HandlePrimitive(int id)
         return; // primitives outside an object belong to no feature
     FloatRect box {};
     switch (id) {
-    case 1: {
+    case kCgmPolyline: {
         if (ReadPicturePoints(reader_, points_, transform_, box) < 2)
             return;
         auto line = std::make_unique<CPolylinePrimitive>(points_);
@@ -407,10 +408,10 @@ void CLayerPictureInterpreter::HandlePrimitive(int id)
         AddToObject(std::move(line), &box);
         return;
     }
-    case 4:
+    case kCgmText:
         HandleText();
         return;
-    case 7: {
+    case kCgmPolygon: {
         if (ReadPicturePoints(reader_, points_, transform_, box) == 0)
             return;
         const FloatPoint first = points_.front(), last = points_.back();
@@ -421,15 +422,15 @@ void CLayerPictureInterpreter::HandlePrimitive(int id)
         AddArea(std::make_unique<CPolygonPrimitive>(points_), box);
         return;
     }
-    case 8:
+    case kCgmPolygonSet:
         if (ReadPicturePolygonSet(reader_, points_, rings_, transform_, box) == 0)
             return;
         AddArea(std::make_unique<CPolygonSetPrimitive>(points_, rings_), box);
         return;
-    case 10:
+    case kCgmGeneralizedDrawingPrimitive:
         HandleSymbolPlacement();
         return;
-    case 11: {
+    case kCgmRectangle: {
         CCgmParameterCursor cursor(reader_);
         const double x0 = cursor.Vdc(), y0 = cursor.Vdc(), x1 = cursor.Vdc(), y1 = cursor.Vdc();
         const FloatRect r
@@ -439,7 +440,7 @@ void CLayerPictureInterpreter::HandlePrimitive(int id)
         AddArea(std::make_unique<CRectanglePrimitive>(r.x0, r.y0, r.x1, r.y1), r);
         return;
     }
-    case 17: {
+    case kCgmEllipse: {
         CCgmParameterCursor cursor(reader_);
         const double cx = cursor.Vdc(), cy = cursor.Vdc();
         const double x1 = cursor.Vdc(), y1 = cursor.Vdc(), x2 = cursor.Vdc(), y2 = cursor.Vdc();
@@ -515,13 +516,13 @@ void CLayerPictureInterpreter::HandleAttribute(int id)
     const CgmReaderState& s = reader_.State();
     OwnAttributes& a = *own_;
     switch (id) {
-    case 2:
+    case kCgmLineType:
         a.line.Edit().SetType(PictureLineType(s.lineType));
         break;
-    case 27:
+    case kCgmEdgeType:
         a.edge.Edit().SetType(PictureLineType(s.edgeType));
         break;
-    case 3: {
+    case kCgmLineWidth: {
         CLineAttributes& line = a.line.Edit();
         const bool absolute = s.lineWidthMode == 0;
         line.SetWidth(
@@ -529,7 +530,7 @@ void CLayerPictureInterpreter::HandleAttribute(int id)
         line.SetWidthMode(absolute ? kWidthLength : kWidthPixels);
         break;
     }
-    case 28: {
+    case kCgmEdgeWidth: {
         CEdgeAttributes& edge = a.edge.Edit();
         const bool absolute = s.edgeWidthMode == 0;
         edge.SetWidth(absolute ? SymbolWidth(s.edgeWidth, s.metricScaleFactor)
@@ -537,45 +538,45 @@ void CLayerPictureInterpreter::HandleAttribute(int id)
         edge.SetWidthMode(absolute ? kWidthLength : kWidthPixels);
         break;
     }
-    case 4:
+    case kCgmLineColor:
         if (Indexed()) {
             a.line.Edit().SetColorIndex(int(s.lineColor.red));
             a.overrides.Edit().GetLineOverride().SetColorIndex(int(s.lineColor.red));
         }
         break;
-    case 14:
+    case kCgmTextColor:
         if (Indexed()) {
             a.text.Edit().SetColorIndex(int(s.textColor.red));
             a.overrides.Edit().GetTextOverride().SetColorIndex(int(s.textColor.red));
         }
         break;
-    case 23:
+    case kCgmFillColor:
         if (Indexed()) {
             a.fill.Edit().SetColorIndex(int(s.fillColor.red));
             a.overrides.Edit().GetFillOverride().SetColorIndex(int(s.fillColor.red));
         }
         break;
-    case 29:
+    case kCgmEdgeColor:
         if (Indexed()) {
             a.edge.Edit().SetColorIndex(int(s.edgeColor.red));
             a.overrides.Edit().GetEdgeOverride().SetColorIndex(int(s.edgeColor.red));
         }
         break;
-    case 30:
+    case kCgmEdgeVisibility:
         a.edge.Edit().SetVisible(s.edgeVisibility);
         a.overrides.Edit().GetEdgeOverride().SetVisible(s.edgeVisibility);
         break;
-    case 10: {
+    case kCgmTextFontIndex: {
         const CNameList& fonts = reader_.FontList();
         if (s.textFontIndex >= 1 && s.textFontIndex <= fonts.GetCount())
             a.text.Edit().SetFaceName(fonts.GetAt(s.textFontIndex - 1).name);
         break;
     }
-    case 12:
+    case kCgmCharacterExpansionFactor:
         if (std::isfinite(float(s.characterExpansion)))
             a.text.Edit().SetExpansion(float(s.characterExpansion));
         break;
-    case 15: {
+    case kCgmCharacterHeight: {
         double h = s.characterHeight;
         VerticalMetrics m;
         if (a.text.Get()->GetScaledVerticalMetrics(m) && m.ascent - m.internalLeading > 0)
@@ -586,22 +587,22 @@ void CLayerPictureInterpreter::HandleAttribute(int id)
             a.text.Edit().SetHeight(float(h));
         break;
     }
-    case 16: {
+    case kCgmCharacterOrientation: {
         const double radians = std::atan2(s.characterOrientation[3], s.characterOrientation[2]);
         if (std::isfinite(radians))
             a.text.Edit().SetAngle(float(radians * 180.0 / std::numbers::pi));
         break;
     }
-    case 18: {
+    case kCgmTextAlignment: {
         CTextAttributes& text = a.text.Edit();
         text.SetHorizontalAlignment(PictureHorizontalAlignment(s.horizontalAlignment));
         text.SetVerticalAlignment(PictureVerticalAlignment(s.verticalAlignment));
         break;
     }
-    case 22:
+    case kCgmInteriorStyle:
         a.fill.Edit().SetInteriorStyle(SymbolInteriorStyle(s.interiorStyle));
         break;
-    case 24:
+    case kCgmHatchIndex:
         a.fill.Edit().SetHatchIndex(s.hatchIndex >= 1 && s.hatchIndex <= 6 ? s.hatchIndex : 1);
         break;
     default:
