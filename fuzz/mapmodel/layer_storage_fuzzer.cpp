@@ -2,7 +2,7 @@
 // classifications and (for picture symbols) a symbol library, whose streams the bytes replace and
 // to which they add elements under hostile names. Reading fails with a storage code or gives a
 // layer that is written again, into a map file and a layer file; what was written must read back,
-// with the same records and as many classifications.
+// with the same records, as many classifications and the same number of symbols.
 #include "mapmodel/classification.h"
 #include "mapmodel/layers/layer_factory.h"
 #include "mapmodel/layers/layer_symbol_library.h"
@@ -165,6 +165,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Check(again != nullptr);
         Check(again->GetClassifications().GetCount() == layer->GetClassifications().GetCount());
         Check((again->GetSymbolLibrary() != nullptr) == (layer->GetSymbolLibrary() != nullptr));
+        Check(!layer->GetSymbolLibrary()
+            || again->GetSymbolLibrary()->GetCount() == layer->GetSymbolLibrary()->GetCount());
         Check(Write(*again, withPicture, second));
         Check(Stream(first, "LayerSettings") == Stream(second, "LayerSettings"));
         Check(Stream(first, "LayerDataLink") == Stream(second, "LayerDataLink"));

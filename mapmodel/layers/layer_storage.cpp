@@ -216,7 +216,9 @@ void CMapLayer::WriteToStorage(CompoundStorage& storage, bool withPicture)
         if (!sub.value->Close())
             throw CStorageException(CStorageException::kWriteFailed);
     }
-    if (dynamic_cast<CPictureSymbolLayer*>(this)) {
+    // A picture-symbol layer always has the storage; a layer of another kind that was read with a
+    // library (its symbol placements draw from it) writes it back rather than losing it.
+    if (symbolLibrary_ || dynamic_cast<CPictureSymbolLayer*>(this)) {
         auto sub = storage.CreateStorage(kSymbolLibraryName);
         if (!sub)
             throw CStorageException(CStorageException::kSubStorage);

@@ -4,6 +4,7 @@
 #include "mapmodel/layers/area_layer.h"
 #include "mapmodel/layers/layer_factory.h"
 #include "mapmodel/layers/layer_symbol_library.h"
+#include "mapmodel/layers/line_layer.h"
 #include "mapmodel/layers/text_layer.h"
 #include "mapmodel/line_classification.h"
 #include "mapmodel/map_feature.h"
@@ -297,6 +298,31 @@ TEST_F(LayerStorage, SixteenBitFieldsReadBackWithoutSign)
     EXPECT_EQ(read->GetDataLink().layerKind, 0xFFFF);
     EXPECT_EQ(read->GetDataLink().linkType, 0x8000);
     EXPECT_EQ(read->GetDataLink().keyColumnType, 0x8001);
+}
+
+// A layer of another kind whose storage holds a symbol library (its symbol placements draw from
+// it) keeps the library through a save; a layer without one writes no library storage.
+TEST_F(LayerStorage, ASymbolLibraryReadWithALayerOfAnyKindIsWrittenBack)
+{
+    std::unique_ptr<CMapLayer> symbols = CreateLayerOfKind(&map, kPictureSymbolLayerKind, 1); // the square
+    Write(*symbols, false);
+    const auto stored = file.StreamBytes("Layer/PictureSymbols/Symbol_0");
+    ASSERT_TRUE(stored);
+    const std::vector<std::uint8_t> square = *stored;
+    Write(*NewLayer(kLineLayerKind, "Pipes"), false);
+    EXPECT_FALSE(file.StreamBytes("Layer/PictureSymbols/Symbol_0"));
+    file.PutStorage("Layer/PictureSymbols");
+    file.PutStream("Layer/PictureSymbols/Symbol_0", square);
+
+    std::unique_ptr<CMapLayer> read = Read();
+    ASSERT_NE(dynamic_cast<CLineLayer*>(read.get()), nullptr);
+    ASSERT_NE(read->GetSymbolLibrary(), nullptr);
+    Write(*read, false);
+    EXPECT_EQ(file.StreamBytes("Layer/PictureSymbols/Symbol_0"), square);
+    std::unique_ptr<CMapLayer> again = Read();
+    ASSERT_NE(again->GetSymbolLibrary(), nullptr);
+    EXPECT_EQ(again->GetSymbolLibrary()->GetCount(), 1);
+    EXPECT_NE(again->GetSymbolLibrary()->Find(std::string(kDefaultLayerSymbolName)), nullptr);
 }
 
 TEST_F(LayerStorage, FailuresLeaveNoLayerAndGiveTheirCodes)
