@@ -78,7 +78,42 @@ TEST(Mapinfo, AMissingPasswordOrADamagedFileFails)
     testsupport::WriteBytes(dir / "junk.map", {1, 2, 3, 4});
     out = Mapinfo((dir / "junk.map").string(), &status);
     EXPECT_NE(status, 0);
-    EXPECT_NE(out.find("(code 1)"), std::string::npos) << out;
+    EXPECT_NE(out.find("not a compound file"), std::string::npos) << out;
+}
+
+// A damaged compressed map is reported with the reason its expansion failed, by both tools.
+TEST(Mapinfo, ADamagedCompressedMapIsReportedWithItsReason)
+{
+    testsupport::ScratchDir dir;
+    const std::string packed = (dir / "map.map").string();
+    WriteSampleMap(packed, "");
+    const std::vector<unsigned char> good = testsupport::ReadBytes(packed);
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> bytes;
+        const char* reason;
+    };
+    std::vector<unsigned char> flipped = good, cut = good;
+    flipped[good.size() / 2] ^= 0x10;
+    cut.resize(good.size() - 100);
+    const Case cases[] = {
+        {"stream_byte_changed", flipped, "the data is damaged (CRC mismatch)"},
+        {"cut_short", cut, "the compressed data is damaged or cut short"},
+    };
+    for (const Case& c : cases) {
+        const std::string map = (dir / (std::string(c.name) + ".map")).string();
+        testsupport::WriteBytes(map, c.bytes);
+        int status = 0;
+        std::string out = Mapinfo(map, &status);
+        EXPECT_EQ(status, 1) << c.name;
+        EXPECT_NE(out.find(c.reason), std::string::npos) << c.name << "\n" << out;
+        out.clear();
+        status = testsupport::RunCommand(std::string(MAPDESK_BIN_DIR) + "/maprender " + map + " "
+                + (dir / "out.png").string() + " 64 48 2>&1",
+            &out);
+        EXPECT_EQ(status, 1) << c.name;
+        EXPECT_NE(out.find(c.reason), std::string::npos) << c.name << "\n" << out;
+    }
 }
 
 // Both tools expand a compressed map into a private temporary file of their own and leave

@@ -48,7 +48,7 @@ TEST(Maprender, RefusesWhatItCannotRead)
             + (dir / "none.map").string() + " " + (dir / "out.png").string() + " 2>&1",
         &out);
     EXPECT_NE(status, 0);
-    EXPECT_NE(out.find("(code 1)"), std::string::npos) << out;
+    EXPECT_NE(out.find("the file cannot be opened"), std::string::npos) << out;
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 //     mapinfo [--password PASSWORD] FILE
 //
 // FILE may be in the compressed-file form or a plain compound file.
-#include "compress/compressed_file.h"
 #include "mapmodel/class_item.h"
 #include "mapmodel/classification.h"
 #include "mapmodel/label_style.h"
@@ -18,7 +17,7 @@
 #include "mapmodel/storage_exception.h"
 #include "platform/storage/compound_storage.h"
 #include "tools/mapinfo/command_line_answers.h"
-#include "tools/mapinfo/private_temp_file.h"
+#include "tools/mapinfo/expanded_map.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -172,8 +171,12 @@ int main(int argc, char** argv)
         return 2;
     }
     std::string file = argv[at];
-    std::string expanded = MakePrivateTempFile("mapinfo");
-    bool compressed = !expanded.empty() && DecompressFile(file, expanded) == 0;
+    const ExpandedMap source = ExpandIfCompressed(file, "mapinfo");
+    if (source.status != kPackOk) {
+        std::fprintf(stderr, "mapinfo: %s\n", ExpansionFailure(file, source.status).c_str());
+        return 1;
+    }
+    const bool compressed = !source.expanded.empty();
 
     CommandLineAnswers answers("mapinfo", password);
     ScopedMapModelServices services(MapModelServices {nullptr, nullptr, nullptr, &answers});
@@ -183,7 +186,7 @@ int main(int argc, char** argv)
         try {
             // An expanded copy becomes the map's working copy, which the map deletes when it goes.
             if (compressed)
-                map.Open(file, expanded);
+                map.Open(file, source.expanded);
             else
                 map.ReadFile(file);
             std::printf("file: %s (%s)\n", file.c_str(), compressed ? "compressed" : "compound file");
@@ -194,6 +197,7 @@ int main(int argc, char** argv)
         }
     }
     std::error_code ignored;
-    std::filesystem::remove(expanded, ignored);
+    if (compressed)
+        std::filesystem::remove(source.expanded, ignored);
     return status;
 }

@@ -2,7 +2,6 @@
 // window surface, headless, saves the picture as PNG and prints the time of the pass.
 //
 //     maprender [--password PASSWORD] FILE OUT.png [WIDTH HEIGHT]
-#include "compress/compressed_file.h"
 #include "graphics/graphics_library.h"
 #include "graphics/window_surface.h"
 #include "mapmodel/map_data.h"
@@ -12,7 +11,7 @@
 #include "mapmodel/services/settings_dialogs.h"
 #include "mapmodel/storage_exception.h"
 #include "tools/mapinfo/command_line_answers.h"
-#include "tools/mapinfo/private_temp_file.h"
+#include "tools/mapinfo/expanded_map.h"
 #include "tools/maprender/headless_view.h"
 
 #include <QGuiApplication>
@@ -37,11 +36,13 @@ bool ParseSize(const char* text, int& value)
 int Render(
     const std::string& file, const std::string& png, int width, int height, const std::string& password)
 {
-    std::string expanded = MakePrivateTempFile("maprender");
-    bool compressed = !expanded.empty() && DecompressFile(file, expanded) == 0;
+    const ExpandedMap source = ExpandIfCompressed(file, "maprender");
+    if (source.status != kPackOk) {
+        std::fprintf(stderr, "maprender: %s\n", ExpansionFailure(file, source.status).c_str());
+        return 1;
+    }
+    const bool compressed = !source.expanded.empty();
     std::error_code ignored;
-    if (!compressed)
-        std::filesystem::remove(expanded, ignored);
     headless::Frame frame;
     CommandLineAnswers answers("maprender", password);
     ScopedMapModelServices services(MapModelServices {&frame, nullptr, nullptr, &answers});
@@ -49,12 +50,13 @@ int Render(
     CMapData map(&view, &answers);
     try {
         if (compressed)
-            map.Open(file, expanded); // the map deletes its expanded working copy when it goes
+            map.Open(file, source.expanded); // the map deletes its expanded working copy when it goes
         else
             map.ReadFile(file);
     } catch (const CStorageException& e) {
         std::fprintf(stderr, "maprender: %s: %s (code %d)\n", file.c_str(), e.what(), e.GetCode());
-        std::filesystem::remove(expanded, ignored);
+        if (compressed)
+            std::filesystem::remove(source.expanded, ignored);
         return 1;
     }
     const MapHeader& header = *map.GetHeader();
