@@ -34,12 +34,18 @@ bool IsWindowsMetafileName(const std::string& fileName)
     return Extension(fileName) == "wmf";
 }
 
-void DumpEmfRecords(const std::vector<uint8_t>& bytes, std::FILE* out)
+// Failures go to standard error, as the CGM dump's do; the listing stays on out.
+void ReportFailure(const std::string& fileName, const std::string& failure)
+{
+    std::fprintf(stderr, "pictool: %s: %s\n", fileName.c_str(), failure.c_str());
+}
+
+void DumpEmfRecords(const std::string& fileName, const std::vector<uint8_t>& bytes, std::FILE* out)
 {
     CEmfRecordReader reader(bytes);
     const EmfHeader& h = reader.GetHeader();
     if (reader.GetStatus() != EmfReadStatus::kOk) {
-        std::fprintf(out, "not an enhanced metafile\n");
+        ReportFailure(fileName, "not an enhanced metafile");
         return;
     }
     std::fprintf(out, "EMF bounds %d %d %d %d frame %d %d %d %d device %dx%d px %dx%d mm records %u\n",
@@ -51,15 +57,15 @@ void DumpEmfRecords(const std::vector<uint8_t>& bytes, std::FILE* out)
         std::fprintf(out, "%8zu %3u %-24s %zu\n", record.offset, record.type,
             EmfRecordName(record.type).c_str(), record.bytes.Size());
     if (reader.GetStatus() != EmfReadStatus::kOk)
-        std::fprintf(out, "damaged record at the end\n");
+        ReportFailure(fileName, "damaged record at the end");
 }
 
-void DumpWmfRecords(const std::vector<uint8_t>& bytes, std::FILE* out)
+void DumpWmfRecords(const std::string& fileName, const std::vector<uint8_t>& bytes, std::FILE* out)
 {
     CWmfRecordReader reader(bytes);
     const WmfHeader& h = reader.GetHeader();
     if (reader.GetStatus() != WmfReadStatus::kOk) {
-        std::fprintf(out, "not a sound Windows metafile\n");
+        ReportFailure(fileName, "not a sound Windows metafile");
         return;
     }
     if (h.placeable)
@@ -73,7 +79,7 @@ void DumpWmfRecords(const std::vector<uint8_t>& bytes, std::FILE* out)
         std::fprintf(out, "%8zu 0x%04X %-24s %zu\n", record.offset, record.function,
             WmfRecordName(record.function).c_str(), record.bytes.Size());
     if (reader.GetStatus() != WmfReadStatus::kOk)
-        std::fprintf(out, "damaged record at the end\n");
+        ReportFailure(fileName, "damaged record at the end");
 }
 
 // The demangled-enough name of a primitive's class, as "CPolygonPrimitive".
@@ -147,7 +153,7 @@ int RenderMetafileFile(const std::string& fileName, const std::string& pngName, 
     }
     StopGraphicsLibrary();
     if (result != 0)
-        std::fprintf(stderr, "pictool: %s did not import (%d)\n", fileName.c_str(), result);
+        ReportFailure(fileName, "did not import (" + std::to_string(result) + ")");
     return result == 0 ? 0 : 1;
 }
 
@@ -161,9 +167,9 @@ int DumpMetafileFile(const std::string& fileName, std::FILE* out)
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     bool windows = IsWindowsMetafileName(fileName);
     if (windows)
-        DumpWmfRecords(bytes, out);
+        DumpWmfRecords(fileName, bytes, out);
     else
-        DumpEmfRecords(bytes, out);
+        DumpEmfRecords(fileName, bytes, out);
     CGraphicGroup group;
     CEnhancedMetafileImporter emf;
     CWindowsMetafileImporter wmf;
@@ -175,5 +181,7 @@ int DumpMetafileFile(const std::string& fileName, std::FILE* out)
     for (const auto& [kind, count] : kinds)
         std::fprintf(out, " %s %d", kind.c_str(), count);
     std::fprintf(out, "\n");
+    if (result != 0)
+        ReportFailure(fileName, "did not import (" + std::to_string(result) + ")");
     return result == 0 ? 0 : 1;
 }
