@@ -9,9 +9,9 @@
 #include "mapmodel/services/settings_dialogs.h"
 #include "mapmodel/storage_exception.h"
 #include "platform/storage/compound_file.h"
+#include "platform/storage/replacement_mode.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -410,21 +410,6 @@ std::string NewWorkingCopyName()
     if (registry && registry->CreateTempFile(name))
         return name;
     return MakeUniqueFile((std::filesystem::temp_directory_path() / "mapdesk-map-").string());
-}
-
-// The saved file keeps the permissions of the file it replaces; a new one gets the usual ones.
-bool TakeModeOf(const std::string& target, const std::string& file)
-{
-    struct stat existing { };
-    mode_t mode = 0;
-    if (stat(target.c_str(), &existing) == 0) {
-        mode = existing.st_mode & 07777;
-    } else {
-        mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
-    return chmod(file.c_str(), mode) == 0;
 }
 
 int Compress(const std::string& source, const std::string& target)

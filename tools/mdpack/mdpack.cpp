@@ -2,15 +2,48 @@
 // for tests, benchmarks and users who need to look at a map file's inner compound file.
 //   mdpack c IN OUT    compress IN into OUT
 //   mdpack x IN OUT    expand IN into OUT
+// OUT is written under a new name beside it and renamed over OUT only when the operation
+// succeeded, so that a failure leaves an existing OUT as it was.
 // Exit status 0 on success, 1 when the operation fails, 2 for a wrong command line.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "compress/compressed_file.h"
 #include "compress/pack_status.h"
+#include "platform/storage/replacement_mode.h"
 
 namespace {
+
+// Runs the operation into a hidden new file beside the target (one file system, so the rename
+// is atomic) and renames it over the target on success, with the target's mode; on failure
+// the new file goes.
+int IntoTarget(const std::string& target, const std::function<int(const std::string&)>& operation)
+{
+    const std::filesystem::path path(target);
+    const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+    std::string partial = (folder / ("." + path.filename().string() + ".mdpack-XXXXXX")).string();
+    const int fd = mkstemp(partial.data());
+    if (fd < 0)
+        return kPackNoTempFile;
+    close(fd);
+    int status = operation(partial);
+    if (status == kPackOk && !TakeModeOf(target, partial))
+        status = kPackCannotOpen;
+    std::error_code error;
+    if (status == kPackOk) {
+        std::filesystem::rename(partial, target, error);
+        if (error)
+            status = kPackCannotOpen;
+    }
+    if (status != kPackOk)
+        std::filesystem::remove(partial, error);
+    return status;
+}
 
 int Usage()
 {
@@ -29,7 +62,9 @@ int main(int argc, char** argv)
     const bool compress = argv[1][0] == 'c';
     const std::string in = argv[2];
     const std::string out = argv[3];
-    const int status = compress ? CompressFile(in, out) : DecompressFile(in, out);
+    const int status = IntoTarget(out, [&](const std::string& partial) {
+        return compress ? CompressFile(in, partial) : DecompressFile(in, partial);
+    });
     if (status != kPackOk) {
         std::fprintf(stderr, "mdpack: cannot %s %s into %s: %s\n", compress ? "compress" : "expand",
             in.c_str(), out.c_str(), PackStatusText(status).c_str());
