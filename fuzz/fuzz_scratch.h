@@ -1,4 +1,5 @@
-// A private scratch folder for fuzz targets that need real files, made once per process.
+// A private scratch folder for fuzz targets that need real files: made once per process by
+// mkdtemp under TMPDIR, removed again when the process exits.
 #pragma once
 
 #include <cstdint>

@@ -10,7 +10,7 @@
 #include "compress/pack_crc.h"
 #include "compress/pack_state.h"
 #include "compress/pack_status.h"
-#include "fuzz/compress/fuzz_scratch.h"
+#include "fuzz/fuzz_scratch.h"
 
 namespace {
 

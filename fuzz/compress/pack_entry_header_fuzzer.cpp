@@ -6,7 +6,7 @@
 #include "compress/pack_file_slots.h"
 #include "compress/pack_signature_scan.h"
 #include "compress/pack_state.h"
-#include "fuzz/compress/fuzz_scratch.h"
+#include "fuzz/fuzz_scratch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -4,6 +4,7 @@
 // placed) onto a small window surface, then written again and must read back with as many
 // layers and stored entries.
 #include "compress/compressed_file.h"
+#include "fuzz/fuzz_scratch.h"
 #include "graphics/graphics_library.h"
 #include "graphics/window_surface.h"
 #include "mapmodel/map_data.h"
@@ -13,8 +14,6 @@
 #include "tools/maprender/headless_view.h"
 
 #include <QGuiApplication>
-
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -34,12 +33,7 @@ public:
 
 std::string ScratchFile(const char* name)
 {
-    static const std::filesystem::path folder = [] {
-        auto path = std::filesystem::temp_directory_path() / ("mapdesk-fuzz-map-" + std::to_string(getpid()));
-        std::filesystem::create_directories(path);
-        return path;
-    }();
-    return (folder / name).string();
+    return FuzzScratchFolder() + "/" + name;
 }
 
 // The whole map on a small surface; remote layers fetch nothing (the frame refuses).

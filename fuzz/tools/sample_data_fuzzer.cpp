@@ -1,9 +1,8 @@
 // mksample's sample data readers over arbitrary bytes: the input, cut at the first two bytes of
 // value 0, is the countries' GeoJSON, the borders' GeoJSON and the cities' CSV. Whatever reads
 // must hold only positions on the globe and rings that are closed.
+#include "fuzz/fuzz_scratch.h"
 #include "tools/mksample/sample_data.h"
-
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -14,15 +13,9 @@
 
 namespace {
 
-const std::filesystem::path& Folder()
+std::filesystem::path Folder()
 {
-    static const std::filesystem::path folder = [] {
-        auto path
-            = std::filesystem::temp_directory_path() / ("mapdesk-fuzz-sample-" + std::to_string(getpid()));
-        std::filesystem::create_directories(path);
-        return path;
-    }();
-    return folder;
+    return FuzzScratchFolder();
 }
 
 void Check(const GeoPoint& p)
