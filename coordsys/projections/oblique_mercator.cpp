@@ -16,7 +16,6 @@ namespace {
 
 constexpr double kPoleTolerance = 1e-10; // radians
 constexpr double kULimit = 1.0 - 1e-10; // |U| at which a position lies on the line's poles
-constexpr double kCosineLimit = 1e-7;
 
 struct ObliqueMercatorConstants {
     bool skew;
@@ -37,23 +36,38 @@ struct Skew {
     double u, v;
 };
 
+// A position on the aposphere, the sphere the ellipsoid maps onto conformally: the sinh and cosh
+// of its isometric latitude, the sine and cosine of its longitude from the line's node, and U,
+// the sine of its distance from the central line.
+struct Aposphere {
+    double s, t, sinBl, cosBl, uu;
+};
+
+Aposphere ApospherePosition(const DerivedConstants& c, double dlon, double lat)
+{
+    const ObliqueMercatorConstants& k = Constants(c);
+    const double q = k.e / std::pow(ConformalT(c.common.e, lat), k.b);
+    Aposphere p {};
+    p.s = (q - 1.0 / q) / 2.0;
+    p.t = (q + 1.0 / q) / 2.0;
+    p.sinBl = std::sin(k.b * dlon);
+    p.cosBl = std::cos(k.b * dlon);
+    p.uu = (-p.sinBl * k.cosGamma + p.s * k.sinGamma) / p.t;
+    return p;
+}
+
 Skew EllipsoidSkew(const DerivedConstants& c, double dlon, double lat)
 {
     const ObliqueMercatorConstants& k = Constants(c);
     if (std::fabs(lat) + kPoleTolerance >= kPi / 2.0) {
         return {k.aOverB * lat, lat > 0.0 ? k.vNorthPole : k.vSouthPole};
     }
-    const double q = k.e / std::pow(ConformalT(c.common.e, lat), k.b);
-    const double s = (q - 1.0 / q) / 2.0, t = (q + 1.0 / q) / 2.0;
-    const double bl = k.b * dlon;
-    const double v = std::sin(bl);
-    const double uu = (-v * k.cosGamma + s * k.sinGamma) / t;
+    const Aposphere p = ApospherePosition(c, dlon, lat);
     Skew out {};
-    out.v = std::fabs(uu) >= kULimit ? 1e37 : k.aOverB / 2.0 * std::log((1.0 - uu) / (1.0 + uu));
-    const double cosBl = std::cos(bl);
-    // Where the cosine vanishes the arctangent's limit is A dlon.
-    out.u = std::fabs(cosBl) < kCosineLimit ? k.a * dlon
-                                            : k.aOverB * std::atan2(s * k.cosGamma + v * k.sinGamma, cosBl);
+    out.v = std::fabs(p.uu) >= kULimit ? 1e37 : k.aOverB / 2.0 * std::log((1.0 - p.uu) / (1.0 + p.uu));
+    // atan2 takes the limit where the cosine vanishes (90 degrees of the aposphere from the
+    // line's node, the centre itself when the azimuth is 90): no special case is needed there.
+    out.u = k.aOverB * std::atan2(p.s * k.cosGamma + p.sinBl * k.sinGamma, p.cosBl);
     return out;
 }
 
@@ -106,16 +120,19 @@ void Inverse(const DerivedConstants& c, CoordinatePair& out, const CoordinatePai
     EllipsoidInverse(c, out, p);
 }
 
-// Point scale, the same in every direction; includes k0.
+// Point scale, the same in every direction; includes k0. That of the map onto the aposphere,
+// A / (T nu cos(lat)), times that of the oblique Mercator there, 1 / sqrt(1 - U^2): the manual's
+// cos(B u / A) / cos(B dlon) is the same ratio, but 0 / 0 on the meridian 90 degrees of the
+// aposphere from the node (the centre's own at an azimuth of 90).
 double Scale(const DerivedConstants& c, const CoordinatePair& position)
 {
     const ObliqueMercatorConstants& k = Constants(c);
     const double dlon = LongitudeDifference(Radians(position[0]), k.lon0);
     const double lat = Radians(position[1]);
-    const Skew p = EllipsoidSkew(c, dlon, lat);
+    const Aposphere p = ApospherePosition(c, dlon, lat);
     const double sinLat = std::sin(lat);
-    return k.a * std::cos(k.b * p.u / k.a) * std::sqrt(1.0 - c.common.es * sinLat * sinLat)
-        / (c.common.scaledRadius * std::cos(lat) * std::cos(k.b * dlon));
+    return k.a * std::sqrt(1.0 - c.common.es * sinLat * sinLat)
+        / (c.common.scaledRadius * std::cos(lat) * p.t * std::sqrt((1.0 - p.uu) * (1.0 + p.uu)));
 }
 
 double Convergence(const DerivedConstants& c, const CoordinatePair& position)
@@ -167,7 +184,9 @@ void SetupCentralLine(const CommonConstants& common, const CentralLine& line, Ob
         const double g = (f - 1.0 / f) / 2.0;
         k.alphac = line.alphac;
         k.gamma0 = std::asin(std::sin(k.alphac) / d);
-        k.lon0 = line.lonc - std::asin(g * std::tan(k.gamma0)) / k.b;
+        // asin(G tan gamma0) as an arctangent: at an azimuth of 90 degrees the sine's argument
+        // is 1, where asin turns a rounding error of 1e-16 into 1e-8 radians (centimetres).
+        k.lon0 = line.lonc - std::atan2(g * std::sin(k.alphac), d * std::fabs(std::cos(k.alphac))) / k.b;
     }
     k.sinGamma = std::sin(k.gamma0);
     k.cosGamma = std::cos(k.gamma0);

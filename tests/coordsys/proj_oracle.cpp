@@ -84,4 +84,15 @@ std::vector<CoordinatePair> PositionGrid(
     return grid;
 }
 
+std::vector<CoordinatePair> AcrossTheMeridian(double lon, std::initializer_list<double> latitudes)
+{
+    std::vector<CoordinatePair> positions;
+    for (const double lat : latitudes) {
+        for (int i = -8; i <= 8; ++i) {
+            positions.push_back({lon + i * 1e-6, lat});
+        }
+    }
+    return positions;
+}
+
 } // namespace coordsystest

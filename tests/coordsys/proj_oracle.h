@@ -31,4 +31,7 @@ CProjectionSettings MakeSettings(const std::string& projectionKey, std::vector<d
 std::vector<CoordinatePair> PositionGrid(
     double lonMin, double lonMax, double latMin, double latMax, int steps);
 
+// Positions up to 0.6 m either side of a meridian (8e-6 degrees) at the given latitudes.
+std::vector<CoordinatePair> AcrossTheMeridian(double lon, std::initializer_list<double> latitudes);
+
 } // namespace coordsystest

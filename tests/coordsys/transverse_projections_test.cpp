@@ -12,6 +12,7 @@
 
 namespace {
 
+using coordsystest::AcrossTheMeridian;
 using coordsystest::ExpectAgreesWithProj;
 using coordsystest::ExpectFactorsAgreeWithProj;
 using coordsystest::FactorCheck;
@@ -241,6 +242,9 @@ TEST(Cassini, ParallelScaleIsOneAndTheCentralMeridianTrue)
 constexpr double kClarke66A = 6378206.4;
 constexpr double kClarke66B = 6356583.8;
 
+constexpr double kBesselA = 6377397.155;
+constexpr double kBesselB = 6356078.962818189;
+
 std::vector<FamilyCase> ObliqueMercatorCases()
 {
     const std::string clarke = ProjAxes(kClarke66A, kClarke66B);
@@ -273,6 +277,16 @@ std::vector<FamilyCase> ObliqueMercatorCases()
             "+proj=omerc +lon_1=175 +lat_1=-35 +lon_2=-170 +lat_2=-45 +lat_0=-40 +no_rot +x_0=0 +y_0=0 "
                 + grs80,
             PositionGrid(170, 195, -50, -30, 10)},
+        // An azimuth of 90 degrees, where the central line's node lies a quarter of the aposphere
+        // from the centre and the cosine in the forward's arctangent vanishes on the centre's
+        // meridian: positions a metre either side of it. PROJ's double projection of the same
+        // grid serves, its false easting the centre's u (A / B pi / 2 with the natural origin).
+        {"azimuth-90-across-the-centres-meridian",
+            MakeSettings("HOM-AZ", {7.439583333333333, 46.95240555555556, 90}, 0, 0, -10019820.590750868, 0,
+                1, kBesselA, kBesselB),
+            "+proj=somerc +lat_0=46.95240555555556 +lon_0=7.439583333333333 +k_0=1 +x_0=0 +y_0=0 "
+                + ProjAxes(kBesselA, kBesselB),
+            AcrossTheMeridian(7.439583333333333, {45.8, 46.95240555555556, 47.8})},
         {"sphere-centre", MakeSettings("HOM-AZ", {-100, 45, 30}, 0, 0, 0, 0, 1, 6371000, 6371000),
             "+proj=omerc +lonc=-100 +lat_0=45 +alpha=30 +no_uoff +R=6371000",
             PositionGrid(-115, -85, 30, 60, 10)},
