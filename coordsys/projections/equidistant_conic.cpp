@@ -1,5 +1,6 @@
 // Equidistant conic with two standard parallels. The spherical forms are the ellipsoidal ones
 // with e = 0 (the meridian distance is then a lat), to which these formulas reduce exactly.
+#include <algorithm>
 #include <cmath>
 
 #include "coordsys/latitude_series.h"
@@ -12,6 +13,9 @@
 namespace {
 
 constexpr double kEqualParallels = 1e-10; // radians
+// How far past a pole a grid point may lie and still name it (6 mm): another program's meridian
+// arc may part from ours by millimetres there.
+constexpr double kBeyondPole = 1e-9; // radians
 
 struct EquidistantConicConstants {
     double lon0;
@@ -49,11 +53,11 @@ void Inverse(const DerivedConstants& c, CoordinatePair& out, const CoordinatePai
     const ConePoint p
         = ConeInverse(k.n, k.rho0, in[0] - c.common.falseEasting, in[1] - c.common.falseNorthing);
     const double lat = LatitudeOfMeridianDistance(k.meridian, k.footpoint, c.common.es, k.g - p.rho / k.r);
-    if (std::fabs(lat) > kPi / 2.0 + 1e-12) {
+    if (std::fabs(lat) > kPi / 2.0 + kBeyondPole) {
         // Beyond a pole: no position of the map.
         MarkDomainError();
     }
-    out = {Degrees(k.lon0 + p.theta / k.n), Degrees(lat)};
+    out = {Degrees(k.lon0 + p.theta / k.n), Degrees(std::clamp(lat, -kPi / 2.0, kPi / 2.0))};
 }
 
 double ParallelScale(const DerivedConstants& c, const CoordinatePair& position)

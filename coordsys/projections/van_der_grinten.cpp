@@ -11,6 +11,10 @@ namespace {
 
 constexpr int kLatitudeSteps = 1; // from half the digits, one Newton step restores them all
 constexpr double kLatitudeStep = 1e-7; // radians
+// How far past the world's circle a grid point may lie and still name its rim (r^2, 1e-9 is a
+// centimetre): the authalic radius another program takes may part from ours by a tenth of a
+// millimetre.
+constexpr double kBeyondRim = 1e-9;
 
 struct VanDerGrintenConstants {
     double lon0;
@@ -78,7 +82,7 @@ void Inverse(const DerivedConstants& c, CoordinatePair& out, const CoordinatePai
     const double x = (in[0] - c.common.falseEasting) / (kPi * k.r);
     const double y = (in[1] - c.common.falseNorthing) / (kPi * k.r);
     const double x2 = x * x, y2 = y * y, r2 = x2 + y2;
-    if (r2 > 1.0 + 1e-12) {
+    if (r2 > 1.0 + kBeyondRim) {
         MarkDomainError(); // outside the world's circle
     }
     double lat = 0.0;

@@ -13,7 +13,6 @@ import math
 import os
 import re
 import sqlite3
-import subprocess
 import sys
 import unicodedata
 from collections import OrderedDict, defaultdict
@@ -224,8 +223,12 @@ def load_areas(db):
 
 
 # Farthest the area of use of an ellipsoidal azimuthal equidistant system may reach from its
-# centre, degrees (there the series stays within a few millimetres of the exact geodesics).
-AZEQD_ELLIPSOID_REACH = 12.0
+# centre, degrees. The family measures along normal sections from the centre (EPSG's modified
+# form), where ESRI's definitions and PROJ follow geodesics: off the poles the two part by 2 mm
+# half a degree from the centre, 2 cm at one degree and half a metre at three; from a pole both
+# run along the meridians.
+AZEQD_ELLIPSOID_REACH = 0.5
+AZEQD_POLAR_REACH = 12.0
 
 
 def area_reach(area, lon0, lat0):
@@ -284,14 +287,20 @@ def polar_scale_from_parallel(lat_c, a, b):
     return m_c * math.sqrt((1 + e) ** (1 + e) * (1 - e) ** (1 - e)) / (2 * t_c)
 
 
-def hotine_centre_offset(lonc, latc, alpha, k0, a, b):
-    """Grid position of the projection centre with the natural origin: PROJ's omerc +no_uoff."""
-    args = ['proj', '-f', '%.6f', '+proj=omerc', '+no_uoff', '+lonc=%r' % lonc, '+lat_0=%r' % latc,
-            '+alpha=%r' % alpha, '+gamma=%r' % alpha, '+k_0=%r' % k0, '+a=%r' % a, '+b=%r' % b]
-    out = subprocess.run(args, input='%r %r\n' % (lonc, latc), capture_output=True, text=True).stdout.split()
-    if len(out) < 2 or '*' in out[0]:
-        raise Unsupported('oblique Mercator centre')
-    return float(out[0]), float(out[1])
+def hotine_centre_offset(latc, alpha, k0, a, b):
+    """Grid position of the projection centre from the natural origin (Hotine variant B to A),
+    in closed form: u_c = (A/B) atan2(sqrt(D^2 - 1), cos alpha) sign(latc), v_c = 0, turned
+    to the azimuth. (The centre is a singular point of the forward formulas at an azimuth of
+    90 degrees, where the cosine in their arctangent vanishes.)"""
+    es = 1.0 - (b / a) ** 2
+    phi, azimuth = math.radians(latc), math.radians(alpha)
+    s, c = math.sin(phi), math.cos(phi)
+    big_b = math.sqrt(1.0 + es * c ** 4 / (1.0 - es))
+    big_a = a * big_b * k0 * math.sqrt(1.0 - es) / (1.0 - es * s * s)
+    d = big_b * math.sqrt(1.0 - es) / (c * math.sqrt(1.0 - es * s * s))
+    uc = big_a / big_b * math.atan2(math.sqrt(max(d * d - 1.0, 0.0)), math.cos(azimuth)) * math.copysign(1.0, phi)
+    # To the nanometre: cos(pi / 2) is 6e-17, not 0.
+    return round(uc * math.sin(azimuth), 9), round(uc * math.cos(azimuth), 9)
 
 
 def describe_projected(db, crs, conv, ellipsoid, pm, to_unit):
@@ -346,6 +355,14 @@ def describe_projected(db, crs, conv, ellipsoid, pm, to_unit):
         lat_c = angle('8832')
         return ('STEREO', [0.0, 0.0], angle('8833'), math.copysign(90.0, lat_c), length('8806'), length('8807'),
                 polar_scale_from_parallel(lat_c, a, b), None)
+    if method == '9830':
+        # The false origin lies where the standard parallel crosses the central meridian, a m_c
+        # from the pole (towards the pole in the north, away from it in the south).
+        lat_c = angle('8832')
+        phi = math.radians(lat_c)
+        rho_c = a * math.cos(phi) / math.sqrt(1.0 - (1.0 - (b / a) ** 2) * math.sin(phi) ** 2) / to_unit
+        return ('STEREO', [0.0, 0.0], angle('8833'), math.copysign(90.0, lat_c), length('8826'),
+                length('8827') + math.copysign(rho_c, lat_c), polar_scale_from_parallel(lat_c, a, b), None)
     if method == '9820':
         return 'LAEA', [0.0, 0.0], angle('8802'), angle('8801'), fe, fn, 1.0, None
     if method == '1027':
@@ -356,7 +373,7 @@ def describe_projected(db, crs, conv, ellipsoid, pm, to_unit):
             raise Unsupported('oblique Mercator with a rectification angle other than the azimuth')
         k0 = factor('8815')
         if method == '9815':
-            xc, yc = hotine_centre_offset(lonc, latc, alpha, k0, a, b)
+            xc, yc = hotine_centre_offset(latc, alpha, k0, a, b)
             fe = length('8816') - xc / to_unit
             fn = length('8817') - yc / to_unit
         return 'HOM-AZ', [lonc, latc, alpha], lonc, latc, fe, fn, k0, None
@@ -386,19 +403,56 @@ ESRI_WKT = {
     'Orthographic': lambda q: ('ORTHOGRAPHIC', [], q('Longitude_Of_Center'), q('Latitude_Of_Center'), 1.0),
     'Gnomonic': lambda q: ('GNOMONIC', [], q('Longitude_Of_Center'), q('Latitude_Of_Center'), 1.0),
 }
-ESRI_WKT_DATUMS = {'D_WGS_1984': ('EPSG', '6326'), 'D_Sphere': ('sphere', 6371000.0)}
+# Projections that PROJ, and the GIS programs built on it, put on the authalic sphere of an
+# ESRI system's ellipsoid, as ESRI defines them.
+ESRI_AUTHALIC_SPHERE = {'MILLER', 'VANDERGRINTEN'}
 
 
-def esri_wkt_system(code, name, text):
+def same_axes(ellipsoid, a, inverse_flattening):
+    b = a * (1.0 - 1.0 / inverse_flattening) if inverse_flattening else a
+    return abs(ellipsoid['a'] - a) < 1e-3 and abs(ellipsoid['b'] - b) < 1e-3
+
+
+def esri_datum(db, datums, ellipsoids, text):
+    """The datum of an ESRI WKT text: ('sphere', radius), or the EPSG datum it is an alias of (else
+    the ESRI datum of that name) on the same ellipsoid, non-deprecated first."""
+    match = re.search(r'DATUM\["([^"]+)",SPHEROID\["[^"]*",([0-9.eE+-]+),([0-9.eE+-]+)\]', text)
+    if not match:
+        raise Unsupported('ESRI datum')
+    name, a, inverse_flattening = match.group(1), float(match.group(2)), float(match.group(3))
+    if inverse_flattening == 0.0:
+        return 'sphere', a
+    candidates = [(r['auth_name'], r['code']) for r in db.query(
+        "select auth_name, code from alias_name where table_name = 'geodetic_datum' and source = 'ESRI' "
+        "and alt_name = ?", name)]
+    candidates += [(r['auth_name'], r['code']) for r in db.query(
+        "select auth_name, code from geodetic_datum where auth_name = 'ESRI' and name = ?", name)]
+    usable = [k for k in candidates if k in datums and same_axes(ellipsoids[datums[k]['ellipsoid']], a,
+                                                                  inverse_flattening)]
+    if not usable:
+        raise Unsupported('ESRI datum %s' % name)
+    return min(usable, key=lambda k: (datums[k]['deprecated'], k[0] != 'EPSG', int(k[1])))
+
+
+def authalic_radius(a, b):
+    """Radius of the sphere with the ellipsoid's surface area."""
+    es = 1.0 - (b / a) ** 2
+    if es == 0.0:
+        return a
+    e = math.sqrt(es)
+    return a * math.sqrt((1.0 + (1.0 - es) / (2.0 * e) * math.log((1.0 + e) / (1.0 - e))) / 2.0)
+
+
+def esri_wkt_system(db, datums, ellipsoids, text):
     projection = re.search(r'PROJECTION\["([^"]+)"\]', text)
-    datum = re.search(r'DATUM\["([^"]+)"', text)
     unit = re.findall(r'UNIT\["([^"]+)",([0-9.eE+-]+)\]', text)
-    if not projection or projection.group(1) not in ESRI_WKT or not datum:
+    if not projection or projection.group(1) not in ESRI_WKT:
         raise Unsupported('ESRI projection %s' % (projection.group(1) if projection else '?'))
-    if datum.group(1) not in ESRI_WKT_DATUMS or not unit or unit[-1][0] != 'Meter':
-        raise Unsupported('ESRI datum or unit')
+    if not unit or unit[-1][0] != 'Meter':
+        raise Unsupported('ESRI unit')
     if 'PRIMEM["Greenwich",0.0]' not in text:
         raise Unsupported('ESRI prime meridian')
+    datum_key = esri_datum(db, datums, ellipsoids, text)
     values = {k: float(v) for k, v in re.findall(r'PARAMETER\["([^"]+)",([0-9.eE+-]+)\]', text)}
 
     def q(key):
@@ -408,7 +462,7 @@ def esri_wkt_system(code, name, text):
 
     key, params, lon0, lat0, k0 = ESRI_WKT[projection.group(1)](q)
     return key, params, lon0, lat0, values.get('False_Easting', 0.0), values.get('False_Northing', 0.0), \
-        values.get('Scale_Factor', k0), ESRI_WKT_DATUMS[datum.group(1)]
+        values.get('Scale_Factor', k0), datum_key
 
 
 def axis_unit(db, cs_auth, cs_code):
@@ -416,6 +470,29 @@ def axis_unit(db, cs_auth, cs_code):
                     "order by coordinate_system_order", cs_auth, cs_code)
     directions = sorted(a['orientation'].lower() for a in axes[:2])
     return axes, directions
+
+
+POLAR_AXIS = re.compile(r'(north|south) along ([0-9.]+)\u00b0([ew])$')
+
+
+def polar_axes_east_north(axes, lon0, lat0):
+    """Whether the axes of a system centred on a pole, named by meridians ("North along 90 deg E"),
+    are PROJ's x east and y north there: from the north pole x runs south along lon0 + 90 and y
+    south along lon0 + 180; from the south pole x runs north along lon0 + 90 and y along lon0."""
+    if abs(abs(lat0) - 90.0) > 1e-12:
+        return False
+    sense = 'south' if lat0 > 0 else 'north'
+    wanted = {'Easting': lon0 + 90.0, 'Northing': lon0 + (180.0 if lat0 > 0 else 0.0)}
+    seen = set()
+    for axis in axes[:2]:
+        match = POLAR_AXIS.match(axis['orientation'].lower())
+        if not match or match.group(1) != sense or axis['name'] not in wanted:
+            return False
+        meridian = float(match.group(2)) * (-1.0 if match.group(3) == 'w' else 1.0)
+        if abs(math.remainder(meridian - wanted[axis['name']], 360.0)) > 1e-9:
+            return False
+        seen.add(axis['name'])
+    return seen == set(wanted)
 
 
 def make_key(auth, code):
@@ -435,10 +512,18 @@ def main():
     spheres = {}  # radius -> ellipsoid key of a sphere
 
     def sphere_key(radius):
-        for key, e in ellipsoids.items():
-            if e['a'] == radius and e['b'] == radius and key[0] == 'EPSG':
-                return key
-        raise Unsupported('no sphere of radius %r' % radius)
+        """An EPSG sphere of that radius, one still in use first."""
+        keys = [key for key, e in ellipsoids.items() if e['a'] == radius and e['b'] == radius and key[0] == 'EPSG']
+        if not keys:
+            raise Unsupported('no sphere of radius %r' % radius)
+        return min(keys, key=lambda k: (ellipsoids[k]['deprecated'], int(k[1])))
+
+    def authalic_sphere_key(ellipsoid_key):
+        key = ('AUTH' + ellipsoid_key[0], ellipsoid_key[1])
+        e = ellipsoids[ellipsoid_key]
+        radius = authalic_radius(e['a'], e['b'])
+        ellipsoids[key] = {'a': radius, 'b': radius, 'name': e['name'] + ' authalic sphere', 'deprecated': 0}
+        return key
 
     def on_sphere(datum_key, ellipsoid_key):
         e = ellipsoids[datums[datum_key]['ellipsoid'] if datum_key else ellipsoid_key]
@@ -450,10 +535,9 @@ def main():
         if area is None:
             skipped['no area of use'] += 1
             return
-        if projection == 'AZEQD' and not on_sphere(datum_key, ellipsoid_key) \
-                and area_reach(area, lon0, lat0) > AZEQD_ELLIPSOID_REACH:
-            # The ellipsoidal azimuthal equidistant is a series for moderate distances: over a
-            # hemisphere it is kilometres off, so such a system is left out rather than kept wrong.
+        reach = AZEQD_POLAR_REACH if abs(lat0) == 90.0 else AZEQD_ELLIPSOID_REACH
+        if projection == 'AZEQD' and not on_sphere(datum_key, ellipsoid_key) and area_reach(area, lon0, lat0) > reach:
+            # Left out rather than kept centimetres to metres off.
             skipped['azimuthal equidistant on the ellipsoid beyond its reach'] += 1
             return
         if projection == 'MERCATOR' and (area[1] < -85.06 or area[3] > 85.06):
@@ -507,15 +591,17 @@ def main():
             if r['method_auth_name'] != 'EPSG':
                 raise Unsupported('method %s:%s' % (r['method_auth_name'], r['method_code']))
             axes, directions = axis_unit(db, r['coordinate_system_auth_name'], r['coordinate_system_code'])
-            if directions != ['east', 'north'] or not axes or axes[0]['uom_auth_name'] != 'EPSG':
+            if not axes or axes[0]['uom_auth_name'] != 'EPSG':
                 raise Unsupported('axes not east and north')
             unit = LINEAR_UNITS.get(axes[0]['uom_code'])
             if unit is None:
                 raise Unsupported('unit %s' % axes[0]['uom_code'])
             ellipsoid = ellipsoids[datums[datum_key]['ellipsoid']]
             conv = conversions[(r['conversion_auth_name'], r['conversion_code'])]
-            key, params, lon0, lat0, fe, fn, k0, override = describe_projected(
-                db, r, conv, ellipsoid, datums[datum_key]['pm'], unit[1])
+            pm = datums[datum_key]['pm']
+            key, params, lon0, lat0, fe, fn, k0, override = describe_projected(db, r, conv, ellipsoid, pm, unit[1])
+            if directions != ['east', 'north'] and not polar_axes_east_north(axes, lon0 - pm, lat0):
+                raise Unsupported('axes not east and north')
             ellipsoid_key = None
             if override:
                 datum_key, ellipsoid_key = None, sphere_key(override[1])
@@ -528,7 +614,7 @@ def main():
     for r in db.query("select * from projected_crs where auth_name = 'ESRI' and deprecated = 0 "
                       "and text_definition is not null"):
         try:
-            key, params, lon0, lat0, fe, fn, k0, datum_key = esri_wkt_system(r['code'], r['name'],
+            key, params, lon0, lat0, fe, fn, k0, datum_key = esri_wkt_system(db, datums, ellipsoids,
                                                                             r['text_definition'])
             area_key = ('ESRI', r['code'])
             if area_key not in areas:
@@ -537,6 +623,8 @@ def main():
             ellipsoid_key = None
             if datum_key[0] == 'sphere':
                 datum_key, ellipsoid_key = None, sphere_key(datum_key[1])
+            elif key in ESRI_AUTHALIC_SPHERE:
+                datum_key, ellipsoid_key = None, authalic_sphere_key(datums[datum_key]['ellipsoid'])
             add_system('ESRI', r['code'], r['name'].replace('_', ' '), key, params, lon0, lat0, fe, fn, k0,
                        'METER', datum_key, ellipsoid_key, area_key, r['name'])
         except Unsupported as why:

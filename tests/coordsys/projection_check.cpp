@@ -203,10 +203,6 @@ CoordinatePair InverseOf(const CMapProjection& projection, const CoordinatePair&
     return {lon, lat};
 }
 
-namespace {
-
-// A position compared to within metres on the ground: the longitude tolerance widens with the
-// latitude and is dropped at the poles.
 void ExpectSamePosition(
     const CoordinatePair& ours, const CoordinatePair& expected, double metres, const std::string& what)
 {
@@ -217,6 +213,8 @@ void ExpectSamePosition(
         EXPECT_NEAR(LongitudeDelta(ours[0], expected[0]), 0.0, degrees / cosLat) << what;
     }
 }
+
+namespace {
 
 std::string Where(const FamilyCase& c, const CoordinatePair& p)
 {

@@ -74,4 +74,9 @@ CoordinatePair InverseOf(const CMapProjection& projection, const CoordinatePair&
 // Longitude difference brought into [-180, 180).
 double LongitudeDelta(double a, double b);
 
+// A position compared to within metres on the ground: the longitude tolerance widens with the
+// latitude and is dropped at the poles.
+void ExpectSamePosition(
+    const CoordinatePair& ours, const CoordinatePair& expected, double metres, const std::string& what);
+
 } // namespace coordsystest

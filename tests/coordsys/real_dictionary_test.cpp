@@ -1,6 +1,6 @@
 // The dictionaries the build makes from res/coordsys: every listed key resolves, every system
-// of a built family converts its area of use (a gnomonic the part short of its horizon), and the cylindrical
-// ones agree with PROJ.
+// of a built family converts its area of use (a gnomonic or orthographic the part short of its
+// horizon), and families and groups of systems agree with PROJ's own definitions of them.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,6 +8,7 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "coordsys/coordinate_system.h"
@@ -21,6 +22,7 @@
 #include "coordsys/text_routines.h"
 #include "coordsys/unit_table.h"
 #include "tests/coordsys/proj_oracle.h"
+#include "tests/coordsys/projection_check.h"
 #include "tests/main/test_support.h"
 
 namespace {
@@ -80,9 +82,10 @@ std::vector<CoordinatePair> AreaGrid(const SystemRow& s, int steps)
     return coordsystest::PositionGrid(west, east, s.Number("south"), s.Number("north"), steps);
 }
 
-// No gnomonic reaches its horizon, 90 degrees from the centre: its systems convert the part of
-// their area within this distance of the centre.
-constexpr double kGnomonicReach = 89.9;
+// No gnomonic reaches its horizon, 90 degrees from the centre, and an orthographic folds the far
+// hemisphere onto the near one: their systems convert the part of their area within this
+// distance of the centre.
+constexpr double kHorizonReach = 89.9;
 
 using Vector3 = std::array<double, 3>;
 
@@ -132,6 +135,25 @@ protected:
     }
     void TearDown() override { FreeErrorFormats(); }
 };
+
+// The dictionaries' systems against PROJ's own definitions of them (by their codes).
+class DictionaryAgainstProj : public RealDictionaries {
+protected:
+    void SetUp() override
+    {
+        REQUIRE_ORACLE(coordsystest::HaveProj() && testsupport::HaveProgram("projinfo"),
+            "PROJ's proj and projinfo (proj-bin)");
+        RealDictionaries::SetUp();
+    }
+};
+
+// The settings of a dictionary system, as a map takes them.
+void DictionarySettings(const std::string& key, CProjectionSettings& settings)
+{
+    const auto cs = CreateCoordinateSystem(key.c_str());
+    ASSERT_TRUE(cs) << key;
+    settings.SetFromCoordinateSystem(*cs);
+}
 
 bool FamilyBuilt(const std::string& projectionKey)
 {
@@ -188,23 +210,22 @@ TEST_F(RealDictionaries, EverySystemOfABuiltFamilyConvertsItsAreaOfUse)
             continue;
         }
         const std::string& key = s["key"];
-        const auto cs = CreateCoordinateSystem(key.c_str());
-        ASSERT_TRUE(cs) << key;
         CProjectionSettings settings;
-        settings.SetFromCoordinateSystem(*cs);
+        ASSERT_NO_FATAL_FAILURE(DictionarySettings(key, settings));
         int result = 1;
         const CMapProjection projection(settings, result);
         ASSERT_EQ(result, 0) << key;
         const double tolerance = BuiltHere(s["projection"]) ? 1e-9 : 1e-7;
         const bool gnomonic = s["projection"] == "GNOMONIC";
+        const bool horizon = gnomonic || s["projection"] == "ORTHOGRAPHIC";
         const CoordinatePair centre {s.Number("lon0"), s.Number("lat0")};
         for (CoordinatePair p : AreaGrid(s, 6)) {
             double x = 0, y = 0, lat = 0, lon = 0;
             if (gnomonic && AngleBetween(UnitVector(centre), UnitVector(p)) >= 90) {
                 EXPECT_EQ(projection.Forward(p[1], p[0], x, y), -2) << key << " at " << p[0] << " " << p[1];
             }
-            if (gnomonic) {
-                p = WithinReach(centre, p, kGnomonicReach);
+            if (horizon) {
+                p = WithinReach(centre, p, kHorizonReach);
             }
             ASSERT_EQ(projection.Forward(p[1], p[0], x, y), 0) << key << " at " << p[0] << " " << p[1];
             ASSERT_EQ(projection.Inverse(x, y, lat, lon), 0) << key << " at " << p[0] << " " << p[1];
@@ -218,22 +239,15 @@ TEST_F(RealDictionaries, EverySystemOfABuiltFamilyConvertsItsAreaOfUse)
     EXPECT_GT(checked, 500);
 }
 
-// The PROJ string of a dictionary system: PROJ's own definition by its code, except for Miller,
-// which PROJ puts on the authalic sphere where ours takes the semi-major axis.
-std::string ProjString(const SystemRow& s, const CProjectionSettings& settings)
+// PROJ's own definition of a dictionary system, by its code; empty where PROJ cannot give one.
+std::string ProjString(const SystemRow& s)
 {
-    if (s["projection"] == "MILLER") {
-        char text[160];
-        std::snprintf(text, sizeof(text), "+proj=mill +R=%.6f +lon_0=%.12g +x_0=%.6f +y_0=%.6f", settings.a,
-            settings.parameters[0], settings.falseEasting, settings.falseNorthing);
-        return text;
-    }
     const std::string& key = s["key"];
     std::string out;
     testsupport::RunCommand(
-        "projinfo -q -o PROJ " + key.substr(0, 4) + ":" + key.substr(4) + " | tail -1", &out);
+        "projinfo -q -o PROJ " + key.substr(0, 4) + ":" + key.substr(4) + " 2>/dev/null | tail -1", &out);
     const std::size_t type = out.find("+type=crs");
-    return type == std::string::npos ? out : out.substr(0, type);
+    return type == std::string::npos ? std::string() : out.substr(0, type);
 }
 
 std::vector<CoordinatePair> RunCsconv(const std::string& arguments, const std::vector<CoordinatePair>& points)
@@ -271,9 +285,8 @@ void CompareForward(const SystemRow& s, ForwardComparison& c)
     const std::string& key = s["key"];
     const auto cs = CreateCoordinateSystem(key.c_str());
     ASSERT_TRUE(cs) << key;
-    CProjectionSettings settings;
-    settings.SetFromCoordinateSystem(*cs);
-    c.proj = ProjString(s, settings);
+    c.proj = ProjString(s);
+    ASSERT_FALSE(c.proj.empty()) << key << ": PROJ gives no definition";
     c.positions = AreaGrid(s, 8);
     c.ours = RunCsconv(key, c.positions);
     c.theirs = coordsystest::RunProj(c.proj, c.positions, false);
@@ -283,10 +296,8 @@ void CompareForward(const SystemRow& s, ForwardComparison& c)
 
 // The ellipsoidal azimuthal equidistant is a series for moderate distances: a system whose area
 // reaches far from its centre would convert without error yet kilometres off.
-TEST_F(RealDictionaries, AzimuthalEquidistantSystemsAgreeWithProjAcrossTheirAreas)
+TEST_F(DictionaryAgainstProj, AzimuthalEquidistantSystemsAgreeWithProjAcrossTheirAreas)
 {
-    REQUIRE_ORACLE(coordsystest::HaveProj() && testsupport::HaveProgram("projinfo"),
-        "PROJ's proj and projinfo (proj-bin)");
     int checked = 0;
     for (const SystemRow& s : ReadSystems()) {
         if (s["projection"] != "AZEQD") {
@@ -320,10 +331,8 @@ double ReachFromCentralMeridian(const SystemRow& s)
 // where the series in the longitude difference part from the projection by over a millimetre
 // (metres at 20 degrees; within 4 the family's own tests cover both sides of their 3-degree seam,
 // and PROJ's database takes a tenth of a second a system).
-TEST_F(RealDictionaries, WideTransverseMercatorSystemsAgreeWithExactProjAcrossTheirAreas)
+TEST_F(DictionaryAgainstProj, WideTransverseMercatorSystemsAgreeWithExactProjAcrossTheirAreas)
 {
-    REQUIRE_ORACLE(coordsystest::HaveProj() && testsupport::HaveProgram("projinfo"),
-        "PROJ's proj and projinfo (proj-bin)");
     int checked = 0;
     for (const SystemRow& s : ReadSystems()) {
         if (s["projection"] != "TM" || ReachFromCentralMeridian(s) <= 4) {
@@ -352,10 +361,8 @@ TEST_F(RealDictionaries, WideTransverseMercatorSystemsAgreeWithExactProjAcrossTh
     EXPECT_GT(checked, 100);
 }
 
-TEST_F(RealDictionaries, CylindricalSystemsAgreeWithProjAcrossTheirAreas)
+TEST_F(DictionaryAgainstProj, CylindricalSystemsAgreeWithProjAcrossTheirAreas)
 {
-    REQUIRE_ORACLE(coordsystest::HaveProj() && testsupport::HaveProgram("projinfo"),
-        "PROJ's proj and projinfo (proj-bin)");
     int checked = 0;
     for (const SystemRow& s : ReadSystems()) {
         if (s["projection"] != "MERCATOR" && s["projection"] != "MILLER" && s["projection"] != "EQUIRECT") {
@@ -388,6 +395,148 @@ TEST_F(RealDictionaries, CylindricalSystemsAgreeWithProjAcrossTheirAreas)
         ++checked;
     }
     EXPECT_GT(checked, 30);
+}
+
+// A system's area grid, the part of it short of the horizon where the family has one.
+std::vector<CoordinatePair> ConvertibleAreaGrid(const SystemRow& s, int steps)
+{
+    std::vector<CoordinatePair> grid = AreaGrid(s, steps);
+    if (s["projection"] == "GNOMONIC" || s["projection"] == "ORTHOGRAPHIC") {
+        const CoordinatePair centre {s.Number("lon0"), s.Number("lat0")};
+        for (CoordinatePair& p : grid) {
+            p = WithinReach(centre, p, kHorizonReach);
+        }
+    }
+    return grid;
+}
+
+// How closely a system agrees with PROJ: grid coordinates (in the system's unit), and each
+// inverse of PROJ's grid back to the position (metres on the ground).
+struct Agreement {
+    double grid = 1e-3;
+    double ourInverse = 1e-3;
+    double projInverse = 1e-3;
+};
+
+// A dictionary system against PROJ's definition of it at the positions. PROJ must answer for
+// every position.
+void ExpectSystemAgreesWithProj(
+    const SystemRow& s, const std::vector<CoordinatePair>& positions, const Agreement& agreement)
+{
+    const std::string& key = s["key"];
+    const std::string proj = ProjString(s);
+    SCOPED_TRACE(key + " " + proj);
+    ASSERT_FALSE(proj.empty()) << key << ": PROJ gives no definition";
+    CProjectionSettings settings;
+    ASSERT_NO_FATAL_FAILURE(DictionarySettings(key, settings));
+    int result = 1;
+    const CMapProjection projection(settings, result);
+    ASSERT_EQ(result, 0) << key;
+    const std::vector<CoordinatePair> theirs = coordsystest::RunProj(proj, positions, false);
+    ASSERT_EQ(theirs.size(), positions.size()) << key << " " << proj;
+    const std::vector<CoordinatePair> theirsBack = coordsystest::RunProj(proj, theirs, true);
+    ASSERT_EQ(theirsBack.size(), positions.size()) << key << " " << proj;
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        std::ostringstream where;
+        where.precision(12);
+        where << key << " " << proj << " at " << positions[i][0] << " " << positions[i][1];
+        ASSERT_TRUE(std::isfinite(theirs[i][0]) && std::isfinite(theirs[i][1]))
+            << where.str() << ": no answer";
+        const CoordinatePair ours = coordsystest::ForwardOf(projection, positions[i]);
+        EXPECT_NEAR(ours[0], theirs[i][0], agreement.grid) << where.str();
+        EXPECT_NEAR(ours[1], theirs[i][1], agreement.grid) << where.str();
+        coordsystest::ExpectSamePosition(coordsystest::InverseOf(projection, theirs[i]), positions[i],
+            agreement.ourInverse, where.str() + " (our inverse)");
+        coordsystest::ExpectSamePosition(
+            theirsBack[i], positions[i], agreement.projInverse, where.str() + " (PROJ's inverse)");
+    }
+}
+
+bool OnAPole(const SystemRow& s)
+{
+    return std::fabs(s.Number("lat0")) == 90;
+}
+
+// The polar stereographic and Lambert azimuthal systems, whose axes the dataset names by
+// meridians ("north along 90 degrees east"): PROJ's grids, x east and y north of the pole's frame.
+TEST_F(DictionaryAgainstProj, PolarSystemsAgreeWithProjAcrossTheirAreas)
+{
+    int stereographic = 0, azimuthal = 0;
+    for (const SystemRow& s : ReadSystems()) {
+        if ((s["projection"] != "STEREO" && s["projection"] != "LAEA") || !OnAPole(s)) {
+            continue;
+        }
+        if (s["key"] == "EPSG2985" || s["key"] == "EPSG2986") {
+            continue; // the false origin on the standard parallel, which PROJ does not define: below
+        }
+        // PROJ's Lambert azimuthal inverse takes the authalic latitude by a short series, which
+        // is 2 mm off far from the pole.
+        Agreement agreement;
+        agreement.projInverse = s["projection"] == "LAEA" ? 3e-3 : 1e-3;
+        ASSERT_NO_FATAL_FAILURE(ExpectSystemAgreesWithProj(s, AreaGrid(s, 8), agreement));
+        ++(s["projection"] == "STEREO" ? stereographic : azimuthal);
+    }
+    EXPECT_GE(stereographic, 36);
+    EXPECT_GE(azimuthal, 8);
+}
+
+// Polar stereographic with its false origin where the standard parallel crosses the central
+// meridian: the worked example of the dataset's guidance (Petrels 1972 / Terre Adelie), given
+// to the centimetre.
+TEST_F(RealDictionaries, PolarStereographicFromTheStandardParallelGivesTheWorkedExample)
+{
+    CProjectionSettings settings;
+    ASSERT_NO_FATAL_FAILURE(DictionarySettings("EPSG2985", settings));
+    int result = 1;
+    const CMapProjection projection(settings, result);
+    ASSERT_EQ(result, 0);
+    const CoordinatePair position {140 + 4 / 60.0 + 17.040 / 3600, -(66 + 36 / 60.0 + 18.820 / 3600)};
+    const CoordinatePair grid = coordsystest::ForwardOf(projection, position);
+    EXPECT_NEAR(grid[0], 303169.52, 0.005);
+    EXPECT_NEAR(grid[1], 244055.72, 0.005);
+    coordsystest::ExpectSamePosition(coordsystest::InverseOf(projection, grid), position, 1e-6, "EPSG2985");
+}
+
+// Every oblique Mercator system, across its area and along its centre's meridian (where PROJ
+// defines the Swiss and Hungarian grids by the equivalent double projection).
+TEST_F(DictionaryAgainstProj, ObliqueMercatorSystemsAgreeWithProjAcrossTheirAreasAndTheCentresMeridian)
+{
+    int checked = 0;
+    for (const SystemRow& s : ReadSystems()) {
+        if (s["projection"] != "HOM-AZ") {
+            continue;
+        }
+        std::vector<CoordinatePair> positions = AreaGrid(s, 8);
+        // A metre either side of the centre's meridian: with an azimuth of 90 degrees the
+        // forward's arctangent has a vanishing cosine there.
+        const std::vector<CoordinatePair> strip = coordsystest::AcrossTheMeridian(
+            s.Number("lon0"), {s.Number("south"), s.Number("lat0"), s.Number("north")});
+        positions.insert(positions.end(), strip.begin(), strip.end());
+        ASSERT_NO_FATAL_FAILURE(ExpectSystemAgreesWithProj(s, positions, Agreement {}));
+        ++checked;
+    }
+    EXPECT_GE(checked, 30);
+}
+
+// Systems of the projections defined on a sphere only, and of world projections on datums the
+// definitions name in their own words: Miller and Van der Grinten on the authalic sphere of the
+// datum's ellipsoid, as PROJ puts them.
+TEST_F(DictionaryAgainstProj, WorldProjectionSystemsAgreeWithProj)
+{
+    const std::set<std::string> families {
+        "MILLER", "VANDERGRINTEN", "SINUSOIDAL", "ORTHOGRAPHIC", "GNOMONIC", "EQDC"};
+    int checked = 0;
+    for (const SystemRow& s : ReadSystems()) {
+        if (!families.count(s["projection"])) {
+            continue;
+        }
+        // Across the world the latitude series of both sides part by a few millimetres at 20000 km
+        // from the origin, and PROJ's Van der Grinten inverse is a few centimetres off.
+        Agreement agreement {0.01, 0.01, s["projection"] == "VANDERGRINTEN" ? 0.1 : 0.01};
+        ASSERT_NO_FATAL_FAILURE(ExpectSystemAgreesWithProj(s, ConvertibleAreaGrid(s, 8), agreement));
+        ++checked;
+    }
+    EXPECT_GE(checked, 16);
 }
 
 } // namespace
