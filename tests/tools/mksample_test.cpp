@@ -31,12 +31,13 @@ TEST(Mksample, ReadsAndProjectsTheWholeSampleData)
     EXPECT_NE(out.find(", 326 borders, 469 cities\n"), std::string::npos) << out;
     EXPECT_NE(out.find("\n0 positions dropped"), std::string::npos) << out;
 
-    // Outlines are cut at the antimeridian, so the map reaches x = pi a (World Miller on WGS 84).
+    // Outlines are cut at the antimeridian, so the map reaches x = pi R (World Miller, on the
+    // authalic sphere of WGS 84).
     std::istringstream lines(out.substr(out.find("extent ")));
     std::string word;
     double extent[4] = {};
     lines >> word >> extent[0] >> extent[1] >> extent[2] >> extent[3];
-    EXPECT_NEAR(extent[2], std::numbers::pi * 6378137.0, 1.0);
+    EXPECT_NEAR(extent[2], std::numbers::pi * 6371007.180918475, 1.0);
     EXPECT_LT(extent[0], -2.0e7);
     EXPECT_LT(extent[1], -1.4e7); // Antarctica, whose ring is closed over the South Pole
     EXPECT_GT(extent[3], 1.2e7);
