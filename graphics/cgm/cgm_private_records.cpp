@@ -1,5 +1,7 @@
 #include "graphics/cgm/cgm_private_records.h"
 
+#include "graphics/cgm/cgm_parameter_cursor.h"
+
 #include <charconv>
 
 namespace {
@@ -82,4 +84,15 @@ std::optional<CgmEscapeRecord> ParseCgmEscapeRecord(std::string_view text)
         return record;
     }
     return std::nullopt;
+}
+
+std::optional<CgmEscapeRecord> ReadCgmEscapeElement(const CCgmReader& reader)
+{
+    CCgmParameterCursor cursor(reader);
+    if (cursor.Integer() != kCgmPrivateEscapeId)
+        return std::nullopt;
+    const std::string_view text = cursor.String();
+    if (cursor.Failed())
+        return std::nullopt;
+    return ParseCgmEscapeRecord(text);
 }

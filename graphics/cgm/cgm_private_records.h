@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+class CCgmReader;
+
 inline constexpr int kCgmPrivateEscapeId = -27473;
 inline constexpr int kCgmSymbolPlacementGdpId = -27483;
 
@@ -35,3 +37,6 @@ std::string FormatCgmLibraryRecord(std::string_view libraryFileName);
 // Reads a record's text (a terminating zero and what follows it are ignored); none for texts
 // with another key, an unknown field key or a value that does not read.
 std::optional<CgmEscapeRecord> ParseCgmEscapeRecord(std::string_view text);
+// The record of the ESCAPE element the reader has just read, when it is one of the program's
+// own; none for another identifier or a record that does not parse.
+std::optional<CgmEscapeRecord> ReadCgmEscapeElement(const CCgmReader& reader);

@@ -2,7 +2,7 @@
 // whose children are the picture's primitives, in the symbol's unit square.
 #include "graphics/symbol_library.h"
 
-#include "graphics/cgm/cgm_control_attributes.h"
+#include "graphics/cgm/cgm_attribute_decoder.h"
 #include "graphics/cgm/cgm_elements.h"
 #include "graphics/cgm/cgm_parameter_cursor.h"
 #include "graphics/cgm/cgm_private_records.h"
@@ -23,17 +23,20 @@
 
 #include <cmath>
 #include <new>
-#include <numbers>
 #include <optional>
 #include <vector>
 
 namespace {
 
-// The metric scale factor; abstract pictures (whose factor is 1.0) are taken at the program's
-// own scale, 32767 VDC units to 254 mm, so that their widths do not grow to metres.
-double MillimetresPerVdc(const CgmReaderState& s)
+// How symbols read attribute elements. The writer takes the font's descent off character
+// heights; they grow back by it except in library files, whose heights stand as they are.
+constexpr CgmAttributePolicy SymbolAttributePolicy(bool heightForDescent)
 {
-    return s.scalingMode == 0 ? kSymbolAbstractMillimetresPerVdc : s.metricScaleFactor;
+    return {.widths = CgmAttributePolicy::Widths::kSymbolScale,
+        .firstOwnLineType = 5,
+        .normalVerticalAlignment = kAlignBaseline,
+        .takesExpansion = false,
+        .heightForDescent = heightForDescent};
 }
 
 // Builds the symbols of one metafile.
@@ -45,25 +48,18 @@ public:
         , signatureRequired_(!signatureAccepted)
         , signatureSeen_(signatureAccepted)
         , defaultFace_(g_defaultFaceName)
+        , policy_(SymbolAttributePolicy(!signatureRequired_))
     {
     }
 
     int Run();
 
 private:
-    struct Attributes {
-        CurrentAttributes<CLineAttributes> line;
-        CurrentAttributes<CEdgeAttributes> edge;
-        CurrentAttributes<CFillAttributes> fill;
-        CurrentAttributes<CTextAttributes> text;
-    };
-
     // False when the element stops the parse.
     bool Handle(int elementClass, int id);
     bool HandleControl(int id);
     void BeginPicture();
     void HandlePrimitive(int id);
-    void HandleAttribute(int id);
     void HandleEscape();
 
     bool CollectParameters();
@@ -72,15 +68,15 @@ private:
     bool ReadRings(CCgmParameterCursor& cursor, FloatRect* box);
     FloatPoint ReadPoint(CCgmParameterCursor& cursor) const;
     void AddPrimitive(std::unique_ptr<CGraphicObject> primitive, const FloatRect* box);
-    bool Indexed() const { return reader_.State().colorSelectionMode == 0; }
 
     CSymbolLibrary& library_;
     CCgmReader& reader_;
     const bool signatureRequired_;
     bool signatureSeen_;
     std::string defaultFace_;
+    const CgmAttributePolicy policy_;
     CSymbolDefinition* symbol_ = nullptr; // the picture being read; owned by the library
-    std::optional<Attributes> attributes_;
+    std::optional<CCgmAttributeDecoder> attributes_; // none before the first picture
     std::vector<uint8_t> parameters_;
     std::vector<FloatPoint> points_;
     std::vector<int> rings_;
@@ -124,6 +120,8 @@ bool CSymbolMetafileParser::Handle(int elementClass, int id)
             signatureSeen_ = description.substr(0, kSymbolLibrarySignature.size()) == kSymbolLibrarySignature;
         } else if (id == kCgmFontList && reader_.FontList().GetCount() > 0) {
             defaultFace_ = reader_.FontList().GetAt(0).name;
+            if (attributes_)
+                attributes_->SetFallbackFace(defaultFace_);
         }
         return true;
     case kCgmControlClass:
@@ -132,7 +130,8 @@ bool CSymbolMetafileParser::Handle(int elementClass, int id)
         HandlePrimitive(id);
         return true;
     case kCgmAttributeClass:
-        HandleAttribute(id);
+        if (symbol_ && attributes_)
+            attributes_->Attribute(reader_, id);
         return true;
     case kCgmEscapeClass:
         HandleEscape();
@@ -145,7 +144,7 @@ bool CSymbolMetafileParser::Handle(int elementClass, int id)
 bool CSymbolMetafileParser::HandleControl(int id)
 {
     if (attributes_)
-        ApplyControlToFillAndText(reader_.State(), id, attributes_->fill, attributes_->text);
+        attributes_->Control(reader_, id);
     return true;
 }
 
@@ -156,14 +155,13 @@ void CSymbolMetafileParser::BeginPicture()
     auto symbol = std::make_unique<CSymbolDefinition>(name, &library_);
     symbol_ = symbol.get();
     library_.Add(symbol.release());
-    Attributes fresh {
-        CurrentAttributes<CLineAttributes>(std::make_unique<CLineAttributes>(0, 1, 1, kWidthLength)),
-        CurrentAttributes<CEdgeAttributes>(std::make_unique<CEdgeAttributes>(0, 1, 1, kWidthLength, 0)),
-        CurrentAttributes<CFillAttributes>(std::make_unique<CFillAttributes>(kInteriorHollow, 1, 1, 0, 1, 0)),
-        CurrentAttributes<CTextAttributes>(std::make_unique<CTextAttributes>(
-            defaultFace_, 400, 0, kSymbolDefaultTextHeight, 1.0f, 0.0f, 1, 0, 1, kAlignLeft, kAlignBottom)),
-    };
-    attributes_.emplace(std::move(fresh));
+    attributes_.emplace(policy_, std::make_unique<CLineAttributes>(0, 1, 1, kWidthLength),
+        std::make_unique<CEdgeAttributes>(0, 1, 1, kWidthLength, 0),
+        std::make_unique<CFillAttributes>(kInteriorHollow, 1, 1, 0, 1, 0),
+        std::make_unique<CTextAttributes>(
+            defaultFace_, 400, 0, kSymbolDefaultTextHeight, 1.0f, 0.0f, 1, 0, 1, kAlignLeft, kAlignBottom));
+    attributes_->SetHeightScale(kSymbolCoordinateFactor);
+    attributes_->SetFallbackFace(defaultFace_);
 }
 
 bool CSymbolMetafileParser::CollectParameters()
@@ -244,10 +242,10 @@ void CSymbolMetafileParser::AddPrimitive(std::unique_ptr<CGraphicObject> primiti
     symbol_->AddChild(std::move(primitive), box);
 }
 
-template <typename Area> void SetAreaAttributes(Area& area, CEdgeAttributes* edge, CFillAttributes* fill)
+template <typename Area> void SetAreaAttributes(Area& area, const CCgmAttributeDecoder& attributes)
 {
-    area.SetEdgeAttributes(edge);
-    area.SetFillAttributes(fill);
+    area.SetEdgeAttributes(attributes.Edge());
+    area.SetFillAttributes(attributes.Fill());
 }
 
 void CSymbolMetafileParser::HandlePrimitive(int id)
@@ -261,13 +259,13 @@ void CSymbolMetafileParser::HandlePrimitive(int id)
         return;
     CCgmParameterCursor cursor = JoinedCursor();
     FloatRect box {};
-    Attributes& a = *attributes_;
+    const CCgmAttributeDecoder& a = *attributes_;
     switch (id) {
     case kCgmPolyline: {
         if (!ReadPoints(cursor, &box) || points_.size() < 2)
             return;
         auto line = std::make_unique<CPolylinePrimitive>(points_, &box);
-        line->SetLineAttributes(a.line.Get());
+        line->SetLineAttributes(a.Line());
         AddPrimitive(std::move(line), &box);
         return;
     }
@@ -278,7 +276,7 @@ void CSymbolMetafileParser::HandlePrimitive(int id)
         if (cursor.Failed())
             return;
         auto string = std::make_unique<CTextStringPrimitive>(text, anchor);
-        string->SetTextAttributes(a.text.Get());
+        string->SetTextAttributes(a.Text());
         AddPrimitive(std::move(string), nullptr);
         return;
     }
@@ -291,7 +289,7 @@ void CSymbolMetafileParser::HandlePrimitive(int id)
         if (points_.size() < 4)
             return; // two distinct points make no area
         auto polygon = std::make_unique<CPolygonPrimitive>(points_, &box);
-        SetAreaAttributes(*polygon, a.edge.Get(), a.fill.Get());
+        SetAreaAttributes(*polygon, a);
         AddPrimitive(std::move(polygon), &box);
         return;
     }
@@ -299,7 +297,7 @@ void CSymbolMetafileParser::HandlePrimitive(int id)
         if (!ReadRings(cursor, &box) || rings_.empty())
             return;
         auto set = std::make_unique<CPolygonSetPrimitive>(points_, rings_, &box);
-        SetAreaAttributes(*set, a.edge.Get(), a.fill.Get());
+        SetAreaAttributes(*set, a);
         AddPrimitive(std::move(set), &box);
         return;
     }
@@ -308,7 +306,7 @@ void CSymbolMetafileParser::HandlePrimitive(int id)
         if (cursor.Failed())
             return;
         auto rectangle = std::make_unique<CRectanglePrimitive>(p0.x, p0.y, p1.x, p1.y);
-        SetAreaAttributes(*rectangle, a.edge.Get(), a.fill.Get());
+        SetAreaAttributes(*rectangle, a);
         AddPrimitive(std::move(rectangle), nullptr);
         return;
     }
@@ -320,93 +318,10 @@ void CSymbolMetafileParser::HandlePrimitive(int id)
         const float ry = std::max(std::fabs(d1.y - c.y), std::fabs(d2.y - c.y));
         auto ellipse
             = std::make_unique<CEllipsePrimitive>(FloatRect {c.x - rx, c.y - ry, c.x + rx, c.y + ry});
-        SetAreaAttributes(*ellipse, a.edge.Get(), a.fill.Get());
+        SetAreaAttributes(*ellipse, a);
         AddPrimitive(std::move(ellipse), nullptr);
         return;
     }
-    }
-}
-
-void CSymbolMetafileParser::HandleAttribute(int id)
-{
-    if (!symbol_ || !attributes_)
-        return;
-    const CgmReaderState& s = reader_.State();
-    Attributes& a = *attributes_;
-    switch (id) {
-    case kCgmLineType:
-        a.line.Edit().SetType(SymbolLineType(s.lineType));
-        break;
-    case kCgmEdgeType:
-        a.edge.Edit().SetType(SymbolLineType(s.edgeType));
-        break;
-    case kCgmLineWidth: {
-        CLineAttributes& line = a.line.Edit();
-        line.SetWidth(SymbolWidth(s.lineWidth, MillimetresPerVdc(s)));
-        line.SetWidthMode(kWidthLength);
-        break;
-    }
-    case kCgmEdgeWidth: {
-        CEdgeAttributes& edge = a.edge.Edit();
-        edge.SetWidth(SymbolWidth(s.edgeWidth, MillimetresPerVdc(s)));
-        edge.SetWidthMode(kWidthLength);
-        break;
-    }
-    case kCgmLineColor:
-        if (Indexed())
-            a.line.Edit().SetColorIndex(int(s.lineColor.red));
-        break;
-    case kCgmEdgeColor:
-        if (Indexed())
-            a.edge.Edit().SetColorIndex(int(s.edgeColor.red));
-        break;
-    case kCgmFillColor:
-        if (Indexed())
-            a.fill.Edit().SetColorIndex(int(s.fillColor.red));
-        break;
-    case kCgmTextColor:
-        if (Indexed())
-            a.text.Edit().SetColorIndex(int(s.textColor.red));
-        break;
-    case kCgmEdgeVisibility:
-        a.edge.Edit().SetVisible(s.edgeVisibility);
-        break;
-    case kCgmInteriorStyle:
-        a.fill.Edit().SetInteriorStyle(SymbolInteriorStyle(s.interiorStyle));
-        break;
-    case kCgmHatchIndex:
-        a.fill.Edit().SetHatchIndex(s.hatchIndex >= 1 && s.hatchIndex <= 6 ? s.hatchIndex : 1);
-        break;
-    case kCgmTextFontIndex: {
-        const CNameList& fonts = reader_.FontList();
-        const int index = s.textFontIndex;
-        a.text.Edit().SetFaceName(
-            index >= 1 && index <= fonts.GetCount() ? fonts.GetAt(index - 1).name : defaultFace_);
-        break;
-    }
-    case kCgmCharacterHeight: {
-        double h = s.characterHeight;
-        VerticalMetrics m;
-        if (!signatureRequired_ && a.text.Get()->GetScaledVerticalMetrics(m)
-            && m.ascent - m.internalLeading > 0)
-            h += h * m.descent / (m.ascent - m.internalLeading);
-        a.text.Edit().SetHeight(float(h * kSymbolCoordinateFactor));
-        break;
-    }
-    case kCgmCharacterOrientation: {
-        const double degrees
-            = std::atan2(s.characterOrientation[3], s.characterOrientation[2]) * 180.0 / std::numbers::pi;
-        a.text.Edit().SetAngle(float(degrees));
-        break;
-    }
-    case kCgmTextAlignment: {
-        CTextAttributes& text = a.text.Edit();
-        text.SetHorizontalAlignment(SymbolHorizontalAlignment(s.horizontalAlignment));
-        text.SetVerticalAlignment(SymbolVerticalAlignment(s.verticalAlignment));
-        break;
-    }
-    default:
-        break;
     }
 }
 
@@ -414,16 +329,8 @@ void CSymbolMetafileParser::HandleEscape()
 {
     if (!symbol_ || !attributes_)
         return;
-    CCgmParameterCursor cursor(reader_);
-    if (cursor.Integer() != kCgmPrivateEscapeId || cursor.Failed())
-        return;
-    const std::optional<CgmEscapeRecord> record = ParseCgmEscapeRecord(cursor.String());
-    if (!record)
-        return;
-    if (record->kind == CgmEscapeKind::kWeight)
-        attributes_->text.Edit().SetWeight(record->value);
-    else if (record->kind == CgmEscapeKind::kItalic)
-        attributes_->text.Edit().SetItalic(record->value);
+    if (const std::optional<CgmEscapeRecord> record = ReadCgmEscapeElement(reader_))
+        attributes_->Escape(*record);
 }
 
 } // namespace

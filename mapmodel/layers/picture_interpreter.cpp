@@ -5,15 +5,13 @@
 #include "mapmodel/layers/picture_interpreter.h"
 
 #include "graphics/attribute_overrides.h"
-#include "graphics/cgm/cgm_control_attributes.h"
+#include "graphics/cgm/cgm_attribute_decoder.h"
 #include "graphics/cgm/cgm_elements.h"
 #include "graphics/cgm/cgm_parameter_cursor.h"
 #include "graphics/cgm/cgm_private_records.h"
 #include "graphics/cgm/cgm_reader.h"
-#include "graphics/cgm/symbol_library_format.h"
 #include "graphics/ellipse_primitive.h"
 #include "graphics/graphics_device.h"
-#include "graphics/line_types.h"
 #include "graphics/polygon_primitive.h"
 #include "graphics/polygon_set_primitive.h"
 #include "graphics/polyline_primitive.h"
@@ -31,7 +29,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <numbers>
 #include <optional>
 #include <span>
 
@@ -154,52 +151,12 @@ std::size_t ReadPicturePolygonSet(CCgmReader& reader, std::vector<FloatPoint>& p
 
 namespace {
 
-// ---- mappings of CGM attribute values -------------------------------------------------------
-
-int PictureLineType(int cgmType)
-{
-    if (cgmType < 0)
-        return cgmType > -kLineTypeCount ? -cgmType : 0; // never negates the smallest int
-    return cgmType >= 1 && cgmType <= 5 ? cgmType - 1 : 0;
-}
-
-} // namespace
-
-namespace {
-
-// CGM 1 left, 2 centre, 3 right; normal and continuous are left.
-int PictureHorizontalAlignment(int cgm)
-{
-    return cgm >= 1 && cgm <= 3 ? cgm - 1 : kAlignLeft;
-}
-
-// CGM 1 top, 2 cap, 3 half, 4 base; normal, bottom and continuous are bottom.
-int PictureVerticalAlignment(int cgm)
-{
-    switch (cgm) {
-    case 1:
-        return kAlignTop;
-    case 2:
-        return kAlignCap;
-    case 3:
-        return kAlignHalf;
-    case 4:
-        return kAlignBaseline;
-    default:
-        return kAlignBottom;
-    }
-}
-
-// Scaled widths are pixels; the edge factor keeps a written width as it was.
-constexpr double kScaledEdgeWidthFactor = 1.0;
-constexpr int kMaxPictureWidth = 1 << 20;
-
-int ScaledWidth(double value, double factor)
-{
-    const double width = std::trunc(value * factor);
-    return std::isfinite(width) ? int(std::clamp(width, double(-kMaxPictureWidth), double(kMaxPictureWidth)))
-                                : 0;
-}
+// How layer pictures read attribute elements.
+constexpr CgmAttributePolicy kLayerPictureAttributePolicy {.widths = CgmAttributePolicy::Widths::kByWidthMode,
+    .firstOwnLineType = 1,
+    .normalVerticalAlignment = kAlignBottom,
+    .takesExpansion = true,
+    .heightForDescent = true};
 
 // A number of a size or angle text ("C" locale, as the writer prints it); none when it does
 // not read as a finite number.
@@ -253,21 +210,12 @@ public:
     bool Run();
 
 private:
-    struct OwnAttributes {
-        CurrentAttributes<CLineAttributes> line;
-        CurrentAttributes<CEdgeAttributes> edge;
-        CurrentAttributes<CFillAttributes> fill;
-        CurrentAttributes<CTextAttributes> text;
-        CurrentAttributes<CAttributeOverrides> overrides;
-    };
-
     // False ends the picture.
     bool Handle(int elementClass, int id);
-    void HandleControl(int id);
+    void SetTransformWorldRect();
     void HandlePrimitive(int id);
     void HandleText();
     void HandleSymbolPlacement();
-    void HandleAttribute(int id);
     void HandleEscape();
     // False when the object's end stopped the pass.
     bool HandleApplicationData();
@@ -277,7 +225,6 @@ private:
     void AddToObject(std::unique_ptr<CGraphicObject> primitive, const FloatRect* box);
     template <typename Area> void AddArea(std::unique_ptr<Area> area, const FloatRect& box);
     FloatPoint ReadPoint(CCgmParameterCursor& cursor) const;
-    bool Indexed() const { return reader_.State().colorSelectionMode == 0; }
 
     CMapLayer& layer_;
     CCgmReader& reader_;
@@ -288,7 +235,8 @@ private:
     const bool textLayer_;
     const bool pictureSymbolLayer_;
     CClassification* classification_ = nullptr;
-    std::optional<OwnAttributes> own_;
+    // The picture's own attributes: none where a classification styles the features.
+    std::optional<CCgmAttributeDecoder> own_;
     CMapFeature* current_ = nullptr;
     std::vector<FloatPoint> points_;
     std::vector<int> rings_;
@@ -309,8 +257,10 @@ bool CLayerPictureInterpreter::Run()
         edge->SetVisible(0);
         auto overrides = std::make_unique<CAttributeOverrides>();
         overrides->SetUseOwnAttributes(0);
-        own_.emplace(OwnAttributes {{}, CurrentAttributes<CEdgeAttributes>(std::move(edge)), {}, {},
-            CurrentAttributes<CAttributeOverrides>(std::move(overrides))});
+        own_.emplace(kLayerPictureAttributePolicy, std::make_unique<CLineAttributes>(), std::move(edge),
+            std::make_unique<CFillAttributes>(), std::make_unique<CTextAttributes>(), std::move(overrides));
+        // Picture units to world units, as positions are.
+        own_->SetHeightScale(std::fabs(transform_.GetScaleY()));
     }
     // One more entry than the largest list: the closing point of a full polygon.
     points_.reserve(kPictureMaxPoints + 1);
@@ -337,22 +287,19 @@ bool CLayerPictureInterpreter::Handle(int elementClass, int id)
     case kCgmDelimiterClass:
         return id != kCgmEndMetafile && id != kCgmEndPicture;
     case kCgmPictureDescriptorClass:
-        if (id == kCgmVdcExtent) {
-            const auto& e = reader_.State().vdcExtent;
-            const float x0 = float(e[0]), y0 = float(e[1]), x1 = float(e[2]), y1 = float(e[3]);
-            // An extent without area or beyond the floats keeps the previous space.
-            if (std::isfinite(x1 - x0) && std::isfinite(y1 - y0) && x0 != x1 && y0 != y1)
-                transform_.SetWorldRectValues(x0, y0, x1, y1, 1, 0);
-        }
+        if (id == kCgmVdcExtent)
+            SetTransformWorldRect();
         return true;
     case kCgmControlClass:
-        HandleControl(id);
+        if (own_)
+            own_->Control(reader_, id);
         return true;
     case kCgmPrimitiveClass:
         HandlePrimitive(id);
         return true;
     case kCgmAttributeClass:
-        HandleAttribute(id);
+        if (own_)
+            own_->Attribute(reader_, id);
         return true;
     case kCgmEscapeClass:
         if (id == kCgmEscape)
@@ -365,10 +312,16 @@ bool CLayerPictureInterpreter::Handle(int elementClass, int id)
     }
 }
 
-void CLayerPictureInterpreter::HandleControl(int id)
+void CLayerPictureInterpreter::SetTransformWorldRect()
 {
+    const auto& e = reader_.State().vdcExtent;
+    const float x0 = float(e[0]), y0 = float(e[1]), x1 = float(e[2]), y1 = float(e[3]);
+    // An extent without area or beyond the floats keeps the previous space.
+    if (!std::isfinite(x1 - x0) || !std::isfinite(y1 - y0) || x0 == x1 || y0 == y1)
+        return;
+    transform_.SetWorldRectValues(x0, y0, x1, y1, 1, 0);
     if (own_)
-        ApplyControlToFillAndText(reader_.State(), id, own_->fill, own_->text);
+        own_->SetHeightScale(std::fabs(transform_.GetScaleY()));
 }
 
 FloatPoint CLayerPictureInterpreter::ReadPoint(CCgmParameterCursor& cursor) const
@@ -387,8 +340,8 @@ template <typename Area>
 void CLayerPictureInterpreter::AddArea(std::unique_ptr<Area> area, const FloatRect& box)
 {
     if (own_) {
-        area->SetEdgeAttributes(own_->edge.Get());
-        area->SetFillAttributes(own_->fill.Get());
+        area->SetEdgeAttributes(own_->Edge());
+        area->SetFillAttributes(own_->Fill());
     }
     AddToObject(std::move(area), &box);
 }
@@ -404,7 +357,7 @@ void CLayerPictureInterpreter::HandlePrimitive(int id)
             return;
         auto line = std::make_unique<CPolylinePrimitive>(points_);
         if (own_)
-            line->SetLineAttributes(own_->line.Get());
+            line->SetLineAttributes(own_->Line());
         AddToObject(std::move(line), &box);
         return;
     }
@@ -468,7 +421,7 @@ void CLayerPictureInterpreter::HandleText()
         return;
     auto label = std::make_unique<CLabelText>(text, anchor);
     if (textLayer_ && own_)
-        label->SetTextAttributes(own_->text.Get());
+        label->SetTextAttributes(own_->Text());
     AddToObject(std::move(label), nullptr);
     if (!sizeText_.empty())
         if (std::optional<float> size = ReadNumber(sizeText_))
@@ -503,146 +456,23 @@ void CLayerPictureInterpreter::HandleSymbolPlacement()
         auto instance
             = std::make_unique<CLabelledSymbolInstance>(symbol, position, float(scale), featureName);
         if (own_)
-            instance->SetOverrides(own_->overrides.Get());
+            instance->SetOverrides(own_->Overrides());
         AddToObject(std::move(instance), nullptr);
     }
     current_->ApplyClassifiedSymbol(classification_);
-}
-
-void CLayerPictureInterpreter::HandleAttribute(int id)
-{
-    if (!own_)
-        return;
-    const CgmReaderState& s = reader_.State();
-    OwnAttributes& a = *own_;
-    switch (id) {
-    case kCgmLineType:
-        a.line.Edit().SetType(PictureLineType(s.lineType));
-        break;
-    case kCgmEdgeType:
-        a.edge.Edit().SetType(PictureLineType(s.edgeType));
-        break;
-    case kCgmLineWidth: {
-        CLineAttributes& line = a.line.Edit();
-        const bool absolute = s.lineWidthMode == 0;
-        line.SetWidth(
-            absolute ? SymbolWidth(s.lineWidth, s.metricScaleFactor) : ScaledWidth(s.lineWidth, 1.0));
-        line.SetWidthMode(absolute ? kWidthLength : kWidthPixels);
-        break;
-    }
-    case kCgmEdgeWidth: {
-        CEdgeAttributes& edge = a.edge.Edit();
-        const bool absolute = s.edgeWidthMode == 0;
-        edge.SetWidth(absolute ? SymbolWidth(s.edgeWidth, s.metricScaleFactor)
-                               : ScaledWidth(s.edgeWidth, kScaledEdgeWidthFactor));
-        edge.SetWidthMode(absolute ? kWidthLength : kWidthPixels);
-        break;
-    }
-    case kCgmLineColor:
-        if (Indexed()) {
-            a.line.Edit().SetColorIndex(int(s.lineColor.red));
-            a.overrides.Edit().GetLineOverride().SetColorIndex(int(s.lineColor.red));
-        }
-        break;
-    case kCgmTextColor:
-        if (Indexed()) {
-            a.text.Edit().SetColorIndex(int(s.textColor.red));
-            a.overrides.Edit().GetTextOverride().SetColorIndex(int(s.textColor.red));
-        }
-        break;
-    case kCgmFillColor:
-        if (Indexed()) {
-            a.fill.Edit().SetColorIndex(int(s.fillColor.red));
-            a.overrides.Edit().GetFillOverride().SetColorIndex(int(s.fillColor.red));
-        }
-        break;
-    case kCgmEdgeColor:
-        if (Indexed()) {
-            a.edge.Edit().SetColorIndex(int(s.edgeColor.red));
-            a.overrides.Edit().GetEdgeOverride().SetColorIndex(int(s.edgeColor.red));
-        }
-        break;
-    case kCgmEdgeVisibility:
-        a.edge.Edit().SetVisible(s.edgeVisibility);
-        a.overrides.Edit().GetEdgeOverride().SetVisible(s.edgeVisibility);
-        break;
-    case kCgmTextFontIndex: {
-        const CNameList& fonts = reader_.FontList();
-        if (s.textFontIndex >= 1 && s.textFontIndex <= fonts.GetCount())
-            a.text.Edit().SetFaceName(fonts.GetAt(s.textFontIndex - 1).name);
-        break;
-    }
-    case kCgmCharacterExpansionFactor:
-        if (std::isfinite(float(s.characterExpansion)))
-            a.text.Edit().SetExpansion(float(s.characterExpansion));
-        break;
-    case kCgmCharacterHeight: {
-        double h = s.characterHeight;
-        VerticalMetrics m;
-        if (a.text.Get()->GetScaledVerticalMetrics(m) && m.ascent - m.internalLeading > 0)
-            h += h * m.descent / (m.ascent - m.internalLeading);
-        // Picture units to world units, as positions are.
-        h *= std::fabs(transform_.GetScaleY());
-        if (std::isfinite(float(h)))
-            a.text.Edit().SetHeight(float(h));
-        break;
-    }
-    case kCgmCharacterOrientation: {
-        const double radians = std::atan2(s.characterOrientation[3], s.characterOrientation[2]);
-        if (std::isfinite(radians))
-            a.text.Edit().SetAngle(float(radians * 180.0 / std::numbers::pi));
-        break;
-    }
-    case kCgmTextAlignment: {
-        CTextAttributes& text = a.text.Edit();
-        text.SetHorizontalAlignment(PictureHorizontalAlignment(s.horizontalAlignment));
-        text.SetVerticalAlignment(PictureVerticalAlignment(s.verticalAlignment));
-        break;
-    }
-    case kCgmInteriorStyle:
-        a.fill.Edit().SetInteriorStyle(SymbolInteriorStyle(s.interiorStyle));
-        break;
-    case kCgmHatchIndex:
-        a.fill.Edit().SetHatchIndex(s.hatchIndex >= 1 && s.hatchIndex <= 6 ? s.hatchIndex : 1);
-        break;
-    default:
-        break;
-    }
 }
 
 void CLayerPictureInterpreter::HandleEscape()
 {
     if (!own_)
         return;
-    CCgmParameterCursor cursor(reader_);
-    if (cursor.Integer() != kCgmPrivateEscapeId)
-        return;
-    const std::string_view text = cursor.String();
-    if (cursor.Failed())
-        return;
-    const std::optional<CgmEscapeRecord> record = ParseCgmEscapeRecord(text);
+    const std::optional<CgmEscapeRecord> record = ReadCgmEscapeElement(reader_);
     if (!record)
         return;
-    switch (record->kind) {
-    case CgmEscapeKind::kWeight:
-        own_->text.Edit().SetWeight(record->value);
-        break;
-    case CgmEscapeKind::kItalic:
-        own_->text.Edit().SetItalic(record->value);
-        break;
-    case CgmEscapeKind::kLibrary:
+    if (record->kind == CgmEscapeKind::kLibrary)
         library_ = StoredToUtf8(record->library);
-        break;
-    case CgmEscapeKind::kUseOwn:
-        own_->overrides.Edit().SetUseOwnAttributes(record->value);
-        break;
-    case CgmEscapeKind::kInteriorStyle: {
-        const int style
-            = record->value >= kInteriorHollow && record->value <= kInteriorPattern ? record->value : 0;
-        own_->overrides.Edit().GetFillOverride().SetInteriorStyle(style);
-        break;
-    }
-    }
+    else
+        own_->Escape(*record);
 }
 
 bool CLayerPictureInterpreter::HandleApplicationData()
