@@ -1,0 +1,503 @@
+#include "datasource/http_request.h"
+
+#include "datasource/protocol/request_scrambler.h"
+#include "datasource/services/transfer_host.h"
+#include "platform/messages/message_sink.h"
+#include "platform/messages/resource_text.h"
+#include "platform/net/internet_session.h"
+#include "platform/shell/shell_opener.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr int kMapMarkerText = 62160;
+constexpr int kSecondMapMarkerText = 62161;
+constexpr int kProgressText = 62278;
+constexpr int kReceivedText = 62279;
+constexpr int kConnectingText = 62383;
+constexpr int kReceivingText = 62386;
+constexpr int kNothingReceived = 62387;
+constexpr int kCannotFetch = 62388;
+constexpr int kForbiddenPrompt = 62519;
+constexpr int kUnauthorizedPrompt = 62520;
+constexpr int kRetryForbidden = 62521;
+constexpr int kRetryUnauthorized = 62522;
+constexpr int kNoConnection = 62450;
+constexpr int kNotSecure = 62451;
+constexpr int kNoAnswer = 62452;
+constexpr int kTooLarge = 62453;
+constexpr int kBadRedirect = 62454;
+constexpr int kCutShort = 62455;
+constexpr int kStatusText = 62456;
+constexpr int kNotHttp = 62457;
+constexpr int kCannotWrite = 62458;
+constexpr int kOtherFailure = 62459;
+
+constexpr std::size_t kBlockSize = 15359;
+constexpr int kProgressFactor = 100;
+// What a 401 reply may carry before the connection is given up instead of read to its end.
+constexpr std::uint64_t kMaxDiscardedBytes = 64 * 1024;
+constexpr std::string_view kFormHeader = "Content-Type: application/x-www-form-urlencoded";
+
+bool IsAuthenticationDemand(int status)
+{
+    return status == 401 || status == 403 || status == 407;
+}
+
+std::vector<std::string> HeaderLines(std::string_view text)
+{
+    std::vector<std::string> lines;
+    while (!text.empty()) {
+        std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (!line.empty())
+            lines.emplace_back(line);
+        if (end == std::string_view::npos)
+            break;
+        text.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
+std::string AcceptHeader()
+{
+    std::string header = "Accept: ";
+    for (std::size_t i = 0; i < kDataContentTypes.size(); ++i)
+        header += (i ? ", " : "") + std::string(kDataContentTypes[i]);
+    return header;
+}
+
+// The reply's file under the fixed extension: the ending after the name's last '.' replaced,
+// or the extension added to a name without one.
+std::string OpenedReplyName(const std::string& name)
+{
+    const std::size_t slash = name.rfind('/');
+    const std::size_t dot = name.rfind('.');
+    const bool hasEnding = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    return (hasEnding ? name.substr(0, dot) : name) + "." + std::string(kOpenedReplyExtension);
+}
+
+// Why a transfer failed, in the user's words.
+std::string FailureText(const CHttpTransfer& transfer)
+{
+    switch (transfer.Failure()) {
+    case HttpFailure::kConnect:
+        return LoadResourceString(kNoConnection);
+    case HttpFailure::kSecure:
+        return LoadResourceString(kNotSecure);
+    case HttpFailure::kTimeout:
+        return LoadResourceString(kNoAnswer);
+    case HttpFailure::kTooLarge:
+        return FormatResourceString(kTooLarge, {std::to_string(GetInternetSessionOptions().maxReplyBytes)});
+    case HttpFailure::kRedirect:
+        return LoadResourceString(kBadRedirect);
+    case HttpFailure::kCutShort:
+        return LoadResourceString(kCutShort);
+    case HttpFailure::kNone:
+    case HttpFailure::kCancelled:
+    case HttpFailure::kOther:
+        break;
+    }
+    return FormatResourceString(kOtherFailure, {transfer.FailureDetail()});
+}
+
+void AddReloadHeaders(std::vector<std::string>& headers)
+{
+    headers.emplace_back("Cache-Control: no-cache");
+    headers.emplace_back("Pragma: no-cache");
+}
+
+class HostWaiter : public IHttpWaiter {
+public:
+    explicit HostWaiter(CHttpRequest& request)
+        : request_(request)
+    {
+    }
+    bool ContinueWaiting() override
+    {
+        request_.PumpMessages();
+        cancelled_ = request_.IsCancelRequested();
+        return !cancelled_;
+    }
+    bool Cancelled() const { return cancelled_; }
+
+private:
+    CHttpRequest& request_;
+    bool cancelled_ = false;
+};
+
+// The local file, created or emptied, written by plain writes.
+class LocalFile {
+public:
+    explicit LocalFile(const std::string& name)
+        : fd_(open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600))
+    {
+    }
+    ~LocalFile()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    LocalFile(const LocalFile&) = delete;
+    LocalFile& operator=(const LocalFile&) = delete;
+
+    bool IsOpen() const { return fd_ >= 0; }
+    bool Write(const std::vector<std::uint8_t>& bytes)
+    {
+        for (std::size_t done = 0; done < bytes.size();) {
+            const ssize_t n = write(fd_, bytes.data() + done, bytes.size() - done);
+            if (n <= 0)
+                return false;
+            done += std::size_t(n);
+        }
+        return true;
+    }
+    // Nothing of an unfinished reply stays behind for a caller to take as the reply.
+    void Empty()
+    {
+        if (fd_ >= 0 && ftruncate(fd_, 0) != 0)
+            return;
+    }
+
+private:
+    int fd_;
+};
+
+} // namespace
+
+CHttpRequest::CHttpRequest() = default;
+
+CHttpRequest::~CHttpRequest()
+{
+    transfer_.reset();
+}
+
+void CHttpRequest::ReportProgress(int value, const std::string& text)
+{
+    if (ITransferHost* host = GetTransferHost())
+        host->SetProgress(value, text);
+}
+
+void CHttpRequest::ShowStatus(const std::string& text)
+{
+    if (ITransferHost* host = GetTransferHost())
+        host->SetStatusText(text);
+}
+
+bool CHttpRequest::IsCancelRequested()
+{
+    ITransferHost* host = GetTransferHost();
+    return !host || host->IsCancelRequested();
+}
+
+void CHttpRequest::PumpMessages()
+{
+    if (ITransferHost* host = GetTransferHost())
+        host->PumpMessages();
+}
+
+std::optional<HttpLocation> CHttpRequest::SplitUrl(const std::string& location, bool withBody)
+{
+    std::optional<HttpLocation> split = ParseHttpLocation(location);
+    if (split && withBody)
+        split->query.clear();
+    return split;
+}
+
+int CHttpRequest::Execute(const std::string& location, const std::string& localFile, std::string_view body,
+    std::string_view header, int mode)
+{
+    if (IsCancelRequested())
+        return kTransferCancelled;
+    if (mode == kTransferOpenMap || mode == kTransferReloadMap) {
+        const std::string first = LoadResourceString(kMapMarkerText);
+        const std::string second = LoadResourceString(kSecondMapMarkerText);
+        const auto names = [&](const std::string& marker) {
+            return !marker.empty() && location.find(marker) != std::string::npos;
+        };
+        if (!names(first) && !names(second))
+            return OpenDocumentWithAssociatedProgram(location, false);
+    }
+    if (mode == kTransferToShell)
+        return OpenDocumentWithAssociatedProgram(location, false);
+    const bool withoutAcceptTypes = mode == kTransferNoAcceptTypes || mode == kTransferDataRequest;
+    const bool scramble = mode == kTransferDataRequest;
+    const bool reload = mode == kTransferReload || mode == kTransferReloadMap;
+
+    location_ = location;
+    const bool withBody = !body.empty();
+    const std::optional<HttpLocation> server = SplitUrl(location, withBody);
+    if (!server) {
+        ShowMessage(kCannotFetch, {location, LoadResourceString(kNotHttp)});
+        return kTransferFailed;
+    }
+    ShowStatus(FormatResourceString(kConnectingText, {server->host}));
+
+    HttpRequestSpec request;
+    request.verb = withBody ? HttpVerb::kPost : HttpVerb::kGet;
+    request.target = server->path + (server->query.empty() ? std::string() : "?" + server->query);
+    request.headers = HeaderLines(header);
+    request.headers.push_back(withoutAcceptTypes ? "Accept:" : AcceptHeader());
+    if (reload)
+        AddReloadHeaders(request.headers);
+    if (withBody) {
+        request.headers.emplace_back(kFormHeader);
+        std::string text = scramble ? ScrambleRequestText(body) : std::string(body);
+        EncodeParameter(text);
+        request.body = std::move(text);
+    }
+
+    const int result = Transfer(location, *server, request, localFile);
+    ShowStatus({});
+    return result;
+}
+
+int CHttpRequest::Transfer(const std::string& location, const HttpLocation& server,
+    const HttpRequestSpec& request, const std::string& localFile)
+{
+    int result = kTransferFailed;
+    bool cacheable = false;
+    switch (SendWithCredentials(server, request)) {
+    case Attempt::kCancelled:
+        result = kTransferCancelled;
+        break;
+    case Attempt::kFailed:
+    case Attempt::kRetry:
+        break;
+    case Attempt::kReply:
+        if (transfer_->StatusCode() >= 300) {
+            // An error status: the server's connection is not kept.
+            FailWith(kStatusText, {std::to_string(transfer_->StatusCode())});
+            transfer_.reset();
+            DropCachedConnection(server.ConnectionKey());
+            Disconnect();
+            break;
+        }
+        cacheable = true;
+        result = ReceiveBody(localFile);
+        break;
+    }
+    if (result == kTransferData && !prefixTest_.IsData() && !IsDataContentType(transfer_->ContentType())) {
+        if (received_ > 0) {
+            result = OpenDocumentWithAssociatedProgram(localFile, true);
+        } else {
+            ShowMessage(kNothingReceived, {location});
+            result = kTransferFailed;
+        }
+    } else if (result == kTransferFailed && !failureReason_.empty()) {
+        ShowMessage(kCannotFetch, {location, failureReason_});
+    }
+    transfer_.reset();
+    if (cacheable && connection_)
+        CacheConnection(std::move(connection_));
+    return result;
+}
+
+CHttpRequest::Attempt CHttpRequest::SendWithCredentials(
+    const HttpLocation& server, const HttpRequestSpec& request)
+{
+    for (;;) {
+        if (!Connect(server)) {
+            FailWith(kNoConnection);
+            return Attempt::kFailed;
+        }
+        HttpRequestSpec sent = request;
+        if (reloadAfterCredentials_)
+            AddReloadHeaders(sent.headers);
+        HostWaiter waiter(*this);
+        transfer_ = std::make_unique<CHttpTransfer>(*connection_);
+        bool sentOk = transfer_->Send(sent, waiter);
+        for (;;) {
+            if (!sentOk) {
+                if (waiter.Cancelled())
+                    return Attempt::kCancelled;
+                failureReason_ = FailureText(*transfer_);
+                return Attempt::kFailed;
+            }
+            const int status = transfer_->StatusCode();
+            if (!IsAuthenticationDemand(status))
+                return Attempt::kReply;
+            const Attempt asked = AskForCredentials(status);
+            if (asked != Attempt::kRetry)
+                return asked;
+            if (status != 401)
+                break; // 403 and 407: a new connection with the new credentials
+            // 401: the same request again on this connection, now with credentials.
+            const HttpAuthScheme offered = transfer_->OfferedAuthScheme();
+            DiscardBody();
+            pendingCredentials_.scheme = offered;
+            connection_->SetCredentials(pendingCredentials_);
+            pendingCredentials_ = {};
+            transfer_ = std::make_unique<CHttpTransfer>(*connection_);
+            sent.headers = request.headers;
+            AddReloadHeaders(sent.headers);
+            sentOk = transfer_->Send(sent, waiter);
+        }
+        transfer_.reset();
+        DropCachedConnection(server.ConnectionKey());
+        Disconnect();
+    }
+}
+
+CHttpRequest::Attempt CHttpRequest::AskForCredentials(int status)
+{
+    const bool afterForbidden = previousStatus_ == 403 || previousStatus_ == 407;
+    if (credentialAttempts_ > 0 && !(status == 401 && afterForbidden)) {
+        const int question = status == 401 ? kRetryUnauthorized : kRetryForbidden;
+        if (ShowMessage(question, MessageButtons::kYesNo, MessageIcon::kQuestion) != kAnswerYes)
+            return Attempt::kCancelled;
+    }
+    previousStatus_ = status;
+    ITransferHost* host = GetTransferHost();
+    CredentialsDialogFields fields;
+    fields.location = location_;
+    fields.prompt = LoadResourceString(status == 401 ? kUnauthorizedPrompt : kForbiddenPrompt);
+    if (!host || host->RunCredentialsDialog(fields) != 1)
+        return Attempt::kCancelled;
+    pendingCredentials_ = {fields.userName, fields.password, HttpAuthScheme::kBasic};
+    pendingForProxy_ = status == 407;
+    reloadAfterCredentials_ = true;
+    ++credentialAttempts_;
+    return Attempt::kRetry;
+}
+
+bool CHttpRequest::Connect(const HttpLocation& server)
+{
+    if (!connection_)
+        connection_ = TakeCachedConnection(server.ConnectionKey());
+    if (!connection_) {
+        connection_ = CHttpConnection::Open(server);
+        if (connection_ && pendingCredentials_.IsSet()) {
+            if (pendingForProxy_)
+                connection_->SetProxyCredentials(pendingCredentials_);
+            else
+                connection_->SetCredentials(pendingCredentials_);
+        }
+        pendingCredentials_ = {};
+    }
+    return connection_ != nullptr;
+}
+
+void CHttpRequest::Disconnect()
+{
+    transfer_.reset();
+    connection_.reset();
+}
+
+void CHttpRequest::DiscardBody()
+{
+    std::uint8_t scrap[4096];
+    std::uint64_t discarded = 0;
+    HostWaiter waiter(*this);
+    std::size_t count = 0;
+    while (discarded <= kMaxDiscardedBytes
+        && transfer_->Read(scrap, count, waiter) == CHttpTransfer::ReadResult::kData)
+        discarded += count;
+}
+
+int CHttpRequest::ReceiveBody(const std::string& localFile)
+{
+    const std::optional<std::uint64_t> length = transfer_->ContentLength();
+    const std::size_t blockSize
+        = std::max<std::size_t>(1, std::min<std::uint64_t>(length.value_or(kBlockSize), kBlockSize));
+    std::vector<std::uint8_t> buffer(blockSize + 1);
+    LocalFile file(localFile);
+    if (!file.IsOpen()) {
+        FailWith(kCannotWrite, {localFile});
+        return kTransferFailed;
+    }
+    bool receivingShown = false;
+    int result = kTransferFailed;
+    std::vector<std::uint8_t> out;
+    HostWaiter waiter(*this);
+    for (;;) {
+        PumpMessages();
+        if (received_ > 0 && !receivingShown) {
+            ShowStatus(LoadResourceString(kReceivingText));
+            receivingShown = true;
+        }
+        if (IsCancelRequested()) {
+            result = kTransferCancelled;
+            break;
+        }
+        std::size_t count = 0;
+        const CHttpTransfer::ReadResult read = transfer_->Read({buffer.data(), blockSize}, count, waiter);
+        if (read == CHttpTransfer::ReadResult::kFailed) {
+            // libcurl has already retried what can be retried: a failed read is final.
+            if (waiter.Cancelled())
+                result = kTransferCancelled;
+            else
+                failureReason_ = FailureText(*transfer_);
+            break;
+        }
+        out.clear();
+        if (read == CHttpTransfer::ReadResult::kEnd)
+            prefixTest_.Finish(out);
+        else
+            prefixTest_.Feed({buffer.data(), count}, out);
+        if (!file.Write(out)) {
+            FailWith(kCannotWrite, {localFile});
+            break;
+        }
+        if (read == CHttpTransfer::ReadResult::kEnd) {
+            result = kTransferData;
+            break;
+        }
+        received_ += count;
+        if (length && *length > 0) {
+            const int value
+                = int(std::min<std::uint64_t>(received_ * kProgressFactor / *length, kProgressFactor));
+            ReportProgress(value,
+                FormatResourceString(kProgressText,
+                    {std::to_string(received_), std::to_string(*length), std::to_string(value)}));
+        } else {
+            ReportProgress(0, std::to_string(received_));
+        }
+    }
+    if (result != kTransferData)
+        file.Empty();
+    ShowStatus({});
+    ReportProgress(0, FormatResourceString(kReceivedText, {std::to_string(received_)}));
+    return result;
+}
+
+void CHttpRequest::FailWith(int messageId, std::initializer_list<std::string_view> args)
+{
+    failureReason_ = FormatResourceString(messageId, args);
+}
+
+int CHttpRequest::OpenDocumentWithAssociatedProgram(const std::string& name, bool rename)
+{
+    std::string target = name;
+    if (rename) {
+        if (const std::size_t prefix = target.find(kLocalFilePrefix); prefix != std::string::npos)
+            target = target.substr(prefix + kLocalFilePrefix.size());
+        std::string renamed = OpenedReplyName(target);
+        if (ITransferHost* host = GetTransferHost(); host && renamed != target) {
+            host->RenameAndRegister(target, renamed);
+            target = renamed;
+        }
+        // Only this user may read what a server sent.
+        chmod(target.c_str(), S_IRUSR | S_IWUSR);
+    }
+    switch (::OpenWithAssociatedProgram(target)) {
+    case ShellOpenResult::kOpened:
+        return kTransferHandedToShell;
+    case ShellOpenResult::kDeclined:
+        return kTransferCancelled;
+    case ShellOpenResult::kRefused:
+        return kTransferFailed;
+    case ShellOpenResult::kFailed:
+        break;
+    }
+    ShowMessage(kCannotFetch, {target, {}});
+    return kTransferFailed;
+}

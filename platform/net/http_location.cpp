@@ -1,0 +1,96 @@
+#include "platform/net/http_location.h"
+
+#include <curl/curl.h>
+
+#include <charconv>
+#include <memory>
+
+namespace {
+
+struct UrlDeleter {
+    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+
+bool IsHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+bool NeedsEscape(unsigned char c)
+{
+    static constexpr std::string_view kUnsafe = "<>\"\\^`{|}";
+    return c <= ' ' || c > '~' || kUnsafe.find(char(c)) != std::string_view::npos;
+}
+
+std::string Part(CURLU* url, CURLUPart part, unsigned flags = 0)
+{
+    char* text = nullptr;
+    if (curl_url_get(url, part, &text, flags) != CURLUE_OK || !text)
+        return {};
+    std::string copy(text);
+    curl_free(text);
+    return copy;
+}
+
+} // namespace
+
+std::string EscapeQueryText(std::string_view query)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(query.size());
+    for (std::size_t i = 0; i < query.size(); ++i) {
+        const auto c = static_cast<unsigned char>(query[i]);
+        const bool escape = c == '%'
+            ? !(i + 2 < query.size() && IsHexDigit(query[i + 1]) && IsHexDigit(query[i + 2]))
+            : NeedsEscape(c);
+        if (escape) {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
+}
+
+std::string HttpLocation::ConnectionKey() const
+{
+    return scheme + "://" + host + ":" + std::to_string(port);
+}
+
+std::string HttpLocation::RequestUrl() const
+{
+    std::string url = ConnectionKey() + path;
+    if (!query.empty())
+        url += "?" + query;
+    return url;
+}
+
+std::optional<HttpLocation> ParseHttpLocation(std::string_view text)
+{
+    std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
+    if (!url)
+        return std::nullopt;
+    const std::string escaped = EscapeQueryText(text);
+    if (curl_url_set(url.get(), CURLUPART_URL, escaped.c_str(), 0) != CURLUE_OK)
+        return std::nullopt;
+    HttpLocation location;
+    location.scheme = Part(url.get(), CURLUPART_SCHEME);
+    if (location.scheme != "http" && location.scheme != "https")
+        return std::nullopt;
+    location.host = Part(url.get(), CURLUPART_HOST);
+    if (location.host.empty())
+        return std::nullopt;
+    const std::string port = Part(url.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT);
+    auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), location.port);
+    if (error != std::errc() || end != port.data() + port.size() || location.port <= 0
+        || location.port > 65535)
+        return std::nullopt;
+    location.path = Part(url.get(), CURLUPART_PATH);
+    if (location.path.empty())
+        location.path = "/";
+    location.query = Part(url.get(), CURLUPART_QUERY);
+    return location;
+}

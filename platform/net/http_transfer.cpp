@@ -1,0 +1,266 @@
+#include "platform/net/http_transfer.h"
+
+#include "platform/net/internet_session.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int kPollMilliseconds = 50;
+constexpr long kMaxRedirects = 5;
+// Loopback servers are never reached through a proxy.
+constexpr const char* kNoProxyHosts = "localhost,127.0.0.1,::1";
+
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix)
+{
+    return text.size() >= prefix.size()
+        && std::equal(prefix.begin(), prefix.end(), text.begin(),
+            [](char a, char b) { return std::tolower((unsigned char)a) == std::tolower((unsigned char)b); });
+}
+
+bool ContainsIgnoringCase(std::string_view text, std::string_view word)
+{
+    for (std::size_t at = 0; at + word.size() <= text.size(); ++at)
+        if (StartsWithIgnoringCase(text.substr(at), word))
+            return true;
+    return false;
+}
+
+HttpFailure FailureOf(CURLcode code)
+{
+    switch (code) {
+    case CURLE_OK:
+        return HttpFailure::kNone;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT:
+        return HttpFailure::kConnect;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        return HttpFailure::kSecure;
+    case CURLE_OPERATION_TIMEDOUT:
+        return HttpFailure::kTimeout;
+    case CURLE_FILESIZE_EXCEEDED:
+        return HttpFailure::kTooLarge;
+    case CURLE_TOO_MANY_REDIRECTS:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return HttpFailure::kRedirect;
+    case CURLE_PARTIAL_FILE:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_GOT_NOTHING:
+        return HttpFailure::kCutShort;
+    case CURLE_ABORTED_BY_CALLBACK:
+        return HttpFailure::kCancelled;
+    default:
+        return HttpFailure::kOther;
+    }
+}
+
+} // namespace
+
+CHttpTransfer::CHttpTransfer(CHttpConnection& connection)
+    : connection_(connection)
+{
+}
+
+CHttpTransfer::~CHttpTransfer()
+{
+    Detach();
+    curl_slist_free_all(headers_);
+}
+
+void CHttpTransfer::Configure(const HttpRequestSpec& request)
+{
+    CURL* easy = connection_.Easy();
+    const InternetSessionOptions& options = GetInternetSessionOptions();
+    const HttpLocation& server = connection_.Server();
+    // A reset keeps the handle's live connections; everything else is set anew.
+    curl_easy_reset(easy);
+    const std::string url = server.ConnectionKey() + request.target;
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, server.IsSecure() ? "https" : "http,https");
+    const bool follow = request.verb == HttpVerb::kGet && request.followRedirects;
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, follow ? 1L : 0L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, InternetAgentName().c_str());
+    curl_easy_setopt(easy, CURLOPT_NOPROXY, kNoProxyHosts);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, long(options.connectTimeout.count()));
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, long(options.stallTimeout.count()));
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(options.maxReplyBytes));
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!options.certificateFile.empty())
+        curl_easy_setopt(easy, CURLOPT_CAINFO, options.certificateFile.c_str());
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer_);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CHttpTransfer::ReceiveBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &CHttpTransfer::ReceiveHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+
+    const HttpCredentials& credentials = connection_.Credentials();
+    if (credentials.IsSet()) {
+        curl_easy_setopt(easy, CURLOPT_USERNAME, credentials.userName.c_str());
+        curl_easy_setopt(easy, CURLOPT_PASSWORD, credentials.password.c_str());
+        curl_easy_setopt(easy, CURLOPT_HTTPAUTH,
+            credentials.scheme == HttpAuthScheme::kDigest ? CURLAUTH_DIGEST : CURLAUTH_BASIC);
+    }
+    const HttpCredentials& proxy = connection_.ProxyCredentials();
+    if (proxy.IsSet()) {
+        curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, proxy.userName.c_str());
+        curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, proxy.password.c_str());
+        curl_easy_setopt(easy, CURLOPT_PROXYAUTH, CURLAUTH_ANY);
+    }
+
+    for (const std::string& line : request.headers)
+        headers_ = curl_slist_append(headers_, line.c_str());
+    switch (request.verb) {
+    case HttpVerb::kGet:
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        break;
+    case HttpVerb::kHead:
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+        break;
+    case HttpVerb::kPost:
+        body_ = request.body;
+        // The whole body goes at once; no waiting for a 100 Continue.
+        headers_ = curl_slist_append(headers_, "Expect:");
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body_.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body_.data());
+        break;
+    }
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers_);
+}
+
+bool CHttpTransfer::Send(const HttpRequestSpec& request, IHttpWaiter& waiter)
+{
+    Configure(request);
+    if (curl_multi_add_handle(connection_.Multi(), connection_.Easy()) != CURLM_OK) {
+        failure_ = HttpFailure::kOther;
+        return false;
+    }
+    attached_ = true;
+    if (!PerformUntilData(waiter))
+        return false;
+    long status = 0;
+    curl_easy_getinfo(connection_.Easy(), CURLINFO_RESPONSE_CODE, &status);
+    status_ = int(status);
+    const bool nothingToRead = pendingAt_ == pending_.size();
+    return status_ > 0 && !(done_ && failure_ != HttpFailure::kNone && nothingToRead);
+}
+
+std::optional<std::uint64_t> CHttpTransfer::ContentLength() const
+{
+    curl_off_t length = -1;
+    if (curl_easy_getinfo(connection_.Easy(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK
+        || length < 0)
+        return std::nullopt;
+    return std::uint64_t(length);
+}
+
+std::string CHttpTransfer::ContentType() const
+{
+    char* type = nullptr;
+    if (curl_easy_getinfo(connection_.Easy(), CURLINFO_CONTENT_TYPE, &type) != CURLE_OK || !type)
+        return {};
+    return type;
+}
+
+CHttpTransfer::ReadResult CHttpTransfer::Read(
+    std::span<std::uint8_t> buffer, std::size_t& count, IHttpWaiter& waiter)
+{
+    count = 0;
+    if (pendingAt_ == pending_.size() && !done_ && !PerformUntilData(waiter))
+        return ReadResult::kFailed;
+    if (pendingAt_ < pending_.size()) {
+        count = std::min(buffer.size(), pending_.size() - pendingAt_);
+        std::memcpy(buffer.data(), pending_.data() + pendingAt_, count);
+        pendingAt_ += count;
+        return ReadResult::kData;
+    }
+    return failure_ == HttpFailure::kNone ? ReadResult::kEnd : ReadResult::kFailed;
+}
+
+bool CHttpTransfer::PerformUntilData(IHttpWaiter& waiter)
+{
+    CURLM* multi = connection_.Multi();
+    for (;;) {
+        int running = 0;
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            Finish(CURLE_FAILED_INIT);
+            return true;
+        }
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &queued))
+            if (message->msg == CURLMSG_DONE)
+                Finish(message->data.result);
+        if (pendingAt_ < pending_.size() || done_)
+            return true;
+        if (!waiter.ContinueWaiting()) {
+            // Taking the handle out of an unfinished transfer closes its connection.
+            Detach();
+            done_ = true;
+            failure_ = HttpFailure::kCancelled;
+            return false;
+        }
+        curl_multi_poll(multi, nullptr, 0, kPollMilliseconds, nullptr);
+    }
+}
+
+void CHttpTransfer::Finish(int code)
+{
+    done_ = true;
+    if (code != CURLE_OK && failure_ == HttpFailure::kNone)
+        failure_ = FailureOf(CURLcode(code));
+    if (code != CURLE_OK && detail_.empty())
+        detail_ = errorBuffer_[0] ? errorBuffer_ : curl_easy_strerror(CURLcode(code));
+    Detach();
+}
+
+void CHttpTransfer::Detach()
+{
+    if (attached_)
+        curl_multi_remove_handle(connection_.Multi(), connection_.Easy());
+    attached_ = false;
+}
+
+std::size_t CHttpTransfer::ReceiveBody(char* data, std::size_t size, std::size_t count, void* self)
+{
+    auto& transfer = *static_cast<CHttpTransfer*>(self);
+    const std::size_t bytes = size * count;
+    // The announced length is checked by libcurl; this catches replies that announce none.
+    if (transfer.received_ + bytes > GetInternetSessionOptions().maxReplyBytes) {
+        transfer.failure_ = HttpFailure::kTooLarge;
+        return 0;
+    }
+    if (transfer.pendingAt_ == transfer.pending_.size()) {
+        transfer.pending_.clear();
+        transfer.pendingAt_ = 0;
+    }
+    transfer.pending_.insert(transfer.pending_.end(), data, data + bytes);
+    transfer.received_ += bytes;
+    return bytes;
+}
+
+std::size_t CHttpTransfer::ReceiveHeader(char* data, std::size_t size, std::size_t count, void* self)
+{
+    auto& transfer = *static_cast<CHttpTransfer*>(self);
+    const std::string_view line(data, size * count);
+    if (StartsWithIgnoringCase(line, "HTTP/"))
+        transfer.offeredScheme_ = HttpAuthScheme::kBasic;
+    else if (StartsWithIgnoringCase(line, "WWW-Authenticate:") && ContainsIgnoringCase(line, "digest"))
+        transfer.offeredScheme_ = HttpAuthScheme::kDigest;
+    return size * count;
+}

@@ -1,0 +1,97 @@
+// One HTTP request on a connection and the reading of its reply, driven through libcurl's multi
+// interface on the calling thread. Whenever it has to wait for the network it polls in steps of
+// about 50 ms and asks its waiter between them, outside every libcurl callback, whether to go on:
+// the waiter pumps the user interface and tests for cancellation.
+#pragma once
+
+#include "platform/net/http_connection.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+class IHttpWaiter {
+public:
+    virtual ~IHttpWaiter() = default;
+    // Called between polls while the transfer waits; false gives it up.
+    virtual bool ContinueWaiting() = 0;
+};
+
+enum class HttpVerb { kGet, kPost, kHead };
+
+struct HttpRequestSpec {
+    HttpVerb verb = HttpVerb::kGet;
+    // Path and query on the connection's server.
+    std::string target;
+    // Header lines "Name: value"; "Name:" removes a header libcurl would send.
+    std::vector<std::string> headers;
+    std::string body;
+    // Redirections are followed for GET only, at most five, never from https to http.
+    bool followRedirects = true;
+};
+
+// Why a transfer failed, for the message the user sees.
+enum class HttpFailure {
+    kNone,
+    kCancelled,
+    kConnect, // no connection could be made
+    kSecure, // no secure connection: the server's certificate did not verify, or no TLS
+    kTimeout, // no connection in time, or the server stalled
+    kTooLarge, // the reply is larger than the session allows
+    kRedirect, // too many redirections, or one to a location not allowed
+    kCutShort, // the connection ended before the reply was complete
+    kOther,
+};
+
+class CHttpTransfer {
+public:
+    explicit CHttpTransfer(CHttpConnection& connection);
+    ~CHttpTransfer();
+    CHttpTransfer(const CHttpTransfer&) = delete;
+    CHttpTransfer& operator=(const CHttpTransfer&) = delete;
+
+    // Sends the request and waits for the reply's status; false when no reply came.
+    bool Send(const HttpRequestSpec& request, IHttpWaiter& waiter);
+
+    int StatusCode() const { return status_; }
+    // None when the reply announces no length.
+    std::optional<std::uint64_t> ContentLength() const;
+    std::string ContentType() const;
+    // The scheme the server offered in its authentication demand (Digest when it offers that).
+    HttpAuthScheme OfferedAuthScheme() const { return offeredScheme_; }
+
+    enum class ReadResult { kData, kEnd, kFailed };
+    // Up to buffer.size() bytes of the body into buffer; kData with at least one byte, kEnd at
+    // the end of a complete reply, kFailed when the reply is cut short or the wait given up.
+    ReadResult Read(std::span<std::uint8_t> buffer, std::size_t& count, IHttpWaiter& waiter);
+
+    HttpFailure Failure() const { return failure_; }
+    // libcurl's own words for the failure, for diagnostics.
+    const std::string& FailureDetail() const { return detail_; }
+
+private:
+    static std::size_t ReceiveBody(char* data, std::size_t size, std::size_t count, void* self);
+    static std::size_t ReceiveHeader(char* data, std::size_t size, std::size_t count, void* self);
+    void Configure(const HttpRequestSpec& request);
+    // Runs libcurl until body bytes are waiting or the transfer ended; false when the waiter
+    // gave up.
+    bool PerformUntilData(IHttpWaiter& waiter);
+    void Finish(int code);
+    void Detach();
+
+    CHttpConnection& connection_;
+    struct curl_slist* headers_ = nullptr;
+    std::string body_;
+    std::vector<std::uint8_t> pending_;
+    std::size_t pendingAt_ = 0;
+    std::uint64_t received_ = 0;
+    bool attached_ = false;
+    bool done_ = false;
+    int status_ = 0;
+    HttpAuthScheme offeredScheme_ = HttpAuthScheme::kBasic;
+    HttpFailure failure_ = HttpFailure::kNone;
+    std::string detail_;
+    char errorBuffer_[256] = {};
+};

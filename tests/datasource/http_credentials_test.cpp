@@ -1,0 +1,162 @@
+// The transaction's credentials loop against the server's demands: the questions before a
+// repeated demand, the dialog's prompt, where the credentials go, and what is remembered.
+#include "datasource/http_request.h"
+#include "platform/messages/resource_text.h"
+#include "tests/datasource/transfer_fixture.h"
+
+#include <gmock/gmock.h>
+
+using namespace testsupport;
+
+namespace {
+
+constexpr int kForbiddenPrompt = 62519;
+constexpr int kUnauthorizedPrompt = 62520;
+constexpr int kRetryForbidden = 62521;
+constexpr int kRetryUnauthorized = 62522;
+const std::pair<std::string, std::string> kGood {"reader", "secret"};
+const std::pair<std::string, std::string> kBad {"reader", "wrong"};
+
+std::string Text(int id)
+{
+    return LoadResourceString(id);
+}
+
+class HttpCredentialsTest : public TransferTest { };
+
+TEST_F(HttpCredentialsTest, UnauthorizedAsksThenSendsAgainOnTheSameConnection)
+{
+    host_.AnswerCredentials(kGood);
+    const std::string location = server_->Url("/k/auth/large/1000");
+    const Fetched fetched = Fetch(location);
+    EXPECT_EQ(fetched.result, kTransferData);
+    EXPECT_EQ(fetched.bytes, LargeBody(1000));
+    ASSERT_EQ(host_.CredentialPrompts().size(), 1u);
+    EXPECT_EQ(host_.CredentialPrompts()[0].prompt, Text(kUnauthorizedPrompt));
+    EXPECT_EQ(host_.CredentialPrompts()[0].location, location);
+    EXPECT_EQ(host_.CredentialPrompts()[0].userName, "");
+    EXPECT_TRUE(messages_.Shown().empty());
+    EXPECT_EQ(server_->Connections(), 1);
+    EXPECT_EQ(server_->Requests(), 2);
+}
+
+TEST_F(HttpCredentialsTest, AcceptedCredentialsStayWithTheConnectionInMemory)
+{
+    host_.AnswerCredentials(kGood);
+    ASSERT_EQ(Fetch(server_->Url("/k/auth/large/10")).result, kTransferData);
+    ASSERT_EQ(Fetch(server_->Url("/k/auth/large/20")).result, kTransferData);
+    EXPECT_EQ(host_.CredentialPrompts().size(), 1u);
+    // The second transfer sent them at once.
+    EXPECT_EQ(server_->Requests(), 3);
+    EXPECT_EQ(server_->Connections(), 1);
+}
+
+TEST_F(HttpCredentialsTest, RejectedCredentialsAskBeforeTheDialogAgain)
+{
+    struct Case {
+        std::vector<std::optional<std::pair<std::string, std::string>>> dialogs;
+        std::vector<int> answers; // to the questions
+        int result;
+        std::size_t prompts;
+        std::vector<int> questions;
+    };
+    const Case cases[] = {
+        // Wrong, then Yes and right.
+        {{kBad, kGood}, {kAnswerYes}, kTransferData, 2, {kRetryUnauthorized}},
+        // Wrong, then No.
+        {{kBad}, {kAnswerNo}, kTransferCancelled, 1, {kRetryUnauthorized}},
+        // The dialog cancelled at once.
+        {{std::nullopt}, {}, kTransferCancelled, 1, {}},
+        // Wrong twice, Yes twice, right.
+        {{kBad, kBad, kGood}, {kAnswerYes, kAnswerYes}, kTransferData, 3,
+            {kRetryUnauthorized, kRetryUnauthorized}},
+    };
+    for (const Case& c : cases) {
+        // Credentials accepted in the case before would be sent at once.
+        CloseInternetSession();
+        OpenInternetSession("MapDesk tests");
+        CFakeTransferHost host(scratch_.Path());
+        for (const auto& answer : c.dialogs)
+            host.AnswerCredentials(answer);
+        messages_.Clear();
+        for (int answer : c.answers)
+            messages_.Answer({answer});
+        EXPECT_EQ(Fetch(server_->Url("/k/auth/large/10")).result, c.result);
+        EXPECT_EQ(host.CredentialPrompts().size(), c.prompts);
+        EXPECT_EQ(messages_.ShownIds(), c.questions);
+    }
+}
+
+TEST_F(HttpCredentialsTest, QuestionsFollowTheSequenceOfDemands)
+{
+    struct Case {
+        const char* sequence;
+        std::vector<int> questions;
+        std::vector<int> prompts;
+        int connections;
+    };
+    const Case cases[] = {
+        {"401-401", {kRetryUnauthorized}, {kUnauthorizedPrompt, kUnauthorizedPrompt}, 1},
+        {"401-403", {kRetryForbidden}, {kUnauthorizedPrompt, kForbiddenPrompt}, 2},
+        // A 401 right after a 403 or 407 goes to the dialog without a question.
+        {"403-401", {}, {kForbiddenPrompt, kUnauthorizedPrompt}, 2},
+        {"407-401", {}, {kForbiddenPrompt, kUnauthorizedPrompt}, 2},
+        {"403-403", {kRetryForbidden}, {kForbiddenPrompt, kForbiddenPrompt}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sequence);
+        server_->Reset();
+        CloseInternetSession();
+        OpenInternetSession("MapDesk tests");
+        CFakeTransferHost host(scratch_.Path());
+        host.AnswerCredentials(kGood);
+        host.AnswerCredentials(kGood);
+        messages_.Clear();
+        messages_.Answer({kAnswerYes, kAnswerYes});
+        EXPECT_EQ(
+            Fetch(server_->Url(std::string("/k/seq-") + c.sequence + "/large/10")).result, kTransferData);
+        EXPECT_EQ(messages_.ShownIds(), c.questions);
+        std::vector<std::string> prompts;
+        for (const auto& fields : host.CredentialPrompts())
+            prompts.push_back(fields.prompt);
+        std::vector<std::string> expected;
+        for (int id : c.prompts)
+            expected.push_back(Text(id));
+        EXPECT_EQ(prompts, expected);
+        EXPECT_EQ(server_->Connections(), c.connections);
+    }
+}
+
+TEST_F(HttpCredentialsTest, ForbiddenReconnectsWithTheCredentials)
+{
+    host_.AnswerCredentials(kGood);
+    const Fetched fetched = Fetch(server_->Url("/k/forbid/large/100"));
+    EXPECT_EQ(fetched.result, kTransferData);
+    ASSERT_EQ(host_.CredentialPrompts().size(), 1u);
+    EXPECT_EQ(host_.CredentialPrompts()[0].prompt, Text(kForbiddenPrompt));
+    EXPECT_EQ(server_->Connections(), 2);
+}
+
+TEST_F(HttpCredentialsTest, EndlessDemandsEndWhenTheUserStops)
+{
+    for (int i = 0; i < 3; ++i)
+        host_.AnswerCredentials(kGood);
+    messages_.Answer({kAnswerYes, kAnswerYes, kAnswerNo});
+    const Fetched fetched = Fetch(server_->Url("/k/authloop/large/10"));
+    EXPECT_EQ(fetched.result, kTransferCancelled);
+    EXPECT_EQ(host_.CredentialPrompts().size(), 3u);
+    EXPECT_EQ(messages_.ShownIds(),
+        (std::vector<int> {kRetryUnauthorized, kRetryUnauthorized, kRetryUnauthorized}));
+    EXPECT_TRUE(fetched.bytes.empty());
+}
+
+TEST_F(HttpCredentialsTest, WithoutAnAnswerTheQuestionIsNo)
+{
+    // The message sink's default answer, as a program without a window gets it.
+    host_.AnswerCredentials(kBad);
+    host_.AnswerCredentials(kGood);
+    EXPECT_EQ(Fetch(server_->Url("/k/auth/large/10")).result, kTransferCancelled);
+    EXPECT_EQ(host_.CredentialPrompts().size(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,303 @@
+// The HTTP transaction against the reference data server over loopback: the transfer modes,
+// the server's fault knobs, connection reuse, the credentials loop, https and cancellation.
+#include "datasource/http_request.h"
+#include "datasource/protocol/request_base.h"
+#include "datasource/protocol/request_scrambler.h"
+#include "tests/datasource/transfer_fixture.h"
+
+#include <QUrl>
+
+#include <sys/stat.h>
+
+#include <gmock/gmock.h>
+
+using namespace testsupport;
+using ::testing::HasSubstr;
+
+namespace {
+
+constexpr int kCannotFetch = 62388;
+constexpr int kNothingReceived = 62387;
+
+std::vector<unsigned char> SampleMap()
+{
+    return ReadBytes(std::filesystem::path(MAPDESK_DATA_DIR) / "sample.mdmap");
+}
+
+std::vector<unsigned char> Bytes(std::string_view text)
+{
+    return {text.begin(), text.end()};
+}
+
+class HttpRequestTest : public TransferTest { };
+
+TEST_F(HttpRequestTest, MapLocationIsDownloadedAsData)
+{
+    Fetched fetched = Fetch(server_->Url("/sample.mdmap"), kTransferOpenMap);
+    EXPECT_EQ(fetched.result, kTransferData);
+    EXPECT_EQ(fetched.bytes, SampleMap());
+    EXPECT_TRUE(messages_.Shown().empty());
+    EXPECT_TRUE(launcher_.Launched().empty());
+}
+
+TEST_F(HttpRequestTest, LocationWithoutMapNameGoesToTheDesktopUnfetched)
+{
+    for (int mode : {kTransferOpenMap, kTransferReloadMap, kTransferToShell}) {
+        const std::string location = server_->Url("/page.html?x=1");
+        EXPECT_EQ(Fetch(location, mode).result, kTransferHandedToShell) << mode;
+        ASSERT_FALSE(launcher_.Launched().empty());
+        EXPECT_EQ(launcher_.Launched().back(), location);
+    }
+    EXPECT_EQ(server_->Requests(), 0);
+}
+
+TEST_F(HttpRequestTest, ModesShapeTheRequest)
+{
+    struct Case {
+        int mode;
+        bool acceptTypes;
+        bool reload;
+    };
+    const Case cases[] = {
+        {kTransferPlain, true, false},
+        {kTransferOpenMap, true, false},
+        {kTransferNoAcceptTypes, false, false},
+        {kTransferReload, true, true},
+        {kTransferReloadMap, true, true},
+        {kTransferDataRequest, false, false},
+    };
+    for (const Case& c : cases) {
+        server_->Reset();
+        EXPECT_EQ(Fetch(server_->Url("/sample.mdmap"), c.mode).result, kTransferData) << c.mode;
+        const QJsonArray recorded = Recorded();
+        ASSERT_EQ(recorded.size(), 1) << c.mode;
+        EXPECT_EQ(recorded[0].toObject()["method"].toString(), "GET");
+        EXPECT_EQ(HasHeader(recorded[0], "Accept"), c.acceptTypes) << c.mode;
+        if (c.acceptTypes)
+            EXPECT_EQ(Header(recorded[0], "Accept"),
+                "application/x-mapdesk-data, application/x-mapdesk-list, application/x-mapdesk-fail");
+        EXPECT_EQ(Header(recorded[0], "Cache-Control") == "no-cache", c.reload) << c.mode;
+    }
+}
+
+TEST_F(HttpRequestTest, BodiesAreEncodedAndDataRequestsScrambled)
+{
+    const std::string body = "QUERY&user='a b'\t\xe9=?";
+    for (int mode : {kTransferNoAcceptTypes, kTransferReload, kTransferDataRequest}) {
+        server_->Reset();
+        EXPECT_EQ(Fetch(server_->Url("/large/10?dropped=1"), mode, body, "X-Test: 1").result, kTransferData);
+        const QJsonArray recorded = Recorded();
+        ASSERT_EQ(recorded.size(), 1);
+        const QJsonObject request = recorded[0].toObject();
+        EXPECT_EQ(request["method"].toString(), "POST");
+        // The parameters travel in the body; the location's query is not sent.
+        EXPECT_EQ(request["query"].toString(), "");
+        const std::string sent = mode == kTransferDataRequest ? ScrambleRequestText(body) : body;
+        EXPECT_EQ(request["body"].toString().toStdString(), EncodeRequestBytes(sent)) << mode;
+        EXPECT_EQ(Header(recorded[0], "Content-Type"), "application/x-www-form-urlencoded");
+        EXPECT_EQ(Header(recorded[0], "X-Test"), "1");
+        EXPECT_FALSE(HasHeader(recorded[0], "Expect"));
+    }
+}
+
+TEST_F(HttpRequestTest, QueryOfALocationKeepsItsSeparators)
+{
+    EXPECT_EQ(Fetch(server_->Url("/large/10?a=1&b=x%20y&c=d e")).result, kTransferData);
+    const QJsonArray recorded = Recorded();
+    ASSERT_EQ(recorded.size(), 1);
+    EXPECT_EQ(recorded[0].toObject()["query"].toString(), "a=1&b=x%20y&c=d%20e");
+}
+
+// What the transaction makes of each fault knob of the server.
+TEST_F(HttpRequestTest, KnobMatrix)
+{
+    const std::vector<unsigned char> large = LargeBody(100000);
+    const std::vector<unsigned char> small = LargeBody(500);
+    struct Case {
+        const char* path;
+        int mode;
+        int result;
+        int message; // 0: none
+        const char* messagePart;
+        std::optional<std::vector<unsigned char>> bytes; // the local file afterwards
+        bool launched = false;
+    };
+    const std::vector<Case> cases = {
+        {"/large/100000", kTransferPlain, kTransferData, 0, "", large},
+        {"/k/slow-2/large/5000", kTransferPlain, kTransferData, 0, "", LargeBody(5000)},
+        {"/k/chunked/large/100000", kTransferPlain, kTransferData, 0, "", large},
+        {"/k/close/large/100000", kTransferPlain, kTransferData, 0, "", large},
+        {"/k/redirect-3/large/500", kTransferPlain, kTransferData, 0, "", small},
+        {"/k/redirect-6/large/500", kTransferPlain, kTransferFailed, kCannotFetch, "redirected", Bytes("")},
+        {"/k/redirectloop/large/500", kTransferPlain, kTransferFailed, kCannotFetch, "redirected", Bytes("")},
+        {"/k/status-404/large/500", kTransferPlain, kTransferFailed, kCannotFetch, "status 404", Bytes("")},
+        {"/k/status-500/large/500", kTransferPlain, kTransferFailed, kCannotFetch, "status 500", Bytes("")},
+        {"/k/status-304/large/500", kTransferPlain, kTransferFailed, kCannotFetch, "status 304", Bytes("")},
+        {"/nothing.mdmap", kTransferOpenMap, kTransferFailed, kCannotFetch, "status 404", Bytes("")},
+        {"/k/empty/large/500", kTransferPlain, kTransferData, 0, "", Bytes("")},
+        {"/k/empty,html/large/500", kTransferPlain, kTransferFailed, kNothingReceived, "sent nothing",
+            Bytes("")},
+        {"/k/prefix/large/500", kTransferPlain, kTransferData, 0, "", small},
+        {"/k/prefix-list/large/500", kTransferPlain, kTransferData, 0, "", small},
+        {"/k/prefix-fail,piece-1/large/500", kTransferPlain, kTransferData, 0, "", small},
+        {"/k/prefix,empty/large/500", kTransferPlain, kTransferData, 0, "", Bytes("")},
+        {"/k/compressed/large/500", kTransferPlain, kTransferData, 0, "", std::nullopt},
+        {"/k/cut/large/100000", kTransferPlain, kTransferFailed, kCannotFetch, "ended before", Bytes("")},
+        {"/k/announce-3000000000/large/500", kTransferPlain, kTransferFailed, kCannotFetch, "larger than",
+            Bytes("")},
+        {"/k/html/large/500", kTransferPlain, kTransferHandedToShell, 0, "", std::nullopt, true},
+        {"/k/notype/large/500", kTransferPlain, kTransferHandedToShell, 0, "", std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        messages_.Clear();
+        const std::size_t launchedBefore = launcher_.Launched().size();
+        const Fetched fetched = Fetch(server_->Url(c.path), c.mode);
+        EXPECT_EQ(fetched.result, c.result);
+        if (c.message) {
+            ASSERT_EQ(messages_.ShownIds(), std::vector<int> {c.message});
+            EXPECT_THAT(LastMessageText(), HasSubstr(c.messagePart));
+            EXPECT_THAT(LastMessageText(), HasSubstr(server_->Url(c.path)));
+        } else {
+            EXPECT_TRUE(messages_.Shown().empty()) << LastMessageText();
+        }
+        if (c.bytes)
+            EXPECT_EQ(fetched.bytes, *c.bytes);
+        EXPECT_EQ(launcher_.Launched().size() > launchedBefore, c.launched);
+    }
+}
+
+TEST_F(HttpRequestTest, CompressedReplyArrivesInItsStoredForm)
+{
+    const Fetched fetched = Fetch(server_->Url("/k/compressed/large/500"));
+    ASSERT_EQ(fetched.result, kTransferData);
+    ASSERT_EQ(fetched.bytes.size(), 514u);
+    const std::vector<unsigned char> header(fetched.bytes.begin(), fetched.bytes.begin() + 14);
+    const std::vector<unsigned char> expected = {0, 0, 1, 0xF4, 0, 0, 1, 0xF4};
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), header.begin()));
+    EXPECT_EQ(std::vector<unsigned char>(fetched.bytes.begin() + 14, fetched.bytes.end()), LargeBody(500));
+}
+
+TEST_F(HttpRequestTest, ReplyOfAnotherTypeGoesToTheDesktopRenamedAndPrivate)
+{
+    const Fetched fetched = Fetch(server_->Url("/k/html/large/300"));
+    ASSERT_EQ(fetched.result, kTransferHandedToShell);
+    ASSERT_EQ(launcher_.Launched().size(), 1u);
+    const std::string opened
+        = QUrl(QString::fromStdString(launcher_.Launched()[0])).toLocalFile().toStdString();
+    EXPECT_EQ(std::filesystem::path(opened).extension(), ".html");
+    EXPECT_EQ(std::filesystem::path(opened).parent_path(), scratch_.Path());
+    EXPECT_EQ(ReadBytes(opened), LargeBody(300));
+    struct stat status = {};
+    ASSERT_EQ(stat(opened.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    EXPECT_EQ(host_.Registered().back(), opened);
+}
+
+TEST_F(HttpRequestTest, PostIsNotRedirected)
+{
+    const Fetched fetched = Fetch(server_->Url("/k/redirect-1/large/10"), kTransferPlain, "body");
+    EXPECT_EQ(fetched.result, kTransferFailed);
+    EXPECT_THAT(LastMessageText(), HasSubstr("status 302"));
+    EXPECT_EQ(server_->Requests(), 1);
+}
+
+TEST_F(HttpRequestTest, ProgressIsReportedPerBlock)
+{
+    const Fetched fetched = Fetch(server_->Url("/large/100000"));
+    ASSERT_EQ(fetched.result, kTransferData);
+    const auto& reports = host_.ProgressReports();
+    // At least one report per block of at most 15359 bytes, then the closing one.
+    ASSERT_GE(reports.size(), 100000u / 15359u + 2);
+    int last = -1;
+    for (std::size_t i = 0; i + 1 < reports.size(); ++i) {
+        EXPECT_GE(reports[i].first, last);
+        last = reports[i].first;
+    }
+    EXPECT_EQ(reports[reports.size() - 2].first, 100);
+    EXPECT_THAT(reports[reports.size() - 2].second, HasSubstr("100000 of 100000"));
+    EXPECT_EQ(reports.back().first, 0);
+    EXPECT_THAT(reports.back().second, HasSubstr("100000 bytes"));
+}
+
+TEST_F(HttpRequestTest, ConnectionIsReusedUntilAnErrorStatus)
+{
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(Fetch(server_->Url("/large/1000")).result, kTransferData);
+    EXPECT_EQ(server_->Connections(), 1);
+    EXPECT_EQ(CachedConnectionCount(), 1u);
+    EXPECT_EQ(Fetch(server_->Url("/k/status-404/large/10")).result, kTransferFailed);
+    EXPECT_EQ(CachedConnectionCount(), 0u);
+    ASSERT_EQ(Fetch(server_->Url("/large/1000")).result, kTransferData);
+    EXPECT_EQ(server_->Connections(), 2);
+}
+
+TEST_F(HttpRequestTest, ConnectionsAreKeptPerSchemeHostAndPort)
+{
+    CDataServer second;
+    ASSERT_EQ(Fetch(server_->Url("/large/10")).result, kTransferData);
+    ASSERT_EQ(Fetch(second.Url("/large/10")).result, kTransferData);
+    ASSERT_EQ(Fetch(server_->Url("/large/10")).result, kTransferData);
+    EXPECT_EQ(CachedConnectionCount(), 2u);
+    EXPECT_EQ(server_->Connections(), 1);
+    EXPECT_EQ(second.Connections(), 1);
+}
+
+TEST_F(HttpRequestTest, NoServerGivesAClearMessage)
+{
+    const int port = server_->Port();
+    server_.reset();
+    const Fetched fetched
+        = Fetch("http://127.0.0.1:" + std::to_string(port) + "/sample.mdmap", kTransferOpenMap);
+    EXPECT_EQ(fetched.result, kTransferFailed);
+    EXPECT_THAT(LastMessageText(), HasSubstr("No connection"));
+}
+
+TEST_F(HttpRequestTest, OnlyHttpLocationsAreFetched)
+{
+    for (const char* location : {"ftp://127.0.0.1/a.mdmap", "127.0.0.1/a.mdmap", "file:///tmp/a.mdmap"}) {
+        messages_.Clear();
+        EXPECT_EQ(Fetch(location, kTransferOpenMap).result, kTransferFailed) << location;
+        EXPECT_EQ(messages_.ShownIds(), std::vector<int> {kCannotFetch}) << location;
+        EXPECT_THAT(LastMessageText(), HasSubstr("http and https")) << location;
+    }
+}
+
+TEST_F(HttpRequestTest, CancelBeforeAnythingSendsNothing)
+{
+    host_.CancelNow(true);
+    EXPECT_EQ(Fetch(server_->Url("/sample.mdmap"), kTransferOpenMap).result, kTransferCancelled);
+    EXPECT_TRUE(messages_.Shown().empty());
+    EXPECT_EQ(server_->Requests(), 0);
+}
+
+TEST_F(HttpRequestTest, CancelDuringASlowBodyLeavesNoHalfFile)
+{
+    host_.CancelAtProgress(3);
+    const Fetched fetched = Fetch(server_->Url("/k/slow-20/large/200000"));
+    EXPECT_EQ(fetched.result, kTransferCancelled);
+    EXPECT_TRUE(messages_.Shown().empty());
+    EXPECT_TRUE(fetched.bytes.empty());
+    EXPECT_EQ(host_.ProgressReports().size(), 4u); // three blocks, then the closing report
+}
+
+TEST_F(HttpRequestTest, CancelWhileTheServerIsSilent)
+{
+    host_.CancelAtProgress(0);
+    // The cancel test runs between polls while waiting for the status: stop after a few.
+    struct StopAfterPumps : CFakeTransferHost {
+        using CFakeTransferHost::CFakeTransferHost;
+        void PumpMessages() override
+        {
+            CFakeTransferHost::PumpMessages();
+            if (Pumps() >= 5)
+                CancelNow(true);
+        }
+    } host(scratch_.Path());
+    const Fetched fetched = Fetch(server_->Url("/k/silent/sample.mdmap"), kTransferOpenMap);
+    EXPECT_EQ(fetched.result, kTransferCancelled);
+    EXPECT_TRUE(messages_.Shown().empty());
+    EXPECT_GE(host.Pumps(), 5);
+}
+
+} // namespace
