@@ -1,6 +1,7 @@
 #include "app/view/view_drawing.h"
 
 #include "graphics/gdi_device.h"
+#include "mapmodel/map_data.h"
 
 namespace {
 
@@ -19,4 +20,19 @@ void FillDeviceBackground(CGdiDevice& device, const DevicePixelRect& r, int colo
     device.SetEdgeAttributes(edge);
     // Without an outline the interior ends a pixel before the right and bottom edges.
     device.DrawDeviceRectangle({r.x0, r.y0, r.x1 + 2, r.y1 + 2});
+}
+
+void DrawMapRegion(CMapData& map, CGdiDevice& device, const FloatRect& world, const DevicePixelRect& area,
+    int backgroundColor)
+{
+    device.SetWorldRect(world, true);
+    device.SetDeviceRectInt(area);
+    device.SetScaleLineWidths(1);
+    device.SetScaleEdgeWidths(1);
+    FillDeviceBackground(device, area, backgroundColor);
+    // The region's right and bottom edges lie outside it.
+    const DevicePixelRect clip {area.x0, area.y0, area.x1 + 1, area.y1 + 1};
+    device.SetClipRegion(&clip);
+    map.DrawFromMemory(device, nullptr, true);
+    device.SetClipRegion(nullptr);
 }

@@ -18,6 +18,9 @@ public:
     ~CPainterContext() override;
 
     bool IsActive() const { return painter_.isActive(); }
+    // The painter itself, for text that must stay text on the target (a printed page's title
+    // in a PDF); whoever uses it saves and restores its state around the use.
+    QPainter& Painter() { return painter_; }
 
     QRect Bounds() const override { return bounds_; }
     bool SupportsRasterOps() const override { return rasterOps_; }
