@@ -34,9 +34,23 @@ CBigEndianFileReader::~CBigEndianFileReader()
 
 bool CBigEndianFileReader::Fill(int count)
 {
+    if (file_
+        && std::fread(buffer_, 1, static_cast<std::size_t>(count), file_) == static_cast<std::size_t>(count))
+        return true;
+    readPastEnd_ = true;
+    return false;
+}
+
+std::uint64_t CBigEndianFileReader::RemainingBytes() const
+{
     if (!file_)
-        return false;
-    return std::fread(buffer_, 1, static_cast<std::size_t>(count), file_) == static_cast<std::size_t>(count);
+        return 0;
+    const long at = std::ftell(file_);
+    if (at < 0 || std::fseek(file_, 0, SEEK_END) != 0)
+        return 0;
+    const long end = std::ftell(file_);
+    std::fseek(file_, at, SEEK_SET);
+    return end > at ? static_cast<std::uint64_t>(end - at) : 0;
 }
 
 std::uint64_t CBigEndianFileReader::BufferValue(int count) const
@@ -96,6 +110,8 @@ int CBigEndianFileReader::ReadString(std::string& text)
         length = static_cast<std::size_t>(ReadUInt16());
     std::string stored(length, '\0');
     std::size_t got = length ? std::fread(stored.data(), 1, length, file_) : 0;
+    if (got < length)
+        readPastEnd_ = true;
     stored.resize(got);
     text = StoredToUtf8(stored);
     return static_cast<int>(got);

@@ -33,6 +33,11 @@ public:
     // stored bytes read; 0 when not even the length byte could be read.
     int ReadString(std::string& text);
 
+    // True once a read found fewer bytes than it needed (the file ended, or it is not open).
+    bool HasReadPastEnd() const { return readPastEnd_; }
+    // The bytes between the read position and the end of the file; 0 when it is not open.
+    std::uint64_t RemainingBytes() const;
+
 private:
     // Reads count bytes into the value buffer; false unless all of them were read.
     bool Fill(int count);
@@ -41,4 +46,5 @@ private:
     std::FILE* file_ = nullptr;
     std::string readName_;
     std::uint8_t buffer_[8] = {};
+    bool readPastEnd_ = false;
 };

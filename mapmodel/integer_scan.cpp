@@ -49,7 +49,14 @@ bool TakeInteger(std::string_view text, std::size_t& at, std::int32_t& value)
 
 int ScanIntegers(std::string_view text, std::string_view pattern, std::span<std::int32_t> out)
 {
-    std::size_t at = 0;
+    std::size_t consumed = 0;
+    return ScanIntegers(text, pattern, out, consumed);
+}
+
+int ScanIntegers(
+    std::string_view text, std::string_view pattern, std::span<std::int32_t> out, std::size_t& at)
+{
+    at = 0;
     int count = 0;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == 'd') {

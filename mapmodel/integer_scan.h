@@ -11,3 +11,6 @@
 // character must match itself. Scanning stops at the first mismatch. Returns the number of
 // integers taken, at most out.size().
 int ScanIntegers(std::string_view text, std::string_view pattern, std::span<std::int32_t> out);
+// The same; consumed receives the number of text bytes the scan took.
+int ScanIntegers(
+    std::string_view text, std::string_view pattern, std::span<std::int32_t> out, std::size_t& consumed);

@@ -82,6 +82,23 @@ TEST(BigEndianFileReader, AStringCutByTheEndKeepsWhatThereIs)
     std::string text;
     EXPECT_EQ(reader.ReadString(text), 2);
     EXPECT_EQ(text, "ab");
+    EXPECT_TRUE(reader.HasReadPastEnd());
+}
+
+TEST(BigEndianFileReader, ReadsPastTheEndAreRemembered)
+{
+    ScratchDir dir;
+    fakes::FakeHost host(dir.Path());
+    testsupport::WriteBytes(dir / "reply.bin", {0, 1, 0, 0, 0, 2, 9});
+    CBigEndianFileReader reader((dir / "reply.bin").string());
+    EXPECT_EQ(reader.RemainingBytes(), 7u);
+    EXPECT_EQ(reader.ReadUInt16(), 1);
+    EXPECT_EQ(reader.ReadUInt32(), 2u);
+    EXPECT_EQ(reader.RemainingBytes(), 1u);
+    EXPECT_FALSE(reader.HasReadPastEnd());
+    EXPECT_EQ(reader.ReadUInt16(), 0); // one byte left
+    EXPECT_TRUE(reader.HasReadPastEnd());
+    EXPECT_EQ(reader.RemainingBytes(), 0u);
 }
 
 TEST(BigEndianFileReader, NothingIsOpenedWhileTheProgramCloses)

@@ -592,6 +592,8 @@ class DataService:
             raise RequestError(ERROR_STATEMENT_REFUSED, "Only a single SELECT statement can be run.", str(e))
         try:
             return [row[2] for row in db.execute("PRAGMA temp.table_info(mapdesk_query)")]
+        except sqlite3.Error as e:
+            raise RequestError(ERROR_STATEMENT_FAILED, "The statement failed.", str(e))
         finally:
             db.execute("DROP VIEW temp.mapdesk_query")
 

@@ -1,0 +1,55 @@
+#include "datasource/user_value_formats.h"
+#include "mapmodel/compare_values.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QLocale kUnitedStates(QLocale::English, QLocale::UnitedStates);
+const QLocale kGermany(QLocale::German, QLocale::Germany);
+
+TEST(UserValueFormats, NumbersInTheUsersLocaleKeepTheirStoredForm)
+{
+    const CUserValueFormats english(kUnitedStates);
+    const CUserValueFormats german(kGermany);
+    EXPECT_EQ(FormatTypedValue("1234.50", kSqlNumeric, english), "1,234.50");
+    EXPECT_EQ(StripTypedNumber("1234.50", kSqlNumeric, english), "1234.50");
+    EXPECT_EQ(NormalizeTypedValue("1234.50", kSqlNumeric, english), "1234.50");
+    EXPECT_EQ(FormatTypedValue("1234.50", kSqlNumeric, german), "1.234,50");
+    EXPECT_EQ(StripTypedNumber("1234.50", kSqlNumeric, german), "1234,50");
+    EXPECT_EQ(NormalizeTypedValue("1234,50", kSqlNumeric, german), "1234.50");
+    EXPECT_EQ(FormatTypedValue("-1234567", kSqlInteger, german), "-1.234.567");
+    EXPECT_EQ(FormatTypedValue("42", kSqlInteger, english), "42");
+    EXPECT_EQ(CheckTypedText("1234,5", kSqlDouble, german), 0);
+    EXPECT_EQ(CheckTypedText("1234,5", kSqlDouble, english), kMsgNotANumber);
+}
+
+TEST(UserValueFormats, DatesInTheLongFormAndTimesIn24Hours)
+{
+    const CUserValueFormats english(kUnitedStates);
+    const std::string date = FormatTypedValue("2024-02-29", kSqlDate, english);
+    EXPECT_NE(date.find("February"), std::string::npos) << date;
+    EXPECT_NE(date.find("2024"), std::string::npos) << date;
+    EXPECT_EQ(FormatTypedValue("23:05:09", kSqlTime, english), "23:05:09");
+    EXPECT_EQ(FormatTypedValue("1999-12-31 23:59:58", kSqlTimestamp, english),
+        FormatTypedValue("1999-12-31", kSqlDate, english) + " 23:59:58");
+    // No such day: shown as stored.
+    EXPECT_EQ(FormatTypedValue("2023-02-29", kSqlDate, english), "2023-02-29");
+    EXPECT_EQ(FormatTypedValue("2023-02-29 10:00:00", kSqlTimestamp, english), "2023-02-29 10:00:00");
+    const std::string german = FormatTypedValue("2024-03-01", kSqlDate, CUserValueFormats(kGermany));
+    EXPECT_NE(german.find("März"), std::string::npos) << german;
+}
+
+TEST(UserValueFormats, ClassItemLabels)
+{
+    const CUserValueFormats english(kUnitedStates);
+    EXPECT_EQ(FormatClassItemLabel("1", "5", 1, kSqlInteger, true, english), "other values");
+    EXPECT_EQ(FormatClassItemLabel("", "", 1, kSqlInteger, true, english), "other values");
+    EXPECT_EQ(FormatClassItemLabel("1000", "5000.5", 1, kSqlDouble, false, english), "1,000 to 5,000.5");
+    EXPECT_EQ(FormatClassItemLabel("1000", "", 1, kSqlDouble, false, english), "");
+    EXPECT_EQ(FormatClassItemLabel("Kenya", "", 2, kSqlVarChar, false, english), "Kenya");
+    EXPECT_EQ(FormatClassItemLabel("2024-02-29", "", 2, kSqlDate, false, english),
+        FormatTypedValue("2024-02-29", kSqlDate, english));
+}
+
+} // namespace
