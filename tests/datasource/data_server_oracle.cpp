@@ -101,9 +101,11 @@ std::vector<DecodedBody> DecodeBodies(const std::vector<std::string>& bodies)
 }
 
 std::filesystem::path WriteConfig(const std::filesystem::path& folder,
-    const std::map<std::string, std::string>& accounts, const std::map<std::string, std::string>& sources)
+    const std::map<std::string, std::string>& accounts, const std::map<std::string, std::string>& sources,
+    double querySeconds)
 {
-    std::string text = "[server]\ncode_page = cp1252\n[accounts]\n";
+    std::string text
+        = "[server]\ncode_page = cp1252\nquery_seconds = " + std::to_string(querySeconds) + "\n[accounts]\n";
     for (const auto& [user, password] : accounts)
         text += user + " = " + password + "\n";
     text += "[sources]\n";

@@ -37,9 +37,11 @@ struct DecodedBody {
 // Decodes many bodies with one run of the server's decoder.
 std::vector<DecodedBody> DecodeBodies(const std::vector<std::string>& bodies);
 
-// A server configuration in folder: accounts (user -> password) and data sources (name -> file).
+// A server configuration in folder: accounts (user -> password), data sources (name -> file)
+// and how long a statement may run.
 std::filesystem::path WriteConfig(const std::filesystem::path& folder,
-    const std::map<std::string, std::string>& accounts, const std::map<std::string, std::string>& sources);
+    const std::map<std::string, std::string>& accounts, const std::map<std::string, std::string>& sources,
+    double querySeconds = 10);
 
 // The server's reply to a request text (stored bytes), written into out; its kind: "binary",
 // "list" or "error" (empty when the server could not be run).

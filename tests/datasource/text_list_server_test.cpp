@@ -142,6 +142,7 @@ TEST_F(CatalogueServerTest, RefusalsAreErrorDocuments)
         {"SELECT * FROM pragma_table_info('cities')", "1005"},
     };
     for (const Refused& r : refused) {
+        SCOPED_TRACE(r.statement);
         const auto bytes = testsupport::ReadBytes(Ask(DataRequestKind::kQuery, "sample", r.statement));
         const std::string document(bytes.begin(), bytes.end());
         EXPECT_EQ(kind_, "error") << r.statement;
@@ -150,6 +151,19 @@ TEST_F(CatalogueServerTest, RefusalsAreErrorDocuments)
             << document;
     }
     EXPECT_EQ(TablesOf(dataserver::SampleDatabase().string()), (Names {"countries", "borders", "cities"}));
+}
+
+TEST_F(CatalogueServerTest, AStatementThatRunsTooLongIsStopped)
+{
+    config_ = dataserver::WriteConfig(
+        dir_.Path(), {{"ann", "pw"}}, {{"sample", dataserver::SampleDatabase().string()}}, 0.5);
+    const auto bytes = testsupport::ReadBytes(Ask(DataRequestKind::kQuery, "sample",
+        "WITH RECURSIVE r(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM r) SELECT count(*) FROM r"));
+    EXPECT_EQ(kind_, "error");
+    const std::string document(bytes.begin(), bytes.end());
+    EXPECT_NE(
+        document.find("\nErrorNumber=1005\nErrorMessage=The statement took too long.\n"), std::string::npos)
+        << document;
 }
 
 } // namespace

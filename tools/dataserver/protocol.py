@@ -24,6 +24,7 @@ As a program it serves the tests without HTTP:
                                          reply to OUT and prints its kind (binary, list, error)
 """
 
+import codecs
 import configparser
 import contextlib
 import dataclasses
@@ -457,16 +458,19 @@ class Reply:
 class DataService:
     """Answers data requests for the accounts and data sources of a configuration."""
 
-    def __init__(self, accounts, sources, code_page="cp1252"):
+    def __init__(self, accounts, sources, code_page="cp1252", query_seconds=QUERY_SECONDS):
+        codecs.lookup(code_page)  # an unknown code page fails here, not in the first reply
         self.accounts = dict(accounts)  # user name -> password
         self.sources = dict(sources)  # data source name -> SQLite file
         self.code_page = code_page
+        self.query_seconds = query_seconds
         self.requests = []  # every request read, for tests and logs (never the password)
 
     @classmethod
     def from_config(cls, path):
         """[accounts] user = password; [sources] name = SQLite file (relative to the
-        configuration's folder); [server] code_page = a Python codec name."""
+        configuration's folder); [server] code_page = a Python codec name, query_seconds = how
+        long a statement may run."""
         config = configparser.ConfigParser(interpolation=None)
         config.optionxform = str
         if not config.read(path, encoding="utf-8"):
@@ -478,7 +482,8 @@ class DataService:
             for name, file in config.items("sources"):
                 sources[name] = os.path.join(folder, file)
         code_page = config.get("server", "code_page", fallback="cp1252")
-        return cls(accounts, sources, code_page)
+        query_seconds = config.getfloat("server", "query_seconds", fallback=QUERY_SECONDS)
+        return cls(accounts, sources, code_page, query_seconds)
 
     def handle(self, body):
         """The reply to an encoded request body."""
@@ -569,7 +574,7 @@ class DataService:
     def query(self, source, statement):
         with self.connect(source) as db:
             declarations = self.result_declarations(db, statement)
-            deadline = time.monotonic() + QUERY_SECONDS
+            deadline = time.monotonic() + self.query_seconds
             db.set_progress_handler(lambda: 1 if time.monotonic() > deadline else 0, 10000)
             db.set_authorizer(reading_only)
             try:
