@@ -1,16 +1,49 @@
-// MapDesk: start-up. Until the application shell exists this opens the main window and
-// returns when it is closed.
+// MapDesk: the command line, then the application object's start-up, the event loop and its
+// exit, in that order. QApplication lives through all of them.
+#include "app/command_line.h"
+#include "app/desktop_registration.h"
+#include "app/map_app.h"
+#include "platform/messages/message_box_sink.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QStandardPaths>
+
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    QApplication application(argc, argv);
     QApplication::setOrganizationName("MapDesk");
     QApplication::setApplicationName("MapDesk");
-    QMainWindow window;
-    window.setWindowTitle("MapDesk");
-    window.resize(500, 500);
-    window.show();
-    return app.exec();
+    QApplication::setApplicationDisplayName("MapDesk");
+    QApplication::setApplicationVersion(MAPDESK_VERSION);
+    QApplication::setDesktopFileName("mapdesk");
+
+    CommandLine line = ParseCommandLine(QApplication::arguments());
+    if (!line.error.empty()) {
+        std::fprintf(stderr, "mapdesk: %s\n%s", line.error.c_str(), line.helpText.c_str());
+        return 2;
+    }
+    if (line.help || line.version) {
+        std::printf("%s\n", line.help ? line.helpText.c_str() : line.versionText.c_str());
+        return 0;
+    }
+    if (line.registerDesktop) {
+        QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        DesktopRegistration result = RegisterDesktopIntegration(
+            data.toStdString(), QApplication::applicationFilePath().toStdString());
+        std::fputs(result.report.c_str(), result.ok ? stdout : stderr);
+        return result.ok ? 0 : 1;
+    }
+
+    CMessageBoxSink messageBoxes;
+    InstallMessageSink(&messageBoxes);
+    CMapApp app;
+    AppStartOptions options;
+    options.location = line.location;
+    options.automation = line.automation;
+    int code = app.InitInstance(options) ? QApplication::exec() : 1;
+    int exitCode = app.ExitInstance();
+    InstallMessageSink(nullptr);
+    return code != 0 ? code : exitCode;
 }

@@ -1,0 +1,459 @@
+#include "app/main_frame.h"
+
+#include "app/app_profile.h"
+#include "app/command_ids.h"
+#include "app/command_layout.h"
+#include "app/escape_key_state.h"
+#include "app/history_list.h"
+#include "app/map_app.h"
+#include "app/progress_status_bar.h"
+#include "platform/messages/resource_text.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
+#include <QToolBar>
+
+#include <array>
+
+namespace {
+
+constexpr int kReadyMessage = 62037;
+constexpr int kMinimumWindowSize = 100;
+constexpr int kMaximumWindowSize = 32767;
+
+constexpr std::array<StatusPaneSpec, 2> kStatusPanes = {{{150, true}, {150, false}}};
+constexpr int kProgressPane = 1;
+constexpr std::array<StatusPaneSpec, 4> kInfoPanes
+    = {{{250, true}, {250, false}, {100, false}, {150, false}}};
+
+std::string ReadyTextOr(const std::string& text)
+{
+    return text.empty() ? LoadResourceString(kReadyMessage) : text;
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(CMapApp& app, IKeyState& keys)
+    : app_(app)
+    , keys_(keys)
+    , commands_(std::make_unique<CCommandTable>(this))
+{
+    setObjectName("mainFrame");
+    setWindowTitle(QApplication::applicationDisplayName());
+    setAcceptDrops(true);
+    closeRetry_.setSingleShot(true);
+    closeRetry_.setInterval(kCloseRetryMs);
+    connect(&closeRetry_, &QTimer::timeout, this, [this] { close(); });
+    idleUpdate_.setSingleShot(true);
+    connect(&idleUpdate_, &QTimer::timeout, this, &CMainFrame::OnIdle);
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { SetCloseAtOnce(true); });
+}
+
+CMainFrame::~CMainFrame() = default;
+
+bool CMainFrame::Closing() const
+{
+    return app_.IsClosing();
+}
+
+bool CMainFrame::Create()
+{
+    if (Closing())
+        return false;
+    mdiArea_ = new QMdiArea(this);
+    mdiArea_->setObjectName("mdiArea");
+    setCentralWidget(mdiArea_);
+    CreateCommands();
+    CreateBars();
+    CreateMenus();
+    commands_->SetRouter([] { return std::vector<ICommandTarget*>(); });
+    if (auto* dispatcher = QAbstractEventDispatcher::instance())
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &CMainFrame::OnIdle);
+    UpdateCommandStates();
+    return true;
+}
+
+void CMainFrame::CreateCommands()
+{
+    for (const CommandSpec& spec : CommandSpecs())
+        commands_->Add(spec);
+    auto notBusy = [this](CCommandUi& ui) { ui.Enable(!busy_); };
+    auto barCheck = [this](int id) { return [this, id](CCommandUi& ui) { ui.SetCheck(IsBarVisible(id)); }; };
+    for (int bar : {cmd::kViewToolbar, cmd::kViewStatusBar, cmd::kViewInfoBar})
+        commands_->SetHandler(
+            bar, [this, bar] { OnBarCheck(bar); }, barCheck(bar));
+    commands_->SetHandler(cmd::kAppExit, [this] { close(); });
+    commands_->SetHandler(
+        cmd::kStop, [this] { RequestStop(); }, [this](CCommandUi& ui) { ui.Enable(busy_); });
+    commands_->SetHandler(
+        cmd::kToggleTopmost, [this] { OnToggleTopmost(); },
+        [this](CCommandUi& ui) { ui.SetCheck(topmost_); });
+    commands_->SetHandler(
+        cmd::kAppAbout, [this] { app_.OnAppAbout(); }, notBusy);
+    auto hasWindows = [this](CCommandUi& ui) { ui.Enable(!mdiArea_->subWindowList().isEmpty()); };
+    commands_->SetHandler(
+        cmd::kWindowCascade, [this] { mdiArea_->cascadeSubWindows(); }, hasWindows);
+    commands_->SetHandler(
+        cmd::kWindowTile, [this] { mdiArea_->tileSubWindows(); }, hasWindows);
+}
+
+void CMainFrame::CreateBars()
+{
+    toolBar_ = addToolBar(tr("Tool Bar"));
+    toolBar_->setObjectName("toolBar");
+    ReloadToolBar();
+
+    statusBar_ = new CProgressStatusBar(this);
+    statusBar_->setObjectName("statusBar");
+    statusBar_->CreatePanes(kStatusPanes, kProgressPane);
+    setStatusBar(statusBar_);
+    statusBar_->SetPaneText(0, QString::fromStdString(LoadResourceString(kReadyMessage)));
+
+    infoBar_ = new CProgressStatusBar(this);
+    infoBar_->setObjectName("infoBar");
+    infoBar_->SetGripAllowed(false);
+    infoBar_->CreatePanes(kInfoPanes);
+    infoBarHolder_ = new QToolBar(tr("Information Bar"), this);
+    infoBarHolder_->setObjectName("infoBarHolder");
+    infoBarHolder_->setMovable(false);
+    infoBarHolder_->setFloatable(false);
+    infoBarHolder_->toggleViewAction()->setVisible(false);
+    infoBarHolder_->addWidget(infoBar_);
+    infoBar_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    addToolBar(Qt::BottomToolBarArea, infoBarHolder_);
+}
+
+void CMainFrame::CreateMenus()
+{
+    for (const MenuSpec& spec : MenuLayout()) {
+        QMenu* menu = menuBar()->addMenu(spec.title);
+        for (int id : spec.ids) {
+            if (id == 0)
+                menu->addSeparator();
+            else if (QAction* action = commands_->Action(id))
+                menu->addAction(action);
+        }
+        std::vector<int> ids = spec.ids;
+        connect(menu, &QMenu::aboutToShow, this, [this, menu, ids] {
+            if (Closing())
+                return;
+            commands_->UpdateStates(ids);
+            FillHistoryEntries(*menu);
+        });
+        menus_.push_back(menu);
+    }
+}
+
+QMenu* CMainFrame::Menu(int index) const
+{
+    return index >= 0 && index < static_cast<int>(menus_.size()) ? menus_[index] : nullptr;
+}
+
+// A menu holding Exit lists the history after the separator below it, entry k as its own
+// command id; empty entries keep their number.
+void CMainFrame::FillHistoryEntries(QMenu& menu)
+{
+    QAction* exitAction = commands_->Action(cmd::kAppExit);
+    if (!menu.actions().contains(exitAction))
+        return;
+    for (QAction* action : historyActions_)
+        delete action;
+    historyActions_.clear();
+    std::vector<std::string> keys;
+    if (CHistoryList* history = app_.History())
+        history->AppendAllEntries(keys);
+    int count = std::min(static_cast<int>(keys.size()), cmd::kHistoryEntryCount);
+    for (int k = 0; k < count; ++k) {
+        if (keys[k].empty())
+            continue;
+        QString text = QStringLiteral("&%1 %2").arg(k + 1).arg(QString::fromStdString(keys[k]));
+        QAction* action = menu.addAction(text);
+        int id = cmd::kFirstHistoryEntry + k;
+        action->setData(id);
+        connect(action, &QAction::triggered, this, [this, id] { app_.OnOpenHistoryEntry(id); });
+        historyActions_.push_back(action);
+    }
+}
+
+int CMainFrame::ReloadToolBar()
+{
+    if (Closing())
+        return -1;
+    toolBar_->clear();
+    for (int id : ToolbarLayout(app_.ToolbarVariant())) {
+        if (id == 0)
+            toolBar_->addSeparator();
+        else if (QAction* action = commands_->Action(id))
+            toolBar_->addAction(action);
+    }
+    return 1;
+}
+
+void CMainFrame::RestorePlacement(const QSettings& settings)
+{
+    int left
+        = profile::ReadInt(settings, profile::kMainWindowLeft, 0, -kMaximumWindowSize, kMaximumWindowSize);
+    int top = profile::ReadInt(settings, profile::kMainWindowTop, 0, -kMaximumWindowSize, kMaximumWindowSize);
+    int width
+        = profile::ReadInt(settings, profile::kMainWindowWidth, 500, kMinimumWindowSize, kMaximumWindowSize);
+    int height
+        = profile::ReadInt(settings, profile::kMainWindowHeight, 500, kMinimumWindowSize, kMaximumWindowSize);
+    QRect placement(left, top, width, height);
+    // A placement that no screen shows any more (a screen unplugged, a damaged profile) falls
+    // back to the default position.
+    bool visible = false;
+    for (QScreen* screen : QGuiApplication::screens())
+        visible = visible || screen->availableGeometry().intersects(placement);
+    if (!visible)
+        placement.moveTo(0, 0);
+    setGeometry(placement);
+}
+
+void CMainFrame::StorePlacement(QSettings& settings) const
+{
+    if (isMinimized())
+        return;
+    if (maximized_) {
+        profile::WriteInt(settings, profile::kMainWindowMaximized, 1);
+        return;
+    }
+    QRect placement = geometry();
+    profile::WriteInt(settings, profile::kMainWindowMaximized, 0);
+    profile::WriteInt(settings, profile::kMainWindowLeft, placement.left());
+    profile::WriteInt(settings, profile::kMainWindowTop, placement.top());
+    profile::WriteInt(settings, profile::kMainWindowWidth, placement.width());
+    profile::WriteInt(settings, profile::kMainWindowHeight, placement.height());
+    settings.sync();
+}
+
+void CMainFrame::SetBusy(bool busy)
+{
+    if (Closing())
+        return;
+    PumpMessages(true);
+    busy_ = busy;
+    stopRequest_ = !busy;
+    if (!Closing())
+        PumpMessages(true);
+}
+
+int CMainFrame::IsCancelRequested()
+{
+    return stopRequest_ || Closing() || keys_.IsEscapeDown() ? 1 : 0;
+}
+
+void CMainFrame::SetStopRequest(bool stop)
+{
+    if (!Closing())
+        stopRequest_ = stop;
+}
+
+void CMainFrame::RequestStop()
+{
+    SetStopRequest(true);
+}
+
+void CMainFrame::PumpMessages(bool idle)
+{
+    if (Closing())
+        return;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (idle && !Closing())
+        UpdateCommandStates();
+}
+
+void CMainFrame::UpdateCommandStates()
+{
+    lastIdleUpdate_ = QDateTime::currentMSecsSinceEpoch();
+    commands_->UpdateStates();
+}
+
+// Command states follow whenever the event loop is about to wait, at most every 200 ms; a
+// skipped update is made up for by a timer.
+void CMainFrame::OnIdle()
+{
+    if (Closing())
+        return;
+    qint64 since = QDateTime::currentMSecsSinceEpoch() - lastIdleUpdate_;
+    if (since >= kIdleUpdateMs) {
+        UpdateCommandStates();
+    } else if (!idleUpdate_.isActive()) {
+        idleUpdate_.start(static_cast<int>(kIdleUpdateMs - since));
+    }
+}
+
+void CMainFrame::SetStatusText(const std::string& text, int pane)
+{
+    if (Closing())
+        return;
+    statusBar_->SetPaneText(pane, QString::fromStdString(ReadyTextOr(text)));
+    PumpMessages(true);
+}
+
+void CMainFrame::SetStatusPane0Text(const std::string& text)
+{
+    if (!Closing())
+        statusBar_->SetPaneText(0, QString::fromStdString(text));
+}
+
+void CMainFrame::SetProgress(int value, const std::string& text)
+{
+    if (Closing())
+        return;
+    statusBar_->SetProgress(value, text);
+    PumpMessages(true);
+}
+
+void CMainFrame::SetInfoPane(int pane, const std::string& text)
+{
+    if (!Closing())
+        infoBar_->SetPaneText(pane, QString::fromStdString(text));
+}
+
+void CMainFrame::SetInfoText0(const std::string& text)
+{
+    SetInfoPane(0, text);
+}
+
+void CMainFrame::SetInfoText1(const std::string& text)
+{
+    SetInfoPane(1, text);
+}
+
+void CMainFrame::SetInfoText2(const std::string& text)
+{
+    SetInfoPane(2, text);
+}
+
+void CMainFrame::SetInfoText3(const std::string& text)
+{
+    SetInfoPane(3, text);
+}
+
+void CMainFrame::OnToggleTopmost()
+{
+    if (Closing())
+        return;
+    topmost_ = !topmost_;
+    QRect placement = geometry();
+    bool wasVisible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, topmost_);
+    setGeometry(placement);
+    if (wasVisible)
+        show();
+}
+
+QWidget* CMainFrame::BarOf(int barId) const
+{
+    switch (barId) {
+    case cmd::kViewToolbar:
+        return toolBar_;
+    case cmd::kViewStatusBar:
+        return statusBar_;
+    case cmd::kViewInfoBar:
+        return infoBarHolder_;
+    default:
+        return nullptr;
+    }
+}
+
+bool CMainFrame::IsBarVisible(int barId) const
+{
+    QWidget* bar = BarOf(barId);
+    return bar && !bar->isHidden();
+}
+
+bool CMainFrame::OnBarCheck(int barId)
+{
+    QWidget* bar = BarOf(barId);
+    if (!bar || Closing())
+        return false;
+    bar->setVisible(bar->isHidden());
+    return true;
+}
+
+void CMainFrame::ScheduleCloseRetry()
+{
+    if (!closeRetry_.isActive())
+        closeRetry_.start();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (busy_) {
+        event->ignore();
+        return;
+    }
+    if (!closeAtOnce_) {
+        app_.SetClosing(true);
+        if (!app_.CanCloseActiveMapWindow()) {
+            // A view is in its modal state: ask it to stop and come back until it has.
+            stopRequest_ = true;
+            ScheduleCloseRetry();
+            event->ignore();
+            return;
+        }
+        StorePlacement(app_.Profile());
+    }
+    // The save prompts run with the closing flag clear, so that Yes can still save.
+    app_.SetClosing(false);
+    bool canClose = app_.SaveAllModified();
+    app_.SetClosing(canClose);
+    if (!canClose) {
+        event->ignore();
+        return;
+    }
+    app_.CloseAllDocuments();
+    event->accept();
+}
+
+void CMainFrame::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::WindowStateChange && !Closing()) {
+        if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+            maximized_ = true;
+        else if (!(windowState() & Qt::WindowMinimized))
+            maximized_ = false;
+    }
+    QMainWindow::changeEvent(event);
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    event->acceptProposedAction();
+    activateWindow();
+    for (const QUrl& url : urls) {
+        QString location = url.isLocalFile() ? url.toLocalFile() : url.toString();
+        app_.OpenDocumentFile(location.toStdString());
+    }
+}
+
+int CMainFrame::FetchToLocalFile(const std::string&, std::string&, bool&, std::span<const std::uint8_t>, int)
+{
+    return 1;
+}
+
+int CMainFrame::DecompressFile(const std::string&, const std::string&, bool)
+{
+    return -1;
+}
+
+int CMainFrame::CompressFile(const std::string&, const std::string&, bool)
+{
+    return -1;
+}

@@ -1,0 +1,124 @@
+// The program's main window: the map windows in an MDI area, menus and tool bar from the command
+// table, the status bar (status text and progress) and the information bar (what lies under the
+// cursor, the selection and the scale). It also offers the services through which every long
+// operation talks to the user while it runs on this thread: the busy state, the stop request,
+// the cancel test, event pumping and the status, progress and information texts. Every service
+// does nothing while the program closes.
+#pragma once
+
+#include "app/command_table.h"
+#include "app/long_operation_frame.h"
+#include "mapmodel/services/app_services.h"
+
+#include <QMainWindow>
+#include <QSettings>
+#include <QTimer>
+
+#include <memory>
+
+class CMapApp;
+class CProgressStatusBar;
+class IKeyState;
+class QMdiArea;
+class QMenu;
+class QToolBar;
+
+class CMainFrame : public QMainWindow, public IMainFrame, public ILongOperationFrame {
+    Q_OBJECT
+public:
+    static constexpr int kCloseRetryMs = 500;
+    static constexpr int kIdleUpdateMs = 200;
+
+    CMainFrame(CMapApp& app, IKeyState& keys);
+    ~CMainFrame() override;
+
+    // Makes the tool bar, the status bar and the information bar, the commands and the menus.
+    bool Create();
+    // Fills the tool bar with the variant the application's setting names: 1 done, -1 closing.
+    int ReloadToolBar();
+
+    // Placement in the profile: position and size, or only the maximised flag.
+    void RestorePlacement(const QSettings& profile);
+    void StorePlacement(QSettings& profile) const;
+
+    // Long operations.
+    void SetBusy(bool busy);
+    bool IsBusy() const { return busy_; }
+    int IsCancelRequested() override;
+    void SetStopRequest(bool stop) override;
+    bool GetStopRequest() const { return stopRequest_; }
+    void RequestStop();
+    void PumpMessages(bool idle) override;
+
+    // Texts: status pane (empty shows the ready text), progress, information panes.
+    void SetStatusText(const std::string& text, int pane = 0);
+    void SetStatusPane0Text(const std::string& text);
+    void SetProgress(int value, const std::string& text) override;
+    void SetInfoText0(const std::string& text) override;
+    void SetInfoText1(const std::string& text);
+    void SetInfoText2(const std::string& text);
+    void SetInfoText3(const std::string& text);
+
+    // Fetching and the compressed-file form.
+    int FetchToLocalFile(const std::string& location, std::string& localFile, bool& temporary,
+        std::span<const std::uint8_t> body, int transferMode) override;
+    int DecompressFile(const std::string& source, const std::string& target, bool showProgress) override;
+    int CompressFile(const std::string& source, const std::string& target, bool showProgress) override;
+
+    // Commands.
+    CCommandTable& Commands() { return *commands_; }
+    void OnToggleTopmost();
+    bool IsTopmost() const { return topmost_; }
+    // Shows a hidden bar of that id or hides a visible one; false for an unknown id or while
+    // closing.
+    bool OnBarCheck(int barId);
+    bool IsBarVisible(int barId) const;
+    // Asks the enable handlers now instead of at the next idle moment.
+    void UpdateCommandStates();
+
+    CProgressStatusBar* StatusBar() const { return statusBar_; }
+    CProgressStatusBar* InfoBar() const { return infoBar_; }
+    QToolBar* ToolBar() const { return toolBar_; }
+    QMdiArea* MdiArea() const { return mdiArea_; }
+    QMenu* Menu(int index) const;
+    bool IsMaximizedFlag() const { return maximized_; }
+    // A close request goes straight to the final close (the session ends).
+    void SetCloseAtOnce(bool atOnce) { closeAtOnce_ = atOnce; }
+    bool IsCloseRetryPending() const { return closeRetry_.isActive(); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    bool Closing() const;
+    void CreateCommands();
+    void CreateMenus();
+    void CreateBars();
+    void FillHistoryEntries(QMenu& menu);
+    void ScheduleCloseRetry();
+    void OnIdle();
+    QWidget* BarOf(int barId) const;
+    void SetInfoPane(int pane, const std::string& text);
+
+    CMapApp& app_;
+    IKeyState& keys_;
+    std::unique_ptr<CCommandTable> commands_;
+    QMdiArea* mdiArea_ = nullptr;
+    CProgressStatusBar* statusBar_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    QToolBar* infoBarHolder_ = nullptr;
+    CProgressStatusBar* infoBar_ = nullptr;
+    std::vector<QMenu*> menus_;
+    std::vector<QAction*> historyActions_;
+    bool stopRequest_ = true;
+    bool busy_ = false;
+    bool topmost_ = false;
+    bool closeAtOnce_ = false;
+    bool maximized_ = false;
+    QTimer closeRetry_;
+    QTimer idleUpdate_;
+    qint64 lastIdleUpdate_ = 0;
+};

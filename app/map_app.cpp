@@ -1,0 +1,326 @@
+#include "app/map_app.h"
+
+#include "app/about_dialog.h"
+#include "app/app_libraries.h"
+#include "app/app_profile.h"
+#include "app/command_ids.h"
+#include "app/document_opener.h"
+#include "app/escape_key_state.h"
+#include "app/history_list.h"
+#include "app/main_frame.h"
+#include "app/map_location.h"
+#include "coordsys/dictionary_file.h"
+#include "mapmodel/services/map_services.h"
+#include "platform/messages/message_sink.h"
+#include "platform/messages/resource_text.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMdiArea>
+
+#include <climits>
+
+#ifndef MAPDESK_VERSION
+#error "MAPDESK_VERSION names the program's version"
+#endif
+
+namespace {
+
+constexpr int kVersionMissingMessage = 62259;
+constexpr int kInternetSessionMessage = 62506;
+constexpr int kGraphicsLibraryMessage = 101;
+constexpr int kDataFolderMessage = 62200;
+constexpr int kTempFolderMessage = 62201;
+constexpr int kOpeningMapMessage = 62163;
+constexpr int kOpeningWithShellMessage = 62165;
+constexpr int kShellFailedMessage = 62166;
+
+constexpr const char* kVersionValueName = "ProductVersion";
+
+CMapApp* g_instance = nullptr;
+
+std::string DefaultDataDirectory()
+{
+    QString bin = QCoreApplication::applicationDirPath();
+    return QDir::cleanPath(bin + "/../share/mapdesk").toStdString();
+}
+
+bool IsReadableFile(const std::string& path)
+{
+    QFileInfo info(QString::fromStdString(path));
+    return info.isFile() && info.isReadable();
+}
+
+} // namespace
+
+CMapApp::CMapApp()
+{
+    g_instance = this;
+}
+
+CMapApp::~CMapApp()
+{
+    if (started_)
+        ExitInstance();
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+CMapApp* CMapApp::Instance()
+{
+    return g_instance;
+}
+
+bool CMapApp::Fail(int messageId)
+{
+    ShowMessage(messageId, MessageButtons::kOk, MessageIcon::kStop);
+    return false;
+}
+
+bool CMapApp::InitInstance(const AppStartOptions& options)
+{
+    started_ = true;
+    closing_ = false;
+    if (options.profile) {
+        profile_ = options.profile;
+    } else {
+        ownProfile_ = profile::OpenUserProfile();
+        profile_ = ownProfile_.get();
+    }
+    std::string version;
+    if (!GetVersionMajorMinor(version, true))
+        return Fail(kVersionMissingMessage);
+
+    history_ = std::make_unique<CHistoryList>(*profile_);
+    history_->LoadFromProfile();
+    tempFiles_ = std::make_unique<CTempFileRegistry>(
+        options.tempFiles ? *options.tempFiles : CTempFileRegistry::DefaultLocations(*profile_));
+    if (!tempFiles_->HasUsableFolder())
+        ShowMessage(kTempFolderMessage, {tempFiles_->Locations().folder.string()});
+    InstallServices();
+
+    if (options.opener) {
+        opener_ = options.opener;
+    } else {
+        ownOpener_ = std::make_unique<CUnavailableDocumentOpener>();
+        opener_ = ownOpener_.get();
+    }
+    if (options.libraries) {
+        libraries_ = options.libraries;
+    } else {
+        ownLibraries_ = std::make_unique<CAppLibraries>();
+        libraries_ = ownLibraries_.get();
+    }
+    internetOpen_ = libraries_->OpenInternetSession(QCoreApplication::applicationName().toStdString());
+    if (!internetOpen_)
+        return Fail(kInternetSessionMessage);
+    graphicsStarted_ = libraries_->StartGraphicsLibrary() != 0;
+    if (!graphicsStarted_)
+        return Fail(kGraphicsLibraryMessage);
+    metricUnits_ = profile::ReadInt(*profile_, profile::kMetricUnits, 0, INT_MIN, INT_MAX);
+    toolbarVariant_ = profile::ReadInt(*profile_, profile::kToolbarVariant, 1, INT_MIN, INT_MAX);
+
+    IKeyState* keys = options.keyState;
+    if (!keys) {
+        ownKeyState_ = std::make_unique<CEscapeKeyTracker>();
+        keys = ownKeyState_.get();
+    }
+    mainFrame_ = std::make_unique<CMainFrame>(*this, *keys);
+    if (!mainFrame_->Create() || !GetMainFrame())
+        return false;
+    mainFrame_->RestorePlacement(*profile_);
+    ReadSettings();
+    if (options.showWindow) {
+        if (profile::ReadFlag(*profile_, profile::kMainWindowMaximized, 0))
+            mainFrame_->showMaximized();
+        else
+            mainFrame_->show();
+    }
+    ReadHomeEntry();
+    if (!options.automation)
+        OpenStartLocation(options);
+    dataDirectory_ = options.dataDirectory.empty() ? DefaultDataDirectory() : options.dataDirectory;
+    StartCoordinateSystems();
+    return true;
+}
+
+void CMapApp::InstallServices()
+{
+    MapModelServices services = GetMapModelServices();
+    services.app = this;
+    services.tempFiles = tempFiles_.get();
+    SetMapModelServices(services);
+}
+
+void CMapApp::ReadSettings()
+{
+    oneWindowPerMap_ = profile::ReadFlag(*profile_, profile::kOneWindowPerMap, 0) != 0;
+    maximizeMapWindows_ = profile::ReadFlag(*profile_, profile::kMaximizeMapWindows, 1) != 0;
+}
+
+void CMapApp::ReadHomeEntry()
+{
+    SplitViewRequest(profile::ReadText(*profile_, profile::kHomeEntry), homeLocation_, homeViewRequest_);
+}
+
+void CMapApp::OpenStartLocation(const AppStartOptions& options)
+{
+    if (options.location && !options.location->empty()) {
+        OpenDocumentFile(*options.location);
+    } else if (!homeLocation_.empty()) {
+        g_pendingViewRequest = homeViewRequest_;
+        OpenDocumentFile(homeLocation_);
+    }
+}
+
+void CMapApp::StartCoordinateSystems()
+{
+    std::string dictionary = dataDirectory_ + "/" + kCoordinateSystemDictionaryName;
+    if (!IsReadableFile(dictionary))
+        ShowMessage(kDataFolderMessage, {dataDirectory_});
+    libraries_->SetDictionaryDirectory(dataDirectory_);
+    libraries_->LoadErrorFormats();
+    libraries_->LoadUnitNames();
+    coordinateSystemsStarted_ = true;
+}
+
+int CMapApp::ExitInstance()
+{
+    if (!started_)
+        return 0;
+    started_ = false;
+    closing_ = true;
+    mainFrame_.reset();
+    if (internetOpen_)
+        libraries_->CloseInternetSession();
+    internetOpen_ = false;
+    if (graphicsStarted_)
+        libraries_->StopGraphicsLibrary();
+    graphicsStarted_ = false;
+    history_.reset();
+    tempFiles_.reset();
+    if (coordinateSystemsStarted_)
+        libraries_->FreeErrorFormats();
+    coordinateSystemsStarted_ = false;
+    MapModelServices services = GetMapModelServices();
+    if (services.app == this) {
+        services.app = nullptr;
+        services.tempFiles = nullptr;
+        SetMapModelServices(services);
+    }
+    if (profile_)
+        profile_->sync();
+    return 0;
+}
+
+CMainFrame* CMapApp::GetMainFrame()
+{
+    return closing_ ? nullptr : mainFrame_.get();
+}
+
+bool CMapApp::GetVersionString(const std::string& valueName, std::string& text)
+{
+    if (valueName == kVersionValueName || valueName == "FileVersion") {
+        text = MAPDESK_VERSION;
+        return true;
+    }
+    if (valueName == "ProductName") {
+        text = "MapDesk";
+        return true;
+    }
+    return false;
+}
+
+bool CMapApp::GetVersionMajorMinor(std::string& text, bool cut)
+{
+    if (!GetVersionString(kVersionValueName, text))
+        return false;
+    if (!cut)
+        return true;
+    std::size_t first = text.find('.');
+    std::size_t second = first == std::string::npos ? first : text.find('.', first + 1);
+    if (second == std::string::npos)
+        return false;
+    text.resize(second);
+    return true;
+}
+
+bool CMapApp::GetModuleDirectory(std::string& directory)
+{
+    QString path = QCoreApplication::applicationDirPath();
+    if (path.isEmpty())
+        return false;
+    directory = path.toStdString() + "/";
+    return true;
+}
+
+CMapDocument* CMapApp::OpenDocumentFile(const std::string& location)
+{
+    CMainFrame* frame = GetMainFrame();
+    if (!frame || location.empty())
+        return nullptr;
+    if (!IsMapLocation(location)) {
+        OpenWithShell(location);
+        return nullptr;
+    }
+    MapLocationParts parts = SplitMapLocation(location);
+    if (!parts.viewRequest.empty())
+        g_pendingViewRequest = parts.viewRequest;
+    frame->SetStatusText(FormatResourceString(kOpeningMapMessage, {parts.mapLocation}));
+    return nullptr;
+}
+
+void CMapApp::OpenWithShell(const std::string& location)
+{
+    CMainFrame* frame = GetMainFrame();
+    frame->SetStatusText(FormatResourceString(kOpeningWithShellMessage, {location}));
+    frame->SetBusy(true);
+    int result = opener_->OpenDocumentWithAssociatedProgram(location, false);
+    frame->SetStatusText(result == 1 ? FormatResourceString(kShellFailedMessage, {location}) : std::string());
+    frame->SetBusy(false);
+}
+
+void CMapApp::AddToHistory(const std::string& location, const std::string& name)
+{
+    if (history_)
+        history_->Add(location, name, 1);
+}
+
+bool CMapApp::CanCloseActiveMapWindow()
+{
+    return true;
+}
+
+bool CMapApp::SaveAllModified()
+{
+    return true;
+}
+
+void CMapApp::CloseAllDocuments()
+{
+    if (mainFrame_)
+        mainFrame_->MdiArea()->closeAllSubWindows();
+}
+
+void CMapApp::OnAppAbout()
+{
+    if (!GetMainFrame())
+        return;
+    std::string version;
+    GetVersionMajorMinor(version, false);
+    CAboutDialog dialog(QString::fromStdString(version), GetMainFrame());
+    dialog.exec();
+}
+
+bool CMapApp::OnOpenHistoryEntry(int commandId)
+{
+    if (!history_)
+        return false;
+    std::vector<std::string> keys;
+    history_->AppendAllEntries(keys);
+    std::size_t index = static_cast<std::size_t>(commandId - cmd::kFirstHistoryEntry);
+    if (commandId >= cmd::kFirstHistoryEntry && index < keys.size())
+        OpenDocumentFile(keys[index]);
+    return true;
+}

@@ -1,0 +1,42 @@
+#include "tests/app/app_test_support.h"
+
+namespace apptest {
+
+AppFolders::AppFolders()
+{
+    std::filesystem::create_directories(scratch_.Path() / "data");
+}
+
+std::unique_ptr<QSettings> AppFolders::OpenProfile() const
+{
+    return std::make_unique<QSettings>(
+        QString::fromStdString((scratch_.Path() / "profile.ini").string()), QSettings::IniFormat);
+}
+
+TempFileLocations AppFolders::TempFiles() const
+{
+    return {scratch_.Path() / "cache" / "temp", scratch_.Path() / "data" / "temp-files.list"};
+}
+
+StartedApp::StartedApp(AppFolders& folders, std::optional<std::string> location, bool automation)
+    : profile(folders.OpenProfile())
+{
+    AppStartOptions options;
+    options.location = std::move(location);
+    options.automation = automation;
+    options.profile = profile.get();
+    options.tempFiles = folders.TempFiles();
+    options.libraries = &libraries;
+    options.keyState = &keys;
+    options.opener = &opener;
+    options.dataDirectory = MAPDESK_DATA_DIR;
+    options.showWindow = false;
+    started = app.InitInstance(options);
+}
+
+StartedApp::~StartedApp()
+{
+    app.ExitInstance();
+}
+
+} // namespace apptest

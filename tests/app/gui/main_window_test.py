@@ -1,0 +1,141 @@
+#!/usr/bin/python3
+"""End to end: starts the real mapdesk on the X server of DISPLAY (run under xvfb-run) with a
+placement in a private profile, waits for its main window, checks that the window sits where the
+profile says, takes a screenshot (ImageMagick's import) and checks that it is not blank, closes
+the window through its close request (WM_DELETE_WINDOW, as a window manager's close button
+sends it), and checks that the program exits with 0 and writes its placement back.
+
+usage: main_window_test.py PROGRAM LOCATION WORK_FOLDER
+"""
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+from Xlib import X, display, protocol
+
+PLACEMENT = {"MainWindowLeft": 40, "MainWindowTop": 30, "MainWindowWidth": 700, "MainWindowHeight": 520}
+
+
+def fail(message):
+    print("FAIL: " + message)
+    sys.exit(1)
+
+
+def private_environment(work):
+    env = dict(os.environ)
+    for name in ("config", "cache", "data", "runtime"):
+        path = os.path.join(work, name)
+        os.makedirs(path, mode=0o700)
+    env.update({
+        "XDG_CONFIG_HOME": os.path.join(work, "config"),
+        "XDG_CACHE_HOME": os.path.join(work, "cache"),
+        "XDG_DATA_HOME": os.path.join(work, "data"),
+        "XDG_RUNTIME_DIR": os.path.join(work, "runtime"),
+        "QT_QPA_PLATFORM": "xcb",
+    })
+    # libxkbcommon-x11 hands strndup a keymap name without its terminator, which the strict
+    # string checks of a sanitizer build report at every start on X; the rest stays checked.
+    if "ASAN_OPTIONS" in env:
+        env["ASAN_OPTIONS"] += ":strict_string_checks=0"
+    return env
+
+
+def write_profile(path):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as out:
+        out.write("[Settings]\n")
+        for key, value in PLACEMENT.items():
+            out.write("%s=%d\n" % (key, value))
+
+
+def read_profile(path):
+    values = {}
+    section = ""
+    with open(path) as lines:
+        for line in lines:
+            line = line.strip()
+            if line.startswith("["):
+                section = line.strip("[]")
+            elif "=" in line and section == "Settings":
+                key, value = line.split("=", 1)
+                values[key] = value
+    return values
+
+
+def main_window(d, timeout):
+    """The mapped top-level window titled MapDesk."""
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        for window in d.screen().root.query_tree().children:
+            try:
+                if window.get_wm_name() == "MapDesk" and window.get_attributes().map_state == X.IsViewable:
+                    return window
+            except Exception:
+                pass
+        time.sleep(0.2)
+    return None
+
+
+def unique_colours(png):
+    out = subprocess.run(["identify", "-format", "%k", png], capture_output=True, text=True, check=True)
+    return int(out.stdout.strip())
+
+
+def close_request(d, window):
+    protocols = d.intern_atom("WM_PROTOCOLS")
+    delete = d.intern_atom("WM_DELETE_WINDOW")
+    event = protocol.event.ClientMessage(window=window, client_type=protocols, data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+    window.send_event(event, event_mask=X.NoEventMask)
+    d.flush()
+
+
+def main():
+    program, location, work = sys.argv[1:4]
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    env = private_environment(work)
+    profile = os.path.join(env["XDG_CONFIG_HOME"], "MapDesk", "MapDesk.conf")
+    write_profile(profile)
+    log = open(os.path.join(work, "mapdesk.log"), "w")
+    process = subprocess.Popen([program, location], env=env, stdout=log, stderr=subprocess.STDOUT)
+    try:
+        d = display.Display()
+        window = main_window(d, 60)
+        if window is None:
+            fail("no main window appeared")
+        time.sleep(1.5)  # let it paint
+        geometry = window.get_geometry()
+        origin = window.translate_coords(d.screen().root, 0, 0)
+        where = (-origin.x, -origin.y, geometry.width, geometry.height)
+        expected = tuple(PLACEMENT[k] for k in ("MainWindowLeft", "MainWindowTop", "MainWindowWidth", "MainWindowHeight"))
+        if where != expected:
+            fail("the window is at %s, the profile says %s" % (where, expected))
+        shot = os.path.join(work, "main_window.png")
+        subprocess.run(["import", "-window", str(window.id), shot], check=True)
+        colours = unique_colours(shot)
+        print("screenshot %s: %d colours" % (shot, colours))
+        if colours < 16:
+            fail("the screenshot looks blank (%d colours)" % colours)
+        close_request(d, window)
+        code = process.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        fail("the program did not end after the close request")
+    finally:
+        if process.poll() is None:
+            process.kill()
+    if code != 0:
+        fail("the program exited with %d; see %s" % (code, log.name))
+    stored = read_profile(profile)
+    for key, value in PLACEMENT.items():
+        if stored.get(key) != str(value):
+            fail("the profile holds %s=%s after the close, expected %d" % (key, stored.get(key), value))
+    if stored.get("MainWindowMaximized") != "0":
+        fail("the maximised flag was not written as 0")
+    print("PASS")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,59 @@
+#include "app/map_location.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(MapLocation, AMapIsNamedByItsFileTypeAnywhere)
+{
+    struct Case {
+        const char* location;
+        bool map;
+    };
+    const Case cases[] = {
+        {"/home/ann/maps/city.mdmap", true},
+        {"/home/ann/maps/CITY.MDMAP", true},
+        {"https://maps.example.org/get?name=city.mdmap&v=2", true}, // inside a query part
+        {"https://maps.example.org/city.mdmap#view:lat=1&lon=2", true},
+        {"https://maps.example.org/index.html", false},
+        {"/home/ann/maps/city.Mdmap", false}, // the search is case-sensitive
+        {"mailto:ann@example.org", false},
+        {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsMapLocation(c.location), c.map) << c.location;
+}
+
+TEST(MapLocation, SplitsTabPartFirstThenTheViewRequest)
+{
+    MapLocationParts parts = SplitMapLocation("https://h/m.mdmap#view:lat=50&lon=8&width=10\t/tmp/mdkAbc");
+    EXPECT_EQ(parts.mapLocation, "https://h/m.mdmap");
+    EXPECT_EQ(parts.viewRequest, "#view:lat=50&lon=8&width=10");
+    EXPECT_EQ(parts.localFilePart, "\t/tmp/mdkAbc");
+    EXPECT_EQ(parts.DocumentLocation(), "https://h/m.mdmap\t/tmp/mdkAbc");
+
+    // A separator after the TAB belongs to the local file's name.
+    parts = SplitMapLocation("/maps/a.mdmap\t/tmp/x#view:lat=1");
+    EXPECT_EQ(parts.mapLocation, "/maps/a.mdmap");
+    EXPECT_EQ(parts.viewRequest, "");
+    EXPECT_EQ(parts.localFilePart, "\t/tmp/x#view:lat=1");
+
+    parts = SplitMapLocation("/maps/a.mdmap");
+    EXPECT_EQ(parts.mapLocation, "/maps/a.mdmap");
+    EXPECT_EQ(parts.viewRequest, "");
+    EXPECT_EQ(parts.localFilePart, "");
+}
+
+TEST(MapLocation, SplitsAnEntryAtTheFirstSeparator)
+{
+    std::string location;
+    std::string request;
+    SplitViewRequest("/maps/home.mdmap#view:lat=1#view:lat=2", location, request);
+    EXPECT_EQ(location, "/maps/home.mdmap");
+    EXPECT_EQ(request, "#view:lat=1#view:lat=2");
+    SplitViewRequest("/maps/home.mdmap", location, request);
+    EXPECT_EQ(location, "/maps/home.mdmap");
+    EXPECT_EQ(request, "");
+}
+
+} // namespace
