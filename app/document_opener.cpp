@@ -1,13 +1,9 @@
 #include "app/document_opener.h"
 
-#include "platform/messages/message_sink.h"
+#include "datasource/http_request.h"
 
-namespace {
-constexpr int kOpenerUnavailableMessage = 62202;
-}
-
-int CUnavailableDocumentOpener::OpenDocumentWithAssociatedProgram(const std::string& location, bool)
+int CShellDocumentOpener::OpenDocumentWithAssociatedProgram(const std::string& location, bool rename)
 {
-    ShowMessage(kOpenerUnavailableMessage, {location}, MessageButtons::kOk, MessageIcon::kInformation);
-    return 1;
+    CHttpRequest request;
+    return request.OpenDocumentWithAssociatedProgram(location, rename);
 }

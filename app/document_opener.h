@@ -6,12 +6,13 @@
 class IDocumentOpener {
 public:
     virtual ~IDocumentOpener() = default;
-    // 0 when handed over; 1 when it failed, after a message said why.
+    // 1 when it failed, after a message said why; anything else when it was handed over or the
+    // user declined.
     virtual int OpenDocumentWithAssociatedProgram(const std::string& location, bool rename) = 0;
 };
 
-// Until the safe opener is part of the program: says that such locations cannot be opened.
-class CUnavailableDocumentOpener : public IDocumentOpener {
+// Through the transfer code's safe opener (web and mail locations, plain files, others asked).
+class CShellDocumentOpener : public IDocumentOpener {
 public:
     int OpenDocumentWithAssociatedProgram(const std::string& location, bool rename) override;
 };

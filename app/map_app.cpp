@@ -3,6 +3,7 @@
 #include "app/about_dialog.h"
 #include "app/app_libraries.h"
 #include "app/app_profile.h"
+#include "app/app_transfer_host.h"
 #include "app/command_ids.h"
 #include "app/document_opener.h"
 #include "app/escape_key_state.h"
@@ -103,7 +104,7 @@ bool CMapApp::InitInstance(const AppStartOptions& options)
     if (options.opener) {
         opener_ = options.opener;
     } else {
-        ownOpener_ = std::make_unique<CUnavailableDocumentOpener>();
+        ownOpener_ = std::make_unique<CShellDocumentOpener>();
         opener_ = ownOpener_.get();
     }
     if (options.libraries) {
@@ -151,6 +152,21 @@ void CMapApp::InstallServices()
     services.app = this;
     services.tempFiles = tempFiles_.get();
     SetMapModelServices(services);
+    transferHost_ = std::make_unique<CAppTransferHost>(*this);
+    previousTransferHost_ = InstallTransferHost(transferHost_.get());
+}
+
+void CMapApp::RemoveServices()
+{
+    MapModelServices services = GetMapModelServices();
+    if (services.app == this) {
+        services.app = nullptr;
+        services.tempFiles = nullptr;
+        SetMapModelServices(services);
+    }
+    if (transferHost_ && GetTransferHost() == transferHost_.get())
+        InstallTransferHost(previousTransferHost_);
+    transferHost_.reset();
 }
 
 void CMapApp::ReadSettings()
@@ -161,7 +177,9 @@ void CMapApp::ReadSettings()
 
 void CMapApp::ReadHomeEntry()
 {
-    SplitViewRequest(profile::ReadText(*profile_, profile::kHomeEntry), homeLocation_, homeViewRequest_);
+    LocationAndRequest home = SplitViewRequest(profile::ReadText(*profile_, profile::kHomeEntry));
+    homeLocation_ = home.location;
+    homeViewRequest_ = home.request;
 }
 
 void CMapApp::OpenStartLocation(const AppStartOptions& options)
@@ -203,12 +221,7 @@ int CMapApp::ExitInstance()
     if (coordinateSystemsStarted_)
         libraries_->FreeErrorFormats();
     coordinateSystemsStarted_ = false;
-    MapModelServices services = GetMapModelServices();
-    if (services.app == this) {
-        services.app = nullptr;
-        services.tempFiles = nullptr;
-        SetMapModelServices(services);
-    }
+    RemoveServices();
     if (profile_)
         profile_->sync();
     return 0;

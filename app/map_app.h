@@ -19,6 +19,7 @@ class CMapDocument;
 class IAppLibraries;
 class IDocumentOpener;
 class IKeyState;
+class ITransferHost;
 
 // How the program was started, and what tests put in place of the user's own folders and the
 // real libraries.
@@ -29,7 +30,7 @@ struct AppStartOptions {
     std::optional<TempFileLocations> tempFiles; // none: the user's cache and data folders
     IAppLibraries* libraries = nullptr; // none: the real ones
     IKeyState* keyState = nullptr; // none: the Escape key as the program sees it
-    IDocumentOpener* opener = nullptr; // none: the desktop's opener
+    IDocumentOpener* opener = nullptr; // none: the desktop's, through the safe opener
     std::string dataDirectory; // none: share/mapdesk beside the program's bin/
     bool showWindow = true;
 };
@@ -96,6 +97,7 @@ private:
     void OpenStartLocation(const AppStartOptions& options);
     void OpenWithShell(const std::string& location);
     void InstallServices();
+    void RemoveServices();
 
     bool started_ = false;
     bool closing_ = false;
@@ -108,6 +110,8 @@ private:
     std::unique_ptr<IKeyState> ownKeyState_;
     std::unique_ptr<IDocumentOpener> ownOpener_;
     IDocumentOpener* opener_ = nullptr;
+    std::unique_ptr<ITransferHost> transferHost_;
+    ITransferHost* previousTransferHost_ = nullptr;
     std::unique_ptr<CMainFrame> mainFrame_;
     bool internetOpen_ = false;
     bool graphicsStarted_ = false;

@@ -2,8 +2,6 @@
 
 #include "platform/messages/resource_text.h"
 
-std::string g_pendingViewRequest;
-
 namespace {
 
 constexpr int kMapFileTypeMessage = 62160;
@@ -22,13 +20,6 @@ bool IsMapLocation(const std::string& location)
     return ContainsText(location, kMapFileTypeUpperMessage) || ContainsText(location, kMapFileTypeMessage);
 }
 
-void SplitViewRequest(const std::string& entry, std::string& location, std::string& viewRequest)
-{
-    std::size_t separator = entry.find(kViewRequestSeparator);
-    location = entry.substr(0, separator);
-    viewRequest = separator == std::string::npos ? std::string() : entry.substr(separator);
-}
-
 MapLocationParts SplitMapLocation(const std::string& location)
 {
     MapLocationParts parts;
@@ -36,6 +27,8 @@ MapLocationParts SplitMapLocation(const std::string& location)
     std::string rest = location.substr(0, tab);
     if (tab != std::string::npos)
         parts.localFilePart = location.substr(tab);
-    SplitViewRequest(rest, parts.mapLocation, parts.viewRequest);
+    LocationAndRequest split = SplitViewRequest(rest);
+    parts.mapLocation = split.location;
+    parts.viewRequest = split.request;
     return parts;
 }

@@ -3,14 +3,9 @@
 // its content.
 #pragma once
 
+#include "app/view/view_request.h"
+
 #include <string>
-
-// What follows a map location to ask the next update of its view for a place and width.
-inline constexpr const char* kViewRequestSeparator = "#view:";
-
-// The view request (from the separator on) that the next update of a map view applies and
-// clears; set by opening a location that carries one, by home and by favourites.
-extern std::string g_pendingViewRequest;
 
 // True when the location contains either text of the map file type (case-sensitive, anywhere).
 bool IsMapLocation(const std::string& location);
@@ -25,7 +20,3 @@ struct MapLocationParts {
 
 // Cuts the TAB part first, then the view request from what remains.
 MapLocationParts SplitMapLocation(const std::string& location);
-
-// Splits an entry (home entry, favourite location) at the separator: the text before it and the
-// request from the separator on.
-void SplitViewRequest(const std::string& entry, std::string& location, std::string& viewRequest);

@@ -2,6 +2,7 @@
 #include "app/history_list.h"
 #include "app/map_location.h"
 #include "app/progress_status_bar.h"
+#include "datasource/services/transfer_host.h"
 #include "mapmodel/services/map_services.h"
 #include "tests/app/app_test_support.h"
 
@@ -33,10 +34,12 @@ TEST_F(MapAppTest, StartsAndEndsTheLibrariesInOrder)
         EXPECT_EQ(GetMapModelServices().app, &started.app);
         EXPECT_EQ(GetMapModelServices().tempFiles, started.app.TempFiles());
         EXPECT_EQ(GetMainFrame(), started.app.GetMainFrame());
+        ASSERT_NE(GetTransferHost(), nullptr);
         started.libraries.calls.clear();
         started.app.ExitInstance();
         calls = started.libraries.calls;
         EXPECT_EQ(GetMapModelServices().app, nullptr);
+        EXPECT_EQ(GetTransferHost(), nullptr);
     }
     EXPECT_EQ(calls,
         (std::vector<std::string> {"CloseInternetSession", "StopGraphicsLibrary", "FreeErrorFormats"}));
@@ -138,6 +141,31 @@ TEST_F(MapAppTest, AMapLocationIsSplitAndItsViewRequestKept)
     EXPECT_TRUE(started.opener.opened.empty());
     EXPECT_EQ(g_pendingViewRequest, "#view:lat=1&lon=2&width=3");
     EXPECT_EQ(started.Frame().StatusBar()->PaneText(0), "Opening https://h/city.mdmap ...");
+}
+
+// Transfers reach the main frame and the temporary files through the host the application
+// installs; once the program closes they see themselves cancelled.
+TEST_F(MapAppTest, TheTransferHostServesTheFrameUntilTheProgramCloses)
+{
+    StartedApp started(folders_);
+    ITransferHost* host = GetTransferHost();
+    ASSERT_NE(host, nullptr);
+    host->SetBusy(true);
+    EXPECT_TRUE(started.Frame().IsBusy());
+    EXPECT_FALSE(host->IsCancelRequested());
+    host->SetStatusText("Connecting to example.org ...");
+    EXPECT_EQ(started.Frame().StatusBar()->PaneText(0), "Connecting to example.org ...");
+    host->SetProgress(60, "60%");
+    EXPECT_EQ(started.Frame().StatusBar()->ProgressPane()->Value(), 60);
+    std::string name;
+    ASSERT_TRUE(host->CreateTempFile(name));
+    std::string renamed = name + ".html";
+    EXPECT_TRUE(host->RenameAndRegister(name, renamed));
+    EXPECT_TRUE(std::filesystem::exists(renamed));
+    host->SetBusy(false);
+    started.app.SetClosing(true);
+    EXPECT_TRUE(host->IsCancelRequested());
+    started.app.SetClosing(false);
 }
 
 TEST_F(MapAppTest, WhileClosingNothingOpens)

@@ -44,16 +44,4 @@ TEST(MapLocation, SplitsTabPartFirstThenTheViewRequest)
     EXPECT_EQ(parts.localFilePart, "");
 }
 
-TEST(MapLocation, SplitsAnEntryAtTheFirstSeparator)
-{
-    std::string location;
-    std::string request;
-    SplitViewRequest("/maps/home.mdmap#view:lat=1#view:lat=2", location, request);
-    EXPECT_EQ(location, "/maps/home.mdmap");
-    EXPECT_EQ(request, "#view:lat=1#view:lat=2");
-    SplitViewRequest("/maps/home.mdmap", location, request);
-    EXPECT_EQ(location, "/maps/home.mdmap");
-    EXPECT_EQ(request, "");
-}
-
 } // namespace

@@ -1,9 +1,7 @@
 #include "platform/clipboard/clipboard_text.h"
 #include "platform/locale/date_time_text.h"
 #include "platform/text/font_spec.h"
-#include "platform/text/keyword_text.h"
 #include "platform/text/number_text.h"
-#include "platform/text/unit_scale.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -11,29 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-TEST(KeywordText, SubstringSearchFirstOccurrenceAndEndCharacter)
-{
-    const std::string request = "#view:LAT=50.25&lon=8.5&width=12&unit=km";
-    std::string value = "unchanged";
-    EXPECT_TRUE(GetKeywordText(request, "lat=", '&', value));
-    EXPECT_EQ(value, "50.25");
-    EXPECT_TRUE(GetKeywordText(request, "unit=", '&', value));
-    EXPECT_EQ(value, "km");
-    value = "unchanged";
-    EXPECT_FALSE(GetKeywordText(request, "scale=", '&', value));
-    EXPECT_EQ(value, "unchanged");
-    // A keyword that is the tail of another is found inside it, and the first occurrence wins.
-    EXPECT_TRUE(GetKeywordText("xlon=1&lon=2", "lon=", '&', value));
-    EXPECT_EQ(value, "1");
-    double number = -1;
-    EXPECT_TRUE(GetKeywordNumber(request, "lon=", '&', number));
-    EXPECT_EQ(number, 8.5);
-    EXPECT_TRUE(GetKeywordNumber("width=wide&x=1", "width=", '&', number));
-    EXPECT_EQ(number, 0);
-    EXPECT_TRUE(GetKeywordNumber("width=2.5e3", "WIDTH=", '&', number));
-    EXPECT_EQ(number, 2500);
-}
 
 TEST(NumberText, DecimalPlacesForValue)
 {
@@ -58,22 +33,6 @@ TEST(NumberText, StripTrailingZeros)
         StripTrailingZeros(text);
         EXPECT_EQ(text, c.out) << c.in;
     }
-}
-
-TEST(UnitScale, TheTwoDirectionsAreInverseAndUnknownUnitsLeaveTheValue)
-{
-    EXPECT_DOUBLE_EQ(ScaleByUnitNameB(2, "km", false), 2000);
-    EXPECT_DOUBLE_EQ(ScaleByUnitNameB(1, "MI", false), 1609.344);
-    EXPECT_DOUBLE_EQ(ScaleByUnitNameB(10, "ft", false), 3.048);
-    EXPECT_DOUBLE_EQ(ScaleByUnitNameB(7, "m", false), 7);
-    EXPECT_DOUBLE_EQ(ScaleByUnitNameB(7, "furlong", false), 7);
-    EXPECT_DOUBLE_EQ(ScaleByUnitNameB(7, "km ", false), 7); // fixed names match whole
-    for (const char* unit : {"km", "mi", "ft", "m"})
-        for (bool localised : {false, true})
-            EXPECT_DOUBLE_EQ(ScaleByUnitNameA(ScaleByUnitNameB(3.5, unit, localised), unit, localised), 3.5);
-    // Localised short names are searched in the text, miles before feet before kilometres.
-    EXPECT_DOUBLE_EQ(ScaleByUnitNameA(5000, "12.5 km", true), 5);
-    EXPECT_DOUBLE_EQ(ScaleByUnitNameB(1, "width in mi", true), 1609.344);
 }
 
 TEST(FontSpec, HeightFaceAndCharacterSet)
