@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstddef>
 #include <numbers>
+#include <optional>
 #include <string_view>
+#include <type_traits>
 
 namespace {
 
@@ -38,15 +40,6 @@ constexpr size_t kFontFace = kFont + offsetof(U_LOGFONT, lfFaceName);
 constexpr size_t kFontSize = kFont + sizeof(U_LOGFONT);
 constexpr size_t kTransformSize = kFirstField + 24;
 
-// Brush styles of the pattern brushes, which the importer treats as "any other" brush.
-constexpr uint32_t kBrushPattern = 3;
-constexpr uint32_t kBrushDibPattern = 5;
-
-bool Fits(const EmfRecord& record, uint64_t size)
-{
-    return record.bytes.Size() >= size;
-}
-
 LogicalPoint PointAt(const EmfRecord& record, size_t offset)
 {
     return {double(record.bytes.S32(offset)), double(record.bytes.S32(offset + 4))};
@@ -69,390 +62,421 @@ LogicalPoint PointOnEllipseTowards(LogicalPoint c0, LogicalPoint c1, LogicalPoin
     return {cx + rx * std::cos(angle), cy + ry * std::sin(angle)};
 }
 
-} // namespace
-
-MetafilePlayResult CEmfPlayer::Play(
-    const EmfRecord& record, CMetafileDrawingState& state, CMetafileOperationSink& sink)
-{
-    switch (record.type) {
-    case U_EMR_POLYGON:
-        return PlayPoints(record, true, Kind::kPolygon, state, sink);
-    case U_EMR_POLYLINE:
-        return PlayPoints(record, true, Kind::kPolyline, state, sink);
-    case U_EMR_POLYLINETO:
-        return PlayPoints(record, true, Kind::kPolylineFromPosition, state, sink);
-    case U_EMR_POLYGON16:
-        return PlayPoints(record, false, Kind::kPolygon, state, sink);
-    case U_EMR_POLYLINE16:
-        return PlayPoints(record, false, Kind::kPolyline, state, sink);
-    case U_EMR_POLYLINETO16:
-        return PlayPoints(record, false, Kind::kPolylineFromPosition, state, sink);
-    case U_EMR_POLYPOLYLINE:
-        return PlayPolyPoints(record, true, Kind::kPolylines, state, sink);
-    case U_EMR_POLYPOLYGON:
-        return PlayPolyPoints(record, true, Kind::kPolygonSet, state, sink);
-    case U_EMR_POLYPOLYLINE16:
-        return PlayPolyPoints(record, false, Kind::kPolylines, state, sink);
-    case U_EMR_POLYPOLYGON16:
-        return PlayPolyPoints(record, false, Kind::kPolygonSet, state, sink);
-    // Curves are not imported, but those that draw to a point move the current position there.
-    case U_EMR_POLYBEZIERTO:
-        return MoveAlongPoints(record, true, state);
-    case U_EMR_POLYBEZIERTO16:
-        return MoveAlongPoints(record, false, state);
-    case U_EMR_ELLIPSE:
-        return PlayBox(record, Kind::kEllipse, state, sink);
-    case U_EMR_RECTANGLE:
-    case U_EMR_ROUNDRECT:
-        return PlayBox(record, Kind::kRectangle, state, sink);
-    case U_EMR_ARC:
-        return PlayArc(record, Kind::kArc, state, sink);
-    case U_EMR_CHORD:
-        return PlayArc(record, Kind::kChord, state, sink);
-    case U_EMR_PIE:
-        return PlayArc(record, Kind::kPie, state, sink);
-    case U_EMR_ARCTO:
-        return MoveAlongArc(record, state);
-    case U_EMR_ANGLEARC:
-        return PlayAngleArc(record, state, sink);
-    case U_EMR_LINETO: {
-        if (!Fits(record, U_SIZE_EMRLINETO))
-            return Result::kMalformed;
-        LogicalPoint to = PointAt(record, kFirstField);
-        operation_.points.clear();
-        operation_.points.push_back(state.ToDevice(state.GetPosition()));
-        operation_.points.push_back(state.ToDevice(to));
-        state.MoveTo(to);
-        return Emit(Kind::kLineTo, state, sink);
+// One record being played, and the ways of playing that the table's rows choose from.
+class CEmfStep : public CMetafilePlayStep {
+public:
+    CEmfStep(MetafileOperation& operation, const EmfRecord& record, CMetafileDrawingState& state,
+        CMetafileOperationSink& sink)
+        : CMetafilePlayStep(operation, state, sink)
+        , record_(record)
+        , bytes_(record.bytes)
+    {
     }
-    case U_EMR_BEGINPATH:
-        return Emit(Kind::kBeginPath, state, sink);
-    case U_EMR_ENDPATH:
-    case U_EMR_ABORTPATH:
-        return Emit(Kind::kEndPath, state, sink);
-    case U_EMR_EXTTEXTOUTA:
-        return PlayText(record, false, state, sink);
-    case U_EMR_EXTTEXTOUTW:
-        return PlayText(record, true, state, sink);
-    case U_EMR_CREATEPEN:
-    case U_EMR_EXTCREATEPEN:
-    case U_EMR_CREATEBRUSHINDIRECT:
-    case U_EMR_CREATEMONOBRUSH:
-    case U_EMR_CREATEDIBPATTERNBRUSHPT:
-    case U_EMR_EXTCREATEFONTINDIRECTW:
-    case U_EMR_CREATEPALETTE:
-    case U_EMR_CREATECOLORSPACE:
-    case U_EMR_CREATECOLORSPACEW:
-    case U_EMR_SELECTOBJECT:
-    case U_EMR_DELETEOBJECT:
-        return PlayObject(record, state);
-    default:
-        return PlayState(record, state);
-    }
-}
 
-namespace {
+    // Drawing records.
+    Result Points(bool wide, Kind kind);
+    Result PolyPoints(bool wide, Kind kind);
+    Result Box(Kind kind, size_t size);
+    Result Arc(Kind kind);
+    Result AngleArc();
+    Result LineTo();
+    Result Text(bool wide);
+    // Curves are not imported, but those that draw to a point leave the current position there.
+    Result MoveAlongPoints(bool wide);
+    Result MoveAlongArc();
+
+    // Objects: made by read (none when the record is too short for it) in the slot the record
+    // names; selected or deleted by the slot's index.
+    Result CreateObject(std::optional<MetafileObject> (*read)(const EmfRecord&));
+    Result UseObject(bool (CMetafileDrawingState::*use)(uint32_t index));
+
+    // State: a point, a value, two ratios or a transform handed to the state's setter.
+    template <typename R> Result Point(R (CMetafileDrawingState::*set)(double x, double y));
+    Result MoveTo();
+    template <typename R, typename T> Result Value(R (CMetafileDrawingState::*set)(T value));
+    Result Scale(
+        bool (CMetafileDrawingState::*scale)(double xNum, double xDenom, double yNum, double yDenom));
+    Result RestoreState();
+    Result SetWorldTransform();
+    Result ModifyWorldTransform();
+
+private:
+    bool Fits(uint64_t size) const { return bytes_.Size() >= size; }
+    bool ReadPoints(bool wide, MetafilePoints& points) const;
+
+    const EmfRecord& record_;
+    const MetafileBytes& bytes_;
+};
 
 // The points of a polyline-like record, checked to lie inside it.
-bool ReadPoints(const EmfRecord& record, bool wide, MetafilePoints& points)
+bool CEmfStep::ReadPoints(bool wide, MetafilePoints& points) const
 {
-    if (!Fits(record, kPolyPoints))
+    if (!Fits(kPolyPoints))
         return false;
-    points = {{}, record.bytes.U32(kPolyCount), wide};
+    points = {{}, bytes_.U32(kPolyCount), wide};
     uint64_t size = uint64_t(points.count) * MetafilePoints::PairSize(wide);
-    if (!record.bytes.Has(kPolyPoints, size))
+    if (!bytes_.Has(kPolyPoints, size))
         return false;
-    points.bytes = record.bytes.Sub(kPolyPoints, size);
+    points.bytes = bytes_.Sub(kPolyPoints, size);
     return true;
 }
 
-} // namespace
-
-MetafilePlayResult CEmfPlayer::PlayPoints(
-    const EmfRecord& record, bool wide, Kind kind, CMetafileDrawingState& state, CMetafileOperationSink& sink)
+Result CEmfStep::Points(bool wide, Kind kind)
 {
     MetafilePoints points;
-    if (!ReadPoints(record, wide, points))
+    if (!ReadPoints(wide, points))
         return Result::kMalformed;
     operation_.points.clear();
     if (kind == Kind::kPolylineFromPosition) {
-        operation_.points.push_back(state.ToDevice(state.GetPosition()));
+        operation_.points.push_back(state_.ToDevice(state_.GetPosition()));
         if (points.count > 0)
-            state.MoveTo(points.At(points.count - 1));
+            state_.MoveTo(points.At(points.count - 1));
     }
-    AppendDevicePoints(state, points);
-    return Emit(kind, state, sink);
+    AppendDevicePoints(points);
+    return Emit(kind);
 }
 
-MetafilePlayResult CEmfPlayer::MoveAlongPoints(
-    const EmfRecord& record, bool wide, CMetafileDrawingState& state)
+Result CEmfStep::MoveAlongPoints(bool wide)
 {
     MetafilePoints points;
-    if (!ReadPoints(record, wide, points))
+    if (!ReadPoints(wide, points))
         return Result::kMalformed;
     if (points.count > 0)
-        state.MoveTo(points.At(points.count - 1));
+        state_.MoveTo(points.At(points.count - 1));
     return Result::kIgnored;
 }
 
-MetafilePlayResult CEmfPlayer::MoveAlongArc(const EmfRecord& record, CMetafileDrawingState& state)
+Result CEmfStep::MoveAlongArc()
 {
-    if (!Fits(record, U_SIZE_EMRARCTO))
+    if (!Fits(U_SIZE_EMRARCTO))
         return Result::kMalformed;
-    state.MoveTo(PointOnEllipseTowards(
-        PointAt(record, kFirstField), PointAt(record, kFirstField + 8), PointAt(record, kArcEnd)));
+    state_.MoveTo(PointOnEllipseTowards(
+        PointAt(record_, kFirstField), PointAt(record_, kFirstField + 8), PointAt(record_, kArcEnd)));
     return Result::kIgnored;
 }
 
-MetafilePlayResult CEmfPlayer::PlayPolyPoints(
-    const EmfRecord& record, bool wide, Kind kind, CMetafileDrawingState& state, CMetafileOperationSink& sink)
+Result CEmfStep::PolyPoints(bool wide, Kind kind)
 {
-    const MetafileBytes& b = record.bytes;
-    if (!Fits(record, kPolyPolyCounts))
+    if (!Fits(kPolyPolyCounts))
         return Result::kMalformed;
-    uint32_t polys = b.U32(kPolyPolyCount);
-    MetafilePoints points {{}, b.U32(kPolyPolyPoints), wide};
+    uint32_t polys = bytes_.U32(kPolyPolyCount);
+    MetafilePoints points {{}, bytes_.U32(kPolyPolyPoints), wide};
     uint64_t pointsAt = kPolyPolyCounts + uint64_t(polys) * 4;
     uint64_t size = uint64_t(points.count) * MetafilePoints::PairSize(wide);
-    if (!b.Has(kPolyPolyCounts, uint64_t(polys) * 4) || !b.Has(pointsAt, size))
+    if (!bytes_.Has(kPolyPolyCounts, uint64_t(polys) * 4) || !bytes_.Has(pointsAt, size))
         return Result::kMalformed;
-    points.bytes = b.Sub(pointsAt, size);
+    points.bytes = bytes_.Sub(pointsAt, size);
     operation_.counts.clear();
     uint64_t total = 0;
     for (uint32_t i = 0; i < polys; ++i) {
-        uint32_t count = b.U32(kPolyPolyCounts + uint64_t(i) * 4);
+        uint32_t count = bytes_.U32(kPolyPolyCounts + uint64_t(i) * 4);
         total += count;
         if (total > points.count)
             return Result::kMalformed;
         operation_.counts.push_back(int(count));
     }
-    SetDevicePoints(state, points);
-    return Emit(kind, state, sink);
+    SetDevicePoints(points);
+    return Emit(kind);
 }
 
-MetafilePlayResult CEmfPlayer::PlayBox(
-    const EmfRecord& record, Kind kind, CMetafileDrawingState& state, CMetafileOperationSink& sink)
+Result CEmfStep::Box(Kind kind, size_t size)
 {
-    if (!Fits(record, record.type == U_EMR_ROUNDRECT ? U_SIZE_EMRROUNDRECT : U_SIZE_EMRRECTANGLE))
+    if (!Fits(size))
         return Result::kMalformed;
-    SetDeviceBox(state, PointAt(record, kFirstField), PointAt(record, kFirstField + 8));
-    return Emit(kind, state, sink);
+    SetDeviceBox(PointAt(record_, kFirstField), PointAt(record_, kFirstField + 8));
+    return Emit(kind);
 }
 
-MetafilePlayResult CEmfPlayer::PlayArc(
-    const EmfRecord& record, Kind kind, CMetafileDrawingState& state, CMetafileOperationSink& sink)
+Result CEmfStep::Arc(Kind kind)
 {
-    if (!Fits(record, U_SIZE_EMRARC))
+    if (!Fits(U_SIZE_EMRARC))
         return Result::kMalformed;
-    LogicalPoint c0 = PointAt(record, kFirstField), c1 = PointAt(record, kFirstField + 8);
-    LogicalPoint start = PointAt(record, kArcStart), end = PointAt(record, kArcEnd);
-    SetDeviceBox(state, c0, c1);
-    operation_.start = state.ToDevice(start);
-    operation_.end = state.ToDevice(end);
-    return Emit(kind, state, sink);
+    LogicalPoint c0 = PointAt(record_, kFirstField), c1 = PointAt(record_, kFirstField + 8);
+    LogicalPoint start = PointAt(record_, kArcStart), end = PointAt(record_, kArcEnd);
+    SetDeviceBox(c0, c1);
+    operation_.start = state_.ToDevice(start);
+    operation_.end = state_.ToDevice(end);
+    return Emit(kind);
 }
 
-MetafilePlayResult CEmfPlayer::PlayAngleArc(
-    const EmfRecord& record, CMetafileDrawingState& state, CMetafileOperationSink& sink)
+Result CEmfStep::AngleArc()
 {
-    if (!Fits(record, U_SIZE_EMRANGLEARC))
+    if (!Fits(U_SIZE_EMRANGLEARC))
         return Result::kMalformed;
-    const MetafileBytes& b = record.bytes;
-    LogicalPoint centre = PointAt(record, offsetof(U_EMRANGLEARC, ptlCenter));
-    double radius = b.U32(offsetof(U_EMRANGLEARC, nRadius));
-    double start = b.F32(offsetof(U_EMRANGLEARC, eStartAngle));
-    double sweep = b.F32(offsetof(U_EMRANGLEARC, eSweepAngle));
+    LogicalPoint centre = PointAt(record_, offsetof(U_EMRANGLEARC, ptlCenter));
+    double radius = bytes_.U32(offsetof(U_EMRANGLEARC, nRadius));
+    double start = bytes_.F32(offsetof(U_EMRANGLEARC, eStartAngle));
+    double sweep = bytes_.F32(offsetof(U_EMRANGLEARC, eSweepAngle));
     if (!std::isfinite(start) || !std::isfinite(sweep))
         return Result::kMalformed;
-    SetDeviceBox(state, {centre.x - radius, centre.y - radius}, {centre.x + radius, centre.y + radius});
+    SetDeviceBox({centre.x - radius, centre.y - radius}, {centre.x + radius, centre.y + radius});
     operation_.startAngle = start;
     operation_.sweepAngle = sweep;
     // The arc ends where its sweep ends; logical y grows downwards on the page.
     double endRadians = (start + sweep) * std::numbers::pi / 180;
-    state.MoveTo({centre.x + radius * std::cos(endRadians), centre.y - radius * std::sin(endRadians)});
-    return Emit(Kind::kAngleArc, state, sink);
+    state_.MoveTo({centre.x + radius * std::cos(endRadians), centre.y - radius * std::sin(endRadians)});
+    return Emit(Kind::kAngleArc);
 }
 
-MetafilePlayResult CEmfPlayer::PlayText(
-    const EmfRecord& record, bool wide, CMetafileDrawingState& state, CMetafileOperationSink& sink)
+Result CEmfStep::LineTo()
 {
-    const MetafileBytes& b = record.bytes;
-    if (!Fits(record, kTextMinSize))
+    if (!Fits(U_SIZE_EMRLINETO))
         return Result::kMalformed;
-    uint32_t count = b.U32(kTextCount);
-    uint32_t offset = b.U32(kTextOffset);
+    return EmitLineTo(PointAt(record_, kFirstField));
+}
+
+Result CEmfStep::Text(bool wide)
+{
+    if (!Fits(kTextMinSize))
+        return Result::kMalformed;
+    uint32_t count = bytes_.U32(kTextCount);
+    uint32_t offset = bytes_.U32(kTextOffset);
     uint64_t size = uint64_t(count) * (wide ? 2 : 1);
-    if (count != 0 && !b.Has(offset, size))
+    if (count != 0 && !bytes_.Has(offset, size))
         return Result::kMalformed;
-    MetafileBytes chars = b.Sub(offset, size);
+    MetafileBytes chars = bytes_.Sub(offset, size);
+    std::string text;
     if (wide) {
-        operation_.text = Utf16ToUtf8(chars, count, false);
+        text = Utf16ToUtf8(chars, count, false);
     } else {
         auto span = chars.Span();
-        operation_.text
-            = StoredToUtf8(std::string_view(reinterpret_cast<const char*>(span.data()), span.size()));
+        text = StoredToUtf8(std::string_view(reinterpret_cast<const char*>(span.data()), span.size()));
     }
-    operation_.wideText = wide;
-    LogicalPoint reference = PointAt(record, kTextReference);
-    if (state.GetTextAlign() & kTextAlignUpdateCp)
-        reference = state.GetPosition();
-    operation_.reference = state.ToDevice(reference);
-    return Emit(Kind::kText, state, sink);
+    return EmitText(std::move(text), wide, PointAt(record_, kTextReference));
 }
 
-MetafilePlayResult CEmfPlayer::PlayObject(const EmfRecord& record, CMetafileDrawingState& state)
+Result CEmfStep::CreateObject(std::optional<MetafileObject> (*read)(const EmfRecord&))
 {
-    const MetafileBytes& b = record.bytes;
-    if (!Fits(record, kFirstField + 4))
+    if (!Fits(kFirstField + 4))
         return Result::kMalformed;
-    uint32_t index = b.U32(kFirstField);
-    switch (record.type) {
-    case U_EMR_SELECTOBJECT:
-        state.SelectObject(index);
-        return Result::kPlayed;
-    case U_EMR_DELETEOBJECT:
-        state.DeleteObject(index);
-        return Result::kPlayed;
-    default:
-        break;
-    }
-    MetafileObject object = MetafileOtherObject {};
-    switch (record.type) {
-    case U_EMR_CREATEPEN:
-        if (!Fits(record, U_SIZE_EMRCREATEPEN))
-            return Result::kMalformed;
-        object = MetafilePen {b.U32(kPen), b.S32(kPen + offsetof(U_LOGPEN, lopnWidth)),
-            MetafileColor::FromColorRef(b.U32(kPen + offsetof(U_LOGPEN, lopnColor)))};
-        break;
-    case U_EMR_EXTCREATEPEN: {
-        if (!Fits(record, kExtPenEntries))
-            return Result::kMalformed;
-        uint32_t entries = b.U32(kExtPen + offsetof(U_EXTLOGPEN, elpNumEntries));
-        if (!b.Has(kExtPenEntries, uint64_t(entries) * 4))
-            return Result::kMalformed;
-        object = MetafilePen {b.U32(kExtPen + offsetof(U_EXTLOGPEN, elpPenStyle)),
-            int32_t(b.U32(kExtPen + offsetof(U_EXTLOGPEN, elpWidth))),
-            MetafileColor::FromColorRef(b.U32(kExtPen + offsetof(U_EXTLOGPEN, elpColor)))};
-        break;
-    }
-    case U_EMR_CREATEBRUSHINDIRECT:
-        if (!Fits(record, U_SIZE_EMRCREATEBRUSHINDIRECT))
-            return Result::kMalformed;
-        object = MetafileBrush {b.U32(kBrush + offsetof(U_LOGBRUSH, lbStyle)),
-            MetafileColor::FromColorRef(b.U32(kBrush + offsetof(U_LOGBRUSH, lbColor))),
-            b.U32(kBrush + offsetof(U_LOGBRUSH, lbHatch))};
-        break;
-    case U_EMR_CREATEMONOBRUSH:
-        object = MetafileBrush {kBrushPattern, {}, 0};
-        break;
-    case U_EMR_CREATEDIBPATTERNBRUSHPT:
-        object = MetafileBrush {kBrushDibPattern, {}, 0};
-        break;
-    case U_EMR_EXTCREATEFONTINDIRECTW: {
-        if (!Fits(record, kFontSize))
-            return Result::kMalformed;
-        MetafileFont font;
-        font.height = b.S32(kFont + offsetof(U_LOGFONT, lfHeight));
-        font.width = b.S32(kFont + offsetof(U_LOGFONT, lfWidth));
-        font.escapement = b.S32(kFont + offsetof(U_LOGFONT, lfEscapement));
-        font.orientation = b.S32(kFont + offsetof(U_LOGFONT, lfOrientation));
-        font.weight = b.S32(kFont + offsetof(U_LOGFONT, lfWeight));
-        font.italic = b.U8(kFont + offsetof(U_LOGFONT, lfItalic));
-        font.charset = b.U8(kFont + offsetof(U_LOGFONT, lfCharSet));
-        font.faceName = Utf16ToUtf8(b.Sub(kFontFace, U_LF_FACESIZE * 2), U_LF_FACESIZE, true);
-        object = font;
-        break;
-    }
-    default:
-        break; // palettes and colour spaces only take the slot
-    }
+    std::optional<MetafileObject> object = read(record_);
     // A handle the table cannot hold is a damaged file: nothing could select it.
-    if (!state.CreateObjectAt(index, std::move(object)))
+    if (!object || !state_.CreateObjectAt(bytes_.U32(kFirstField), std::move(*object)))
         return Result::kMalformed;
     return Result::kPlayed;
 }
 
-MetafilePlayResult CEmfPlayer::PlayState(const EmfRecord& record, CMetafileDrawingState& state)
+Result CEmfStep::UseObject(bool (CMetafileDrawingState::*use)(uint32_t index))
+{
+    if (!Fits(kFirstField + 4))
+        return Result::kMalformed;
+    (state_.*use)(bytes_.U32(kFirstField));
+    return Result::kPlayed;
+}
+
+template <typename R> Result CEmfStep::Point(R (CMetafileDrawingState::*set)(double x, double y))
+{
+    if (!Fits(kFirstField + 8))
+        return Result::kMalformed;
+    (state_.*set)(bytes_.S32(kFirstField), bytes_.S32(kFirstField + 4));
+    return Result::kPlayed;
+}
+
+Result CEmfStep::MoveTo()
+{
+    if (!Fits(kFirstField + 8))
+        return Result::kMalformed;
+    state_.MoveTo(PointAt(record_, kFirstField));
+    return Result::kPlayed;
+}
+
+// A 32-bit field as the setter takes it.
+template <typename T> T ValueAs(uint32_t field)
+{
+    if constexpr (std::is_same_v<T, MetafileColor>)
+        return MetafileColor::FromColorRef(field);
+    else
+        return T(field);
+}
+
+template <typename R, typename T> Result CEmfStep::Value(R (CMetafileDrawingState::*set)(T value))
+{
+    if (!Fits(kFirstField + 4))
+        return Result::kMalformed;
+    (state_.*set)(ValueAs<T>(bytes_.U32(kFirstField)));
+    return Result::kPlayed;
+}
+
+Result CEmfStep::Scale(
+    bool (CMetafileDrawingState::*scale)(double xNum, double xDenom, double yNum, double yDenom))
+{
+    if (!Fits(kFirstField + 16))
+        return Result::kMalformed;
+    (state_.*scale)(bytes_.S32(kFirstField), bytes_.S32(kFirstField + 4), bytes_.S32(kFirstField + 8),
+        bytes_.S32(kFirstField + 12));
+    return Result::kPlayed;
+}
+
+Result CEmfStep::RestoreState()
+{
+    if (!Fits(kFirstField + 4))
+        return Result::kMalformed;
+    state_.RestoreState(bytes_.S32(kFirstField));
+    return Result::kPlayed;
+}
+
+Result CEmfStep::SetWorldTransform()
+{
+    if (!Fits(kTransformSize))
+        return Result::kMalformed;
+    state_.SetWorldTransform(TransformAt(record_, kFirstField));
+    return Result::kPlayed;
+}
+
+Result CEmfStep::ModifyWorldTransform()
+{
+    if (!Fits(kTransformSize + 4))
+        return Result::kMalformed;
+    state_.ModifyWorldTransform(TransformAt(record_, kFirstField), bytes_.U32(kTransformSize));
+    return Result::kPlayed;
+}
+
+// ---- the objects records make -----------------------------------------------------------------
+
+std::optional<MetafileObject> ReadPen(const EmfRecord& record)
 {
     const MetafileBytes& b = record.bytes;
-    auto need = [&](size_t size) { return Fits(record, size); };
-    double x = b.S32(kFirstField), y = b.S32(kFirstField + 4);
-    switch (record.type) {
-    case U_EMR_SETWINDOWEXTEX:
-    case U_EMR_SETWINDOWORGEX:
-    case U_EMR_SETVIEWPORTEXTEX:
-    case U_EMR_SETVIEWPORTORGEX:
-    case U_EMR_MOVETOEX:
-        if (!need(kFirstField + 8))
-            return Result::kMalformed;
-        if (record.type == U_EMR_SETWINDOWEXTEX)
-            state.SetWindowExt(x, y);
-        else if (record.type == U_EMR_SETWINDOWORGEX)
-            state.SetWindowOrg(x, y);
-        else if (record.type == U_EMR_SETVIEWPORTEXTEX)
-            state.SetViewportExt(x, y);
-        else if (record.type == U_EMR_SETVIEWPORTORGEX)
-            state.SetViewportOrg(x, y);
-        else
-            state.MoveTo({x, y});
-        return Result::kPlayed;
-    case U_EMR_SETMAPMODE:
-    case U_EMR_SETBKMODE:
-    case U_EMR_SETPOLYFILLMODE:
-    case U_EMR_SETROP2:
-    case U_EMR_SETTEXTALIGN:
-    case U_EMR_SETTEXTCOLOR:
-    case U_EMR_SETBKCOLOR: {
-        if (!need(kFirstField + 4))
-            return Result::kMalformed;
-        uint32_t value = b.U32(kFirstField);
-        if (record.type == U_EMR_SETMAPMODE)
-            state.SetMapMode(int(value));
-        else if (record.type == U_EMR_SETBKMODE)
-            state.SetBackgroundMode(int(value));
-        else if (record.type == U_EMR_SETPOLYFILLMODE)
-            state.SetPolyFillMode(int(value));
-        else if (record.type == U_EMR_SETROP2)
-            state.SetRasterOperation(int(value));
-        else if (record.type == U_EMR_SETTEXTALIGN)
-            state.SetTextAlign(value);
-        else if (record.type == U_EMR_SETTEXTCOLOR)
-            state.SetTextColor(MetafileColor::FromColorRef(value));
-        else
-            state.SetBackgroundColor(MetafileColor::FromColorRef(value));
-        return Result::kPlayed;
-    }
-    case U_EMR_SCALEVIEWPORTEXTEX:
-    case U_EMR_SCALEWINDOWEXTEX: {
-        if (!need(kFirstField + 16))
-            return Result::kMalformed;
-        double xNum = b.S32(kFirstField), xDenom = b.S32(kFirstField + 4);
-        double yNum = b.S32(kFirstField + 8), yDenom = b.S32(kFirstField + 12);
-        if (record.type == U_EMR_SCALEVIEWPORTEXTEX)
-            state.ScaleViewportExt(xNum, xDenom, yNum, yDenom);
-        else
-            state.ScaleWindowExt(xNum, xDenom, yNum, yDenom);
-        return Result::kPlayed;
-    }
-    case U_EMR_SAVEDC:
-        state.SaveState();
-        return Result::kPlayed;
-    case U_EMR_RESTOREDC:
-        if (!need(kFirstField + 4))
-            return Result::kMalformed;
-        state.RestoreState(b.S32(kFirstField));
-        return Result::kPlayed;
-    case U_EMR_SETWORLDTRANSFORM:
-        if (!need(kTransformSize))
-            return Result::kMalformed;
-        state.SetWorldTransform(TransformAt(record, kFirstField));
-        return Result::kPlayed;
-    case U_EMR_MODIFYWORLDTRANSFORM:
-        if (!need(kTransformSize + 4))
-            return Result::kMalformed;
-        state.ModifyWorldTransform(TransformAt(record, kFirstField), b.U32(kTransformSize));
-        return Result::kPlayed;
-    default:
+    if (b.Size() < U_SIZE_EMRCREATEPEN)
+        return std::nullopt;
+    return MetafilePen {b.U32(kPen), b.S32(kPen + offsetof(U_LOGPEN, lopnWidth)),
+        MetafileColor::FromColorRef(b.U32(kPen + offsetof(U_LOGPEN, lopnColor)))};
+}
+
+std::optional<MetafileObject> ReadExtendedPen(const EmfRecord& record)
+{
+    const MetafileBytes& b = record.bytes;
+    if (b.Size() < kExtPenEntries)
+        return std::nullopt;
+    uint32_t entries = b.U32(kExtPen + offsetof(U_EXTLOGPEN, elpNumEntries));
+    if (!b.Has(kExtPenEntries, uint64_t(entries) * 4))
+        return std::nullopt;
+    return MetafilePen {b.U32(kExtPen + offsetof(U_EXTLOGPEN, elpPenStyle)),
+        int32_t(b.U32(kExtPen + offsetof(U_EXTLOGPEN, elpWidth))),
+        MetafileColor::FromColorRef(b.U32(kExtPen + offsetof(U_EXTLOGPEN, elpColor)))};
+}
+
+std::optional<MetafileObject> ReadBrush(const EmfRecord& record)
+{
+    const MetafileBytes& b = record.bytes;
+    if (b.Size() < U_SIZE_EMRCREATEBRUSHINDIRECT)
+        return std::nullopt;
+    return MetafileBrush {b.U32(kBrush + offsetof(U_LOGBRUSH, lbStyle)),
+        MetafileColor::FromColorRef(b.U32(kBrush + offsetof(U_LOGBRUSH, lbColor))),
+        b.U32(kBrush + offsetof(U_LOGBRUSH, lbHatch))};
+}
+
+std::optional<MetafileObject> PatternBrush(const EmfRecord&)
+{
+    return MetafileBrush {kBrushPattern, {}, 0};
+}
+
+std::optional<MetafileObject> DibPatternBrush(const EmfRecord&)
+{
+    return MetafileBrush {kBrushDibPattern, {}, 0};
+}
+
+std::optional<MetafileObject> ReadFont(const EmfRecord& record)
+{
+    const MetafileBytes& b = record.bytes;
+    if (b.Size() < kFontSize)
+        return std::nullopt;
+    MetafileFont font;
+    font.height = b.S32(kFont + offsetof(U_LOGFONT, lfHeight));
+    font.width = b.S32(kFont + offsetof(U_LOGFONT, lfWidth));
+    font.escapement = b.S32(kFont + offsetof(U_LOGFONT, lfEscapement));
+    font.orientation = b.S32(kFont + offsetof(U_LOGFONT, lfOrientation));
+    font.weight = b.S32(kFont + offsetof(U_LOGFONT, lfWeight));
+    font.italic = b.U8(kFont + offsetof(U_LOGFONT, lfItalic));
+    font.charset = b.U8(kFont + offsetof(U_LOGFONT, lfCharSet));
+    font.faceName = Utf16ToUtf8(b.Sub(kFontFace, U_LF_FACESIZE * 2), U_LF_FACESIZE, true);
+    return font;
+}
+
+// Palettes and colour spaces only take the slot.
+std::optional<MetafileObject> OtherObject(const EmfRecord&)
+{
+    return MetafileOtherObject {};
+}
+
+// ---- the table ----------------------------------------------------------------------------------
+
+using State = CMetafileDrawingState;
+using RecordKind = MetafileRecordKind<CEmfStep, uint32_t>;
+constexpr bool kWide = true; // 32-bit coordinates
+constexpr bool kNarrow = false; // 16-bit coordinates
+constexpr bool kUtf16Text = true;
+constexpr bool kStoredText = false; // in the stored code page
+
+// Every record type the player plays; the others are ignored.
+constexpr RecordKind kRecordKinds[] = {
+    {U_EMR_POLYGON, [](CEmfStep& s) { return s.Points(kWide, Kind::kPolygon); }},
+    {U_EMR_POLYLINE, [](CEmfStep& s) { return s.Points(kWide, Kind::kPolyline); }},
+    {U_EMR_POLYLINETO, [](CEmfStep& s) { return s.Points(kWide, Kind::kPolylineFromPosition); }},
+    {U_EMR_POLYGON16, [](CEmfStep& s) { return s.Points(kNarrow, Kind::kPolygon); }},
+    {U_EMR_POLYLINE16, [](CEmfStep& s) { return s.Points(kNarrow, Kind::kPolyline); }},
+    {U_EMR_POLYLINETO16, [](CEmfStep& s) { return s.Points(kNarrow, Kind::kPolylineFromPosition); }},
+    {U_EMR_POLYPOLYLINE, [](CEmfStep& s) { return s.PolyPoints(kWide, Kind::kPolylines); }},
+    {U_EMR_POLYPOLYGON, [](CEmfStep& s) { return s.PolyPoints(kWide, Kind::kPolygonSet); }},
+    {U_EMR_POLYPOLYLINE16, [](CEmfStep& s) { return s.PolyPoints(kNarrow, Kind::kPolylines); }},
+    {U_EMR_POLYPOLYGON16, [](CEmfStep& s) { return s.PolyPoints(kNarrow, Kind::kPolygonSet); }},
+    {U_EMR_POLYBEZIERTO, [](CEmfStep& s) { return s.MoveAlongPoints(kWide); }},
+    {U_EMR_POLYBEZIERTO16, [](CEmfStep& s) { return s.MoveAlongPoints(kNarrow); }},
+    {U_EMR_ELLIPSE, [](CEmfStep& s) { return s.Box(Kind::kEllipse, U_SIZE_EMRRECTANGLE); }},
+    {U_EMR_RECTANGLE, [](CEmfStep& s) { return s.Box(Kind::kRectangle, U_SIZE_EMRRECTANGLE); }},
+    {U_EMR_ROUNDRECT, [](CEmfStep& s) { return s.Box(Kind::kRectangle, U_SIZE_EMRROUNDRECT); }},
+    {U_EMR_ARC, [](CEmfStep& s) { return s.Arc(Kind::kArc); }},
+    {U_EMR_CHORD, [](CEmfStep& s) { return s.Arc(Kind::kChord); }},
+    {U_EMR_PIE, [](CEmfStep& s) { return s.Arc(Kind::kPie); }},
+    {U_EMR_ARCTO, [](CEmfStep& s) { return s.MoveAlongArc(); }},
+    {U_EMR_ANGLEARC, [](CEmfStep& s) { return s.AngleArc(); }},
+    {U_EMR_LINETO, [](CEmfStep& s) { return s.LineTo(); }},
+    {U_EMR_BEGINPATH, [](CEmfStep& s) { return s.Emit(Kind::kBeginPath); }},
+    {U_EMR_ENDPATH, [](CEmfStep& s) { return s.Emit(Kind::kEndPath); }},
+    {U_EMR_ABORTPATH, [](CEmfStep& s) { return s.Emit(Kind::kEndPath); }},
+    {U_EMR_EXTTEXTOUTA, [](CEmfStep& s) { return s.Text(kStoredText); }},
+    {U_EMR_EXTTEXTOUTW, [](CEmfStep& s) { return s.Text(kUtf16Text); }},
+    {U_EMR_CREATEPEN, [](CEmfStep& s) { return s.CreateObject(ReadPen); }},
+    {U_EMR_EXTCREATEPEN, [](CEmfStep& s) { return s.CreateObject(ReadExtendedPen); }},
+    {U_EMR_CREATEBRUSHINDIRECT, [](CEmfStep& s) { return s.CreateObject(ReadBrush); }},
+    {U_EMR_CREATEMONOBRUSH, [](CEmfStep& s) { return s.CreateObject(PatternBrush); }},
+    {U_EMR_CREATEDIBPATTERNBRUSHPT, [](CEmfStep& s) { return s.CreateObject(DibPatternBrush); }},
+    {U_EMR_EXTCREATEFONTINDIRECTW, [](CEmfStep& s) { return s.CreateObject(ReadFont); }},
+    {U_EMR_CREATEPALETTE, [](CEmfStep& s) { return s.CreateObject(OtherObject); }},
+    {U_EMR_CREATECOLORSPACE, [](CEmfStep& s) { return s.CreateObject(OtherObject); }},
+    {U_EMR_CREATECOLORSPACEW, [](CEmfStep& s) { return s.CreateObject(OtherObject); }},
+    {U_EMR_SELECTOBJECT, [](CEmfStep& s) { return s.UseObject(&State::SelectObject); }},
+    {U_EMR_DELETEOBJECT, [](CEmfStep& s) { return s.UseObject(&State::DeleteObject); }},
+    {U_EMR_SETWINDOWEXTEX, [](CEmfStep& s) { return s.Point(&State::SetWindowExt); }},
+    {U_EMR_SETWINDOWORGEX, [](CEmfStep& s) { return s.Point(&State::SetWindowOrg); }},
+    {U_EMR_SETVIEWPORTEXTEX, [](CEmfStep& s) { return s.Point(&State::SetViewportExt); }},
+    {U_EMR_SETVIEWPORTORGEX, [](CEmfStep& s) { return s.Point(&State::SetViewportOrg); }},
+    {U_EMR_MOVETOEX, [](CEmfStep& s) { return s.MoveTo(); }},
+    {U_EMR_SETMAPMODE, [](CEmfStep& s) { return s.Value(&State::SetMapMode); }},
+    {U_EMR_SETBKMODE, [](CEmfStep& s) { return s.Value(&State::SetBackgroundMode); }},
+    {U_EMR_SETPOLYFILLMODE, [](CEmfStep& s) { return s.Value(&State::SetPolyFillMode); }},
+    {U_EMR_SETROP2, [](CEmfStep& s) { return s.Value(&State::SetRasterOperation); }},
+    {U_EMR_SETTEXTALIGN, [](CEmfStep& s) { return s.Value(&State::SetTextAlign); }},
+    {U_EMR_SETTEXTCOLOR, [](CEmfStep& s) { return s.Value(&State::SetTextColor); }},
+    {U_EMR_SETBKCOLOR, [](CEmfStep& s) { return s.Value(&State::SetBackgroundColor); }},
+    {U_EMR_SCALEVIEWPORTEXTEX, [](CEmfStep& s) { return s.Scale(&State::ScaleViewportExt); }},
+    {U_EMR_SCALEWINDOWEXTEX, [](CEmfStep& s) { return s.Scale(&State::ScaleWindowExt); }},
+    {U_EMR_SAVEDC, [](CEmfStep& s) { return s.SaveState(); }},
+    {U_EMR_RESTOREDC, [](CEmfStep& s) { return s.RestoreState(); }},
+    {U_EMR_SETWORLDTRANSFORM, [](CEmfStep& s) { return s.SetWorldTransform(); }},
+    {U_EMR_MODIFYWORLDTRANSFORM, [](CEmfStep& s) { return s.ModifyWorldTransform(); }},
+};
+
+// Record types run from 1 to U_EMR_MAX.
+constexpr auto kPlaysByType = MetafilePlaysByType<U_EMR_MAX + 1>(kRecordKinds);
+
+} // namespace
+
+MetafilePlayResult CEmfPlayer::Play(
+    const EmfRecord& record, CMetafileDrawingState& state, CMetafileOperationSink& sink)
+{
+    const auto play = record.type < kPlaysByType.size() ? kPlaysByType[record.type] : nullptr;
+    if (!play)
         return Result::kIgnored;
-    }
+    CEmfStep step(operation_, record, state, sink);
+    return play(step);
 }

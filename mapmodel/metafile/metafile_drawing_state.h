@@ -27,7 +27,15 @@ enum MetafilePenStyle : uint32_t {
     kPenAlternate = 8,
 };
 
-enum MetafileBrushStyle : uint32_t { kBrushSolid = 0, kBrushNull = 1, kBrushHatched = 2 };
+// The pattern brushes are kept by their style number only: the importer treats them as any other
+// brush.
+enum MetafileBrushStyle : uint32_t {
+    kBrushSolid = 0,
+    kBrushNull = 1,
+    kBrushHatched = 2,
+    kBrushPattern = 3,
+    kBrushDibPattern = 5,
+};
 
 enum MetafileMapMode : int {
     kMapText = 1,

@@ -4,7 +4,9 @@
 
 #include <uwmf.h>
 
+#include <optional>
 #include <string_view>
+#include <type_traits>
 
 namespace {
 
@@ -15,8 +17,6 @@ constexpr size_t kParameters = U_SIZE_METARECORD;
 // Text output options that put a rectangle before the string.
 constexpr uint16_t kTextOpaque = 0x0002;
 constexpr uint16_t kTextClipped = 0x0004;
-constexpr uint16_t kBrushPattern = 3;
-constexpr uint16_t kBrushDibPattern = 5;
 // The face name field of a font record.
 constexpr size_t kFaceNameBytes = 32;
 
@@ -53,307 +53,316 @@ std::string StoredText(MetafileBytes chars)
     return StoredToUtf8(std::string_view(reinterpret_cast<const char*>(span.data()), span.size()));
 }
 
-} // namespace
-
-MetafilePlayResult CWmfPlayer::Play(
-    const WmfRecord& record, CMetafileDrawingState& state, CMetafileOperationSink& sink)
-{
-    switch (record.Kind()) {
-    case U_WMR_POLYGON:
-        return PlayPoints(record, Kind::kPolygon, state, sink);
-    case U_WMR_POLYLINE:
-        return PlayPoints(record, Kind::kPolyline, state, sink);
-    case U_WMR_POLYPOLYGON:
-        return PlayPolyPolygon(record, state, sink);
-    case U_WMR_ELLIPSE:
-        return PlayBox(record, 0, Kind::kEllipse, state, sink);
-    case U_WMR_RECTANGLE:
-        return PlayBox(record, 0, Kind::kRectangle, state, sink);
-    case U_WMR_ROUNDRECT:
-        return PlayBox(record, 2, Kind::kRectangle, state, sink);
-    case U_WMR_ARC:
-        return PlayArc(record, Kind::kArc, state, sink);
-    case U_WMR_CHORD:
-        return PlayArc(record, Kind::kChord, state, sink);
-    case U_WMR_PIE:
-        return PlayArc(record, Kind::kPie, state, sink);
-    case U_WMR_TEXTOUT:
-        return PlayTextOut(record, state, sink);
-    case U_WMR_EXTTEXTOUT:
-        return PlayExtTextOut(record, state, sink);
-    case U_WMR_CREATEPENINDIRECT:
-    case U_WMR_CREATEBRUSHINDIRECT:
-    case U_WMR_CREATEFONTINDIRECT:
-    case U_WMR_CREATEPALETTE:
-    case U_WMR_CREATEPATTERNBRUSH:
-    case U_WMR_DIBCREATEPATTERNBRUSH:
-    case U_WMR_CREATEREGION:
-    case U_WMR_SELECTOBJECT:
-    case U_WMR_DELETEOBJECT:
-        return PlayObject(record, state);
-    default:
-        return PlayState(record, state, sink);
+// One record being played, and the ways of playing that the table's rows choose from.
+class CWmfStep : public CMetafilePlayStep {
+public:
+    CWmfStep(MetafileOperation& operation, const WmfRecord& record, CMetafileDrawingState& state,
+        CMetafileOperationSink& sink)
+        : CMetafilePlayStep(operation, state, sink)
+        , record_(record)
+    {
     }
-}
 
-MetafilePlayResult CWmfPlayer::PlayPoints(
-    const WmfRecord& record, Kind kind, const CMetafileDrawingState& state, CMetafileOperationSink& sink)
+    // Drawing records.
+    Result Points(Kind kind);
+    Result PolyPolygon();
+    // The box after boxAt parameters (a rounded rectangle's corner size).
+    Result Box(size_t boxAt, Kind kind);
+    Result Arc(Kind kind);
+    Result TextOut();
+    Result ExtTextOut();
+    Result LineTo();
+
+    // Objects: made by read (none when the record is too short for it) in the lowest free slot;
+    // selected or deleted by the slot's index.
+    Result CreateObject(std::optional<MetafileObject> (*read)(const WmfRecord&));
+    Result UseObject(bool (CMetafileDrawingState::*use)(uint32_t index));
+
+    // State: a point, a value, a colour or two ratios handed to the state's setter.
+    template <typename R> Result Point(R (CMetafileDrawingState::*set)(double x, double y));
+    Result MoveTo();
+    template <typename R, typename T> Result Value(R (CMetafileDrawingState::*set)(T value));
+    Result Color(void (CMetafileDrawingState::*set)(MetafileColor color));
+    Result Scale(
+        bool (CMetafileDrawingState::*scale)(double xNum, double xDenom, double yNum, double yDenom));
+
+private:
+    bool Has(uint64_t count) const { return HasParameters(record_, count); }
+    int16_t At(size_t index) const { return Parameter(record_, index); }
+
+    const WmfRecord& record_;
+};
+
+Result CWmfStep::Points(Kind kind)
 {
-    if (!HasParameters(record, 1))
+    if (!Has(1))
         return Result::kMalformed;
-    MetafilePoints points {{}, uint16_t(Parameter(record, 0)), false};
+    MetafilePoints points {{}, uint16_t(At(0)), false};
     uint64_t size = uint64_t(points.count) * MetafilePoints::PairSize(false);
-    if (!record.bytes.Has(kParameters + 2, size))
+    if (!record_.bytes.Has(kParameters + 2, size))
         return Result::kMalformed;
-    points.bytes = record.bytes.Sub(kParameters + 2, size);
-    SetDevicePoints(state, points);
-    return Emit(kind, state, sink);
+    points.bytes = record_.bytes.Sub(kParameters + 2, size);
+    SetDevicePoints(points);
+    return Emit(kind);
 }
 
-MetafilePlayResult CWmfPlayer::PlayPolyPolygon(
-    const WmfRecord& record, const CMetafileDrawingState& state, CMetafileOperationSink& sink)
+Result CWmfStep::PolyPolygon()
 {
-    if (!HasParameters(record, 1))
+    if (!Has(1))
         return Result::kMalformed;
-    uint16_t polys = uint16_t(Parameter(record, 0));
-    if (!HasParameters(record, 1 + uint64_t(polys)))
+    uint16_t polys = uint16_t(At(0));
+    if (!Has(1 + uint64_t(polys)))
         return Result::kMalformed;
     operation_.counts.clear();
     uint64_t total = 0;
     for (size_t i = 0; i < polys; ++i) {
-        uint16_t count = uint16_t(Parameter(record, 1 + i));
+        uint16_t count = uint16_t(At(1 + i));
         total += count;
         operation_.counts.push_back(count);
     }
     uint64_t pointsAt = kParameters + 2 + uint64_t(polys) * 2;
     uint64_t size = total * MetafilePoints::PairSize(false);
-    if (!record.bytes.Has(pointsAt, size))
+    if (!record_.bytes.Has(pointsAt, size))
         return Result::kMalformed;
-    MetafilePoints points {record.bytes.Sub(pointsAt, size), uint32_t(total), false};
-    SetDevicePoints(state, points);
-    return Emit(Kind::kPolygonSet, state, sink);
+    MetafilePoints points {record_.bytes.Sub(pointsAt, size), uint32_t(total), false};
+    SetDevicePoints(points);
+    return Emit(Kind::kPolygonSet);
 }
 
-MetafilePlayResult CWmfPlayer::PlayBox(const WmfRecord& record, size_t boxAt, Kind kind,
-    const CMetafileDrawingState& state, CMetafileOperationSink& sink)
+Result CWmfStep::Box(size_t boxAt, Kind kind)
 {
-    // bottom, right, top, left after boxAt parameters (a rounded rectangle's corner size).
-    if (!HasParameters(record, boxAt + 4))
+    // bottom, right, top, left after boxAt parameters.
+    if (!Has(boxAt + 4))
         return Result::kMalformed;
-    SetDeviceBox(state, PointYX(record, boxAt + 2), PointYX(record, boxAt));
-    return Emit(kind, state, sink);
+    SetDeviceBox(PointYX(record_, boxAt + 2), PointYX(record_, boxAt));
+    return Emit(kind);
 }
 
-MetafilePlayResult CWmfPlayer::PlayArc(
-    const WmfRecord& record, Kind kind, const CMetafileDrawingState& state, CMetafileOperationSink& sink)
+Result CWmfStep::Arc(Kind kind)
 {
     // end y, end x, start y, start x, bottom, right, top, left.
-    if (!HasParameters(record, 8))
+    if (!Has(8))
         return Result::kMalformed;
-    operation_.end = state.ToDevice(PointYX(record, 0));
-    operation_.start = state.ToDevice(PointYX(record, 2));
-    SetDeviceBox(state, PointYX(record, 6), PointYX(record, 4));
-    return Emit(kind, state, sink);
+    operation_.end = state_.ToDevice(PointYX(record_, 0));
+    operation_.start = state_.ToDevice(PointYX(record_, 2));
+    SetDeviceBox(PointYX(record_, 6), PointYX(record_, 4));
+    return Emit(kind);
 }
 
-MetafilePlayResult CWmfPlayer::EmitText(MetafileBytes chars, LogicalPoint reference,
-    const CMetafileDrawingState& state, CMetafileOperationSink& sink)
-{
-    operation_.text = StoredText(chars);
-    operation_.wideText = false;
-    if (state.GetTextAlign() & kTextAlignUpdateCp)
-        reference = state.GetPosition();
-    operation_.reference = state.ToDevice(reference);
-    return Emit(Kind::kText, state, sink);
-}
-
-MetafilePlayResult CWmfPlayer::PlayTextOut(
-    const WmfRecord& record, CMetafileDrawingState& state, CMetafileOperationSink& sink)
+Result CWmfStep::TextOut()
 {
     // count, the string padded to a whole word, y, x.
-    if (!HasParameters(record, 1))
+    if (!Has(1))
         return Result::kMalformed;
-    uint16_t count = uint16_t(Parameter(record, 0));
+    uint16_t count = uint16_t(At(0));
     uint64_t words = (uint64_t(count) + 1) / 2;
-    if (!HasParameters(record, 1 + words + 2))
+    if (!Has(1 + words + 2))
         return Result::kMalformed;
-    return EmitText(record.bytes.Sub(kParameters + 2, count), PointYX(record, 1 + words), state, sink);
+    return EmitText(
+        StoredText(record_.bytes.Sub(kParameters + 2, count)), false, PointYX(record_, 1 + words));
 }
 
-MetafilePlayResult CWmfPlayer::PlayExtTextOut(
-    const WmfRecord& record, CMetafileDrawingState& state, CMetafileOperationSink& sink)
+Result CWmfStep::ExtTextOut()
 {
     // y, x, count, options, the rectangle when the options ask for one, the string.
-    if (!HasParameters(record, 4))
+    if (!Has(4))
         return Result::kMalformed;
-    uint16_t count = uint16_t(Parameter(record, 2));
-    uint16_t options = uint16_t(Parameter(record, 3));
+    uint16_t count = uint16_t(At(2));
+    uint16_t options = uint16_t(At(3));
     uint64_t stringAt = kParameters + 8 + ((options & (kTextOpaque | kTextClipped)) ? 8 : 0);
-    if (!record.bytes.Has(stringAt, count))
+    if (!record_.bytes.Has(stringAt, count))
         return Result::kMalformed;
-    return EmitText(record.bytes.Sub(stringAt, count), PointYX(record, 0), state, sink);
+    return EmitText(StoredText(record_.bytes.Sub(stringAt, count)), false, PointYX(record_, 0));
 }
 
-MetafilePlayResult CWmfPlayer::PlayObject(const WmfRecord& record, CMetafileDrawingState& state)
+Result CWmfStep::LineTo()
 {
-    MetafileObject object = MetafileOtherObject {};
-    switch (record.Kind()) {
-    case U_WMR_SELECTOBJECT:
-    case U_WMR_DELETEOBJECT: {
-        if (!HasParameters(record, 1))
-            return Result::kMalformed;
-        uint16_t index = uint16_t(Parameter(record, 0));
-        if (record.Kind() == U_WMR_SELECTOBJECT)
-            state.SelectObject(index);
-        else
-            state.DeleteObject(index);
-        return Result::kPlayed;
-    }
-    case U_WMR_CREATEPENINDIRECT:
-        // style, width x, width y, colour.
-        if (!HasParameters(record, 5))
-            return Result::kMalformed;
-        object = MetafilePen {uint16_t(Parameter(record, 0)), Parameter(record, 1), ColorAt(record, 3)};
-        break;
-    case U_WMR_CREATEBRUSHINDIRECT:
-        // style, colour, hatch.
-        if (!HasParameters(record, 4))
-            return Result::kMalformed;
-        object = MetafileBrush {
-            uint16_t(Parameter(record, 0)), ColorAt(record, 1), uint16_t(Parameter(record, 3))};
-        break;
-    case U_WMR_CREATEPATTERNBRUSH:
-        object = MetafileBrush {kBrushPattern, {}, 0};
-        break;
-    case U_WMR_DIBCREATEPATTERNBRUSH:
-        object = MetafileBrush {kBrushDibPattern, {}, 0};
-        break;
-    case U_WMR_CREATEFONTINDIRECT: {
-        // height, width, escapement, orientation, weight, then bytes: italic, underline,
-        // strike-out, character set, four more, and the face name up to the record's end.
-        if (!HasParameters(record, 9))
-            return Result::kMalformed;
-        MetafileFont font;
-        font.height = Parameter(record, 0);
-        font.width = Parameter(record, 1);
-        font.escapement = Parameter(record, 2);
-        font.orientation = Parameter(record, 3);
-        font.weight = Parameter(record, 4);
-        font.italic = record.bytes.U8(kParameters + 10);
-        font.charset = record.bytes.U8(kParameters + 13);
-        MetafileBytes face = record.bytes.Sub(kParameters + 18, kFaceNameBytes);
-        auto span = face.Span();
-        std::string_view stored(reinterpret_cast<const char*>(span.data()), span.size());
-        font.faceName = StoredToUtf8(stored.substr(0, stored.find('\0')));
-        object = font;
-        break;
-    }
-    default:
-        break; // palettes and regions only take the slot
-    }
-    if (!state.CreateObjectInFreeSlot(std::move(object)))
+    if (!Has(2))
+        return Result::kMalformed;
+    return EmitLineTo(PointYX(record_, 0));
+}
+
+Result CWmfStep::CreateObject(std::optional<MetafileObject> (*read)(const WmfRecord&))
+{
+    std::optional<MetafileObject> object = read(record_);
+    if (!object || !state_.CreateObjectInFreeSlot(std::move(*object)))
         return Result::kMalformed;
     return Result::kPlayed;
 }
 
-MetafilePlayResult CWmfPlayer::PlayState(
+Result CWmfStep::UseObject(bool (CMetafileDrawingState::*use)(uint32_t index))
+{
+    if (!Has(1))
+        return Result::kMalformed;
+    (state_.*use)(uint16_t(At(0)));
+    return Result::kPlayed;
+}
+
+template <typename R> Result CWmfStep::Point(R (CMetafileDrawingState::*set)(double x, double y))
+{
+    if (!Has(2))
+        return Result::kMalformed;
+    const LogicalPoint p = PointYX(record_, 0);
+    (state_.*set)(p.x, p.y);
+    return Result::kPlayed;
+}
+
+Result CWmfStep::MoveTo()
+{
+    if (!Has(2))
+        return Result::kMalformed;
+    state_.MoveTo(PointYX(record_, 0));
+    return Result::kPlayed;
+}
+
+template <typename R, typename T> Result CWmfStep::Value(R (CMetafileDrawingState::*set)(T value))
+{
+    if (!Has(1))
+        return Result::kMalformed;
+    // Flags (the text alignment) are unsigned words; modes and state numbers signed.
+    const int16_t value = At(0);
+    if constexpr (std::is_unsigned_v<T>)
+        (state_.*set)(T(uint16_t(value)));
+    else
+        (state_.*set)(T(value));
+    return Result::kPlayed;
+}
+
+Result CWmfStep::Color(void (CMetafileDrawingState::*set)(MetafileColor color))
+{
+    if (!Has(2))
+        return Result::kMalformed;
+    (state_.*set)(ColorAt(record_, 0));
+    return Result::kPlayed;
+}
+
+Result CWmfStep::Scale(
+    bool (CMetafileDrawingState::*scale)(double xNum, double xDenom, double yNum, double yDenom))
+{
+    // y denominator, y numerator, x denominator, x numerator.
+    if (!Has(4))
+        return Result::kMalformed;
+    double yDenom = At(0), yNum = At(1);
+    double xDenom = At(2), xNum = At(3);
+    (state_.*scale)(xNum, xDenom, yNum, yDenom);
+    return Result::kPlayed;
+}
+
+// ---- the objects records make -----------------------------------------------------------------
+
+std::optional<MetafileObject> ReadPen(const WmfRecord& record)
+{
+    // style, width x, width y, colour.
+    if (!HasParameters(record, 5))
+        return std::nullopt;
+    return MetafilePen {uint16_t(Parameter(record, 0)), Parameter(record, 1), ColorAt(record, 3)};
+}
+
+std::optional<MetafileObject> ReadBrush(const WmfRecord& record)
+{
+    // style, colour, hatch.
+    if (!HasParameters(record, 4))
+        return std::nullopt;
+    return MetafileBrush {uint16_t(Parameter(record, 0)), ColorAt(record, 1), uint16_t(Parameter(record, 3))};
+}
+
+std::optional<MetafileObject> PatternBrush(const WmfRecord&)
+{
+    return MetafileBrush {kBrushPattern, {}, 0};
+}
+
+std::optional<MetafileObject> DibPatternBrush(const WmfRecord&)
+{
+    return MetafileBrush {kBrushDibPattern, {}, 0};
+}
+
+std::optional<MetafileObject> ReadFont(const WmfRecord& record)
+{
+    // height, width, escapement, orientation, weight, then bytes: italic, underline,
+    // strike-out, character set, four more, and the face name up to the record's end.
+    if (!HasParameters(record, 9))
+        return std::nullopt;
+    MetafileFont font;
+    font.height = Parameter(record, 0);
+    font.width = Parameter(record, 1);
+    font.escapement = Parameter(record, 2);
+    font.orientation = Parameter(record, 3);
+    font.weight = Parameter(record, 4);
+    font.italic = record.bytes.U8(kParameters + 10);
+    font.charset = record.bytes.U8(kParameters + 13);
+    MetafileBytes face = record.bytes.Sub(kParameters + 18, kFaceNameBytes);
+    auto span = face.Span();
+    std::string_view stored(reinterpret_cast<const char*>(span.data()), span.size());
+    font.faceName = StoredToUtf8(stored.substr(0, stored.find('\0')));
+    return font;
+}
+
+// Palettes and regions only take the slot.
+std::optional<MetafileObject> OtherObject(const WmfRecord&)
+{
+    return MetafileOtherObject {};
+}
+
+// ---- the table ----------------------------------------------------------------------------------
+
+using State = CMetafileDrawingState;
+using RecordKind = MetafileRecordKind<CWmfStep, int>;
+
+// Every record kind the player plays; the others are ignored.
+constexpr RecordKind kRecordKinds[] = {
+    {U_WMR_POLYGON, [](CWmfStep& s) { return s.Points(Kind::kPolygon); }},
+    {U_WMR_POLYLINE, [](CWmfStep& s) { return s.Points(Kind::kPolyline); }},
+    {U_WMR_POLYPOLYGON, [](CWmfStep& s) { return s.PolyPolygon(); }},
+    {U_WMR_ELLIPSE, [](CWmfStep& s) { return s.Box(0, Kind::kEllipse); }},
+    {U_WMR_RECTANGLE, [](CWmfStep& s) { return s.Box(0, Kind::kRectangle); }},
+    {U_WMR_ROUNDRECT, [](CWmfStep& s) { return s.Box(2, Kind::kRectangle); }},
+    {U_WMR_ARC, [](CWmfStep& s) { return s.Arc(Kind::kArc); }},
+    {U_WMR_CHORD, [](CWmfStep& s) { return s.Arc(Kind::kChord); }},
+    {U_WMR_PIE, [](CWmfStep& s) { return s.Arc(Kind::kPie); }},
+    {U_WMR_TEXTOUT, [](CWmfStep& s) { return s.TextOut(); }},
+    {U_WMR_EXTTEXTOUT, [](CWmfStep& s) { return s.ExtTextOut(); }},
+    {U_WMR_LINETO, [](CWmfStep& s) { return s.LineTo(); }},
+    {U_WMR_CREATEPENINDIRECT, [](CWmfStep& s) { return s.CreateObject(ReadPen); }},
+    {U_WMR_CREATEBRUSHINDIRECT, [](CWmfStep& s) { return s.CreateObject(ReadBrush); }},
+    {U_WMR_CREATEFONTINDIRECT, [](CWmfStep& s) { return s.CreateObject(ReadFont); }},
+    {U_WMR_CREATEPATTERNBRUSH, [](CWmfStep& s) { return s.CreateObject(PatternBrush); }},
+    {U_WMR_DIBCREATEPATTERNBRUSH, [](CWmfStep& s) { return s.CreateObject(DibPatternBrush); }},
+    {U_WMR_CREATEPALETTE, [](CWmfStep& s) { return s.CreateObject(OtherObject); }},
+    {U_WMR_CREATEREGION, [](CWmfStep& s) { return s.CreateObject(OtherObject); }},
+    {U_WMR_SELECTOBJECT, [](CWmfStep& s) { return s.UseObject(&State::SelectObject); }},
+    {U_WMR_DELETEOBJECT, [](CWmfStep& s) { return s.UseObject(&State::DeleteObject); }},
+    {U_WMR_EOF, [](CWmfStep&) { return Result::kPlayed; }},
+    {U_WMR_SAVEDC, [](CWmfStep& s) { return s.SaveState(); }},
+    {U_WMR_RESTOREDC, [](CWmfStep& s) { return s.Value(&State::RestoreState); }},
+    {U_WMR_SETMAPMODE, [](CWmfStep& s) { return s.Value(&State::SetMapMode); }},
+    {U_WMR_SETBKMODE, [](CWmfStep& s) { return s.Value(&State::SetBackgroundMode); }},
+    {U_WMR_SETROP2, [](CWmfStep& s) { return s.Value(&State::SetRasterOperation); }},
+    {U_WMR_SETPOLYFILLMODE, [](CWmfStep& s) { return s.Value(&State::SetPolyFillMode); }},
+    {U_WMR_SETTEXTALIGN, [](CWmfStep& s) { return s.Value(&State::SetTextAlign); }},
+    {U_WMR_SETBKCOLOR, [](CWmfStep& s) { return s.Color(&State::SetBackgroundColor); }},
+    {U_WMR_SETTEXTCOLOR, [](CWmfStep& s) { return s.Color(&State::SetTextColor); }},
+    {U_WMR_SETWINDOWORG, [](CWmfStep& s) { return s.Point(&State::SetWindowOrg); }},
+    {U_WMR_SETWINDOWEXT, [](CWmfStep& s) { return s.Point(&State::SetWindowExt); }},
+    {U_WMR_SETVIEWPORTORG, [](CWmfStep& s) { return s.Point(&State::SetViewportOrg); }},
+    {U_WMR_SETVIEWPORTEXT, [](CWmfStep& s) { return s.Point(&State::SetViewportExt); }},
+    {U_WMR_OFFSETWINDOWORG, [](CWmfStep& s) { return s.Point(&State::OffsetWindowOrg); }},
+    {U_WMR_OFFSETVIEWPORTORG, [](CWmfStep& s) { return s.Point(&State::OffsetViewportOrg); }},
+    {U_WMR_MOVETO, [](CWmfStep& s) { return s.MoveTo(); }},
+    {U_WMR_SCALEWINDOWEXT, [](CWmfStep& s) { return s.Scale(&State::ScaleWindowExt); }},
+    {U_WMR_SCALEVIEWPORTEXT, [](CWmfStep& s) { return s.Scale(&State::ScaleViewportExt); }},
+};
+
+// A record's kind is the low byte of its function.
+constexpr auto kPlaysByKind = MetafilePlaysByType<U_WMR_MAX + 1>(kRecordKinds);
+
+} // namespace
+
+MetafilePlayResult CWmfPlayer::Play(
     const WmfRecord& record, CMetafileDrawingState& state, CMetafileOperationSink& sink)
 {
-    uint8_t kind = record.Kind();
-    switch (kind) {
-    case U_WMR_EOF:
-        return Result::kPlayed;
-    case U_WMR_SAVEDC:
-        state.SaveState();
-        return Result::kPlayed;
-    case U_WMR_SETMAPMODE:
-    case U_WMR_SETBKMODE:
-    case U_WMR_SETROP2:
-    case U_WMR_SETPOLYFILLMODE:
-    case U_WMR_SETTEXTALIGN:
-    case U_WMR_RESTOREDC: {
-        if (!HasParameters(record, 1))
-            return Result::kMalformed;
-        int16_t value = Parameter(record, 0);
-        if (kind == U_WMR_SETMAPMODE)
-            state.SetMapMode(value);
-        else if (kind == U_WMR_SETBKMODE)
-            state.SetBackgroundMode(value);
-        else if (kind == U_WMR_SETROP2)
-            state.SetRasterOperation(value);
-        else if (kind == U_WMR_SETPOLYFILLMODE)
-            state.SetPolyFillMode(value);
-        else if (kind == U_WMR_SETTEXTALIGN)
-            state.SetTextAlign(uint16_t(value));
-        else
-            state.RestoreState(value);
-        return Result::kPlayed;
-    }
-    case U_WMR_SETBKCOLOR:
-    case U_WMR_SETTEXTCOLOR:
-        if (!HasParameters(record, 2))
-            return Result::kMalformed;
-        if (kind == U_WMR_SETBKCOLOR)
-            state.SetBackgroundColor(ColorAt(record, 0));
-        else
-            state.SetTextColor(ColorAt(record, 0));
-        return Result::kPlayed;
-    case U_WMR_SETWINDOWORG:
-    case U_WMR_SETWINDOWEXT:
-    case U_WMR_SETVIEWPORTORG:
-    case U_WMR_SETVIEWPORTEXT:
-    case U_WMR_OFFSETWINDOWORG:
-    case U_WMR_OFFSETVIEWPORTORG:
-    case U_WMR_MOVETO:
-    case U_WMR_LINETO: {
-        if (!HasParameters(record, 2))
-            return Result::kMalformed;
-        LogicalPoint p = PointYX(record, 0);
-        switch (kind) {
-        case U_WMR_SETWINDOWORG:
-            state.SetWindowOrg(p.x, p.y);
-            break;
-        case U_WMR_SETWINDOWEXT:
-            state.SetWindowExt(p.x, p.y);
-            break;
-        case U_WMR_SETVIEWPORTORG:
-            state.SetViewportOrg(p.x, p.y);
-            break;
-        case U_WMR_SETVIEWPORTEXT:
-            state.SetViewportExt(p.x, p.y);
-            break;
-        case U_WMR_OFFSETWINDOWORG:
-            state.OffsetWindowOrg(p.x, p.y);
-            break;
-        case U_WMR_OFFSETVIEWPORTORG:
-            state.OffsetViewportOrg(p.x, p.y);
-            break;
-        case U_WMR_MOVETO:
-            state.MoveTo(p);
-            break;
-        default:
-            operation_.points.clear();
-            operation_.points.push_back(state.ToDevice(state.GetPosition()));
-            operation_.points.push_back(state.ToDevice(p));
-            state.MoveTo(p);
-            return Emit(Kind::kLineTo, state, sink);
-        }
-        return Result::kPlayed;
-    }
-    case U_WMR_SCALEWINDOWEXT:
-    case U_WMR_SCALEVIEWPORTEXT: {
-        // y denominator, y numerator, x denominator, x numerator.
-        if (!HasParameters(record, 4))
-            return Result::kMalformed;
-        double yDenom = Parameter(record, 0), yNum = Parameter(record, 1);
-        double xDenom = Parameter(record, 2), xNum = Parameter(record, 3);
-        if (kind == U_WMR_SCALEWINDOWEXT)
-            state.ScaleWindowExt(xNum, xDenom, yNum, yDenom);
-        else
-            state.ScaleViewportExt(xNum, xDenom, yNum, yDenom);
-        return Result::kPlayed;
-    }
-    default:
+    const auto play = kPlaysByKind[record.Kind()];
+    if (!play)
         return Result::kIgnored;
-    }
+    CWmfStep step(operation_, record, state, sink);
+    return play(step);
 }
