@@ -420,6 +420,11 @@ TEST(Cassini, BeyondTheSeriesTheGeodesicsOfItsDefinition)
         for (std::string field; fields >> field;) {
             v.push_back(std::stod(field));
         }
+        // Both directions answer with three numbers a line; anything else is no answer.
+        if (v.size() != 3) {
+            ADD_FAILURE() << "geod " << options << " gave no answer to " << line << ": " << out;
+            v.resize(3, NAN);
+        }
         return v;
     };
     const double lon0 = 20, lat0 = 10;
