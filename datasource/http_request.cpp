@@ -115,6 +115,15 @@ void AddReloadHeaders(std::vector<std::string>& headers)
     headers.emplace_back("Pragma: no-cache");
 }
 
+// Message 62388 naming the location, with the reason when there is one.
+void ShowFetchFailure(const std::string& location, const std::string& reason)
+{
+    std::string text = FormatResourceString(kCannotFetch, {location, reason});
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    ShowMessageText(kCannotFetch, text);
+}
+
 class HostWaiter : public IHttpWaiter {
 public:
     explicit HostWaiter(CHttpRequest& request)
@@ -134,12 +143,13 @@ private:
     bool cancelled_ = false;
 };
 
-// The local file, created or emptied, written by plain writes.
+// The local file, created or emptied; blocks are gathered into larger writes.
 class LocalFile {
 public:
     explicit LocalFile(const std::string& name)
         : fd_(open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600))
     {
+        gathered_.reserve(kGatherBytes);
     }
     ~LocalFile()
     {
@@ -150,25 +160,34 @@ public:
     LocalFile& operator=(const LocalFile&) = delete;
 
     bool IsOpen() const { return fd_ >= 0; }
-    bool Write(const std::vector<std::uint8_t>& bytes)
+    bool Write(std::span<const std::uint8_t> bytes)
     {
-        for (std::size_t done = 0; done < bytes.size();) {
-            const ssize_t n = write(fd_, bytes.data() + done, bytes.size() - done);
+        gathered_.insert(gathered_.end(), bytes.begin(), bytes.end());
+        return gathered_.size() < kGatherBytes || Flush();
+    }
+    bool Flush()
+    {
+        for (std::size_t done = 0; done < gathered_.size();) {
+            const ssize_t n = write(fd_, gathered_.data() + done, gathered_.size() - done);
             if (n <= 0)
                 return false;
             done += std::size_t(n);
         }
+        gathered_.clear();
         return true;
     }
     // Nothing of an unfinished reply stays behind for a caller to take as the reply.
     void Empty()
     {
+        gathered_.clear();
         if (fd_ >= 0 && ftruncate(fd_, 0) != 0)
             return;
     }
 
 private:
+    static constexpr std::size_t kGatherBytes = 256 * 1024;
     int fd_;
+    std::vector<std::uint8_t> gathered_;
 };
 
 } // namespace
@@ -236,7 +255,7 @@ int CHttpRequest::Execute(const std::string& location, const std::string& localF
     const bool withBody = !body.empty();
     const std::optional<HttpLocation> server = SplitUrl(location, withBody);
     if (!server) {
-        ShowMessage(kCannotFetch, {location, LoadResourceString(kNotHttp)});
+        ShowFetchFailure(location, LoadResourceString(kNotHttp));
         return kTransferFailed;
     }
     ShowStatus(FormatResourceString(kConnectingText, {server->host}));
@@ -293,7 +312,7 @@ int CHttpRequest::Transfer(const std::string& location, const HttpLocation& serv
             result = kTransferFailed;
         }
     } else if (result == kTransferFailed && !failureReason_.empty()) {
-        ShowMessage(kCannotFetch, {location, failureReason_});
+        ShowFetchFailure(location, failureReason_);
     }
     transfer_.reset();
     if (cacheable && connection_)
@@ -394,13 +413,12 @@ void CHttpRequest::Disconnect()
 
 void CHttpRequest::DiscardBody()
 {
-    std::uint8_t scrap[4096];
     std::uint64_t discarded = 0;
     HostWaiter waiter(*this);
-    std::size_t count = 0;
+    std::span<const std::uint8_t> bytes;
     while (discarded <= kMaxDiscardedBytes
-        && transfer_->Read(scrap, count, waiter) == CHttpTransfer::ReadResult::kData)
-        discarded += count;
+        && transfer_->Read(kBlockSize, bytes, waiter) == CHttpTransfer::ReadResult::kData)
+        discarded += bytes.size();
 }
 
 int CHttpRequest::ReceiveBody(const std::string& localFile)
@@ -408,7 +426,6 @@ int CHttpRequest::ReceiveBody(const std::string& localFile)
     const std::optional<std::uint64_t> length = transfer_->ContentLength();
     const std::size_t blockSize
         = std::max<std::size_t>(1, std::min<std::uint64_t>(length.value_or(kBlockSize), kBlockSize));
-    std::vector<std::uint8_t> buffer(blockSize + 1);
     LocalFile file(localFile);
     if (!file.IsOpen()) {
         FailWith(kCannotWrite, {localFile});
@@ -428,8 +445,8 @@ int CHttpRequest::ReceiveBody(const std::string& localFile)
             result = kTransferCancelled;
             break;
         }
-        std::size_t count = 0;
-        const CHttpTransfer::ReadResult read = transfer_->Read({buffer.data(), blockSize}, count, waiter);
+        std::span<const std::uint8_t> block;
+        const CHttpTransfer::ReadResult read = transfer_->Read(blockSize, block, waiter);
         if (read == CHttpTransfer::ReadResult::kFailed) {
             // libcurl has already retried what can be retried: a failed read is final.
             if (waiter.Cancelled())
@@ -438,12 +455,20 @@ int CHttpRequest::ReceiveBody(const std::string& localFile)
                 failureReason_ = FailureText(*transfer_);
             break;
         }
-        out.clear();
+        bool written = true;
+        if (prefixTest_.IsDecided()) {
+            written = file.Write(block);
+        } else {
+            out.clear();
+            if (read == CHttpTransfer::ReadResult::kEnd)
+                prefixTest_.Finish(out);
+            else
+                prefixTest_.Feed(block, out);
+            written = file.Write(out);
+        }
         if (read == CHttpTransfer::ReadResult::kEnd)
-            prefixTest_.Finish(out);
-        else
-            prefixTest_.Feed({buffer.data(), count}, out);
-        if (!file.Write(out)) {
+            written = written && file.Flush();
+        if (!written) {
             FailWith(kCannotWrite, {localFile});
             break;
         }
@@ -451,7 +476,7 @@ int CHttpRequest::ReceiveBody(const std::string& localFile)
             result = kTransferData;
             break;
         }
-        received_ += count;
+        received_ += block.size();
         if (length && *length > 0) {
             const int value
                 = int(std::min<std::uint64_t>(received_ * kProgressFactor / *length, kProgressFactor));
@@ -498,6 +523,6 @@ int CHttpRequest::OpenDocumentWithAssociatedProgram(const std::string& name, boo
     case ShellOpenResult::kFailed:
         break;
     }
-    ShowMessage(kCannotFetch, {target, {}});
+    ShowFetchFailure(target, {});
     return kTransferFailed;
 }

@@ -5,12 +5,13 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
 constexpr int kPollMilliseconds = 50;
 constexpr long kMaxRedirects = 5;
+// Bytes libcurl takes from the socket at a time: fewer, larger callbacks for large replies.
+constexpr long kReceiveBufferBytes = 128 * 1024;
 // Loopback servers are never reached through a proxy.
 constexpr const char* kNoProxyHosts = "localhost,127.0.0.1,::1";
 
@@ -95,6 +96,7 @@ void CHttpTransfer::Configure(const HttpRequestSpec& request)
     curl_easy_setopt(easy, CURLOPT_USERAGENT, InternetAgentName().c_str());
     curl_easy_setopt(easy, CURLOPT_NOPROXY, kNoProxyHosts);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, long(options.connectTimeout.count()));
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, long(options.stallTimeout.count()));
@@ -179,14 +181,14 @@ std::string CHttpTransfer::ContentType() const
 }
 
 CHttpTransfer::ReadResult CHttpTransfer::Read(
-    std::span<std::uint8_t> buffer, std::size_t& count, IHttpWaiter& waiter)
+    std::size_t limit, std::span<const std::uint8_t>& bytes, IHttpWaiter& waiter)
 {
-    count = 0;
+    bytes = {};
     if (pendingAt_ == pending_.size() && !done_ && !PerformUntilData(waiter))
         return ReadResult::kFailed;
-    if (pendingAt_ < pending_.size()) {
-        count = std::min(buffer.size(), pending_.size() - pendingAt_);
-        std::memcpy(buffer.data(), pending_.data() + pendingAt_, count);
+    if (pendingAt_ < pending_.size() && limit > 0) {
+        const std::size_t count = std::min(limit, pending_.size() - pendingAt_);
+        bytes = {pending_.data() + pendingAt_, count};
         pendingAt_ += count;
         return ReadResult::kData;
     }

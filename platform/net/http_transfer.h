@@ -63,9 +63,10 @@ public:
     HttpAuthScheme OfferedAuthScheme() const { return offeredScheme_; }
 
     enum class ReadResult { kData, kEnd, kFailed };
-    // Up to buffer.size() bytes of the body into buffer; kData with at least one byte, kEnd at
-    // the end of a complete reply, kFailed when the reply is cut short or the wait given up.
-    ReadResult Read(std::span<std::uint8_t> buffer, std::size_t& count, IHttpWaiter& waiter);
+    // The next bytes of the body, at most limit of them, valid until the next call; kData with at
+    // least one byte, kEnd at the end of a complete reply, kFailed when the reply is cut short or
+    // the wait given up.
+    ReadResult Read(std::size_t limit, std::span<const std::uint8_t>& bytes, IHttpWaiter& waiter);
 
     HttpFailure Failure() const { return failure_; }
     // libcurl's own words for the failure, for diagnostics.

@@ -88,8 +88,8 @@ CDataServer::CDataServer(const Options& options)
             ++got;
         }
     }
-    if (lines)
-        std::fclose(lines);
+    // The pipe stays open while the server runs: it may print more.
+    output_ = lines;
     if (port_ == 0 || (options.tls && tlsPort_ == 0))
         throw std::runtime_error("the data server did not start");
 }
@@ -101,6 +101,8 @@ CDataServer::~CDataServer()
         int status = 0;
         waitpid(pid_, &status, 0);
     }
+    if (output_)
+        std::fclose(output_);
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
 }

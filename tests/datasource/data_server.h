@@ -2,6 +2,7 @@
 // loopback ports, stopped when the object goes (and when the test process dies).
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -43,6 +44,7 @@ private:
     int Stat(const std::string& name) const;
 
     std::filesystem::path folder_;
+    std::FILE* output_ = nullptr;
     int pid_ = -1;
     int port_ = 0;
     int tlsPort_ = 0;

@@ -1,15 +1,18 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """The reference data server the client's tests talk to, in Python's standard library.
 
-    server.py [--root DIR]... [--config DATASERVER.ini] [--tls-dir DIR] [--user NAME --password TEXT]
-              [--mdpack PROGRAM] [--host 127.0.0.1] [--port 0] [--verbose]
+    server.py [--root DIR]... [--config DATASERVER.ini] [--pictures MAP] [--protected-layer NAME]...
+              [--tls-dir DIR] [--user NAME --password TEXT] [--mdpack PROGRAM]
+              [--host 127.0.0.1] [--port 0] [--verbose]
 
 It serves the files under the roots by GET (maps and layer files as data), answers POST bodies
 through the request handlers that plug in (attachment requests of remote layers in
 attachments.py, then the data requests of protocol.py over the configuration's SQLite data
-sources), and misbehaves on demand.
-It prints "http PORT" (and "https PORT" with --tls-dir) on its first lines, then serves until it
-gets SIGTERM or SIGINT.
+sources), and misbehaves on demand. Attachment requests get the layer pictures stored in the
+--pictures map (the roots' sample.mdmap by default); a protected layer's picture needs --user
+and --password in the request.
+It prints "http PORT" (and "https PORT" with --tls-dir) on its first lines, then the locations of
+the sample map when the roots hold one, and serves until it gets SIGTERM or SIGINT.
 
 Fault knobs go into the path: /k/KNOB,KNOB.../rest serves /rest with the knobs applied:
   auth          401 with a Basic demand unless the Basic credentials are --user and --password
@@ -84,6 +87,8 @@ class ServerState:
         self.user = args.user
         self.password = args.password
         self.mdpack = args.mdpack
+        self.pictures_map = args.pictures
+        self.protected_layers = args.protected_layer
         self.verbose = args.verbose
         self.lock = threading.Lock()
         self.stopping = threading.Event()
@@ -472,6 +477,9 @@ def main():
     parser = argparse.ArgumentParser(description="The reference data server of the client's tests.")
     parser.add_argument("--root", action="append", default=[], help="a folder whose files are served")
     parser.add_argument("--config", help="the data sources and accounts of the data requests")
+    parser.add_argument("--pictures", help="the map whose layer pictures answer attachment requests")
+    parser.add_argument("--protected-layer", action="append", default=[],
+                        help="a layer whose picture needs the user name and password")
     parser.add_argument("--tls-dir", help="serve https too, with the certificate in this folder")
     parser.add_argument("--host", default="127.0.0.1")
     parser.add_argument("--port", type=int, default=0)
@@ -486,10 +494,18 @@ def main():
     servers = [("http", Server((args.host, args.port), state))]
     if args.tls_dir:
         servers.append(("https", Server((args.host, args.tls_port), state, make_certificate(args.tls_dir))))
+    lines = []
     for scheme, server in servers:
         state.ports[scheme] = server.server_address[1]
-        print(f"{scheme} {state.ports[scheme]}", flush=True)
+        lines.append(f"{scheme} {state.ports[scheme]}")
         threading.Thread(target=server.serve_forever, daemon=True).start()
+    if state.find_file("sample.mdmap"):
+        for scheme in state.ports:
+            lines.append(f"sample map {scheme}://{args.host}:{state.ports[scheme]}/sample.mdmap")
+    try:
+        print("\n".join(lines), flush=True)
+    except BrokenPipeError:
+        pass  # whoever started the server read the ports and went
 
     signal.signal(signal.SIGTERM, lambda *_: state.stopping.set())
     signal.signal(signal.SIGINT, lambda *_: state.stopping.set())

@@ -2,9 +2,11 @@
 // data link, classifications and their items, label styles, symbol count, picture size), link
 // definitions and access entries. Passwords are only said to be set, never shown.
 //
-//     mapinfo [--password PASSWORD] FILE
+//     mapinfo [--password PASSWORD] [--user NAME:PASSWORD] [--ca-file FILE] FILE
 //
-// FILE may be in the compressed-file form or a plain compound file.
+// FILE may be in the compressed-file form or a plain compound file, or an http or https location
+// of one (--user answers the server's demand for credentials, --ca-file names the certificates
+// to trust in place of the system's).
 #include "mapmodel/class_item.h"
 #include "mapmodel/classification.h"
 #include "mapmodel/label_style.h"
@@ -18,6 +20,7 @@
 #include "platform/storage/compound_storage.h"
 #include "tools/mapinfo/command_line_answers.h"
 #include "tools/mapinfo/expanded_map.h"
+#include "tools/mapinfo/remote_map.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -160,20 +163,25 @@ void PrintMap(CMapData& map)
 
 int main(int argc, char** argv)
 {
-    std::string password;
-    int at = 1;
-    if (argc > 2 && std::string(argv[1]) == "--password") {
-        password = argv[2];
-        at = 3;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string credentials, certificates, password;
+    const bool options = TakeRemoteMapOptions(args, credentials, certificates);
+    if (args.size() == 3 && args[0] == "--password") {
+        password = args[1];
+        args.erase(args.begin(), args.begin() + 2);
     }
-    if (argc != at + 1) {
-        std::fprintf(stderr, "usage: mapinfo [--password PASSWORD] FILE\n");
+    if (!options || args.size() != 1) {
+        std::fprintf(
+            stderr, "usage: mapinfo [--password PASSWORD] [--user NAME:PASSWORD] [--ca-file FILE] FILE\n");
         return 2;
     }
-    std::string file = argv[at];
+    CRemoteMaps remote("mapinfo", credentials, certificates);
+    const std::string file = remote.Fetch(args[0]);
+    if (file.empty())
+        return 1;
     const ExpandedMap source = ExpandIfCompressed(file, "mapinfo");
     if (source.status != kPackOk) {
-        std::fprintf(stderr, "mapinfo: %s\n", ExpansionFailure(file, source.status).c_str());
+        std::fprintf(stderr, "mapinfo: %s\n", ExpansionFailure(args[0], source.status).c_str());
         return 1;
     }
     const bool compressed = !source.expanded.empty();
@@ -189,10 +197,10 @@ int main(int argc, char** argv)
                 map.Open(file, source.expanded);
             else
                 map.ReadFile(file);
-            std::printf("file: %s (%s)\n", file.c_str(), compressed ? "compressed" : "compound file");
+            std::printf("file: %s (%s)\n", args[0].c_str(), compressed ? "compressed" : "compound file");
             PrintMap(map);
         } catch (const CStorageException& e) {
-            std::fprintf(stderr, "mapinfo: %s: %s (code %d)\n", file.c_str(), e.what(), e.GetCode());
+            std::fprintf(stderr, "mapinfo: %s: %s (code %d)\n", args[0].c_str(), e.what(), e.GetCode());
             status = 1;
         }
     }

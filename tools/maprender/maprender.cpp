@@ -1,7 +1,11 @@
 // maprender: draws a whole map, labels included, through the map data's drawing pass onto a
 // window surface, headless, saves the picture as PNG and prints the time of the pass.
 //
-//     maprender [--password PASSWORD] FILE OUT.png [WIDTH HEIGHT]
+//     maprender [--password PASSWORD] [--user NAME:PASSWORD] [--ca-file FILE] FILE OUT.png [WIDTH HEIGHT]
+//
+// FILE may be an http or https location; the pictures of remote layers are fetched from their
+// servers. --user answers a server's demand for credentials, --ca-file names the certificates to
+// trust in place of the system's.
 #include "graphics/graphics_library.h"
 #include "graphics/window_surface.h"
 #include "mapmodel/map_data.h"
@@ -12,6 +16,7 @@
 #include "mapmodel/storage_exception.h"
 #include "tools/mapinfo/command_line_answers.h"
 #include "tools/mapinfo/expanded_map.h"
+#include "tools/mapinfo/remote_map.h"
 #include "tools/maprender/headless_view.h"
 
 #include <QGuiApplication>
@@ -33,19 +38,39 @@ bool ParseSize(const char* text, int& value)
     return error == std::errc() && end == s.data() + s.size() && value > 0 && value <= 16384;
 }
 
-int Render(
-    const std::string& file, const std::string& png, int width, int height, const std::string& password)
+// A main frame that fetches the pictures of remote layers.
+class FetchingFrame : public headless::Frame {
+public:
+    explicit FetchingFrame(CRemoteMaps& remote)
+        : remote_(remote)
+    {
+    }
+    int FetchToLocalFile(const std::string& location, std::string& localFile, bool& temporary,
+        std::span<const std::uint8_t> body, int mode) override
+    {
+        return remote_.FetchToLocalFile(location, localFile, temporary, body, mode);
+    }
+
+private:
+    CRemoteMaps& remote_;
+};
+
+int Render(CRemoteMaps& remote, const std::string& location, const std::string& png, int width, int height,
+    const std::string& password)
 {
+    const std::string file = remote.Fetch(location);
+    if (file.empty())
+        return 1;
     const ExpandedMap source = ExpandIfCompressed(file, "maprender");
     if (source.status != kPackOk) {
-        std::fprintf(stderr, "maprender: %s\n", ExpansionFailure(file, source.status).c_str());
+        std::fprintf(stderr, "maprender: %s\n", ExpansionFailure(location, source.status).c_str());
         return 1;
     }
     const bool compressed = !source.expanded.empty();
     std::error_code ignored;
-    headless::Frame frame;
+    FetchingFrame frame(remote);
     CommandLineAnswers answers("maprender", password);
-    ScopedMapModelServices services(MapModelServices {&frame, nullptr, nullptr, &answers});
+    ScopedMapModelServices services(MapModelServices {&frame, &remote, &remote.DataServices(), &answers});
     headless::WholeMapView view;
     CMapData map(&view, &answers);
     try {
@@ -54,7 +79,7 @@ int Render(
         else
             map.ReadFile(file);
     } catch (const CStorageException& e) {
-        std::fprintf(stderr, "maprender: %s: %s (code %d)\n", file.c_str(), e.what(), e.GetCode());
+        std::fprintf(stderr, "maprender: %s: %s (code %d)\n", location.c_str(), e.what(), e.GetCode());
         if (compressed)
             std::filesystem::remove(source.expanded, ignored);
         return 1;
@@ -81,17 +106,19 @@ int Render(
 
 int main(int argc, char** argv)
 {
-    std::string password;
-    int at = 1;
-    if (argc > 2 && std::string(argv[1]) == "--password") {
-        password = argv[2];
-        at = 3;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string credentials, certificates, password;
+    const bool options = TakeRemoteMapOptions(args, credentials, certificates);
+    if (args.size() > 2 && args[0] == "--password") {
+        password = args[1];
+        args.erase(args.begin(), args.begin() + 2);
     }
     int width = 1600, height = 900;
-    int rest = argc - at;
-    if ((rest != 2 && rest != 4)
-        || (rest == 4 && !(ParseSize(argv[at + 2], width) && ParseSize(argv[at + 3], height)))) {
-        std::fprintf(stderr, "usage: maprender [--password PASSWORD] FILE OUT.png [WIDTH HEIGHT]\n");
+    if (!options || (args.size() != 2 && args.size() != 4)
+        || (args.size() == 4 && !(ParseSize(args[2].c_str(), width) && ParseSize(args[3].c_str(), height)))) {
+        std::fprintf(stderr,
+            "usage: maprender [--password PASSWORD] [--user NAME:PASSWORD] [--ca-file FILE] FILE OUT.png "
+            "[WIDTH HEIGHT]\n");
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -101,7 +128,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "maprender: the graphics library cannot start\n");
         return 1;
     }
-    int status = Render(argv[at], argv[at + 1], width, height, password);
+    int status = 1;
+    {
+        CRemoteMaps remote("maprender", credentials, certificates);
+        status = Render(remote, args[0], args[1], width, height, password);
+    }
     StopGraphicsLibrary();
     return status;
 }

@@ -1,0 +1,96 @@
+// mapinfo and maprender on http and https locations from the reference data server: the same
+// output as for the file itself, and a failed fetch ends with the program's message and a
+// non-zero status.
+#include "tests/datasource/data_server.h"
+#include "tests/main/test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::CDataServer;
+
+std::string Tool(const std::string& name)
+{
+    return std::string(MAPDESK_BIN_DIR) + "/" + name;
+}
+
+std::string SampleMap()
+{
+    return std::string(MAPDESK_DATA_DIR) + "/sample.mdmap";
+}
+
+// Everything the tool printed but the line naming the file.
+std::string WithoutFileLine(const std::string& out)
+{
+    const std::size_t end = out.find('\n');
+    return out.rfind("file: ", 0) == 0 && end != std::string::npos ? out.substr(end + 1) : out;
+}
+
+class RemoteMapToolsTest : public ::testing::Test {
+protected:
+    RemoteMapToolsTest()
+        : server_(CDataServer::Options {.tls = true})
+    {
+    }
+
+    int Run(const std::string& command, std::string& out)
+    {
+        out.clear();
+        return testsupport::RunCommand(command + " 2>&1", &out);
+    }
+
+    CDataServer server_;
+};
+
+TEST_F(RemoteMapToolsTest, MapinfoPrintsTheRemoteMapAsTheFile)
+{
+    std::string local, remote;
+    ASSERT_EQ(Run(Tool("mapinfo") + " " + SampleMap(), local), 0) << local;
+    const std::string location = server_.Url("/sample.mdmap");
+    ASSERT_EQ(Run(Tool("mapinfo") + " " + location, remote), 0) << remote;
+    EXPECT_EQ(remote.substr(0, remote.find('\n')), "file: " + location + " (compressed)");
+    EXPECT_EQ(WithoutFileLine(remote), WithoutFileLine(local));
+}
+
+TEST_F(RemoteMapToolsTest, MaprenderDrawsTheRemoteMapAsTheFile)
+{
+    testsupport::ScratchDir dir;
+    std::string out;
+    const std::string local = (dir / "local.png").string(), remote = (dir / "remote.png").string();
+    ASSERT_EQ(Run(Tool("maprender") + " " + SampleMap() + " " + local + " 400 225", out), 0) << out;
+    ASSERT_EQ(Run(Tool("maprender") + " --ca-file " + server_.CertificateFile() + " "
+                      + server_.TlsUrl("/sample.mdmap") + " " + remote + " 400 225",
+                  out),
+        0)
+        << out;
+    EXPECT_EQ(testsupport::ReadBytes(local), testsupport::ReadBytes(remote));
+}
+
+TEST_F(RemoteMapToolsTest, FailedFetchesEndWithTheMessage)
+{
+    struct Case {
+        std::string arguments;
+        int status;
+        const char* said;
+    };
+    const std::vector<Case> cases = {
+        {server_.Url("/k/status-404/sample.mdmap"), 1, "answered with status 404"},
+        {server_.Url("/k/auth/sample.mdmap"), 1, "asks for a user name and password"},
+        {"--user reader:wrong " + server_.Url("/k/auth/sample.mdmap"), 1, "was not fetched"},
+        {"--user reader:secret " + server_.Url("/k/auth/sample.mdmap"), 0, "title"},
+        {server_.TlsUrl("/sample.mdmap"), 1, "certificate could not be verified"},
+        {server_.Url("/k/html/sample.mdmap"), 1, "is no map"},
+        {server_.Url("/k/cut/sample.mdmap"), 1, "ended before the reply was complete"},
+        {server_.Url("/k/errordoc-1007/sample.mdmap"), 1, "does not know the map"},
+        {"--user", 2, "usage"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        std::string out;
+        EXPECT_EQ(Run(Tool("mapinfo") + " " + c.arguments, out), c.status) << out;
+        EXPECT_NE(out.find(c.said), std::string::npos) << out;
+    }
+}
+
+} // namespace
