@@ -303,7 +303,9 @@ void CMapView::DrawPass(CMapData& map)
         surface_->GetBackgroundColorIndex());
     surface_->SetScreenTarget(screen);
     map.Draw(surface_.get(), monitor_.get(), true);
-    surface_->BlitToWindow(nullptr);
+    // The pass shows its picture once its monitor has counted something drawn.
+    if (!monitor_ || monitor_->GetObjectCount() == 0)
+        surface_->BlitToWindow(nullptr);
     surface_->EndIfCurrent();
     passRunning_ = false;
     ++passCount_;

@@ -57,6 +57,9 @@ public:
     void ZoomToDraggedRect(int left, int top, int right, int bottom);
     void CenterOnPoint(int x, int y);
     void PanByPixels(int dx, int dy);
+    // At once after a pan: the last picture moved by (dx, dy) client pixels and the uncovered
+    // strips drawn from the layers' objects, until the pass that follows shows the new picture.
+    void ShowPannedPicture(int dx, int dy);
     void ZoomToFullExtent();
     void ZoomPrevious();
     bool CanZoomPrevious() const;

@@ -2,11 +2,14 @@
 // view redraws.
 #include "app/view/geographic_position.h"
 #include "app/view/map_view.h"
+#include "graphics/window_surface.h"
 #include "mapmodel/map_data.h"
 #include "platform/locale/number_formatter.h"
 #include "platform/messages/resource_text.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -43,8 +46,49 @@ void CMapView::PanByPixels(int dx, int dy)
 {
     if (!IsUsable())
         return;
+    const FloatRect before = geometry_.GetVisibleRect();
     geometry_.PanByPixels(dx, dy);
+    const FloatRect& after = geometry_.GetVisibleRect();
+    const bool sameSize
+        = after.x1 - after.x0 == before.x1 - before.x0 && after.y1 - after.y0 == before.y1 - before.y0;
     VisibleRectChanged();
+    if (sameSize)
+        ShowPannedPicture(dx, dy);
+}
+
+void CMapView::ShowPannedPicture(int dx, int dy)
+{
+    CMapData* map = document_.GetMapData();
+    const int w = geometry_.GetClientWidth(), h = geometry_.GetClientHeight();
+    if (!surface_ || !map || !map->IsLoaded() || passRunning_ || std::abs(dx) >= w || std::abs(dy) >= h)
+        return;
+    // The last picture moved with the map, and what it did not cover drawn from the objects
+    // the layers hold (labels there wait for the pass).
+    surface_->Scroll(dx, dy, w, h, 0, 0, 1);
+    std::vector<DevicePixelRect> strips;
+    if (dx > 0)
+        strips.push_back({0, 0, dx - 1, h - 1});
+    else if (dx < 0)
+        strips.push_back({w + dx, 0, w - 1, h - 1});
+    if (dy > 0)
+        strips.push_back({0, 0, w - 1, dy - 1});
+    else if (dy < 0)
+        strips.push_back({0, h + dy, w - 1, h - 1});
+    const int buffer = surface_->SetBufferTarget(0);
+    const int screen = surface_->SetScreenTarget(1);
+    for (const DevicePixelRect& strip : strips) {
+        const FloatPoint a = surface_->DeviceToWorld({float(strip.x0), float(strip.y1 + 1)});
+        const FloatPoint b = surface_->DeviceToWorld({float(strip.x1 + 1), float(strip.y0)});
+        surface_->SetClipRect({a.x, a.y, b.x, b.y});
+        const DevicePixelRect region {strip.x0, strip.y0, strip.x1 + 1, strip.y1 + 1};
+        surface_->SetClipRegion(&region);
+        map->DrawFromMemory(*surface_, nullptr, true);
+    }
+    surface_->SetClipRegion(nullptr);
+    surface_->SetClipRect(geometry_.GetVisibleRect());
+    surface_->SetScreenTarget(screen);
+    surface_->SetBufferTarget(buffer);
+    surface_->EndIfCurrent();
 }
 
 void CMapView::ZoomToFullExtent()

@@ -3,8 +3,7 @@
 // for the bundled sample map (5 layers, about 1 200 features) and generated maps of its layers
 // many times over; and opening and saving maps of many layers with classifications but no
 // pictures, against their number.
-#include "compress/compressed_file.h"
-#include "graphics/graphics_library.h"
+#include "bench/mapmodel/sample_map_copies.h"
 #include "graphics/window_surface.h"
 #include "mapmodel/area_classification.h"
 #include "mapmodel/area_style.h"
@@ -18,32 +17,12 @@
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-
 namespace {
 
-const std::string kSampleMap = std::string(MAPDESK_DATA_DIR) + "/sample.mdmap";
-
-std::string Scratch(const std::string& name)
-{
-    static const std::filesystem::path folder = [] {
-        auto path = std::filesystem::temp_directory_path() / ("mapdesk-bench-" + std::to_string(getpid()));
-        std::filesystem::create_directories(path);
-        return path;
-    }();
-    return (folder / name).string();
-}
-
-// Opens a compressed map file the way the document does: expanded into a working copy.
-void OpenMap(CMapData& map, const std::string& file, const std::string& copyName = "working.cfb")
-{
-    std::string copy = Scratch(copyName);
-    if (DecompressFile(file, copy) != 0)
-        throw std::runtime_error("not a map file: " + file);
-    map.Open(file, copy);
-}
+using benchmaps::kSampleMap;
+using benchmaps::LargeMap;
+using benchmaps::OpenMap;
+using benchmaps::Scratch;
 
 void BM_OpenSampleMap(benchmark::State& state)
 {
@@ -88,32 +67,6 @@ void BM_FirstDrawingOfTheSampleMap(benchmark::State& state)
     TimeFirstDrawing(state, kSampleMap);
 }
 BENCHMARK(BM_FirstDrawingOfTheSampleMap)->Unit(benchmark::kMillisecond);
-
-// A generated map of the sample map's five layers the given number of times over, each copy
-// with its stored picture (about 1 200 features per copy); made once per size.
-std::string LargeMap(int copies)
-{
-    std::string file = Scratch("large-" + std::to_string(copies) + ".map");
-    if (std::filesystem::exists(file))
-        return file;
-    CMapData large;
-    OpenMap(large, kSampleMap, "large-working.cfb");
-    // Each copy's layers read their pictures from its own working copy until the save.
-    std::vector<std::unique_ptr<CMapData>> parts;
-    for (int c = 1; c < copies; ++c) {
-        parts.push_back(std::make_unique<CMapData>());
-        OpenMap(*parts.back(), kSampleMap, "part-" + std::to_string(c) + ".cfb");
-        for (CMapLayer* layer : parts.back()->GetLayers()) {
-            std::unique_ptr<CMapLayer> moved(static_cast<CMapLayer*>(parts.back()->Remove(layer).release()));
-            LayerSettings settings = moved->GetSettings();
-            settings.name.append(" ").append(std::to_string(c));
-            moved->ApplyDisplaySettings(settings);
-            large.InsertLayer(std::move(moved));
-        }
-    }
-    SaveMapFile(large, file);
-    return file;
-}
 
 void BM_OpenLargeMap(benchmark::State& state)
 {
@@ -229,15 +182,5 @@ BENCHMARK(BM_OpenLayeredMap)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    StartGraphicsLibrary();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    StopGraphicsLibrary();
-    std::error_code ignored;
-    std::filesystem::remove_all(std::filesystem::path(Scratch("x")).parent_path(), ignored);
-    return 0;
+    return benchmaps::RunMapBenchmarks<QGuiApplication>(argc, argv);
 }

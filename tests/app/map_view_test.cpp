@@ -132,6 +132,26 @@ TEST_F(MapViewTest, ARedrawDuringTheModalStateFollowsIt)
     EXPECT_TRUE(v.CanUseMap());
 }
 
+// A pan shows at once the last picture moved with the map and the uncovered strips drawn from
+// the objects held; the pass that follows changes little more than the labels.
+TEST_F(MapViewTest, APanShowsTheMovedPictureAtOnce)
+{
+    CMapView& v = ShowView(800, 500);
+    ASSERT_TRUE(WaitForPasses(1));
+    v.ZoomToDraggedRect(200, 100, 600, 350);
+    ASSERT_TRUE(WaitForPasses(2));
+    const QImage before = Front();
+    v.PanByPixels(100, -40);
+    const QImage preview = Front();
+    EXPECT_EQ(preview.copy(100, 0, 700, 460), before.copy(0, 40, 700, 460));
+    ASSERT_TRUE(WaitForPasses(3));
+    const QImage after = Front();
+    EXPECT_LT(viewtest::DifferingShare(preview, after), 0.05);
+    // The strips are drawn, not left as background.
+    EXPECT_LT(viewtest::DifferingShare(preview.copy(0, 0, 100, 500), after.copy(0, 0, 100, 500)), 0.1);
+    EXPECT_LT(viewtest::DifferingShare(preview.copy(0, 460, 800, 40), after.copy(0, 460, 800, 40)), 0.1);
+}
+
 // A pending view request is applied by the next update, once, and consumed even when its centre
 // cannot be converted.
 TEST_F(MapViewTest, ViewRequestsAreAppliedOnce)
