@@ -18,7 +18,8 @@ using namespace testsupport;
 CDataServer::Options WithSampleData()
 {
     CDataServer::Options options;
-    options.extraArguments = {"--config", (dataserver::SampleDatabase().parent_path() / "dataserver.ini").string()};
+    options.extraArguments
+        = {"--config", (dataserver::SampleDatabase().parent_path() / "dataserver.ini").string()};
     return options;
 }
 
@@ -33,7 +34,8 @@ protected:
     std::optional<std::string> Send(DataRequestKind kind, const std::string& password,
         const std::string& source = "", const std::string& second = "")
     {
-        const std::optional<std::string> text = DataRequestText(kind, {"1.0.0", "demo", password, source, second});
+        const std::optional<std::string> text
+            = DataRequestText(kind, {"1.0.0", "demo", password, source, second});
         Fetched fetched = Fetch(server_->Url("/data"), kTransferDataRequest, *text);
         if (fetched.result != kTransferData)
             return std::nullopt;
@@ -60,13 +62,14 @@ TEST_F(DataRequestsOverHttp, TheCatalogueOfTheSampleData)
     std::vector<std::string> names;
     for (const CCatalogListingRecord& column : *columns)
         names.push_back(column.name);
-    EXPECT_EQ(names, (std::vector<std::string> {"name", "country", "longitude", "latitude", "population", "capital"}));
+    EXPECT_EQ(names,
+        (std::vector<std::string> {"name", "country", "longitude", "latitude", "population", "capital"}));
 }
 
 TEST_F(DataRequestsOverHttp, AQueryReadsAsSqliteAnswersIt)
 {
-    const std::string statement
-        = "SELECT \"name\", \"population\" FROM \"cities\" WHERE \"capital\" = 1 ORDER BY \"population\" DESC LIMIT 5";
+    const std::string statement = "SELECT \"name\", \"population\" FROM \"cities\" WHERE \"capital\" = 1 "
+                                  "ORDER BY \"population\" DESC LIMIT 5";
     CQueryResultSet set([&](const std::string& source, const std::string& sql) {
         return Send(DataRequestKind::kQuery, "demo", source, sql);
     });
@@ -93,7 +96,9 @@ TEST_F(DataRequestsOverHttp, ARefusedRequestIsAnErrorDocumentNotAList)
     const std::optional<std::string> reply = Send(DataRequestKind::kTables, "wrong", "sample");
     ASSERT_TRUE(reply);
     const std::vector<unsigned char> bytes = ReadBytes(*reply);
-    EXPECT_EQ(std::string(bytes.begin(), bytes.end()).rfind("[MapDesk data server error]\nErrorNumber=1001\n", 0), 0u);
+    EXPECT_EQ(
+        std::string(bytes.begin(), bytes.end()).rfind("[MapDesk data server error]\nErrorNumber=1001\n", 0),
+        0u);
     EXPECT_EQ(ReadNameList(*reply, DataRequestKind::kTables), std::nullopt);
 }
 
