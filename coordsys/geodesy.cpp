@@ -121,6 +121,9 @@ void NormalizeGeographicPoint(CoordinatePair& position)
 {
     double& lon = position[0];
     double& lat = position[1];
+    if (lat >= -90.0 && lat <= 90.0 && lon > -180.0 && lon <= 180.0) {
+        return; // already normal: the common case spares two fmod calls
+    }
     lat = std::fmod(lat, 360.0);
     lon = std::fmod(lon, 360.0);
     if (lat > 180.0) {

@@ -1,11 +1,14 @@
 // Points per second of Forward and Inverse for each projection family built in coordsys, with
 // one object reused and with construction plus one conversion, beside PROJ doing the same
 // conversions in the same run. The PROJ rows carry the largest difference between the two
-// (metres forward, degrees inverse). Also CreateCoordinateSystem over the real dictionary.
+// (metres forward, degrees inverse); for the transverse Mercator, the family of most systems,
+// rows that time both in turn give the ratio of speeds. Also CreateCoordinateSystem over the
+// real dictionary.
 #include <benchmark/benchmark.h>
 #include <proj.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -209,15 +212,35 @@ void OursConstructForward(benchmark::State& state, const Family* f)
     state.SetItemsProcessed(state.iterations());
 }
 
+// A family's points for one direction, for ours and in PROJ's terms.
+struct Workload {
+    Workload(const Family& f, PJ_DIRECTION d)
+        : h(f.proj)
+        , projection(Settings(f), result)
+        , direction(d)
+        , positions(Positions(f))
+        , grid(OurForward(projection, positions))
+        , start(ToProj(h, d, Input()))
+    {
+    }
+    const std::vector<CoordinatePair>& Input() const { return direction == PJ_FWD ? positions : grid; }
+
+    const ProjHandle h;
+    int result = 0;
+    const CMapProjection projection;
+    const PJ_DIRECTION direction;
+    const std::vector<CoordinatePair> positions;
+    const std::vector<CoordinatePair> grid;
+    const std::vector<PJ_COORD> start;
+};
+
 void ProjTransform(benchmark::State& state, const Family* f, PJ_DIRECTION direction)
 {
-    const ProjHandle h(f->proj);
-    int result = 0;
-    const CMapProjection projection(Settings(*f), result);
-    const std::vector<CoordinatePair> positions = Positions(*f);
-    const std::vector<CoordinatePair> grid = OurForward(projection, positions);
-    const std::vector<CoordinatePair>& input = direction == PJ_FWD ? positions : grid;
-    const std::vector<PJ_COORD> start = ToProj(h, direction, input);
+    const Workload w(*f, direction);
+    const ProjHandle& h = w.h;
+    const CMapProjection& projection = w.projection;
+    const std::vector<CoordinatePair>& grid = w.grid;
+    const std::vector<PJ_COORD>& start = w.start;
     std::vector<PJ_COORD> coords = start;
     // The copy back to the start values (32 KB) is timed too: under 2 % of a round.
     for (auto _ : state) {
@@ -248,6 +271,36 @@ void ProjForward(benchmark::State& state, const Family* f)
 void ProjInverse(benchmark::State& state, const Family* f)
 {
     ProjTransform(state, f, PJ_INV);
+}
+
+// Ours and PROJ's over the same points, round by round in turn, so that a busy machine slows
+// both alike: points per second of each and their ratio (ours over PROJ's).
+void BesideProj(benchmark::State& state, const Family* f, PJ_DIRECTION direction)
+{
+    const Workload w(*f, direction);
+    const CMapProjection& projection = w.projection;
+    const std::vector<CoordinatePair>& input = w.Input();
+    std::vector<PJ_COORD> coords = w.start;
+    double oursSeconds = 0, theirsSeconds = 0;
+    for (auto _ : state) {
+        const auto begin = std::chrono::steady_clock::now();
+        for (const CoordinatePair& p : input) {
+            double u, v;
+            benchmark::DoNotOptimize(direction == PJ_FWD ? projection.Forward(p[1], p[0], u, v)
+                                                         : projection.Inverse(p[0], p[1], v, u));
+            benchmark::DoNotOptimize(u);
+        }
+        const auto middle = std::chrono::steady_clock::now();
+        coords = w.start;
+        proj_trans_array(w.h.pj, direction, coords.size(), coords.data());
+        benchmark::DoNotOptimize(coords.data());
+        oursSeconds += std::chrono::duration<double>(middle - begin).count();
+        theirsSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - middle).count();
+    }
+    const double points = static_cast<double>(state.iterations()) * static_cast<double>(input.size());
+    state.counters["ours_per_second"] = points / oursSeconds;
+    state.counters["proj_per_second"] = points / theirsSeconds;
+    state.counters["speed_ratio"] = theirsSeconds / oursSeconds;
 }
 
 void ProjConstructForward(benchmark::State& state, const Family* f)
@@ -300,6 +353,13 @@ void RegisterAll()
         benchmark::RegisterBenchmark(("Inverse/proj/" + name).c_str(), ProjInverse, &f);
         benchmark::RegisterBenchmark(("ConstructForward/ours/" + name).c_str(), OursConstructForward, &f);
         benchmark::RegisterBenchmark(("ConstructForward/proj/" + name).c_str(), ProjConstructForward, &f);
+    }
+    for (const Family& f : kFamilies) {
+        if (std::string(f.key) == "TM") {
+            const std::string name = f.name;
+            benchmark::RegisterBenchmark(("ForwardBesideProj/" + name).c_str(), BesideProj, &f, PJ_FWD);
+            benchmark::RegisterBenchmark(("InverseBesideProj/" + name).c_str(), BesideProj, &f, PJ_INV);
+        }
     }
     benchmark::RegisterBenchmark("CreateCoordinateSystem/dictionary", CreateFromDictionary);
 }

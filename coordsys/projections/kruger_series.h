@@ -11,6 +11,7 @@ struct KrugerSeries {
     double rectifyingRadius = 1.0; // A / a: the meridian quadrant is A pi / 2
     std::array<double, 6> alpha {}; // conformal sphere to the grid
     std::array<double, 6> beta {}; // and back
+    std::array<double, 6> geodetic {}; // conformal latitude to latitude
     std::array<double, 4> rectifying {}; // latitude to rectifying latitude
 };
 

@@ -17,6 +17,11 @@ namespace {
 // stops at the fifth power: 0.9 mm at 4 degrees, metres at 20); beyond it Krueger's series do.
 // Where the two meet the grid jumps by 0.1 mm, the scale by 1e-10 and grid north by 1e-7 degrees.
 constexpr double kSeriesReach = 3.0 * kPi / 180.0;
+// tan^2(lat) d^2 of the inverse series: sin^2(lat) dlon^2, at most 0.0027, within their reach.
+constexpr double kLargestSeriesTerm = 0.003;
+// Within this easting (unit semi-major axis, 3800 km) Krueger's series are nanometres off the
+// exact projection both ways, and their inverse needs no refinement on their forward.
+constexpr double kKrugerExactEasting = 0.6;
 
 struct TransverseMercatorConstants {
     double lon0; // central meridian
@@ -42,6 +47,12 @@ const TransverseMercatorConstants& Constants(const DerivedConstants& c)
 double FromCentralMeridian(const TransverseMercatorConstants& t, double lon)
 {
     return LongitudeDifference(lon, t.lon0);
+}
+
+// Whether a longitude difference lies where the manual's series serve.
+bool WithinSeries(double dlon)
+{
+    return std::fabs(dlon) <= kSeriesReach;
 }
 
 // The series terms of a position on the ellipsoid: T, C, A, N (unit semi-major axis).
@@ -73,19 +84,25 @@ void EllipsoidForward(const DerivedConstants& c, CoordinatePair& out, double lon
     const double x = s.n
         * (s.a
             + s.a * a2
-                * ((1.0 - t + cc) / 6.0 + (5.0 - 18.0 * t + t * t + 72.0 * cc - 58.0 * ep2) * a2 / 120.0));
+                * ((1.0 - t + cc) * (1.0 / 6)
+                    + (5.0 - 18.0 * t + t * t + 72.0 * cc - 58.0 * ep2) * a2 * (1.0 / 120)));
     const double m = KrugerMeridianDistance(tm.kruger, lat, s.sinLat, s.cosLat);
     const double y = m - tm.m0
         + s.n * s.tanLat * a2
             * (0.5
                 + a2
-                    * ((5.0 - t + 9.0 * cc + 4.0 * cc * cc) / 24.0
-                        + (61.0 - 58.0 * t + t * t + 600.0 * cc - 330.0 * ep2) * a2 / 720.0));
+                    * ((5.0 - t + 9.0 * cc + 4.0 * cc * cc) * (1.0 / 24)
+                        + (61.0 - 58.0 * t + t * t + 600.0 * cc - 330.0 * ep2) * a2 * (1.0 / 720)));
     out[0] = c.common.falseEasting + tm.k * x;
     out[1] = c.common.falseNorthing + tm.k * y;
 }
 
-void EllipsoidSeriesInverse(const DerivedConstants& c, CoordinatePair& out, const CoordinatePair& in)
+// The series inverse to the seventh power of d (Redfearn's terms beyond the manual's fifth),
+// which leaves it within a hundredth of a millimetre of the exact inverse at 3 degrees from
+// the central meridian, and so within the forward's own tenth of a millimetre of the forward.
+// False where the series do not serve: a position beyond their reach, or one whose terms are
+// not small (a grid point near the poles far from the central meridian, where they diverge).
+bool EllipsoidSeriesInverse(const DerivedConstants& c, CoordinatePair& out, const CoordinatePair& in)
 {
     const TransverseMercatorConstants& tm = Constants(c);
     const double es = c.common.es, ep2 = tm.ep2;
@@ -98,21 +115,31 @@ void EllipsoidSeriesInverse(const DerivedConstants& c, CoordinatePair& out, cons
     const double r1 = (1.0 - es) / (w * std::sqrt(w));
     const double d = (in[0] - c.common.falseEasting) / (n1 * tm.k);
     const double d2 = d * d;
+    if (!(t1 * d2 <= kLargestSeriesTerm)) {
+        return false;
+    }
     const double lat = lat1
         - (n1 * tan1 / r1) * d2
             * (0.5
                 - d2
-                    * ((5.0 + 3.0 * t1 + 10.0 * c1 - 4.0 * c1 * c1 - 9.0 * ep2) / 24.0
-                        - (61.0 + 90.0 * t1 + 298.0 * c1 + 45.0 * t1 * t1 - 252.0 * ep2 - 3.0 * c1 * c1) * d2
-                            / 720.0));
+                    * ((5.0 + 3.0 * t1 + 10.0 * c1 - 4.0 * c1 * c1 - 9.0 * ep2) * (1.0 / 24)
+                        - d2
+                            * ((61.0 + 90.0 * t1 + 298.0 * c1 + 45.0 * t1 * t1 - 252.0 * ep2 - 3.0 * c1 * c1)
+                                    * (1.0 / 720)
+                                - d2 * (1385.0 + t1 * (3633.0 + t1 * (4095.0 + t1 * 1575.0)))
+                                    * (1.0 / 40320))));
     const double dlon = d
         * (1.0
             - d2
-                * ((1.0 + 2.0 * t1 + c1) / 6.0
-                    - (5.0 - 2.0 * c1 + 28.0 * t1 - 3.0 * c1 * c1 + 8.0 * ep2 + 24.0 * t1 * t1) * d2 / 120.0))
+                * ((1.0 + 2.0 * t1 + c1) * (1.0 / 6)
+                    - d2
+                        * ((5.0 - 2.0 * c1 + 28.0 * t1 - 3.0 * c1 * c1 + 8.0 * ep2 + 24.0 * t1 * t1)
+                                * (1.0 / 120)
+                            - d2 * (61.0 + t1 * (662.0 + t1 * (1320.0 + t1 * 720.0))) * (1.0 / 5040))))
         / cos1;
     out[0] = Degrees(tm.lon0 + dlon);
     out[1] = Degrees(lat);
+    return WithinSeries(dlon);
 }
 
 void SphereForward(const DerivedConstants& c, CoordinatePair& out, double lon, double lat)
@@ -133,12 +160,6 @@ void SphereInverse(const DerivedConstants& c, CoordinatePair& out, const Coordin
     const double x = (in[0] - c.common.falseEasting) / tm.k;
     out[0] = Degrees(tm.lon0 + std::atan2(std::sinh(x), std::cos(d)));
     out[1] = Degrees(std::asin(std::sin(d) / std::cosh(x)));
-}
-
-// Whether a longitude difference lies where the manual's series serve.
-bool WithinSeries(double dlon)
-{
-    return std::fabs(dlon) <= kSeriesReach;
 }
 
 void KrugerEllipsoidForward(const DerivedConstants& c, CoordinatePair& out, double dlon, double lat)
@@ -182,39 +203,24 @@ bool EastingWithinSeries(const DerivedConstants& c, double x)
     return std::fabs(x - c.common.falseEasting) <= kFarthest * std::fabs(Constants(c).k);
 }
 
-// Whether the forward of a position within the series' reach comes back to the grid point.
-bool Reproduces(const DerivedConstants& c, const CoordinatePair& position, const CoordinatePair& grid)
-{
-    CoordinatePair again {};
-    Forward(c, again, position);
-    return WithinSeries(FromCentralMeridian(Constants(c), Radians(position[0])))
-        && std::hypot(again[0] - grid[0], again[1] - grid[1]) <= 1e-6 * std::fabs(c.common.combinedScale);
-}
-
 void Inverse(const DerivedConstants& c, CoordinatePair& out, const CoordinatePair& in)
 {
     if (c.common.e == 0.0) {
         SphereInverse(c, out, in);
         return;
     }
-    // Within their reach the series' inverse, refined on their forward, gives the position the
-    // forward puts there; what it makes of points beyond (where it parts from the projection by
-    // metres, or wraps back into the reach) the forward gives away. Krueger's inverse is refined
-    // on his forward too, as it loses accuracy sooner far from the central meridian (1e-4 degrees
-    // at 80).
+    // Within their reach the series' inverse, in one pass; beyond it Krueger's, refined on the
+    // forward only far out (beyond 3800 km of the central meridian it loses accuracy: 1e-4
+    // degrees at 80).
     const int error = errno;
-    if (EastingWithinSeries(c, in[0])) {
-        EllipsoidSeriesInverse(c, out, in);
-        if (WithinSeries(FromCentralMeridian(Constants(c), Radians(out[0])))) {
-            RefineInverse(c, Forward, EllipsoidSeriesInverse, in, out);
-            if (Reproduces(c, out, in)) {
-                return;
-            }
-        }
+    if (EastingWithinSeries(c, in[0]) && EllipsoidSeriesInverse(c, out, in)) {
+        return;
     }
     errno = error;
     KrugerEllipsoidInverse(c, out, in);
-    RefineInverse(c, Forward, KrugerEllipsoidInverse, in, out);
+    if (!(std::fabs(in[0] - c.common.falseEasting) <= kKrugerExactEasting * std::fabs(Constants(c).k))) {
+        RefineInverse(c, Forward, KrugerEllipsoidInverse, in, out);
+    }
 }
 
 // Point scale, the same in every direction; includes k0.

@@ -135,6 +135,55 @@ TEST(TransverseMercator, SeriesAndExactMeetWithinATenthOfAMillimetre)
     }
 }
 
+TEST(TransverseMercator, InverseReturnsEveryPositionOfTheForward)
+{
+    // One pass of the series' inverse within 3 degrees of the central meridian, Krueger's beyond
+    // (refined on the forward only far out). Within the series' reach the round trip keeps the
+    // forward's own departure from the projection (a tenth of a millimetre at 3 degrees, see
+    // below for the inverse's); beyond it a micrometre, also near the poles far from the central
+    // meridian, where the series' inverse diverges.
+    int result = 1;
+    for (const auto& [a, b] : {std::pair {kGrs80A, kGrs80B}, std::pair {kClarke80A, kClarke80B}}) {
+        const CMapProjection projection(MakeSettings("TM", {10}, 0, 40, 500000, 0, 0.9996, a, b), result);
+        ASSERT_EQ(result, 0);
+        for (const double dlon : {0.0, 1e-3, 1.0, 2.5, 2.99, 3.01, 4.0, 8.0, 15.0, 25.0, 35.0, 50.0, 70.0}) {
+            for (const double side : {-1.0, 1.0}) {
+                for (double lat = -89.999; lat <= 89.999; lat += 89.999 / 36) {
+                    const CoordinatePair position {10 + side * dlon, lat};
+                    const CoordinatePair back
+                        = coordsystest::InverseOf(projection, coordsystest::ForwardOf(projection, position));
+                    coordsystest::ExpectSamePosition(back, position, dlon <= 3 ? 1e-4 : 1e-6,
+                        "at " + std::to_string(position[0]) + " " + std::to_string(position[1]));
+                }
+            }
+        }
+    }
+}
+
+TEST(TransverseMercator, SeriesInverseIsWithinAHundredthOfAMillimetreOfTheExactInverse)
+{
+    REQUIRE_ORACLE(coordsystest::HaveProj(), "PROJ's proj (proj-bin)");
+    // Grid points up to 3 degrees from the central meridian at the equator (320 km) from pole to
+    // pole, against PROJ's exact inverse.
+    int result = 1;
+    const CMapProjection projection(
+        MakeSettings("TM", {10}, 0, 0, 500000, 0, 0.9996, kGrs80A, kGrs80B), result);
+    ASSERT_EQ(result, 0);
+    std::vector<CoordinatePair> grid;
+    for (double x = 500000 - 320000; x <= 500000 + 320000; x += 16000) {
+        for (double y = -9900000; y <= 9900000; y += 450000) {
+            grid.push_back({x, y});
+        }
+    }
+    const std::vector<CoordinatePair> exact = coordsystest::RunProj(
+        "+proj=tmerc +lon_0=10 +k_0=0.9996 +x_0=500000 " + ProjAxes(kGrs80A, kGrs80B), grid, true);
+    ASSERT_EQ(exact.size(), grid.size());
+    for (std::size_t i = 0; i < grid.size(); ++i) {
+        coordsystest::ExpectSamePosition(coordsystest::InverseOf(projection, grid[i]), exact[i], 1e-5,
+            "at " + std::to_string(grid[i][0]) + " " + std::to_string(grid[i][1]));
+    }
+}
+
 TEST(TransverseMercator, ManualValues)
 {
     // The manual's worked example: Clarke 1866, central meridian 75 W, k0 = 0.9996.

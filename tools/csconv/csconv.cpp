@@ -1,8 +1,11 @@
 // csconv: geographic positions to map coordinates and back, in the manner of PROJ's cs2cs.
 // Reads "longitude latitude" lines (with -i: "x y"), writes the converted pair and whatever
-// followed it on the line; a point that cannot be converted prints "* *".
-#include <charconv>
+// followed it on the line; a point that cannot be converted prints "* *". Lines go through
+// large buffers and numbers through from_chars and to_chars: on a million points the text is
+// most of the work.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -19,7 +22,10 @@
 #include "coordsys/projection_table.h"
 #include "coordsys/text_routines.h"
 #include "coordsys/unit_table.h"
+#include "tools/csconv/buffered_lines.h"
 #include "tools/csconv/csconv_options.h"
+#include "tools/csconv/number_format.h"
+#include "tools/csconv/point_line.h"
 
 namespace {
 
@@ -31,35 +37,6 @@ std::string DataFolder()
         return "";
     }
     return (exe.parent_path().parent_path() / "share" / "mapdesk").string();
-}
-
-bool ParseNumber(const std::string& text, double& value)
-{
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end;
-}
-
-// Only one conversion of a double is accepted: "%[flags][width][.precision](f|e|g)".
-bool IsNumberFormat(const std::string& format)
-{
-    std::size_t i = 0;
-    if (format.size() < 2 || format[i++] != '%') {
-        return false;
-    }
-    while (i < format.size() && std::string_view("-+ 0#").find(format[i]) != std::string_view::npos) {
-        ++i;
-    }
-    while (i < format.size() && std::isdigit(static_cast<unsigned char>(format[i]))) {
-        ++i;
-    }
-    if (i < format.size() && format[i] == '.') {
-        ++i;
-        while (i < format.size() && std::isdigit(static_cast<unsigned char>(format[i]))) {
-            ++i;
-        }
-    }
-    return i + 1 == format.size() && std::string_view("fFeEgG").find(format[i]) != std::string_view::npos;
 }
 
 // "PROJECTION-KEY P1 ... LON0 LAT0 FE FN K0 ELLIPSOID-KEY".
@@ -79,7 +56,7 @@ bool DirectSettings(const std::string& text, CProjectionSettings& s)
     std::vector<double> numbers;
     for (std::size_t i = 1; i + 1 < tokens.size(); ++i) {
         double value = 0;
-        if (!ParseNumber(tokens[i], value)) {
+        if (!ParseCoordinate(tokens[i], value)) {
             std::fprintf(stderr, "csconv: '%s' is not a number\n", tokens[i].c_str());
             return false;
         }
@@ -120,11 +97,40 @@ bool DictionarySettings(const std::string& key, CProjectionSettings& s)
     return true;
 }
 
-std::string FormatNumber(const std::string& format, double value)
+// Converts every line of standard input onto standard output.
+int ConvertLines(const CMapProjection& projection, const NumberFormat& format, bool inverse)
 {
-    char text[64];
-    std::snprintf(text, sizeof(text), format.c_str(), value);
-    return text;
+    CLineReader reader(stdin);
+    CLineWriter writer(stdout);
+    char number[kFormattedNumberSize];
+    std::string_view line;
+    bool written = true;
+    while (written && reader.Next(line)) {
+        const PointLine fields = SplitPointLine(line);
+        double u = 0, v = 0, p = 0, q = 0;
+        int status = -2;
+        if (ParseCoordinate(fields.first, u) && ParseCoordinate(fields.second, v)) {
+            status = inverse ? projection.Inverse(u, v, q, p) : projection.Forward(v, u, p, q);
+        }
+        if (status == 0) {
+            writer.Append(std::string_view(number, FormatNumber(format, p, number)));
+            writer.Append(' ');
+            writer.Append(std::string_view(number, FormatNumber(format, q, number)));
+        } else {
+            writer.Append("* *");
+        }
+        writer.Append(fields.rest);
+        written = writer.EndLine();
+    }
+    if (!writer.Flush() || !written) {
+        std::fprintf(stderr, "csconv: cannot write the output: %s\n", std::strerror(errno));
+        return 1;
+    }
+    if (reader.Failed()) {
+        std::fprintf(stderr, "csconv: cannot read the input: %s\n", std::strerror(errno));
+        return 1;
+    }
+    return 0;
 }
 
 int Convert(const CsconvOptions& options)
@@ -146,25 +152,9 @@ int Convert(const CsconvOptions& options)
             options.key.c_str());
         return 1;
     }
-    const std::string format = !options.format.empty() ? options.format : options.inverse ? "%.10f" : "%.6f";
-    std::string line;
-    while (std::getline(std::cin, line)) {
-        std::istringstream fields(line);
-        std::string first, second, rest;
-        fields >> first >> second;
-        std::getline(fields, rest);
-        double u = 0, v = 0, p = 0, q = 0;
-        int status = -2;
-        if (ParseNumber(first, u) && ParseNumber(second, v)) {
-            status = options.inverse ? projection.Inverse(u, v, q, p) : projection.Forward(v, u, p, q);
-        }
-        if (status == 0) {
-            std::cout << FormatNumber(format, p) << ' ' << FormatNumber(format, q) << rest << '\n';
-        } else {
-            std::cout << "* *" << rest << '\n';
-        }
-    }
-    return 0;
+    std::string error;
+    const std::string text = !options.format.empty() ? options.format : options.inverse ? "%.10f" : "%.6f";
+    return ConvertLines(projection, *ParseNumberFormat(text, error), options.inverse);
 }
 
 int ListSystems()
@@ -204,8 +194,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "csconv: %s\n%s", error.c_str(), CsconvUsage());
         return 2;
     }
-    if (!options->format.empty() && !IsNumberFormat(options->format)) {
-        std::fprintf(stderr, "csconv: -f takes one number format such as %%.3f\n");
+    if (!options->format.empty() && !ParseNumberFormat(options->format, error)) {
+        std::fprintf(stderr, "csconv: %s\n", error.c_str());
         return 2;
     }
     const std::string directory = options->directory.empty() ? DataFolder() : options->directory;

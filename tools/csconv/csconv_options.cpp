@@ -9,7 +9,9 @@ const char* CsconvUsage()
            "       csconv [-d DIR] -l        list the dictionary's coordinate systems\n"
            "       csconv -P                 list the projection table\n"
            "Reads 'longitude latitude' lines (with -i: 'x y') and writes 'x y' (with -i: 'longitude "
-           "latitude').\n";
+           "latitude').\n"
+           "FORMAT is one printf conversion of a number, %[-+ 0#][width][.precision](f|e|g|F|E|G), with a "
+           "width up to 40 and a precision up to 17.\n";
 }
 
 std::optional<CsconvOptions> ParseCsconvOptions(int argc, char** argv, std::string& error)
