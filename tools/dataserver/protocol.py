@@ -383,13 +383,23 @@ def value_bytes(value, type_code, code_page):
     return struct.pack(">H", 1 if value is None else 0) + payload(value, type_code, code_page)
 
 
+def calendar_type(values):
+    """Texts that are all dates, all times or all timestamps (what SQLite gives for MIN and MAX
+    of such a column, whose declared type it does not pass on) go as that type; others as texts."""
+    for code, pattern in ((SQL_DATE, DATE_PATTERN), (SQL_TIME, TIME_PATTERN),
+                          (SQL_TIMESTAMP, TIMESTAMP_PATTERN)):
+        if all(isinstance(v, str) and re.fullmatch(pattern, v.strip()) for v in values):
+            return code
+    return SQL_VARCHAR
+
+
 def type_of_values(values):
     """The type of a column whose declared type says nothing: what its values are."""
     present = [v for v in values if v is not None]
     if any(isinstance(v, bytes) for v in present):
         raise RequestError(ERROR_STATEMENT_FAILED, "The result holds binary values, which cannot be sent.")
     if any(isinstance(v, str) for v in present):
-        return SQL_VARCHAR
+        return calendar_type(present)
     if any(isinstance(v, float) for v in present):
         return SQL_DOUBLE
     if present and all(-2**31 <= v < 2**31 for v in present):
