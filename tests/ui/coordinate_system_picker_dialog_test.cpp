@@ -278,4 +278,16 @@ TEST(CoordinateSystemPicker, TheBuiltListFileGivesEveryGroupAndSystem)
     }
 }
 
+TEST(CoordinateSystemPicker, ShowsThePreselectedSystemFarDownItsGroup)
+{
+    SetDictionaryDirectory(MAPDESK_DATA_DIR);
+    CCoordinateSystemPickerDialog dialog("EPSG2337", "China");
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const Widgets w(dialog);
+    ASSERT_GT(w.systems->count(), 100);
+    ASSERT_EQ(w.systems->currentRow(), w.systems->count() - 1);
+    EXPECT_TRUE(w.systems->viewport()->rect().contains(w.systems->visualItemRect(w.systems->currentItem())));
+}
+
 } // namespace
