@@ -14,6 +14,7 @@
 #include "mapmodel/services/map_services.h"
 #include "platform/messages/message_sink.h"
 #include "platform/messages/resource_text.h"
+#include "ui/settings_dialogs.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -151,6 +152,8 @@ void CMapApp::InstallServices()
     MapModelServices services = GetMapModelServices();
     services.app = this;
     services.tempFiles = tempFiles_.get();
+    settingsDialogs_ = std::make_unique<CSettingsDialogs>();
+    services.dialogs = settingsDialogs_.get();
     SetMapModelServices(services);
     transferHost_ = std::make_unique<CAppTransferHost>(*this);
     previousTransferHost_ = InstallTransferHost(transferHost_.get());
@@ -162,6 +165,8 @@ void CMapApp::RemoveServices()
     if (services.app == this) {
         services.app = nullptr;
         services.tempFiles = nullptr;
+        if (services.dialogs == settingsDialogs_.get())
+            services.dialogs = nullptr;
         SetMapModelServices(services);
     }
     if (transferHost_ && GetTransferHost() == transferHost_.get())

@@ -19,6 +19,7 @@ class CMapDocument;
 class IAppLibraries;
 class IDocumentOpener;
 class IKeyState;
+class ISettingsDialogs;
 class ITransferHost;
 
 // How the program was started, and what tests put in place of the user's own folders and the
@@ -111,6 +112,7 @@ private:
     std::unique_ptr<IDocumentOpener> ownOpener_;
     IDocumentOpener* opener_ = nullptr;
     std::unique_ptr<ITransferHost> transferHost_;
+    std::unique_ptr<ISettingsDialogs> settingsDialogs_;
     ITransferHost* previousTransferHost_ = nullptr;
     std::unique_ptr<CMainFrame> mainFrame_;
     bool internetOpen_ = false;

@@ -74,7 +74,12 @@ CMapLayer& AddLayer(CMapData& map, int kind, const std::string& name, double ord
     settings.name = name;
     settings.pictureStored = 1;
     layer->ApplyDisplaySettings(settings);
+    // The server object of the layer's table, linked to the table's rows by name.
     LayerDataLink link = layer->GetDataLink();
+    if (link.linkType == kObjectLink) {
+        link.objectName = table;
+        link.withTable = 1;
+    }
     link.dataSourceName = "sample";
     link.tableName = table;
     link.keyColumn = "name";

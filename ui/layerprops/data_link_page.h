@@ -1,0 +1,54 @@
+// The layer's data link on the third page of its property sheet: the data server, the link type
+// and, by link type and layer kind, the data source, table and columns the layer's data comes
+// from. It also tells the classification page whether the layer can be classified by an attribute.
+#pragma once
+
+#include "mapmodel/layers/layer_settings.h"
+#include "ui/property_sheet.h"
+
+#include <memory>
+#include <string>
+
+class CClassificationPage;
+class QLineEdit;
+
+namespace Ui {
+class DataLinkPage;
+}
+
+class CDataLinkPage : public CPropertyPage {
+    Q_OBJECT
+public:
+    explicit CDataLinkPage(QWidget* parent = nullptr);
+    ~CDataLinkPage() override;
+
+    void SetClassificationPage(CClassificationPage* page) { classificationPage_ = page; }
+    void LoadSettings(const LayerDataLink& link);
+    void StoreSettings(LayerDataLink& link) const;
+
+    // Read by the classification page.
+    int LinkType() const { return link_.linkType; }
+    int KeyLink() const { return link_.withTable; }
+    const LayerDataLink& Link() const { return link_; }
+
+    void OnFirstShow() override;
+    bool OnKillActive() override;
+
+    // The location used where a link names no data server.
+    static std::string DefaultServerLocation();
+
+private:
+    struct TextField {
+        QLineEdit* edit;
+        std::string LayerDataLink::*member;
+    };
+    std::vector<TextField> TextFields() const;
+    bool TableFieldsOn() const;
+    void UpdateFieldStates();
+    bool ExchangeAndCheck();
+    bool Require(QLineEdit* edit, std::string& member, int titleId, bool required);
+
+    std::unique_ptr<Ui::DataLinkPage> ui_;
+    LayerDataLink link_;
+    CClassificationPage* classificationPage_ = nullptr;
+};

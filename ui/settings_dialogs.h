@@ -1,0 +1,18 @@
+// The settings dialogs as the map model asks for them: each request runs its dialog over the
+// active window. A dialog the program does not have yet answers as Cancel would.
+#pragma once
+
+#include "mapmodel/services/settings_dialogs.h"
+
+class CSettingsDialogs : public ISettingsDialogs {
+public:
+    int RunLayerPropertySheet(CMapLayer& layer, bool newLayer, int& result) override;
+    int RunTextEntryDialog(std::string& text) override;
+    int RunAreaStyleDialog(AreaStyleDialogFields& fields) override;
+    int RunLineStyleDialog(LineStyleDialogFields& fields) override;
+    int RunPictureSymbolStyleDialog(PictureSymbolStyleDialogFields& fields) override;
+    int RunSymbolStyleDialog(SymbolStyleDialogFields& fields) override;
+    int RunAreaLabelStyleDialog(LabelStyleDialogFields& fields) override;
+    int RunPictureLabelStyleDialog(LabelStyleDialogFields& fields) override;
+    int RunLineLabelStyleDialog(LabelStyleDialogFields& fields) override;
+};
