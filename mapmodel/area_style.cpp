@@ -2,6 +2,7 @@
 
 #include "graphics/edge_attributes.h"
 #include "graphics/fill_attributes.h"
+#include "graphics/graphics_device.h"
 #include "mapmodel/records/record_buffer.h"
 #include "mapmodel/records/record_versions.h"
 #include "mapmodel/services/map_services.h"
@@ -37,6 +38,16 @@ void CAreaStyle::ApplyToFill(CFillAttributes& fill) const
     fill.SetOpaque(backgroundMode_);
     fill.SetBackgroundColorIndex(backgroundColor_);
     fill.SetHitTestFill(0);
+}
+
+void CAreaStyle::ApplyToDevice(CGraphicsDevice& device) const
+{
+    CEdgeAttributes edge;
+    CFillAttributes fill;
+    ApplyToEdge(edge);
+    ApplyToFill(fill);
+    device.SetEdgeAttributes(edge);
+    device.SetFillAttributes(fill);
 }
 
 void CAreaStyle::ReadFromStream(CompoundStream& stream)

@@ -7,6 +7,7 @@
 
 class CEdgeAttributes;
 class CFillAttributes;
+class CGraphicsDevice;
 struct AreaStyleDialogFields;
 
 class CAreaStyle : public CClassItem {
@@ -39,6 +40,8 @@ public:
     // width in device pixels.
     void ApplyToEdge(CEdgeAttributes& edge) const;
     void ApplyToFill(CFillAttributes& fill) const;
+    // The device's edge and fill become the style's, applied to default attribute objects.
+    void ApplyToDevice(CGraphicsDevice& device) const;
 
     void ReadFromStream(CompoundStream& stream) override;
     void WriteToStream(CompoundStream& stream) const override;

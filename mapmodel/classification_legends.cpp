@@ -1,8 +1,6 @@
 // One legend entry per class item, drawn on the layer list's text device in the coordinates of
 // the current text line (x = 0 its left edge, y = 0 its base, one world unit per pixel).
 #include "graphics/attribute_overrides.h"
-#include "graphics/edge_attributes.h"
-#include "graphics/fill_attributes.h"
 #include "graphics/gdi_device.h"
 #include "graphics/text_attributes.h"
 #include "mapmodel/area_classification.h"
@@ -55,9 +53,7 @@ DevicePixelRect LineClip(int x0, int x1, int y0, int y1, const DevicePixelRect& 
 
 void DrawLineSample(CGdiDevice& device, const CLineStyle& style, float worldX0, float worldX1, float worldY)
 {
-    CLineAttributes attributes;
-    style.ApplyToStyle(attributes);
-    device.SetLineAttributes(attributes);
+    style.ApplyToDevice(device);
     const FloatPoint points[] = {{worldX0, worldY}, {worldX1, worldY}};
     device.DrawPolyline(points, true);
 }
@@ -71,12 +67,7 @@ void CAreaClassification::DrawLegendItem(int index, ITextDevice& textDevice)
         return;
     CGdiDevice& device = textDevice.Device();
     double h = textDevice.GetLineHeight();
-    CEdgeAttributes edge;
-    CFillAttributes fill;
-    item->ApplyToEdge(edge);
-    item->ApplyToFill(fill);
-    device.SetEdgeAttributes(edge);
-    device.SetFillAttributes(fill);
+    item->ApplyToDevice(device);
     float x1 = static_cast<float>(h * kAreaSampleWidth);
     float y1 = static_cast<float>(h - kAreaSampleHeightMargin);
     device.DrawRectangle({0, std::min(0.0f, y1), x1, std::max(0.0f, y1)}, true);

@@ -1,5 +1,6 @@
 #include "mapmodel/line_style.h"
 
+#include "graphics/graphics_device.h"
 #include "graphics/line_attributes.h"
 #include "mapmodel/records/record_buffer.h"
 #include "mapmodel/records/record_versions.h"
@@ -11,6 +12,13 @@ void CLineStyle::ApplyToStyle(CLineAttributes& line) const
     line.SetWidth(width_);
     line.SetWidthMode(kWidthPixels);
     line.SetType(lineType_);
+}
+
+void CLineStyle::ApplyToDevice(CGraphicsDevice& device) const
+{
+    CLineAttributes line;
+    ApplyToStyle(line);
+    device.SetLineAttributes(line);
 }
 
 void CLineStyle::ReadFromStream(CompoundStream& stream)

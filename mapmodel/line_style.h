@@ -8,6 +8,7 @@
 
 struct LineStyleDialogFields;
 
+class CGraphicsDevice;
 class CLineAttributes;
 
 class CLineStyle : public CClassItem {
@@ -26,6 +27,8 @@ public:
 
     // Colour, width in device pixels and line type.
     void ApplyToStyle(CLineAttributes& line) const;
+    // The device's line becomes the style's, applied to a default attribute object.
+    void ApplyToDevice(CGraphicsDevice& device) const;
 
     void ReadFromStream(CompoundStream& stream) override;
     void WriteToStream(CompoundStream& stream) const override;

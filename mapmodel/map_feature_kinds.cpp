@@ -3,8 +3,6 @@
 #include "graphics/area_primitive.h"
 #include "graphics/attribute_overrides.h"
 #include "graphics/clipping.h"
-#include "graphics/edge_attributes.h"
-#include "graphics/fill_attributes.h"
 #include "graphics/graphics_device.h"
 #include "graphics/highlight_style.h"
 #include "graphics/polyline_primitive.h"
@@ -98,9 +96,7 @@ void CLineFeature::DrawClassified(CGraphicsDevice& device, const CClassification
     auto* item = dynamic_cast<const CLineStyle*>(ItemFor(*classification));
     if (!item)
         return;
-    CLineAttributes attributes;
-    item->ApplyToStyle(attributes);
-    device.SetLineAttributes(attributes);
+    item->ApplyToDevice(device);
     Draw(device, clip);
 }
 
@@ -149,12 +145,7 @@ void CAreaFeature::DrawClassified(CGraphicsDevice& device, const CClassification
     auto* item = dynamic_cast<const CAreaStyle*>(ItemFor(*classification));
     if (!item)
         return;
-    CEdgeAttributes edge;
-    CFillAttributes fill;
-    item->ApplyToEdge(edge);
-    item->ApplyToFill(fill);
-    device.SetEdgeAttributes(edge);
-    device.SetFillAttributes(fill);
+    item->ApplyToDevice(device);
     Draw(device, clip);
 }
 

@@ -39,16 +39,6 @@ void CAreaLayer::Draw(CGraphicsDevice& device, CDrawObserver* observer, bool cli
         DrawClassifiedAreas(device, observer, clip);
 }
 
-void CAreaLayer::Render(CGraphicsDevice& device, CDrawObserver* observer, bool clip)
-{
-    if (!IsVisible())
-        return;
-    if (NeedsReload())
-        LoadAndDrawPicture(device, observer);
-    else
-        DrawClassifiedAreas(device, observer, clip);
-}
-
 bool CAreaLayer::CanShow()
 {
     const CClassification* classification = CurrentClassification();
@@ -75,12 +65,7 @@ int CAreaLayer::DrawLegend(ILegendTextDevice& textDevice)
         auto* item = dynamic_cast<const CAreaStyle*>(classification->GetItem(index));
         if (!item)
             return;
-        CEdgeAttributes edge;
-        CFillAttributes fill;
-        item->ApplyToEdge(edge);
-        item->ApplyToFill(fill);
-        device.SetEdgeAttributes(edge);
-        device.SetFillAttributes(fill);
+        item->ApplyToDevice(device);
         device.DrawRectangle(
             FloatRect {0, kSampleMargin, float(h * kSampleWidth), h - kSampleMargin}.Normalised(), true);
     };

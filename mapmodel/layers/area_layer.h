@@ -9,7 +9,6 @@ public:
     static std::unique_ptr<CAreaLayer> CreateObject() { return std::make_unique<CAreaLayer>(); }
 
     void Draw(CGraphicsDevice& device, CDrawObserver* observer, bool clip) override;
-    void Render(CGraphicsDevice& device, CDrawObserver* observer, bool clip) override;
     // False also when the only style draws neither edge nor interior.
     bool CanShow() override;
     int DrawLegend(ILegendTextDevice& device) override;

@@ -55,12 +55,7 @@ void DrawUnclassifiedAreas(CMapLayer& layer, CGraphicsDevice& device, CDrawObser
     const CClassification& classification)
 {
     if (auto* item = dynamic_cast<const CAreaStyle*>(classification.GetItem(0))) {
-        CEdgeAttributes edge;
-        CFillAttributes fill;
-        item->ApplyToEdge(edge);
-        item->ApplyToFill(fill);
-        device.SetEdgeAttributes(edge);
-        device.SetFillAttributes(fill);
+        item->ApplyToDevice(device);
     }
     layer.CGraphicLayer::Draw(device, observer, clip);
 }
@@ -69,11 +64,8 @@ void DrawUnclassifiedLines(CMapLayer& layer, CGraphicsDevice& device, CDrawObser
     const CClassification& classification, int firstItem)
 {
     for (int i = firstItem; i < classification.GetItemCount(); ++i) {
-        if (auto* item = dynamic_cast<const CLineStyle*>(classification.GetItem(i))) {
-            CLineAttributes line;
-            item->ApplyToStyle(line);
-            device.SetLineAttributes(line);
-        }
+        if (auto* item = dynamic_cast<const CLineStyle*>(classification.GetItem(i)))
+            item->ApplyToDevice(device);
         layer.CGraphicLayer::Draw(device, observer, clip);
         if (observer && observer->GetState() != 0)
             return;

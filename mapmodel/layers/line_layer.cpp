@@ -26,9 +26,7 @@ void DrawSampleLine(CGraphicsDevice& device, const CClassItem* item, float y)
     auto* style = dynamic_cast<const CLineStyle*>(item);
     if (!style)
         return;
-    CLineAttributes line;
-    style->ApplyToStyle(line);
-    device.SetLineAttributes(line);
+    style->ApplyToDevice(device);
     const FloatPoint points[2] = {{0, y}, {kSampleLength, y}};
     device.DrawPolyline(points, true);
 }
@@ -53,21 +51,24 @@ void CLineLayer::Draw(CGraphicsDevice& device, CDrawObserver* observer, bool cli
         DrawClassifiedLines(device, observer, clip, 0);
 }
 
-void CLineLayer::Render(CGraphicsDevice& device, CDrawObserver* observer, bool clip)
+bool CLineLayer::IsReadyToRender()
 {
-    const CClassification* classification = IsVisible() ? CurrentClassification() : nullptr;
-    if (!classification)
+    return CurrentClassification() != nullptr;
+}
+
+void CLineLayer::DrawRenderStep(
+    CGraphicsDevice& device, CDrawObserver* observer, bool clip, bool pictureDrawn)
+{
+    if (!pictureDrawn) {
+        DrawClassifiedLines(device, observer, clip, 0);
         return;
-    int firstStroke = 0;
-    if (NeedsReload()) {
-        LoadAndDrawPicture(device, observer);
-        // The picture was drawn with item 0; only the further strokes of a composite line remain.
-        if (!GetLoadedFlag() || classification->GetKind() != CClassification::kUnclassified
-            || classification->GetItemCount() < 2)
-            return;
-        firstStroke = 1;
     }
-    DrawClassifiedLines(device, observer, clip, firstStroke);
+    // The picture was drawn with item 0; only the further strokes of a composite line remain.
+    const CClassification* classification = CurrentClassification();
+    if (!GetLoadedFlag() || !classification || classification->GetKind() != CClassification::kUnclassified
+        || classification->GetItemCount() < 2)
+        return;
+    DrawClassifiedLines(device, observer, clip, 1);
 }
 
 int CLineLayer::DrawLegend(ILegendTextDevice& textDevice)

@@ -24,12 +24,17 @@ public:
     static std::unique_ptr<CLineLayer> CreateObject() { return std::make_unique<CLineLayer>(); }
 
     void Draw(CGraphicsDevice& device, CDrawObserver* observer, bool clip) override;
-    void Render(CGraphicsDevice& device, CDrawObserver* observer, bool clip) override;
     int DrawLegend(ILegendTextDevice& device) override;
     void PlaceLabels(CGraphicsDevice& device, CGraphicLayer& labelLayer, CLabelPlacer& placer) override;
     std::unique_ptr<CClassification> CreateClassification() override;
     std::unique_ptr<CMapFeature> CreateFeature(
         std::optional<std::string_view> name, std::optional<std::string_view> description) override;
+
+protected:
+    // Without a classification nothing is loaded or drawn.
+    bool IsReadyToRender() override;
+    void DrawRenderStep(
+        CGraphicsDevice& device, CDrawObserver* observer, bool clip, bool pictureDrawn) override;
 
 private:
     void DrawClassifiedLines(CGraphicsDevice& device, CDrawObserver* observer, bool clip, int firstStroke);

@@ -188,11 +188,17 @@ void CMapLayer::Draw(CGraphicsDevice& device, CDrawObserver* observer, bool clip
 
 void CMapLayer::Render(CGraphicsDevice& device, CDrawObserver* observer, bool clip)
 {
-    if (!IsVisible())
+    if (!IsVisible() || !IsReadyToRender())
         return;
-    if (NeedsReload())
+    const bool pictureDrawn = NeedsReload();
+    if (pictureDrawn)
         LoadAndDrawPicture(device, observer);
-    else
+    DrawRenderStep(device, observer, clip, pictureDrawn);
+}
+
+void CMapLayer::DrawRenderStep(CGraphicsDevice& device, CDrawObserver* observer, bool clip, bool pictureDrawn)
+{
+    if (!pictureDrawn)
         Draw(device, observer, clip);
 }
 

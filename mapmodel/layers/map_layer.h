@@ -99,6 +99,9 @@ public:
     // ---- drawing and picking
     // Drawing from memory: the features as they are held; nothing is loaded.
     void Draw(CGraphicsDevice& device, CDrawObserver* observer, bool clip) override;
+    // Drawing in the map's pass: a visible layer whose picture must be loaded is loaded and drawn
+    // while it is read; then the kind's draw step follows.
+    void Render(CGraphicsDevice& device, CDrawObserver* observer, bool clip);
     // The last feature hit among those whose box meets the region's; none when not visible.
     CMapFeature* HitTest(const CPickRegion& region);
     bool NeedsReload();
@@ -124,7 +127,6 @@ public:
     void BuildRequestText(int index, std::string& text, int scaleFlag);
 
     // ---- overridden by the kinds
-    virtual void Render(CGraphicsDevice& device, CDrawObserver* observer, bool clip);
     virtual bool CanShow();
     virtual int DrawLegend(ILegendTextDevice& device);
     // The label pass: the space the layer's symbols keep free of labels, and the layer's labels,
@@ -167,6 +169,14 @@ public:
     void WritePicture(CCgmWriter& writer, const FloatRect& extent);
 
 protected:
+    // Whether Render goes on with a visible layer; a kind with nothing to draw by says no before
+    // anything is loaded.
+    virtual bool IsReadyToRender() { return true; }
+    // Render's step after the load, if any; pictureDrawn is set when the picture was just loaded
+    // and drawn while it was read. By default the features are drawn unless they were just drawn.
+    virtual void DrawRenderStep(
+        CGraphicsDevice& device, CDrawObserver* observer, bool clip, bool pictureDrawn);
+
     CClassification* CurrentClassification() const;
 
 private:

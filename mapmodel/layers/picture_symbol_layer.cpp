@@ -79,14 +79,11 @@ const std::array<int, 8>& CPictureSymbolLayer::CandidatesFor(int placementKind)
     return kCandidatePositions[std::size_t(placementKind)];
 }
 
-void CPictureSymbolLayer::Render(CGraphicsDevice& device, CDrawObserver* observer, bool clip)
+void CPictureSymbolLayer::DrawRenderStep(
+    CGraphicsDevice& device, CDrawObserver* observer, bool clip, bool pictureDrawn)
 {
-    if (!IsVisible())
+    if (pictureDrawn)
         return;
-    if (NeedsReload()) {
-        LoadAndDrawPicture(device, observer);
-        return;
-    }
     if (const CClassification* classification = CurrentClassification())
         DrawSymbolFeatures(*this, device, observer, clip, *classification, true);
 }

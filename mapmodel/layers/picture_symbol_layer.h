@@ -29,7 +29,6 @@ public:
     // The row of the candidate table for a placement kind; kinds outside the table use the default.
     static const std::array<int, 8>& CandidatesFor(int placementKind);
 
-    void Render(CGraphicsDevice& device, CDrawObserver* observer, bool clip) override;
     int DrawLegend(ILegendTextDevice& device) override;
     // Without a classification, or when labels may cover symbols, nothing is reserved.
     void ReserveLabelSpace(CLabelPlacer& placer) override;
@@ -39,4 +38,8 @@ public:
     std::unique_ptr<CClassification> CreateClassification() override;
     std::unique_ptr<CMapFeature> CreateFeature(
         std::optional<std::string_view> name, std::optional<std::string_view> description) override;
+
+protected:
+    void DrawRenderStep(
+        CGraphicsDevice& device, CDrawObserver* observer, bool clip, bool pictureDrawn) override;
 };

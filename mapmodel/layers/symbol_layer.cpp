@@ -15,14 +15,11 @@ constexpr float kSampleX = 3;
 
 } // namespace
 
-void CSymbolLayer::Render(CGraphicsDevice& device, CDrawObserver* observer, bool clip)
+void CSymbolLayer::DrawRenderStep(
+    CGraphicsDevice& device, CDrawObserver* observer, bool clip, bool pictureDrawn)
 {
-    if (!IsVisible())
+    if (pictureDrawn)
         return;
-    if (NeedsReload()) {
-        LoadAndDrawPicture(device, observer);
-        return;
-    }
     if (const CClassification* classification = CurrentClassification())
         DrawSymbolFeatures(*this, device, observer, clip, *classification, false);
 }
