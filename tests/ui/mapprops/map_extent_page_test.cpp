@@ -1,0 +1,154 @@
+#include "ui/mapprops/map_extent_page.h"
+
+#include "coordsys/map_projection.h"
+
+#include "tests/ui/mapprops/map_properties_fixture.h"
+#include "ui/mapprops/map_properties_messages.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+using mappropstest::Child;
+
+class ExtentPage : public mappropstest::MapPropertiesTest {
+protected:
+    void SetUp() override
+    {
+        map_ = OpenSample();
+        const MapHeader& h = *map_->GetHeader();
+        page_.mapName = h.title;
+        page_.colorValue = h.backgroundColor;
+        page_.centreLatitude = h.centreLatitude;
+        page_.centreLongitude = h.centreLongitude;
+        page_.width = h.width;
+        page_.height = h.height;
+        page_.mapSettings = h.settings;
+        page_.OnInitDialog();
+        page_.OnSetActive();
+    }
+
+    QLineEdit& Edit(const char* name) { return Child<QLineEdit>(page_, name); }
+    void Type(const char* name, const QString& text)
+    {
+        Edit(name).clear();
+        QTest::keyClicks(&Edit(name), text);
+    }
+
+    std::unique_ptr<CMapData> map_;
+    CMapExtentPage page_;
+};
+
+TEST_F(ExtentPage, ShowsTheHeaderAndReadsTypedValuesBack)
+{
+    const MapHeader& h = *map_->GetHeader();
+    EXPECT_EQ(Edit("nameEdit").text().toStdString(), h.title);
+    EXPECT_EQ(Child<QComboBox>(page_, "colorCombo").currentIndex(), h.backgroundColor - 48);
+    EXPECT_EQ(Child<QLabel>(page_, "widthLabel").text(), "Width in metres:");
+
+    Type("nameEdit", "Erde");
+    Type("latitudeEdit", "12.5");
+    Type("longitudeEdit", "-33.25");
+    Type("widthEdit", "1000000");
+    Type("heightEdit", "500000");
+    Child<QComboBox>(page_, "colorCombo").setCurrentIndex(7);
+    ASSERT_TRUE(page_.OnKillActive());
+    ASSERT_TRUE(page_.OnOK());
+    EXPECT_EQ(page_.mapName, "Erde");
+    EXPECT_EQ(page_.colorValue, 55);
+    EXPECT_DOUBLE_EQ(page_.centreLatitude, 12.5);
+    EXPECT_DOUBLE_EQ(page_.centreLongitude, -33.25);
+    EXPECT_DOUBLE_EQ(page_.width, 1000000);
+    EXPECT_DOUBLE_EQ(page_.height, 500000);
+    EXPECT_TRUE(messages_.Shown().empty());
+}
+
+TEST_F(ExtentPage, AnUntouchedPageGivesBackExactlyWhatItWasHanded)
+{
+    const MapHeader& h = *map_->GetHeader();
+    ASSERT_TRUE(page_.OnKillActive());
+    ASSERT_TRUE(page_.OnOK());
+    EXPECT_EQ(page_.centreLatitude, h.centreLatitude);
+    EXPECT_EQ(page_.width, h.width);
+    EXPECT_EQ(page_.colorValue, h.backgroundColor);
+}
+
+// A view the map could not be opened with keeps the page open, says why and changes nothing.
+TEST_F(ExtentPage, RefusesAViewOfNoSizeOrBeyondThePoles)
+{
+    struct Case {
+        const char* field;
+        const char* text;
+        int message;
+    };
+    const Case cases[] = {
+        {"widthEdit", "0", kMessageSizeNotPositive},
+        {"heightEdit", "0", kMessageSizeNotPositive},
+        {"widthEdit", "-2000", kMessageSizeNotPositive},
+        {"heightEdit", "-1", kMessageSizeNotPositive},
+        {"latitudeEdit", "90.5", kMessageLatitudeRange},
+        {"latitudeEdit", "-91", kMessageLatitudeRange},
+        {"latitudeEdit", "nan", kMessageNotANumber},
+        {"widthEdit", "inf", kMessageNotANumber},
+        {"widthEdit", "12abc", kMessageNotANumber},
+        {"heightEdit", "", kMessageNotANumber},
+        {"longitudeEdit", "1e400", kMessageNotANumber},
+    };
+    const double width = page_.width, latitude = page_.centreLatitude;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " = '" + c.text + "'");
+        page_.OnInitDialog();
+        messages_.Clear();
+        Type(c.field, c.text);
+        EXPECT_FALSE(page_.OnKillActive());
+        EXPECT_EQ(messages_.ShownIds(), std::vector<int> {c.message});
+        EXPECT_EQ(page_.width, width);
+        EXPECT_EQ(page_.centreLatitude, latitude);
+    }
+}
+
+TEST_F(ExtentPage, TheVisibleAreaCommandTakesTheViewsCentreAndSize)
+{
+    // The sample map's own projection gives the oracle: the centre of the rectangle goes back
+    // to the latitude and longitude it was made from.
+    int result = 0;
+    CMapProjection projection(page_.mapSettings, result);
+    ASSERT_EQ(result, 0);
+    double x = 0, y = 0;
+    ASSERT_EQ(projection.Forward(40.0, 10.0, x, y), 0);
+    page_.visibleRect = {x - 3000, y - 1000, x + 3000, y + 1000};
+    QTest::mouseClick(&Child<QPushButton>(page_, "showExtentButton"), Qt::LeftButton);
+    EXPECT_EQ(Edit("widthEdit").text(), QLocale().toString(6000.0, 'f', 0));
+    EXPECT_EQ(Edit("heightEdit").text(), QLocale().toString(2000.0, 'f', 0));
+    EXPECT_NEAR(page_.centreLatitude, 40.0, 1e-9);
+    EXPECT_NEAR(page_.centreLongitude, 10.0, 1e-9);
+}
+
+TEST_F(ExtentPage, AnotherUnitReExpressesWidthAndHeight)
+{
+    CProjectionSettings feet = page_.mapSettings;
+    feet.unitName = "FOOT";
+    feet.unitScale = 0.3048;
+    const double width = page_.width;
+    page_.ApplyDefinition(feet);
+    page_.OnSetActive();
+    EXPECT_EQ(Child<QLabel>(page_, "heightLabel").text(), "Height in feet:");
+    EXPECT_NEAR(page_.width, width / 0.3048, 1e-6);
+    page_.ApplyDefinition(page_.mapSettings);
+    EXPECT_NEAR(page_.width, width, 1e-6);
+}
+
+TEST(ExtentPageUnits, UnitNamesOfTheDefinitionsAndOthers)
+{
+    EXPECT_EQ(CMapExtentPage::GetUnitName("METER"), "metres");
+    EXPECT_EQ(CMapExtentPage::GetUnitName("DEGREE"), "degrees");
+    EXPECT_EQ(CMapExtentPage::GetUnitName("RADIAN"), "radians");
+    EXPECT_EQ(CMapExtentPage::GetUnitName("meter"), "map units");
+    EXPECT_EQ(CMapExtentPage::GetUnitName(""), "map units");
+}
+
+} // namespace

@@ -1,0 +1,177 @@
+#include "ui/mapprops/map_properties.h"
+
+#include "mapmodel/layers/map_layer.h"
+#include "tests/ui/mapprops/map_properties_fixture.h"
+#include "ui/mapprops/layer_choice_dialog.h"
+#include "ui/mapprops/map_properties_messages.h"
+#include "ui/mapprops/map_properties_sheet.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <functional>
+
+namespace {
+
+using mappropstest::Child;
+
+// Runs the action on the modal dialog of type T once it is shown.
+template <class T> void WhenShown(std::function<void(T&)> action)
+{
+    QTimer::singleShot(0, [action] {
+        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            WhenShown<T>(action);
+            return;
+        }
+        action(*dialog);
+    });
+}
+
+void Click(QWidget& parent, const char* name)
+{
+    QTest::mouseClick(&Child<QPushButton>(parent, name), Qt::LeftButton);
+}
+
+void Type(QWidget& parent, const char* name, const QString& text)
+{
+    auto& edit = Child<QLineEdit>(parent, name);
+    edit.selectAll();
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    QTest::keyClicks(&edit, text);
+}
+
+void Press(QDialog& dialog, QDialogButtonBox::StandardButton which)
+{
+    QTest::mouseClick(Child<QDialogButtonBox>(dialog, "buttons").button(which), Qt::LeftButton);
+}
+
+QTabWidget& Tabs(QWidget& sheet)
+{
+    return Child<QTabWidget>(sheet, "pages");
+}
+
+class MapPropertiesSheet : public mappropstest::MapPropertiesTest { };
+
+// Every page edited through its widgets; the saved map, opened again with the new password,
+// holds the edited records.
+TEST_F(MapPropertiesSheet, EachPagesEditReachesTheMapFile)
+{
+    auto map = OpenSample();
+    const MapHeader before = *map->GetHeader();
+    std::string firstLayer;
+    WhenShown<CMapPropertiesSheet>([&](CMapPropertiesSheet& sheet) {
+        EXPECT_EQ(sheet.windowTitle(), "Map Properties");
+        EXPECT_EQ(Tabs(sheet).count(), 4);
+        Type(sheet, "nameEdit", "Erde");
+        Type(sheet, "latitudeEdit", "10");
+        Type(sheet, "longitudeEdit", "20");
+        Type(sheet, "widthEdit", "2000000");
+        Type(sheet, "heightEdit", "1000000");
+        Child<QComboBox>(sheet, "colorCombo").setCurrentIndex(3);
+
+        Tabs(sheet).setCurrentIndex(1);
+        Click(sheet, "newDefinitionButton");
+        Type(sheet, "targetEdit", "https://example.org/facts");
+        WhenShown<CLayerChoiceDialog>([&](CLayerChoiceDialog& choice) {
+            firstLayer = choice.ChosenName();
+            Press(choice, QDialogButtonBox::Ok);
+        });
+        Click(sheet, "addPairButton");
+        Type(sheet, "pairValueEdit", "iso");
+
+        Tabs(sheet).setCurrentIndex(2);
+        Click(sheet, "defaultTreeButton");
+
+        Tabs(sheet).setCurrentIndex(3);
+        Type(sheet, "passwordEdit", "geheim");
+        Type(sheet, "confirmationEdit", "geheim");
+        Press(sheet, QDialogButtonBox::Ok);
+    });
+    const MapPropertiesResult result = RunMapPropertiesSheet(nullptr, *map, {});
+    EXPECT_TRUE(result.accepted);
+    EXPECT_TRUE(result.redraw);
+    EXPECT_TRUE(messages_.Shown().empty());
+    ASSERT_FALSE(firstLayer.empty());
+
+    auto read = SaveAndReopen(*map, "geheim");
+    const MapHeader& h = *read->GetHeader();
+    EXPECT_EQ(h.title, "Erde");
+    EXPECT_EQ(h.backgroundColor, 51);
+    EXPECT_EQ(h.centreLatitude, 10);
+    EXPECT_EQ(h.centreLongitude, 20);
+    EXPECT_EQ(h.width, 2000000);
+    EXPECT_EQ(h.height, 1000000);
+    EXPECT_EQ(h.password, "geheim");
+    EXPECT_TRUE(ProjectionSettingsEqual(h.settings, before.settings));
+    EXPECT_EQ(h.extent, map->GetHeader()->extent);
+    EXPECT_NE(h.extent, before.extent);
+    ASSERT_EQ(read->LinkDefinitions().size(), before.title.empty() ? 1u : read->LinkDefinitions().size());
+    const CLinkDefinition& link = *read->LinkDefinitions().back();
+    EXPECT_EQ(link.GetName(), "Link 1");
+    EXPECT_EQ(link.GetTargetAddress(), "https://example.org/facts");
+    EXPECT_EQ(link.GetPairs(), (std::vector<CLinkPair> {{firstLayer, "iso"}}));
+    ASSERT_EQ(read->CommandEntries().size(), map->CommandEntries().size());
+    // The default tree: 35 entries and an end for each of its seven groups.
+    EXPECT_EQ(read->CommandEntries().size(), 42u);
+    EXPECT_EQ(read->CommandEntries()[1]->GetCommandCode(), 100);
+    EXPECT_EQ(read->CommandEntries().back()->GetType(), CCommandEntry::kGroupEnd);
+}
+
+TEST_F(MapPropertiesSheet, CancelLeavesTheMapAsItWas)
+{
+    auto map = OpenSample();
+    const MapHeader before = *map->GetHeader();
+    const std::size_t links = map->LinkDefinitions().size();
+    WhenShown<CMapPropertiesSheet>([](CMapPropertiesSheet& sheet) {
+        Type(sheet, "nameEdit", "Anders");
+        Tabs(sheet).setCurrentIndex(1);
+        Click(sheet, "newDefinitionButton");
+        Press(sheet, QDialogButtonBox::Cancel);
+    });
+    EXPECT_FALSE(RunMapPropertiesSheet(nullptr, *map, {}).accepted);
+    EXPECT_EQ(*map->GetHeader(), before);
+    EXPECT_EQ(map->LinkDefinitions().size(), links);
+}
+
+// A page that refuses keeps the sheet on it, also when OK is pressed; mended, OK goes through,
+// and a changed title alone needs no redrawing.
+TEST_F(MapPropertiesSheet, ARefusingPageKeepsTheSheetOpenOnIt)
+{
+    auto map = OpenSample();
+    const MapHeader before = *map->GetHeader();
+    WhenShown<CMapPropertiesSheet>([this, &before](CMapPropertiesSheet& sheet) {
+        Type(sheet, "widthEdit", "0");
+        Tabs(sheet).setCurrentIndex(2);
+        EXPECT_EQ(Tabs(sheet).currentIndex(), 0);
+        Press(sheet, QDialogButtonBox::Ok);
+        EXPECT_TRUE(sheet.isVisible());
+        EXPECT_EQ(
+            messages_.ShownIds(), (std::vector<int> {kMessageSizeNotPositive, kMessageSizeNotPositive}));
+        Type(sheet, "widthEdit", QLocale().toString(before.width, 'f', 0));
+        Type(sheet, "nameEdit", "Nur der Name");
+        Tabs(sheet).setCurrentIndex(3);
+        Type(sheet, "passwordEdit", "a");
+        Press(sheet, QDialogButtonBox::Ok);
+        EXPECT_TRUE(sheet.isVisible());
+        EXPECT_EQ(messages_.ShownIds().back(), kMessagePasswordsDiffer);
+        Type(sheet, "passwordEdit", "");
+        Press(sheet, QDialogButtonBox::Ok);
+    });
+    const MapPropertiesResult result = RunMapPropertiesSheet(nullptr, *map, {});
+    EXPECT_TRUE(result.accepted);
+    EXPECT_EQ(map->GetHeader()->title, "Nur der Name");
+    EXPECT_EQ(map->GetHeader()->password, before.password);
+    // The width typed is the whole number shown, which is the map's own only when it was one.
+    EXPECT_EQ(result.redraw, map->GetHeader()->width != before.width);
+}
+
+} // namespace

@@ -1,0 +1,204 @@
+#include "ui/mapprops/map_extent_page.h"
+
+#include "coordsys/map_projection.h"
+#include "coordsys/unit_table.h"
+#include "graphics/color_table.h"
+#include "platform/messages/message_sink.h"
+#include "platform/messages/resource_text.h"
+#include "ui/mapprops/map_properties_messages.h"
+#include "ui_map_extent_page.h"
+
+#include <QLocale>
+#include <QPixmap>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kCoordinateDecimals = 6;
+constexpr int kSizeDecimals = 0;
+constexpr int kSwatchSize = 12;
+
+void FillColorNumbers(QComboBox& combo)
+{
+    const CColorTable& colors = CColorTable::Defaults();
+    QPixmap swatch(kSwatchSize, kSwatchSize);
+    for (int code = kFirstPickerColor; code < kColorCount; ++code) {
+        const ColorEntry& c = colors.GetEntry(code);
+        swatch.fill(QColor(c.red, c.green, c.blue));
+        combo.addItem(QIcon(swatch), QString::number(code - kFirstPickerColor + 1));
+    }
+}
+
+// The unit's length in metres (or angle in degrees) per unit; 1 when the settings hold none.
+double UnitScale(const CProjectionSettings& settings)
+{
+    return settings.unitScale != 0 && std::isfinite(settings.unitScale) ? settings.unitScale : 1.0;
+}
+
+} // namespace
+
+CMapExtentPage::CMapExtentPage(QWidget* parent)
+    : CMapPropertiesPage(parent)
+    , ui_(std::make_unique<Ui::CMapExtentPage>())
+{
+    ui_->setupUi(this);
+    fields_ = {NumberField {ui_->latitudeEdit, &centreLatitude, kCoordinateDecimals, {}},
+        NumberField {ui_->longitudeEdit, &centreLongitude, kCoordinateDecimals, {}},
+        NumberField {ui_->widthEdit, &width, kSizeDecimals, {}},
+        NumberField {ui_->heightEdit, &height, kSizeDecimals, {}}};
+    connect(ui_->showExtentButton, &QPushButton::clicked, this, &CMapExtentPage::ShowExtent);
+}
+
+CMapExtentPage::~CMapExtentPage() = default;
+
+void CMapExtentPage::ShowNumber(NumberField& field)
+{
+    field.shown = QLocale().toString(*field.value, 'f', field.decimals);
+    field.edit->setText(field.shown);
+}
+
+bool CMapExtentPage::ReadNumber(const NumberField& field, double& value) const
+{
+    const QString text = field.edit->text().trimmed();
+    if (text == field.shown) {
+        value = *field.value;
+        return true;
+    }
+    bool ok = false;
+    value = QLocale().toDouble(text, &ok);
+    if (!ok)
+        value = QLocale::c().toDouble(text, &ok);
+    return ok && std::isfinite(value);
+}
+
+void CMapExtentPage::OnInitDialog()
+{
+    for (NumberField& field : fields_)
+        ShowNumber(field);
+    FillColorNumbers(*ui_->colorCombo);
+    shownColorIndex_
+        = colorValue >= kFirstPickerColor && colorValue < kColorCount ? colorValue - kFirstPickerColor : -1;
+    ui_->colorCombo->setCurrentIndex(shownColorIndex_);
+    ui_->nameEdit->setText(QString::fromStdString(mapName));
+    mapProjection_ = std::make_unique<CMapProjection>(mapSettings, projectionResult_);
+    currentSettings_ = mapSettings;
+    ui_->nameEdit->selectAll();
+    ui_->nameEdit->setFocus();
+}
+
+std::string CMapExtentPage::GetUnitName(const std::string& unitName)
+{
+    for (int row = 0; row < kUnitCount; ++row)
+        if (unitName == BuiltInUnitName(row))
+            return LoadResourceString(kMessageFirstUnitName + row);
+    return LoadResourceString(kMessageOtherUnitName);
+}
+
+void CMapExtentPage::UpdateUnitCaptions()
+{
+    const std::string unit = GetUnitName(currentSettings_.unitName);
+    ui_->widthLabel->setText(QString::fromStdString(FormatResourceString(kMessageWidthCaption, {unit})));
+    ui_->heightLabel->setText(QString::fromStdString(FormatResourceString(kMessageHeightCaption, {unit})));
+}
+
+void CMapExtentPage::OnSetActive()
+{
+    UpdateUnitCaptions();
+}
+
+int CMapExtentPage::CheckView(const std::array<double, 4>& values, QLineEdit*& field) const
+{
+    const double latitude = values[0], longitude = values[1];
+    field = ui_->latitudeEdit;
+    if (!(latitude >= -90 && latitude <= 90))
+        return kMessageLatitudeRange;
+    field = ui_->widthEdit;
+    if (!(values[2] > 0))
+        return kMessageSizeNotPositive;
+    field = ui_->heightEdit;
+    if (!(values[3] > 0))
+        return kMessageSizeNotPositive;
+    field = ui_->latitudeEdit;
+    int result = 0;
+    CMapProjection projection(currentSettings_, result);
+    double x = 0, y = 0;
+    if (result != 0 || projection.Forward(latitude, longitude, x, y) != 0)
+        return kMessageCentreOutsideDomain;
+    return 0;
+}
+
+bool CMapExtentPage::TakeNumbers()
+{
+    std::array<double, 4> values {};
+    QLineEdit* field = nullptr;
+    int message = 0;
+    for (std::size_t i = 0; i < fields_.size() && !message; ++i) {
+        if (!ReadNumber(fields_[i], values[i])) {
+            message = kMessageNotANumber;
+            field = fields_[i].edit;
+        }
+    }
+    if (!message)
+        message = CheckView(values, field);
+    if (message) {
+        ShowMessage(message);
+        field->setFocus();
+        field->selectAll();
+        return false;
+    }
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        *fields_[i].value = values[i];
+    return true;
+}
+
+bool CMapExtentPage::OnKillActive()
+{
+    return TakeNumbers();
+}
+
+bool CMapExtentPage::OnOK()
+{
+    QLineEdit* field = nullptr;
+    if (const int message = CheckView({centreLatitude, centreLongitude, width, height}, field)) {
+        ShowMessage(message);
+        return false;
+    }
+    mapName = ui_->nameEdit->text().toStdString();
+    const int index = ui_->colorCombo->currentIndex();
+    // A code outside the picker's colours stays as it was unless another colour is chosen.
+    if (index != shownColorIndex_ && index >= 0)
+        colorValue = index + kFirstPickerColor;
+    return true;
+}
+
+void CMapExtentPage::ShowExtent()
+{
+    const double x = (visibleRect[0] + visibleRect[2]) / 2, y = (visibleRect[1] + visibleRect[3]) / 2;
+    double latitude = 0, longitude = 0;
+    if (projectionResult_ != 0 || !mapProjection_
+        || mapProjection_->Inverse(x, y, latitude, longitude) != 0) {
+        ShowMessage(kMessageCentreNotConverted);
+        return;
+    }
+    const double f = UnitScale(mapSettings) / UnitScale(currentSettings_);
+    centreLatitude = latitude;
+    centreLongitude = longitude;
+    width = (visibleRect[2] - visibleRect[0]) * f;
+    height = (visibleRect[3] - visibleRect[1]) * f;
+    for (NumberField& field : fields_)
+        ShowNumber(field);
+}
+
+void CMapExtentPage::ApplyDefinition(const CProjectionSettings& settings)
+{
+    const double f = UnitScale(currentSettings_) / UnitScale(settings);
+    for (NumberField* field : {&fields_[2], &fields_[3]}) {
+        double value = 0;
+        if (ReadNumber(*field, value)) {
+            *field->value = value * f;
+            ShowNumber(*field);
+        }
+    }
+    currentSettings_ = settings;
+}

@@ -1,0 +1,125 @@
+#include "ui/mapprops/map_properties.h"
+
+#include "mapmodel/map_data.h"
+#include "platform/messages/resource_text.h"
+#include "ui/mapprops/command_tree_page.h"
+#include "ui/mapprops/link_definition_page.h"
+#include "ui/mapprops/map_extent_page.h"
+#include "ui/mapprops/map_password_page.h"
+#include "ui/mapprops/map_properties_messages.h"
+#include "ui/mapprops/map_properties_sheet.h"
+
+namespace {
+
+template <class T> std::vector<T*> Pointers(const std::vector<T>& items)
+{
+    std::vector<T*> out;
+    for (const T& item : items)
+        out.push_back(const_cast<T*>(&item));
+    return out;
+}
+
+// The header as the extent page and the password page leave it.
+bool TakeHeaderEdits(MapHeader& header, const CMapExtentPage& extent, const CMapPasswordPage& password)
+{
+    bool redraw = false;
+    header.title = extent.mapName;
+    if (header.backgroundColor != extent.colorValue) {
+        header.backgroundColor = extent.colorValue;
+        redraw = true;
+    }
+    const CProjectionSettings& settings = extent.CurrentSettings();
+    const bool viewChanged = header.centreLatitude != extent.centreLatitude
+        || header.centreLongitude != extent.centreLongitude || header.width != extent.width
+        || header.height != extent.height || header.settings.key != settings.key;
+    if (viewChanged) {
+        MapHeader changed = header;
+        changed.centreLatitude = extent.centreLatitude;
+        changed.centreLongitude = extent.centreLongitude;
+        changed.width = extent.width;
+        changed.height = extent.height;
+        changed.settings = settings;
+        DeriveMapExtent(changed); // the extent page has checked what this needs
+        header = changed;
+        redraw = true;
+    }
+    if (password.password != header.password)
+        header.password = password.password;
+    return redraw;
+}
+
+} // namespace
+
+MapPropertiesValues CollectMapProperties(const CMapData& map, const std::array<double, 4>& visibleRect)
+{
+    MapPropertiesValues values;
+    if (const MapHeader* header = map.GetHeader())
+        values.header = *header;
+    values.visibleRect = visibleRect;
+    for (const auto& definition : map.LinkDefinitions())
+        values.linkDefinitions.push_back(*definition);
+    for (const auto& entry : map.AccessEntries())
+        values.accessEntries.push_back(*entry);
+    for (const auto& entry : map.CommandEntries())
+        values.commandEntries.push_back(*entry);
+    return values;
+}
+
+MapPropertiesResult RunMapPropertiesSheet(QWidget* parent, MapPropertiesValues& values, CMapData* map)
+{
+    CMapExtentPage extent;
+    extent.mapName = values.header.title;
+    extent.colorValue = values.header.backgroundColor;
+    extent.centreLatitude = values.header.centreLatitude;
+    extent.centreLongitude = values.header.centreLongitude;
+    extent.width = values.header.width;
+    extent.height = values.header.height;
+    extent.mapSettings = values.header.settings;
+    extent.visibleRect = values.visibleRect;
+
+    CLinkDefinitionPage links;
+    links.mapData = map;
+    for (const CLinkDefinition& definition : values.linkDefinitions)
+        links.definitions.push_back(std::make_unique<CLinkDefinition>(definition));
+
+    CCommandTreePage commands;
+    commands.commandEntries = values.commandEntries;
+
+    CMapPasswordPage password;
+    password.password = values.header.password;
+    password.confirmation = values.header.password;
+
+    CMapPropertiesSheet sheet(QString::fromStdString(LoadResourceString(kMessageSheetCaption)), parent, 0);
+    for (CMapPropertiesPage* page :
+        std::initializer_list<CMapPropertiesPage*> {&extent, &links, &commands, &password})
+        sheet.AddPage(*page);
+    MapPropertiesResult result;
+    if (sheet.exec() != QDialog::Accepted)
+        return result;
+    result.accepted = true;
+    MapHeader header = values.header;
+    result.redraw = TakeHeaderEdits(header, extent, password);
+    values.header = header;
+    values.linkDefinitions.clear();
+    for (const auto& definition : links.definitions)
+        values.linkDefinitions.push_back(*definition);
+    values.commandEntries = commands.commandEntries;
+    return result;
+}
+
+void ApplyMapProperties(CMapData& map, const MapPropertiesValues& values)
+{
+    map.SetHeader(values.header);
+    map.SetLinkDefinitions(Pointers(values.linkDefinitions));
+    map.SetCommandEntries(Pointers(values.commandEntries));
+}
+
+MapPropertiesResult RunMapPropertiesSheet(
+    QWidget* parent, CMapData& map, const std::array<double, 4>& visibleRect)
+{
+    MapPropertiesValues values = CollectMapProperties(map, visibleRect);
+    const MapPropertiesResult result = RunMapPropertiesSheet(parent, values, &map);
+    if (result.accepted)
+        ApplyMapProperties(map, values);
+    return result;
+}

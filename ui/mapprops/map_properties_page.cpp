@@ -1,0 +1,3 @@
+#include "ui/mapprops/map_properties_page.h"
+
+CMapPropertiesPage::~CMapPropertiesPage() = default;
