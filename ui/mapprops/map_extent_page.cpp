@@ -72,6 +72,17 @@ bool CMapExtentPage::ReadNumber(const NumberField& field, double& value) const
     return ok && std::isfinite(value);
 }
 
+void CMapExtentPage::TakeHeader(const MapHeader& header)
+{
+    mapName = header.title;
+    colorValue = header.backgroundColor;
+    centreLatitude = header.centreLatitude;
+    centreLongitude = header.centreLongitude;
+    width = header.width;
+    height = header.height;
+    mapSettings = header.settings;
+}
+
 void CMapExtentPage::OnInitDialog()
 {
     for (NumberField& field : fields_)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "coordsys/projection_settings.h"
+#include "mapmodel/records/map_header.h"
 #include "ui/mapprops/map_properties_page.h"
 
 #include <array>
@@ -39,6 +40,9 @@ public:
     // (minimum x, minimum y, maximum x, maximum y).
     CProjectionSettings mapSettings;
     std::array<double, 4> visibleRect {};
+
+    // Hands in the header's title, colour, initial view and coordinate system.
+    void TakeHeader(const MapHeader& header);
 
     void OnInitDialog() override;
     void OnSetActive() override;

@@ -3,6 +3,7 @@
 #include "mapmodel/map_data.h"
 #include "platform/messages/resource_text.h"
 #include "ui/mapprops/command_tree_page.h"
+#include "ui/mapprops/coordinate_system_choice_page.h"
 #include "ui/mapprops/link_definition_page.h"
 #include "ui/mapprops/map_extent_page.h"
 #include "ui/mapprops/map_password_page.h"
@@ -19,8 +20,9 @@ template <class T> std::vector<T*> Pointers(const std::vector<T>& items)
     return out;
 }
 
-// The header as the extent page and the password page leave it.
-bool TakeHeaderEdits(MapHeader& header, const CMapExtentPage& extent, const CMapPasswordPage& password)
+// The header as the map, coordinate-system and password pages leave it.
+bool TakeHeaderEdits(MapHeader& header, const CMapExtentPage& extent, const CProjectionSettings& settings,
+    const CMapPasswordPage& password)
 {
     bool redraw = false;
     header.title = extent.mapName;
@@ -28,7 +30,6 @@ bool TakeHeaderEdits(MapHeader& header, const CMapExtentPage& extent, const CMap
         header.backgroundColor = extent.colorValue;
         redraw = true;
     }
-    const CProjectionSettings& settings = extent.CurrentSettings();
     const bool viewChanged = header.centreLatitude != extent.centreLatitude
         || header.centreLongitude != extent.centreLongitude || header.width != extent.width
         || header.height != extent.height || header.settings.key != settings.key;
@@ -68,14 +69,12 @@ MapPropertiesValues CollectMapProperties(const CMapData& map, const std::array<d
 MapPropertiesResult RunMapPropertiesSheet(QWidget* parent, MapPropertiesValues& values, CMapData* map)
 {
     CMapExtentPage extent;
-    extent.mapName = values.header.title;
-    extent.colorValue = values.header.backgroundColor;
-    extent.centreLatitude = values.header.centreLatitude;
-    extent.centreLongitude = values.header.centreLongitude;
-    extent.width = values.header.width;
-    extent.height = values.header.height;
-    extent.mapSettings = values.header.settings;
+    extent.TakeHeader(values.header);
     extent.visibleRect = values.visibleRect;
+
+    CCoordinateSystemChoicePage system;
+    system.settings = values.header.settings;
+    system.extentPage = &extent;
 
     CLinkDefinitionPage links;
     links.mapData = map;
@@ -91,14 +90,14 @@ MapPropertiesResult RunMapPropertiesSheet(QWidget* parent, MapPropertiesValues& 
 
     CMapPropertiesSheet sheet(QString::fromStdString(LoadResourceString(kMessageSheetCaption)), parent, 0);
     for (CMapPropertiesPage* page :
-        std::initializer_list<CMapPropertiesPage*> {&extent, &links, &commands, &password})
+        std::initializer_list<CMapPropertiesPage*> {&extent, &system, &links, &commands, &password})
         sheet.AddPage(*page);
     MapPropertiesResult result;
     if (sheet.exec() != QDialog::Accepted)
         return result;
     result.accepted = true;
     MapHeader header = values.header;
-    result.redraw = TakeHeaderEdits(header, extent, password);
+    result.redraw = TakeHeaderEdits(header, extent, system.settings, password);
     values.header = header;
     values.linkDefinitions.clear();
     for (const auto& definition : links.definitions)

@@ -20,14 +20,7 @@ protected:
     void SetUp() override
     {
         map_ = OpenSample();
-        const MapHeader& h = *map_->GetHeader();
-        page_.mapName = h.title;
-        page_.colorValue = h.backgroundColor;
-        page_.centreLatitude = h.centreLatitude;
-        page_.centreLongitude = h.centreLongitude;
-        page_.width = h.width;
-        page_.height = h.height;
-        page_.mapSettings = h.settings;
+        page_.TakeHeader(*map_->GetHeader());
         page_.OnInitDialog();
         page_.OnSetActive();
     }

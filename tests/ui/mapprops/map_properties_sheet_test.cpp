@@ -1,7 +1,9 @@
 #include "ui/mapprops/map_properties.h"
 
+#include "coordsys/dictionary_file.h"
 #include "mapmodel/layers/map_layer.h"
 #include "tests/ui/mapprops/map_properties_fixture.h"
+#include "ui/coordsys/coordinate_system_picker_dialog.h"
 #include "ui/mapprops/layer_choice_dialog.h"
 #include "ui/mapprops/map_properties_messages.h"
 #include "ui/mapprops/map_properties_sheet.h"
@@ -9,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -18,6 +21,7 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <sstream>
 
 namespace {
 
@@ -70,7 +74,7 @@ TEST_F(MapPropertiesSheet, EachPagesEditReachesTheMapFile)
     std::string firstLayer;
     WhenShown<CMapPropertiesSheet>([&](CMapPropertiesSheet& sheet) {
         EXPECT_EQ(sheet.windowTitle(), "Map Properties");
-        EXPECT_EQ(Tabs(sheet).count(), 4);
+        EXPECT_EQ(Tabs(sheet).count(), 5);
         Type(sheet, "nameEdit", "Erde");
         Type(sheet, "latitudeEdit", "10");
         Type(sheet, "longitudeEdit", "20");
@@ -78,7 +82,7 @@ TEST_F(MapPropertiesSheet, EachPagesEditReachesTheMapFile)
         Type(sheet, "heightEdit", "1000000");
         Child<QComboBox>(sheet, "colorCombo").setCurrentIndex(3);
 
-        Tabs(sheet).setCurrentIndex(1);
+        Tabs(sheet).setCurrentIndex(2);
         Click(sheet, "newDefinitionButton");
         Type(sheet, "targetEdit", "https://example.org/facts");
         WhenShown<CLayerChoiceDialog>([&](CLayerChoiceDialog& choice) {
@@ -88,10 +92,10 @@ TEST_F(MapPropertiesSheet, EachPagesEditReachesTheMapFile)
         Click(sheet, "addPairButton");
         Type(sheet, "pairValueEdit", "iso");
 
-        Tabs(sheet).setCurrentIndex(2);
+        Tabs(sheet).setCurrentIndex(3);
         Click(sheet, "defaultTreeButton");
 
-        Tabs(sheet).setCurrentIndex(3);
+        Tabs(sheet).setCurrentIndex(4);
         Type(sheet, "passwordEdit", "geheim");
         Type(sheet, "confirmationEdit", "geheim");
         Press(sheet, QDialogButtonBox::Ok);
@@ -126,6 +130,56 @@ TEST_F(MapPropertiesSheet, EachPagesEditReachesTheMapFile)
     EXPECT_EQ(read->CommandEntries().back()->GetType(), CCommandEntry::kGroupEnd);
 }
 
+// Another coordinate system chosen in the picker: the saved map holds it, and its extent is
+// centred where PROJ puts the centre in that system.
+TEST_F(MapPropertiesSheet, AnotherCoordinateSystemMovesTheExtentWherePROJPutsTheCentre)
+{
+    REQUIRE_ORACLE(testsupport::HaveProgram("cs2cs"), "PROJ's cs2cs");
+    SetDictionaryDirectory(MAPDESK_DATA_DIR);
+    auto map = OpenSample();
+    WhenShown<CMapPropertiesSheet>([](CMapPropertiesSheet& sheet) {
+        Type(sheet, "latitudeEdit", "48");
+        Type(sheet, "longitudeEdit", "11");
+        Type(sheet, "widthEdit", "100000");
+        Type(sheet, "heightEdit", "80000");
+        Tabs(sheet).setCurrentIndex(1);
+        WhenShown<CCoordinateSystemPickerDialog>([](CCoordinateSystemPickerDialog& picker) {
+            auto& groups = Child<QComboBox>(picker, "groupCombo");
+            groups.setCurrentIndex(groups.findText("World"));
+            auto& systems = Child<QListWidget>(picker, "systemList");
+            const auto found = systems.findItems("WGS 84 / UTM zone 32N (EPSG 32632)", Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1);
+            systems.setCurrentItem(found.front());
+            Press(picker, QDialogButtonBox::Ok);
+        });
+        Click(sheet, "changeButton");
+        EXPECT_EQ(Child<QLabel>(sheet, "keyText").text(), "EPSG32632");
+        Press(sheet, QDialogButtonBox::Ok);
+    });
+    const MapPropertiesResult result = RunMapPropertiesSheet(nullptr, *map, {});
+    EXPECT_TRUE(result.accepted);
+    EXPECT_TRUE(result.redraw);
+    EXPECT_TRUE(messages_.Shown().empty());
+
+    auto read = SaveAndReopen(*map);
+    const MapHeader& h = *read->GetHeader();
+    EXPECT_EQ(h.settings.key, "EPSG32632");
+    EXPECT_EQ(h.settings.auxiliaryName, "World");
+    EXPECT_EQ(h.width, 100000);
+    EXPECT_EQ(h.height, 80000);
+    std::string out;
+    ASSERT_EQ(testsupport::RunCommand("echo '11 48' | cs2cs -f %.4f +proj=longlat +datum=WGS84 +to "
+                                      "+proj=utm +zone=32 +datum=WGS84",
+                  &out),
+        0);
+    std::istringstream line(out);
+    double x = 0, y = 0;
+    ASSERT_TRUE(line >> x >> y) << out;
+    EXPECT_NEAR((h.extent[0] + h.extent[2]) / 2, x, 0.01);
+    EXPECT_NEAR((h.extent[1] + h.extent[3]) / 2, y, 0.01);
+    EXPECT_NEAR(h.extent[2] - h.extent[0], 100000, 1e-6);
+}
+
 TEST_F(MapPropertiesSheet, CancelLeavesTheMapAsItWas)
 {
     auto map = OpenSample();
@@ -133,7 +187,7 @@ TEST_F(MapPropertiesSheet, CancelLeavesTheMapAsItWas)
     const std::size_t links = map->LinkDefinitions().size();
     WhenShown<CMapPropertiesSheet>([](CMapPropertiesSheet& sheet) {
         Type(sheet, "nameEdit", "Anders");
-        Tabs(sheet).setCurrentIndex(1);
+        Tabs(sheet).setCurrentIndex(2);
         Click(sheet, "newDefinitionButton");
         Press(sheet, QDialogButtonBox::Cancel);
     });
@@ -142,7 +196,7 @@ TEST_F(MapPropertiesSheet, CancelLeavesTheMapAsItWas)
     EXPECT_EQ(map->LinkDefinitions().size(), links);
 }
 
-// A page that refuses keeps the sheet on it, also when OK is pressed; mended, OK goes through,
+// A page that refuses keeps the sheet on it, also when OK is pressed; put right, OK goes through,
 // and a changed title alone needs no redrawing.
 TEST_F(MapPropertiesSheet, ARefusingPageKeepsTheSheetOpenOnIt)
 {
@@ -150,7 +204,7 @@ TEST_F(MapPropertiesSheet, ARefusingPageKeepsTheSheetOpenOnIt)
     const MapHeader before = *map->GetHeader();
     WhenShown<CMapPropertiesSheet>([this, &before](CMapPropertiesSheet& sheet) {
         Type(sheet, "widthEdit", "0");
-        Tabs(sheet).setCurrentIndex(2);
+        Tabs(sheet).setCurrentIndex(3);
         EXPECT_EQ(Tabs(sheet).currentIndex(), 0);
         Press(sheet, QDialogButtonBox::Ok);
         EXPECT_TRUE(sheet.isVisible());
@@ -158,7 +212,7 @@ TEST_F(MapPropertiesSheet, ARefusingPageKeepsTheSheetOpenOnIt)
             messages_.ShownIds(), (std::vector<int> {kMessageSizeNotPositive, kMessageSizeNotPositive}));
         Type(sheet, "widthEdit", QLocale().toString(before.width, 'f', 0));
         Type(sheet, "nameEdit", "Nur der Name");
-        Tabs(sheet).setCurrentIndex(3);
+        Tabs(sheet).setCurrentIndex(4);
         Type(sheet, "passwordEdit", "a");
         Press(sheet, QDialogButtonBox::Ok);
         EXPECT_TRUE(sheet.isVisible());
