@@ -71,6 +71,7 @@ TEST_F(MapPropertiesSheet, EachPagesEditReachesTheMapFile)
 {
     auto map = OpenSample();
     const MapHeader before = *map->GetHeader();
+    const std::size_t linksBefore = map->LinkDefinitions().size();
     std::string firstLayer;
     WhenShown<CMapPropertiesSheet>([&](CMapPropertiesSheet& sheet) {
         EXPECT_EQ(sheet.windowTitle(), "Map Properties");
@@ -118,7 +119,7 @@ TEST_F(MapPropertiesSheet, EachPagesEditReachesTheMapFile)
     EXPECT_TRUE(ProjectionSettingsEqual(h.settings, before.settings));
     EXPECT_EQ(h.extent, map->GetHeader()->extent);
     EXPECT_NE(h.extent, before.extent);
-    ASSERT_EQ(read->LinkDefinitions().size(), before.title.empty() ? 1u : read->LinkDefinitions().size());
+    ASSERT_EQ(read->LinkDefinitions().size(), linksBefore + 1);
     const CLinkDefinition& link = *read->LinkDefinitions().back();
     EXPECT_EQ(link.GetName(), "Link 1");
     EXPECT_EQ(link.GetTargetAddress(), "https://example.org/facts");
@@ -128,6 +129,18 @@ TEST_F(MapPropertiesSheet, EachPagesEditReachesTheMapFile)
     EXPECT_EQ(read->CommandEntries().size(), 42u);
     EXPECT_EQ(read->CommandEntries()[1]->GetCommandCode(), 100);
     EXPECT_EQ(read->CommandEntries().back()->GetType(), CCommandEntry::kGroupEnd);
+
+    // The program's own reader of map files says the same, and never shows the password.
+    std::string info;
+    ASSERT_EQ(testsupport::RunCommand(
+                  std::string(MAPDESK_BIN_DIR) + "/mapinfo --password geheim " + Path("saved.cfb"), &info),
+        0);
+    for (const std::string& line :
+        {std::string("title \"Erde\""), std::string("password set"), std::string("command entries: 42"),
+            std::string("\"Link 1\" mode 0, target \"https://example.org/facts\""),
+            "layer \"" + firstLayer + "\" value \"iso\""})
+        EXPECT_NE(info.find(line), std::string::npos) << line << "\n" << info;
+    EXPECT_EQ(info.find("geheim"), std::string::npos);
 }
 
 // Another coordinate system chosen in the picker: the saved map holds it, and its extent is
