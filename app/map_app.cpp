@@ -11,6 +11,8 @@
 #include "app/main_frame.h"
 #include "app/map_location.h"
 #include "coordsys/dictionary_file.h"
+#include "datasource/catalog/data_source_session.h"
+#include "datasource/protocol/request_text.h"
 #include "mapmodel/services/map_services.h"
 #include "platform/messages/message_sink.h"
 #include "platform/messages/resource_text.h"
@@ -37,8 +39,6 @@ constexpr int kTempFolderMessage = 62201;
 constexpr int kOpeningMapMessage = 62163;
 constexpr int kOpeningWithShellMessage = 62165;
 constexpr int kShellFailedMessage = 62166;
-
-constexpr const char* kVersionValueName = "ProductVersion";
 
 CMapApp* g_instance = nullptr;
 
@@ -157,6 +157,15 @@ void CMapApp::InstallServices()
     SetMapModelServices(services);
     transferHost_ = std::make_unique<CAppTransferHost>(*this);
     previousTransferHost_ = InstallTransferHost(transferHost_.get());
+    dataSources_ = std::make_unique<CDataSourceSession>();
+    previousDataSources_ = InstallDataSourceSession(dataSources_.get());
+}
+
+void CMapApp::RemoveDataSources()
+{
+    if (dataSources_ && GetDataSourceSession() == dataSources_.get())
+        InstallDataSourceSession(previousDataSources_);
+    dataSources_.reset();
 }
 
 void CMapApp::RemoveServices()
@@ -172,6 +181,7 @@ void CMapApp::RemoveServices()
     if (transferHost_ && GetTransferHost() == transferHost_.get())
         InstallTransferHost(previousTransferHost_);
     transferHost_.reset();
+    RemoveDataSources();
 }
 
 void CMapApp::ReadSettings()
@@ -223,6 +233,7 @@ int CMapApp::ExitInstance()
     graphicsStarted_ = false;
     history_.reset();
     tempFiles_.reset();
+    RemoveDataSources();
     if (coordinateSystemsStarted_)
         libraries_->FreeErrorFormats();
     coordinateSystemsStarted_ = false;
@@ -252,7 +263,7 @@ bool CMapApp::GetVersionString(const std::string& valueName, std::string& text)
 
 bool CMapApp::GetVersionMajorMinor(std::string& text, bool cut)
 {
-    if (!GetVersionString(kVersionValueName, text))
+    if (!GetVersionString(std::string(kVersionValueName), text))
         return false;
     if (!cut)
         return true;

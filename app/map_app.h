@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+class CDataSourceSession;
 class CHistoryList;
 class CMapDocument;
 class IAppLibraries;
@@ -89,6 +90,9 @@ public:
     CHistoryList* History() const { return history_.get(); }
     CTempFileRegistry* TempFiles() const { return tempFiles_.get(); }
     IDocumentOpener& Opener() { return *opener_; }
+    // The accounts and the catalogue of the data servers used in this run; none before
+    // start-up and after exit.
+    CDataSourceSession* DataSources() const { return dataSources_.get(); }
 
 private:
     bool Fail(int messageId);
@@ -99,6 +103,7 @@ private:
     void OpenWithShell(const std::string& location);
     void InstallServices();
     void RemoveServices();
+    void RemoveDataSources();
 
     bool started_ = false;
     bool closing_ = false;
@@ -114,6 +119,8 @@ private:
     std::unique_ptr<ITransferHost> transferHost_;
     std::unique_ptr<ISettingsDialogs> settingsDialogs_;
     ITransferHost* previousTransferHost_ = nullptr;
+    std::unique_ptr<CDataSourceSession> dataSources_;
+    CDataSourceSession* previousDataSources_ = nullptr;
     std::unique_ptr<CMainFrame> mainFrame_;
     bool internetOpen_ = false;
     bool graphicsStarted_ = false;

@@ -1,13 +1,4 @@
-// The wait cursor for the lifetime of a scope (nested guards stack).
+// The wait cursor lives with the platform's desktop helpers.
 #pragma once
 
-#include <QApplication>
-#include <QCursor>
-
-class CWaitCursor {
-public:
-    CWaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
-    CWaitCursor(const CWaitCursor&) = delete;
-    CWaitCursor& operator=(const CWaitCursor&) = delete;
-};
+#include "platform/shell/wait_cursor.h"

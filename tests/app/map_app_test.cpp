@@ -2,6 +2,7 @@
 #include "app/history_list.h"
 #include "app/map_location.h"
 #include "app/progress_status_bar.h"
+#include "datasource/catalog/data_source_session.h"
 #include "datasource/services/transfer_host.h"
 #include "mapmodel/services/map_services.h"
 #include "tests/app/app_test_support.h"
@@ -35,11 +36,17 @@ TEST_F(MapAppTest, StartsAndEndsTheLibrariesInOrder)
         EXPECT_EQ(GetMapModelServices().tempFiles, started.app.TempFiles());
         EXPECT_EQ(GetMainFrame(), started.app.GetMainFrame());
         ASSERT_NE(GetTransferHost(), nullptr);
+        // The data servers' accounts and catalogue of the run start empty.
+        ASSERT_NE(started.app.DataSources(), nullptr);
+        EXPECT_EQ(GetDataSourceSession(), started.app.DataSources());
+        EXPECT_TRUE(started.app.DataSources()->Accounts().empty());
         started.libraries.calls.clear();
         started.app.ExitInstance();
         calls = started.libraries.calls;
         EXPECT_EQ(GetMapModelServices().app, nullptr);
         EXPECT_EQ(GetTransferHost(), nullptr);
+        EXPECT_EQ(started.app.DataSources(), nullptr);
+        EXPECT_EQ(GetDataSourceSession(), nullptr);
     }
     EXPECT_EQ(calls,
         (std::vector<std::string> {"CloseInternetSession", "StopGraphicsLibrary", "FreeErrorFormats"}));
