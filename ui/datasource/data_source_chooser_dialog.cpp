@@ -69,9 +69,6 @@ CDataSourceChooserDialog::~CDataSourceChooserDialog() = default;
 
 int CDataSourceChooserDialog::exec()
 {
-    if (!cache_)
-        if (CDataSourceSession* session = GetDataSourceSession())
-            cache_ = &session->Catalogue();
     if (!FillList(true))
         return QDialog::Rejected;
     setWindowTitle(QString::fromStdString(LoadResourceString(CaptionMessage(kind_))));
@@ -84,6 +81,9 @@ bool CDataSourceChooserDialog::FillList(bool useCache)
 {
     CWaitCursor wait;
     columns_ = nullptr;
+    if (!cache_)
+        if (CDataSourceSession* session = GetDataSourceSession())
+            cache_ = &session->Catalogue();
     if (!cache_)
         return false;
     QStringList names;

@@ -77,6 +77,9 @@ TEST_F(ChooserTest, TablesOfADataSourceWithTheCurrentOneSelected)
 {
     CDataSourceChooserDialog chooser;
     Prepare(chooser, CDataSourceChooserDialog::kTables, "CIT", "sample");
+    // Without a catalogue of its own the chooser browses the run's.
+    chooser.SetCache(nullptr);
+    ScopedDataSourceSession run(session_);
     uitest::WhenModal([&](QWidget* dialog) {
         EXPECT_EQ(dialog, &chooser);
         EXPECT_EQ(dialog->windowTitle().toStdString(), LoadResourceString(kMsgChooseTable));
