@@ -43,8 +43,9 @@ const std::string& CSourceAccount::GetPassword()
 bool CSourceAccount::FillRequestFields(DataRequestFields& fields)
 {
     fields.version = ProgramVersionText();
+    // A cancelled login empties both, so the password is not asked for a second time.
     fields.userName = GetUserName();
-    fields.password = GetPassword();
+    fields.password = fields.userName.empty() ? std::string() : GetPassword();
     return !fields.userName.empty() && !fields.password.empty();
 }
 

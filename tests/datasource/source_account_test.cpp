@@ -90,6 +90,16 @@ TEST_F(SourceAccountTest, ACancelAfterARefusalEmptiesTheAccountAndTheNextRequest
     EXPECT_EQ(host_.CredentialPrompts()[2].userName, "");
 }
 
+TEST_F(SourceAccountTest, ACancelledLoginAsksOncePerRequest)
+{
+    DataRequestFields fields;
+    EXPECT_FALSE(Account().FillRequestFields(fields));
+    EXPECT_EQ(fields.userName, "");
+    EXPECT_EQ(fields.password, "");
+    EXPECT_EQ(host_.CredentialPrompts().size(), 1u);
+    EXPECT_TRUE(app_.frame.fetches.empty());
+}
+
 TEST_F(SourceAccountTest, AFailedTransferShowsItsMessageAndTheDialogAgain)
 {
     // The first request fails with status 500, the next one is answered.
