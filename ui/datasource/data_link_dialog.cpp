@@ -5,7 +5,7 @@
 #include "platform/messages/message_sink.h"
 #include "platform/messages/resource_text.h"
 #include "ui/datasource/data_source_chooser_dialog.h"
-#include "ui/exchange/dialog_checks.h"
+#include "ui/dialog_checks.h"
 #include "ui_data_link_dialog.h"
 
 const SqlTypeChoice g_sqlTypeChoices[kSqlTypeChoiceCount] = {
@@ -176,12 +176,16 @@ void CDataLinkDialog::accept()
     };
     for (const Field& field : fields) {
         *field.member = field.edit->text().toStdString();
-        if (!CheckRequiredText(field.edit, *field.member, true, LoadResourceString(field.name)))
+        if (!CheckRequiredText(*field.member, true, LoadResourceString(field.name))) {
+            field.edit->setFocus();
             return;
+        }
     }
     typeIndex_ = ui_->type_1180->currentIndex();
-    if (!CheckRequiredNumber(ui_->type_1180, typeIndex_, true, LoadResourceString(kMsgValueTypeField)))
+    if (!CheckRequiredNumber(typeIndex_, true, LoadResourceString(kMsgValueTypeField))) {
+        ui_->type_1180->setFocus();
         return;
+    }
     valueType_ = ui_->type_1180->itemData(typeIndex_).toInt();
     QDialog::accept();
 }

@@ -5,7 +5,7 @@
 #include "mapmodel/text_compare.h"
 #include "platform/messages/resource_text.h"
 #include "platform/shell/wait_cursor.h"
-#include "ui/exchange/dialog_checks.h"
+#include "ui/dialog_checks.h"
 #include "ui_data_source_chooser_dialog.h"
 
 #include <QPushButton>
@@ -178,9 +178,10 @@ void CDataSourceChooserDialog::UpdateOkButton()
 void CDataSourceChooserDialog::accept()
 {
     const QList<QListWidgetItem*> selected = ui_->list_1276->selectedItems();
-    if (!CheckRequiredNumber(
-            ui_->list_1276, selected.isEmpty() ? -1 : ui_->list_1276->row(selected.front()), true))
+    if (!CheckRequiredNumber(selected.isEmpty() ? -1 : ui_->list_1276->row(selected.front()), true, {})) {
+        ui_->list_1276->setFocus();
         return;
+    }
     chosenName_ = selected.front()->text().toStdString();
     if (kind_ == kQualifiedNames)
         g_chooserShowQualifiedNames = ui_->showQualified_1304->isChecked() ? 1 : 0;

@@ -7,7 +7,6 @@
 #include "platform/messages/resource_text.h"
 #include "tests/datasource/data_server_session.h"
 #include "tests/ui/datasource/dialog_driver.h"
-#include "ui/exchange/dialog_checks.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -19,6 +18,10 @@ namespace {
 
 using namespace testsupport;
 using uitest::Child;
+
+// The messages of the shared checks: a named field empty, a named choice missing.
+constexpr int kMsgNamedTextRequired = 62397;
+constexpr int kMsgNamedChoiceRequired = 62399;
 
 class DataLinkDialogTest : public ::testing::Test, protected DataServerSession {
 protected:
@@ -159,14 +162,15 @@ TEST_F(DataLinkDialogTest, OkAsksForEachEmptyFieldByNameAndForAType)
         messages_.Clear();
         ClickOk();
         ASSERT_EQ(messages_.Shown().size(), 1u);
-        EXPECT_EQ(messages_.Shown()[0].id, kMsgFillInNamedField);
+        EXPECT_EQ(messages_.Shown()[0].id, kMsgNamedTextRequired);
         EXPECT_NE(messages_.Shown()[0].text.find(LoadResourceString(step.fieldName)), std::string::npos);
         EXPECT_TRUE(dialog_.isVisible());
+        EXPECT_EQ(dialog_.focusWidget(), Edit(step.fill));
         Edit(step.fill)->setText("x");
     }
     messages_.Clear();
     ClickOk();
-    EXPECT_EQ(messages_.ShownIds(), std::vector<int> {kMsgChooseNamed});
+    EXPECT_EQ(messages_.ShownIds(), std::vector<int> {kMsgNamedChoiceRequired});
     EXPECT_TRUE(dialog_.isVisible());
     Types()->setCurrentIndex(2);
     ClickOk();

@@ -8,7 +8,6 @@
 #include "platform/messages/resource_text.h"
 #include "tests/datasource/data_server_session.h"
 #include "tests/ui/datasource/dialog_driver.h"
-#include "ui/exchange/dialog_checks.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -21,6 +20,9 @@ namespace {
 
 using namespace testsupport;
 using uitest::Child;
+
+// The message of the shared check of a choice without a field name.
+constexpr int kMsgChoiceRequired = 62398;
 using Names = std::vector<std::string>;
 
 Names Items(QWidget* dialog)
@@ -163,7 +165,7 @@ TEST_F(ChooserTest, OkWithoutASelectionAsksForOneAndRefreshFetchesAgain)
         list->clearSelection();
         EXPECT_FALSE(OkButton(dialog)->isEnabled());
         chooser.accept();
-        EXPECT_EQ(messages_.ShownIds(), std::vector<int> {kMsgMakeAChoice});
+        EXPECT_EQ(messages_.ShownIds(), std::vector<int> {kMsgChoiceRequired});
         EXPECT_TRUE(dialog->isVisible());
         const std::size_t fetched = app_.frame.fetches.size();
         Child<QPushButton>(dialog, "refresh")->click();
