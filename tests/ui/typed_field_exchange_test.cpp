@@ -1,0 +1,76 @@
+// Typed value fields: what a stored value looks like while edited, and what an edited text
+// stores or which message refuses it, by type and in two locales.
+#include "ui/typed_field_exchange.h"
+
+#include "datasource/user_value_formats.h"
+#include "mapmodel/compare_values.h"
+#include "platform/messages/scripted_message_sink.h"
+
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QLocale kUnitedStates(QLocale::English, QLocale::UnitedStates);
+const QLocale kGermany(QLocale::German, QLocale::Germany);
+
+TEST(TypedFieldExchange, StoredNumbersAreEditedInTheUsersLocaleAndStoredBackUnchanged)
+{
+    for (const QLocale& locale : {kUnitedStates, kGermany}) {
+        const CUserValueFormats formats(locale);
+        QLineEdit field;
+        LoadTypedField(field, "1234567.50", kSqlNumeric, formats);
+        EXPECT_EQ(field.text(), locale == kGermany ? "1234567,50" : "1234567.50");
+        std::string stored = "old";
+        ASSERT_TRUE(SaveTypedField(field, stored, kSqlNumeric, formats));
+        EXPECT_EQ(stored, "1234567.50");
+        LoadTypedField(field, "2024-02-29", kSqlDate, formats);
+        EXPECT_EQ(field.text(), "2024-02-29");
+    }
+}
+
+TEST(TypedFieldExchange, EditedTextsStoredOrRefusedByType)
+{
+    struct Case {
+        const char* edited;
+        int type;
+        int message; // 0: stored
+        const char* stored;
+    } cases[] = {
+        {"", kSqlVarChar, 62396, ""},
+        {"", kSqlInteger, 62396, ""},
+        {"  two  words ", kSqlVarChar, 0, "  two  words "},
+        {"-42", kSqlInteger, 0, "-42"},
+        {"12.5", kSqlInteger, 61712, ""},
+        {"1 234.5", kSqlDouble, 0, "1234.5"},
+        {"abc", kSqlReal, 61713, ""},
+        {"2024-2-5", kSqlDate, 0, "2024-02-05"},
+        {"2024-02-31", kSqlDate, 0, "2024-02-31"},
+        {"2024-02-05x", kSqlDate, 62524, ""},
+        {"1600-01-01", kSqlDate, 62527, ""},
+        {"9999-12-31", kSqlDate, 0, "9999-12-31"},
+        {"24:00:00", kSqlTime, 62530, ""},
+        {"7:05:09", kSqlTime, 0, "07:05:09"},
+        {"2024-06-01 12:30", kSqlTimestamp, 62526, ""},
+        {"2024-06-01 12:30:60", kSqlTimestamp, 62532, ""},
+    };
+    const CUserValueFormats formats(kUnitedStates);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edited);
+        CScriptedMessageSink messages;
+        QLineEdit field;
+        field.setText(QString::fromUtf8(c.edited));
+        std::string stored = "kept";
+        EXPECT_EQ(SaveTypedField(field, stored, c.type, formats), c.message == 0);
+        if (c.message == 0) {
+            EXPECT_EQ(stored, c.stored);
+            EXPECT_TRUE(messages.Shown().empty());
+        } else {
+            EXPECT_EQ(stored, "kept");
+            EXPECT_EQ(messages.ShownIds(), std::vector<int> {c.message});
+        }
+    }
+}
+
+} // namespace

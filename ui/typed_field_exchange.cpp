@@ -1,0 +1,40 @@
+#include "ui/typed_field_exchange.h"
+
+#include "datasource/protocol/typed_value.h"
+#include "datasource/user_value_formats.h"
+#include "platform/messages/message_sink.h"
+#include "ui/dialog_checks.h"
+
+#include <QLineEdit>
+
+void LoadTypedField(QLineEdit& field, const std::string& stored, int type)
+{
+    LoadTypedField(field, stored, type, CUserValueFormats());
+}
+
+void LoadTypedField(QLineEdit& field, const std::string& stored, int type, const ITypedValueLocale& formats)
+{
+    field.setText(QString::fromStdString(StripTypedNumber(stored, type, formats)));
+}
+
+bool SaveTypedField(QLineEdit& field, std::string& stored, int type)
+{
+    return SaveTypedField(field, stored, type, CUserValueFormats());
+}
+
+bool SaveTypedField(QLineEdit& field, std::string& stored, int type, const ITypedValueLocale& formats)
+{
+    const std::string edited = field.text().toStdString();
+    bool valid = CheckRequiredText(edited, true, std::nullopt);
+    if (valid)
+        if (const int message = CheckTypedText(edited, type, formats); message != 0) {
+            ShowMessage(message);
+            valid = false;
+        }
+    if (!valid) {
+        field.setFocus();
+        return false;
+    }
+    stored = NormalizeTypedValue(edited, type, formats);
+    return true;
+}
