@@ -2,6 +2,7 @@
 
 #include "datasource/protocol/typed_value.h"
 #include "datasource/user_value_formats.h"
+#include "platform/locale/number_formatter.h"
 #include "platform/messages/message_sink.h"
 #include "ui/dialog_checks.h"
 
@@ -36,5 +37,38 @@ bool SaveTypedField(QLineEdit& field, std::string& stored, int type, const IType
         return false;
     }
     stored = NormalizeTypedValue(edited, type, formats);
+    return true;
+}
+
+void LoadNumberField(QLineEdit& field, double value, int decimals, bool noGrouping, const QLocale& locale)
+{
+    CNumberFormatter formatter(locale);
+    formatter.ResetToLocale();
+    if (decimals >= 0)
+        formatter.SetDigits(decimals);
+    if (noGrouping)
+        formatter.SetThousandSeparator({});
+    field.setText(QString::fromStdString(formatter.FormatDouble(value)).left(kMaxNumberFieldChars));
+}
+
+bool SaveNumberField(QLineEdit& field, double& value, const QLocale& locale)
+{
+    const std::string text = field.text().left(kMaxNumberFieldChars).toStdString();
+    double parsed = 0;
+    if (!CNumberFormatter(locale).ParseDouble(text, parsed)) {
+        ShowMessage(kMsgNotANumberField);
+        field.setFocus();
+        return false;
+    }
+    value = parsed;
+    return true;
+}
+
+bool SaveNumberField(QLineEdit& field, float& value, const QLocale& locale)
+{
+    double parsed = value;
+    if (!SaveNumberField(field, parsed, locale))
+        return false;
+    value = static_cast<float>(parsed);
     return true;
 }

@@ -1,7 +1,10 @@
 // The fields of dialogs that hold a typed attribute value (a class bound, a unique value): the
 // stored value shown for editing in the user's conventions, and the edited text checked by the
-// value's SQL type and stored back in the form that does not depend on the locale.
+// value's SQL type and stored back in the form that does not depend on the locale. Also the
+// fields of real numbers in the user's conventions.
 #pragma once
+
+#include <QLocale>
 
 #include <string>
 
@@ -17,3 +20,17 @@ void LoadTypedField(QLineEdit& field, const std::string& stored, int type, const
 // message that says what is wrong, with the focus on the field and the stored value unchanged.
 bool SaveTypedField(QLineEdit& field, std::string& stored, int type);
 bool SaveTypedField(QLineEdit& field, std::string& stored, int type, const ITypedValueLocale& formats);
+
+// The longest text a number field shows or reads.
+inline constexpr int kMaxNumberFieldChars = 31;
+inline constexpr int kMsgNotANumberField = 61713;
+
+// The field shows the value in the locale's conventions with the given decimals (the locale's
+// when negative), grouped unless told not to be.
+void LoadNumberField(
+    QLineEdit& field, double value, int decimals, bool noGrouping, const QLocale& locale = QLocale());
+// The field's text read as one number in the locale's conventions (thousand separators allowed);
+// false after the message, with the focus on the field and the value unchanged. The float form
+// keeps the value as a 32-bit real.
+bool SaveNumberField(QLineEdit& field, double& value, const QLocale& locale = QLocale());
+bool SaveNumberField(QLineEdit& field, float& value, const QLocale& locale = QLocale());

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace {
 
 const QLocale kUnitedStates(QLocale::English, QLocale::UnitedStates);
@@ -71,6 +73,51 @@ TEST(TypedFieldExchange, EditedTextsStoredOrRefusedByType)
             EXPECT_EQ(messages.ShownIds(), std::vector<int> {c.message});
         }
     }
+}
+
+TEST(TypedFieldExchange, RealNumbersInTheUsersConventions)
+{
+    struct Case {
+        QLocale locale;
+        double value;
+        int decimals;
+        bool noGrouping;
+        const char* shown;
+    } cases[] = {
+        {kUnitedStates, 1234.5, 2, false, "1,234.50"},
+        {kUnitedStates, 1234.5, 2, true, "1234.50"},
+        {kUnitedStates, -0.25, 1, false, "-0.3"},
+        {kGermany, 1234567.125, 3, false, "1.234.567,125"},
+        {kGermany, 1234.5, 0, true, "1235"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        QLineEdit field;
+        LoadNumberField(field, c.value, c.decimals, c.noGrouping, c.locale);
+        EXPECT_EQ(field.text().toStdString(), c.shown);
+    }
+
+    CScriptedMessageSink messages;
+    QLineEdit field;
+    double value = 7;
+    for (const auto& [text, locale, expected] : {std::tuple {"1,234.5", kUnitedStates, 1234.5},
+             std::tuple {"1.234,5", kGermany, 1234.5}, std::tuple {" -12 ", kUnitedStates, -12.0}}) {
+        field.setText(text);
+        ASSERT_TRUE(SaveNumberField(field, value, locale)) << text;
+        EXPECT_EQ(value, expected) << text;
+    }
+    for (const char* refused : {"abc", "", "1.2.3x"}) {
+        field.setText(refused);
+        value = 7;
+        EXPECT_FALSE(SaveNumberField(field, value, kUnitedStates)) << refused;
+        EXPECT_EQ(value, 7);
+    }
+    EXPECT_EQ(messages.ShownIds(),
+        (std::vector<int> {kMsgNotANumberField, kMsgNotANumberField, kMsgNotANumberField}));
+    float single = 0;
+    field.setText("0.1");
+    ASSERT_TRUE(SaveNumberField(field, single, kUnitedStates));
+    EXPECT_EQ(single, 0.1f);
 }
 
 } // namespace
