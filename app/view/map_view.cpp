@@ -1,13 +1,17 @@
 #include "app/view/map_view.h"
 
 #include "app/view/geographic_position.h"
+#include "app/view/tip_window.h"
+#include "app/view/tools/map_tool.h"
 #include "app/view/view_drawing.h"
 #include "app/view/view_request.h"
+#include "graphics/polygon_pick_region.h"
 #include "graphics/window_surface.h"
 #include "mapmodel/map_data.h"
 #include "mapmodel/services/draw_progress_monitor.h"
 #include "mapmodel/services/map_services.h"
 #include "platform/messages/message_sink.h"
+#include "platform/messages/resource_text.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -20,6 +24,8 @@ constexpr int kResizeSettleMs = 250;
 constexpr int kBusyRetryMs = 100;
 // The colour of a surface before a map says otherwise.
 constexpr int kDefaultBackground = 49;
+// Shown while the selection is turned into texts before a pass.
+constexpr int kKeepingSelectionText = 62366;
 // Shown when the view request's centre cannot be converted.
 constexpr int kRequestCentreUnconvertible = 62368;
 
@@ -42,11 +48,17 @@ CMapView::CMapView(IMapViewDocument& document, MonitorFactory monitors, QWidget*
     setFocusPolicy(Qt::StrongFocus);
     passTimer_.setSingleShot(true);
     connect(&passTimer_, &QTimer::timeout, this, &CMapView::RunDrawingPass);
+    CreateTools();
 }
 
 CMapView::~CMapView()
 {
     passTimer_.stop();
+    tip_->HideAndReset();
+    tip_.reset();
+    for (auto& tool : tools_)
+        tool.reset();
+    currentTool_ = nullptr;
     monitor_.reset();
     surface_.reset();
 }
@@ -85,6 +97,10 @@ void CMapView::OnUpdate(CMapView*, int hint)
     redrawNeeded_ = true;
     if (hint == 0) {
         fullUpdatePending_ = true;
+        // A new map: nothing of the old one stays selected or hovered.
+        selection_.RemoveAll(false);
+        selection_.FreeKeys();
+        hovered_ = nullptr;
     } else if (const MapHeader* header = Header();
                surface_ && header && surface_->GetBackgroundColorIndex() != header->backgroundColor) {
         surface_->SetBackgroundColorIndex(header->backgroundColor);
@@ -183,13 +199,15 @@ void CMapView::OnActivateView(bool activate)
 void CMapView::BeginModalTool()
 {
     busy_ = true;
+    SetCurrentTool(GetTool(Tool::Modal));
     setCursor(Qt::WaitCursor);
 }
 
 void CMapView::EndModalTool()
 {
+    RestoreDefaultTool();
     busy_ = false;
-    unsetCursor();
+    setCursor(currentTool_->GetCursor());
     // A redraw asked for while the view waited is done now.
     if (redrawNeeded_)
         update();
@@ -285,10 +303,22 @@ void CMapView::DrawPass(CMapData& map)
 {
     IMapViewFrame* frame = GetMapViewFrame();
     const bool active = IsActiveView();
+    SetCurrentTool(GetTool(Tool::Modal));
     setCursor(Qt::WaitCursor);
     if (active) {
         UpdateScaleTexts();
         frame->SetInfoText(0, "");
+        selection_.UpdateStatusText();
+    }
+    // The pass may replace every object: the selection is kept by its texts, and nothing holds
+    // on to the object that was under the cursor.
+    hovered_ = nullptr;
+    if (!selection_.IsEmpty() && !selection_.HasKeys()) {
+        if (active)
+            frame->SetStatusPane0Text(LoadResourceString(kKeepingSelectionText));
+        selection_.SaveKeys();
+        if (active)
+            frame->SetStatusPane0Text("");
     }
     // Marked before the busy state pumps: a paint from there stops this pass, not starts one.
     passRunning_ = true;
@@ -309,11 +339,14 @@ void CMapView::DrawPass(CMapData& map)
     surface_->EndIfCurrent();
     passRunning_ = false;
     ++passCount_;
-    unsetCursor();
     frame = GetMapViewFrame();
     if (!frame)
         return;
+    RestoreDefaultTool();
     frame->SetBusy(false);
+    // A pass stopped for a new one keeps the texts until a pass completes.
+    if (!redrawNeeded_)
+        RestoreSelection();
     if (redrawNeeded_)
         update(); // a change during the pass: the next paint draws again
     if (active)

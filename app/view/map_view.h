@@ -7,19 +7,30 @@
 #pragma once
 
 #include "app/view/map_view_services.h"
+#include "app/view/selection_set.h"
 #include "app/view/view_geometry.h"
 #include "app/view/view_units.h"
+#include "graphics/highlight_style.h"
+#include "mapmodel/link_definition.h"
 #include "mapmodel/services/app_services.h"
 
 #include <QTimer>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
 
 class CDrawProgressMonitor;
 class CMapData;
+class CHitList;
+class CMapFeature;
+class CMapLayer;
+class CMapTool;
+class CPickRegion;
+class CPolygonPickRegion;
+class CTipWindow;
 class CWindowSurface;
 class QPrinter;
 struct MapHeader;
@@ -91,6 +102,67 @@ public:
     bool GetPositionText(std::string& text) const;
     bool OnCopyPosition();
 
+    // The mouse tools (map_view_tools.cpp), in the order the view makes them.
+    enum class Tool { Default, Zoom, Recentre, Pan, Link, Circle, Measure, Polygon, Modal, Count };
+    CMapTool& GetTool(Tool tool) const { return *tools_[size_t(tool)]; }
+    CMapTool& GetCurrentTool() const { return *currentTool_; }
+    // The old tool is left, the new one armed, also when it is the same tool.
+    void SetCurrentTool(CMapTool& tool);
+    void RestoreDefaultTool();
+    void OnZoomTool();
+    void OnRecenterTool();
+    void OnPanTool();
+    void OnMeasureTool();
+    // The last mouse position a tool handled.
+    QPoint GetLastToolPoint() const { return lastToolPoint_; }
+    void SetLastToolPoint(QPoint point) { lastToolPoint_ = point; }
+    // Moves and the release stay with the view while a tool's gesture runs.
+    void SetCapture(bool capture);
+    bool HasCapture() const { return captured_; }
+    CTipWindow& GetTipWindow() const { return *tip_; }
+    // The text in the tip beside the client point.
+    void ShowTip(QPoint clientPoint, const std::string& text);
+    // The default tool's wait for a second click.
+    void StartDoubleClickTimer();
+    void KillDoubleClickTimer();
+    bool IsDoubleClickTimerRunning() const { return doubleClickTimer_.isActive(); }
+    // The commands' enabled states, after a gesture changed what they depend on.
+    void UpdateCommandStates();
+    void OnContextMenu(Qt::KeyboardModifiers flags, int x, int y);
+    // A point chosen by the link tool: followed through the link (remote queries), or, without a
+    // query, only the end of the gesture.
+    void QueryAtPoint(int x, int y, CLinkDefinition* link);
+    void ProbePoint(int x, int y);
+    CLinkDefinition& GetLinkDefinition() { return linkDefinition_; }
+
+    // Selection (map_view_selection.cpp). The information panes ShowInfoAt writes to.
+    enum InfoPanes { kInfoPane = 1, kStatusPane = 2 };
+    // What lies under the client point, shown in the panes; true when there is an object.
+    bool ShowInfoAt(QPoint clientPoint, int panes);
+    CMapFeature* GetHoveredObject() const { return hovered_; }
+    void SelectAtPoint(int x, int y);
+    void SelectInDeviceRect(int left, int top, int right, int bottom);
+    // What lies in the ellipse inscribed in the rectangle.
+    void SelectInRect(int left, int top, int right, int bottom);
+    // Hits of every layer, or of the first layer of the name in draw order.
+    void SelectByShape(CPickRegion& region, const std::string* layerName);
+    // Draws the selected objects' highlight in exclusive or: a second call removes it.
+    void HighlightSelection();
+    void OnCircleSelect();
+    void OnPolygonSelect();
+    void AddPolygonVertex(int x, int y);
+    void FinishPolygonSelect();
+    void CancelPolygonSelect();
+    void OnClearSelection();
+    void OnSelectByClass();
+    void DeselectLayerObjects(const CMapLayer& layer);
+    // The map is being cleared.
+    void ClearSelection();
+    const CSelectionSet& GetSelection() const { return selection_; }
+    CSelectionSet& GetSelection() { return selection_; }
+    CHighlightStyle& GetHighlightStyle() { return highlight_; }
+    const CPolygonPickRegion* GetSelectionPolygon() const { return polygon_.get(); }
+
     // IMapView.
     void GetExtentRect(double rect[4]) override;
     void GetVisibleWorldRect(double rect[4]) override;
@@ -111,8 +183,19 @@ public:
     int GetPassCount() const { return passCount_; }
     bool IsPrinting() const { return printing_; }
 
+Q_SIGNALS:
+    // The default tool's right click: the menu of the point.
+    void ContextMenuRequested(QPoint clientPoint, Qt::KeyboardModifiers flags);
+    // The link tool's point, for the remote query of the link.
+    void PointQueried(QPoint clientPoint, CLinkDefinition* link);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -136,6 +219,18 @@ private:
     void DrawPass(CMapData& map);
     void UpdateScaleTexts();
     bool IsUsable() const { return GetMapViewFrame() && surface_; }
+    void CreateTools();
+    // Each event goes to the current tool once the view can show the tool's feedback.
+    bool ForwardsMouse() const { return currentTool_ && surface_; }
+    void EndToolEvent();
+    bool IsShiftDown() const { return (modifiers_ & Qt::ShiftModifier) != 0; }
+    // Without Shift a new choice replaces the selection: the old one loses its highlight.
+    void ReplaceUnlessShift(bool status);
+    // The selected objects from the keys remembered before a pass.
+    void RestoreSelection();
+    void CollectHits(const CPickRegion& region, const std::string* layerName, CHitList& hits);
+    // Client points to the ordered surface rectangle.
+    FloatRect ClientRectToSurface(int left, int top, int right, int bottom) const;
 
     IMapViewDocument& document_;
     MonitorFactory monitors_;
@@ -153,4 +248,17 @@ private:
     bool fullUpdatePending_ = false;
     std::string takenViewRequest_;
     int passCount_ = 0;
+
+    std::unique_ptr<CTipWindow> tip_;
+    std::array<std::unique_ptr<CMapTool>, size_t(Tool::Count)> tools_;
+    CMapTool* currentTool_ = nullptr;
+    QPoint lastToolPoint_;
+    bool captured_ = false;
+    QTimer doubleClickTimer_;
+    Qt::KeyboardModifiers modifiers_;
+    CSelectionSet selection_;
+    CHighlightStyle highlight_;
+    CMapFeature* hovered_ = nullptr;
+    CLinkDefinition linkDefinition_;
+    std::unique_ptr<CPolygonPickRegion> polygon_;
 };

@@ -29,6 +29,12 @@ public:
     virtual bool IsActiveMapView(const CMapView& view) const = 0;
     // The application's unit option: metric (true) or imperial lengths.
     virtual bool UsesMetricUnits() const = 0;
+    // An object's link followed by a double click: a map location opens as a map, any other is
+    // handed to the safe opener.
+    virtual void OpenMapLocation(const std::string&) { }
+    virtual void HandOverLocation(const std::string&) { }
+    // The commands' enabled states brought up to date.
+    virtual void UpdateCommandStates() { }
 };
 
 class IMapViewDocument {

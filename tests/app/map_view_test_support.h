@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,8 @@ public:
     void SetStatusPane0Text(const std::string& text) override { status = text; }
     bool IsActiveMapView(const CMapView&) const override { return active; }
     bool UsesMetricUnits() const override { return metric; }
+    void OpenMapLocation(const std::string& location) override { openedMaps.push_back(location); }
+    void HandOverLocation(const std::string& location) override { handedOver.push_back(location); }
 
     bool closing = false;
     bool busy = false;
@@ -81,6 +84,8 @@ public:
     bool metric = true;
     std::map<int, std::string> info;
     std::string status;
+    std::vector<std::string> openedMaps;
+    std::vector<std::string> handedOver;
 };
 
 // Pumps every few objects and asks the frame whether to stop, as the program's monitor does
@@ -199,6 +204,9 @@ class MapViewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The profile of these tests is their own.
+        QSettings::setPath(
+            QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(dir.Path().string()));
         ASSERT_TRUE(StartGraphicsLibrary());
         ASSERT_TRUE(document.Open(SampleMap(), dir));
     }

@@ -1,0 +1,83 @@
+// CSelectionSet: the map objects the user has selected in a view, counted per layer. A drawing
+// pass may replace every object of a layer, so before it the set turns its objects into their
+// description texts per layer name (SaveKeys) and afterwards finds the new objects with those
+// texts again (RestoreKeys); between the two it holds no object pointer at all.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+
+class CMapData;
+class CMapFeature;
+class CMapLayer;
+
+class CSelectionSet {
+public:
+    // Returns whether the object was added (false: already selected). The status flag refreshes
+    // the selection text in the information bar.
+    bool Add(CMapFeature* object, bool status);
+    bool Remove(CMapFeature* object, bool status);
+    // The layer's count before; its objects leave the selection.
+    int RemoveLayer(const CMapLayer* layer, bool status);
+    // The remembered keys stay.
+    void RemoveAll(bool status);
+    bool Contains(const CMapFeature* object) const
+    {
+        return objects_.count(const_cast<CMapFeature*>(object)) != 0;
+    }
+    int GetCount() const { return int(objects_.size()); }
+    bool IsEmpty() const { return objects_.empty(); }
+    int GetLayerCount(const CMapLayer* layer) const;
+
+    void SaveKeys();
+    // The objects of the visible layers whose texts were remembered become selected again.
+    void RestoreKeys(const CMapData& map, bool status);
+    void FreeKeys() { keys_.clear(); }
+    bool HasKeys() const { return !keys_.empty(); }
+    // The information bar's selection text: one layer by name, several by the count alone.
+    std::string StatusText() const;
+    void UpdateStatusText() const;
+
+    // The layer an object is counted in: its owner.
+    static CMapLayer* LayerOf(const CMapFeature& object);
+
+private:
+    friend class CSelectionIterator;
+    friend class CSelectedLayerIterator;
+
+    std::map<CMapFeature*, bool> objects_;
+    std::map<const CMapLayer*, int> layerCounts_;
+    std::map<std::string, std::set<std::string>> keys_;
+};
+
+// The selected objects in the set's own order; not told of changes to the set.
+class CSelectionIterator {
+public:
+    explicit CSelectionIterator(const CSelectionSet& set)
+        : set_(&set)
+        , position_(set.objects_.begin())
+    {
+    }
+    // The next selected object, or none at the end.
+    CMapFeature* Next();
+
+private:
+    const CSelectionSet* set_;
+    std::map<CMapFeature*, bool>::const_iterator position_;
+};
+
+// The layers that have selected objects.
+class CSelectedLayerIterator {
+public:
+    explicit CSelectedLayerIterator(const CSelectionSet& set)
+        : set_(&set)
+        , position_(set.layerCounts_.begin())
+    {
+    }
+    const CMapLayer* Next();
+
+private:
+    const CSelectionSet* set_;
+    std::map<const CMapLayer*, int>::const_iterator position_;
+};

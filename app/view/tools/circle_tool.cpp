@@ -1,0 +1,72 @@
+#include "app/view/tools/circle_tool.h"
+
+#include "app/view/map_view.h"
+#include "app/view/tip_window.h"
+#include "app/view/tools/distance_display.h"
+#include "app/view/tools/tool_cursors.h"
+#include "app/view/tools/window_holder.h"
+#include "graphics/window_surface.h"
+
+namespace {
+// %1 the radius, %2 its unit.
+constexpr int kRadiusText = 62177;
+} // namespace
+
+CCircleTool::CCircleTool(CMapView& view)
+    : CMapTool(view)
+    , cursor_(LoadToolCursor(cursors::kCircle))
+{
+}
+
+void CCircleTool::Activate()
+{
+    if (!GetMainFrame())
+        return;
+    state_ = 1;
+    band_ = std::make_unique<CRubberBandCircle>(view_.GetSurface());
+    ShowStatusText(GetStatusText());
+    UseQuickTip(true);
+}
+
+void CCircleTool::Deactivate()
+{
+    if (LeaveBandDrag(state_))
+        band_.reset();
+    UseQuickTip(false);
+}
+
+void CCircleTool::OnLButtonDown(Qt::KeyboardModifiers, int x, int y)
+{
+    if (BeginBandDrag(state_, band_.get(), x, y))
+        view_.GetTipWindow().Resume();
+}
+
+void CCircleTool::OnMouseMove(Qt::KeyboardModifiers, int x, int y)
+{
+    QPoint at(x, y);
+    if (IsNewToolPoint(x, y) && FollowWithBand(state_, band_.get(), at))
+        view_.ShowTip(at, ShowRadius(band_->GetRadius()));
+}
+
+void CCircleTool::OnLButtonUp(Qt::KeyboardModifiers, int, int)
+{
+    view_.GetTipWindow().Suspend();
+    if (state_ != 2)
+        return;
+    const DevicePixelRect r = band_->GetRect();
+    band_->Hide();
+    if (CWindowHolder* action = GetCompletionAction())
+        action->OnRectDone(r.x0, r.y0, r.x1, r.y1);
+    view_.SetCapture(false);
+    view_.RestoreDefaultTool();
+}
+
+void CCircleTool::OnRButtonDown(Qt::KeyboardModifiers, int, int)
+{
+    CancelBandDrag(state_, band_.get());
+}
+
+std::string CCircleTool::ShowRadius(int pixels)
+{
+    return ShowPixelLength(view_, pixels, kRadiusText);
+}

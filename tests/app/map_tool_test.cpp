@@ -1,0 +1,431 @@
+// The map tools driven by the mouse on the real view: what each gesture does to the view's
+// extent, the texts it shows, the completion it calls, and that its exclusive-or feedback leaves
+// the picture exactly as it was once the gesture ends.
+#include "app/view/tip_window.h"
+#include "app/view/tools/circle_tool.h"
+#include "app/view/tools/default_view_tool.h"
+#include "app/view/tools/distance_display.h"
+#include "app/view/tools/map_tool.h"
+#include "app/view/tools/measure_tool.h"
+#include "app/view/tools/pan_tool.h"
+#include "app/view/tools/polygon_select_tool.h"
+#include "app/view/tools/tool_cursors.h"
+#include "app/view/tools/tracking_shape.h"
+#include "app/view/tools/window_holder.h"
+#include "app/view/tools/zoom_rect_tool.h"
+#include "graphics/polygon_pick_region.h"
+#include "map_tool_test_support.h"
+#include "map_view_test_support.h"
+#include "mapmodel/layers/map_layer.h"
+#include "mapmodel/map_feature.h"
+#include "platform/messages/resource_text.h"
+
+#include <QStyleHints>
+
+namespace {
+
+using tooltest::Mouse;
+using viewtest::MapViewTest;
+using viewtest::WaitFor;
+using Tool = CMapView::Tool;
+
+// The window's picture and the back buffer, to compare before and after a gesture.
+struct Pictures {
+    QImage front;
+    QImage back;
+    friend bool operator==(const Pictures&, const Pictures&) = default;
+};
+
+class MapToolTest : public MapViewTest {
+protected:
+    CMapView& Shown()
+    {
+        CMapView& v = ShowView(800, 500);
+        EXPECT_TRUE(WaitForPasses(1));
+        return v;
+    }
+    Pictures Take() const
+    {
+        view->GetSurface()->EndIfCurrent();
+        return {view->GetSurface()->FrontImage().copy(), view->GetSurface()->BackBuffer().copy()};
+    }
+    bool IsCurrent(Tool tool) const { return &view->GetCurrentTool() == &view->GetTool(tool); }
+    template <typename T> T& ToolOf(Tool tool) const { return static_cast<T&>(view->GetTool(tool)); }
+};
+
+// A completion action that records what it was handed.
+class RecordingAction : public CWindowHolder {
+public:
+    RecordingAction(CMapView& view, std::vector<std::string>& log)
+        : CWindowHolder(view)
+        , log_(log)
+    {
+    }
+    ~RecordingAction() override { log_.push_back("deleted"); }
+    void OnRectDone(int l, int t, int r, int b) override
+    {
+        log_.push_back("rect " + std::to_string(l) + " " + std::to_string(t) + " " + std::to_string(r) + " "
+            + std::to_string(b));
+    }
+    void Complete() override { log_.push_back("complete"); }
+
+private:
+    std::vector<std::string>& log_;
+};
+
+// Dragging and clicking with the zoom tool: the view shows what ZoomToDraggedRect of the same
+// rectangle shows, the band is gone, and the default tool is back.
+TEST_F(MapToolTest, TheZoomToolZoomsToTheDraggedRectangleOrInAtAClick)
+{
+    struct Case {
+        const char* name;
+        QPoint from, to;
+    };
+    for (const Case& c : {Case {"drag", {200, 100}, {600, 350}}, Case {"click", {300, 200}, {300, 200}},
+             Case {"drag-out-of-the-window", {500, 300}, {1200, 900}}}) {
+        SCOPED_TRACE(c.name);
+        CMapView& v = Shown();
+        const Pictures before = Take();
+        CViewGeometry expected = v.Geometry();
+        const QPoint clamped(std::min(c.to.x(), 799), std::min(c.to.y(), 499));
+        expected.ZoomToDraggedRect(c.from.x(), c.from.y(), clamped.x(), clamped.y());
+
+        v.OnZoomTool();
+        EXPECT_TRUE(IsCurrent(Tool::Zoom));
+        EXPECT_EQ(frame.status, LoadResourceString(62173));
+        Mouse mouse(v);
+        mouse.Press(c.from).Drag(c.from, c.to);
+        if (c.from != c.to)
+            EXPECT_NE(Take().front, before.front) << "the band shows while dragging";
+        EXPECT_TRUE(v.HasCapture());
+        mouse.Release(c.to);
+        EXPECT_EQ(Take(), before) << "the band is gone before the new picture";
+        EXPECT_EQ(v.Geometry().GetVisibleRect(), expected.GetVisibleRect());
+        EXPECT_TRUE(IsCurrent(Tool::Default));
+        EXPECT_FALSE(v.HasCapture());
+        EXPECT_TRUE(WaitForPasses(2));
+        view.reset();
+    }
+}
+
+// Every drawing tool ends a gesture at a right click or at Escape with the picture exactly as it
+// was and stays armed; the next right click goes back to the default tool and clears the text.
+TEST_F(MapToolTest, ARightClickOrEscapeEndsTheGestureLeavingThePictureAsItWas)
+{
+    struct Case {
+        const char* name;
+        Tool tool;
+        bool escape;
+    };
+    for (const Case& c : {Case {"zoom-right", Tool::Zoom, false}, Case {"zoom-escape", Tool::Zoom, true},
+             Case {"measure-right", Tool::Measure, false}, Case {"measure-escape", Tool::Measure, true},
+             Case {"circle-right", Tool::Circle, false}, Case {"circle-escape", Tool::Circle, true},
+             Case {"pan-right", Tool::Pan, false}, Case {"pan-escape", Tool::Pan, true}}) {
+        SCOPED_TRACE(c.name);
+        CMapView& v = Shown();
+        const Pictures before = Take();
+        const FloatRect visible = v.Geometry().GetVisibleRect();
+        if (c.tool == Tool::Circle)
+            v.OnCircleSelect();
+        else
+            v.SetCurrentTool(v.GetTool(c.tool));
+        Mouse mouse(v);
+        mouse.Press({300, 200}).Drag({300, 200}, {420, 330});
+        EXPECT_NE(Take().front, before.front);
+        if (c.escape)
+            mouse.Key(Qt::Key_Escape);
+        else
+            mouse.Press({420, 330}, Qt::RightButton).Release({420, 330}, Qt::RightButton);
+        EXPECT_EQ(Take(), before);
+        EXPECT_TRUE(IsCurrent(c.tool));
+        EXPECT_FALSE(v.HasCapture());
+        // The left button's release after the cancel changes nothing.
+        mouse.Release({420, 330});
+        EXPECT_EQ(v.Geometry().GetVisibleRect(), visible);
+        EXPECT_TRUE(IsCurrent(c.tool));
+        EXPECT_TRUE(v.GetSelection().IsEmpty());
+        mouse.Click({420, 330}, Qt::RightButton);
+        EXPECT_TRUE(IsCurrent(Tool::Default));
+        EXPECT_EQ(frame.status, "");
+        EXPECT_EQ(Take(), before);
+        view.reset();
+    }
+}
+
+TEST_F(MapToolTest, TheRecentreToolCentresOnTheClickedPoint)
+{
+    CMapView& v = Shown();
+    CViewGeometry expected = v.Geometry();
+    expected.CenterOnPoint(150, 120);
+    v.OnRecenterTool();
+    EXPECT_EQ(frame.status, LoadResourceString(62172));
+    Mouse(v).Click({150, 120});
+    EXPECT_EQ(v.Geometry().GetVisibleRect(), expected.GetVisibleRect());
+    EXPECT_TRUE(IsCurrent(Tool::Default));
+}
+
+// The picture follows the mouse while the button is down, uncovered strips in the background;
+// the release moves the map by the same amount.
+TEST_F(MapToolTest, ThePanToolMovesThePictureWithTheMouse)
+{
+    CMapView& v = Shown();
+    v.ZoomToDraggedRect(200, 100, 600, 350);
+    ASSERT_TRUE(WaitForPasses(2));
+    const Pictures before = Take();
+    CViewGeometry expected = v.Geometry();
+    expected.PanByPixels(90, -60);
+    v.OnPanTool();
+    EXPECT_EQ(frame.status, LoadResourceString(62171));
+    Mouse mouse(v);
+    mouse.Press({400, 250}).Drag({400, 250}, {490, 190});
+    const QImage moving = Take().front;
+    EXPECT_EQ(moving.copy(90, 0, 710, 440), before.front.copy(0, 60, 710, 440));
+    EXPECT_EQ(Take().back, before.back) << "the back buffer keeps the picture while the mouse moves";
+    mouse.Release({490, 190});
+    EXPECT_EQ(v.Geometry().GetVisibleRect(), expected.GetVisibleRect());
+    EXPECT_TRUE(IsCurrent(Tool::Default));
+    EXPECT_TRUE(WaitForPasses(3));
+}
+
+// The length of the dragged line in the information bar, in the unit option of the moment; the
+// tip shows it beside the mouse.
+TEST_F(MapToolTest, TheMeasureToolShowsTheLengthOfTheLine)
+{
+    CMapView& v = Shown();
+    const Pictures before = Take();
+    const double metresPerPixel = v.GetVisibleWidth() * v.GetUnitsFactor() / 800;
+    struct Case {
+        const char* name;
+        bool metric;
+        QPoint to;
+        double expected; // in the unit shown
+        const char* unit;
+    };
+    for (const Case& c : {Case {"kilometres", true, {400, 200}, 300 * metresPerPixel / 1000, "kilometres"},
+             Case {"miles", false, {400, 200}, 300 * metresPerPixel / 1609.344, "miles"},
+             Case {"diagonal", true, {280, 440}, 300 * metresPerPixel / 1000, "kilometres"}}) {
+        SCOPED_TRACE(c.name);
+        frame.metric = c.metric;
+        v.OnMeasureTool();
+        EXPECT_EQ(frame.status, LoadResourceString(62181));
+        Mouse mouse(v);
+        mouse.Press({100, 200}).Drag({100, 200}, c.to);
+        const std::string& shown = frame.info[0];
+        EXPECT_NE(shown.find(c.unit), std::string::npos) << shown;
+        const std::string number = shown.substr(shown.find(':') + 2);
+        QString digits = QString::fromStdString(number.substr(0, number.find(' ')));
+        digits.remove(QLocale().groupSeparator());
+        EXPECT_NEAR(QLocale().toDouble(digits), c.expected, c.expected * 0.01) << shown;
+        EXPECT_EQ(v.GetTipWindow().GetText().toStdString(), shown);
+        mouse.Release(c.to);
+        EXPECT_TRUE(IsCurrent(Tool::Default));
+        EXPECT_EQ(frame.status, "");
+        EXPECT_EQ(Take(), before);
+    }
+}
+
+TEST_F(MapToolTest, DistancesSwitchUnitsAtTheirThresholds)
+{
+    CMapView& v = Shown();
+    // Zoomed in until a few pixels are less than a kilometre and less than a mile.
+    for (int i = 0; i < 10; ++i)
+        v.ZoomIn();
+    const double metresPerPixel = v.GetVisibleWidth() * v.GetUnitsFactor() / 800;
+    const int pixelsPerKm = int(std::ceil(1000 / metresPerPixel));
+    ASSERT_GT(pixelsPerKm, 2);
+    frame.metric = true;
+    EXPECT_NE(FormatPixelLength(v, pixelsPerKm - 2, 62182).find(" metres"), std::string::npos);
+    EXPECT_NE(FormatPixelLength(v, pixelsPerKm + 1, 62182).find(" kilometres"), std::string::npos);
+    frame.metric = false;
+    const int pixelsPerMile = int(std::ceil(1609.344 / metresPerPixel));
+    EXPECT_NE(FormatPixelLength(v, pixelsPerMile - 2, 62182).find(" feet"), std::string::npos);
+    EXPECT_NE(FormatPixelLength(v, pixelsPerMile + 1, 62182).find(" miles"), std::string::npos);
+    EXPECT_EQ(MeasuredPixelLength(3, 4), 5);
+}
+
+// The circle's box goes to the completion action; the action is the tool's, and a new one
+// replaces (deletes) the old.
+TEST_F(MapToolTest, TheCircleToolHandsTheCirclesBoxToItsCompletionAction)
+{
+    CMapView& v = Shown();
+    const Pictures before = Take();
+    std::vector<std::string> log;
+    CMapTool& circle = v.GetTool(Tool::Circle);
+    circle.SetCompletionAction(std::make_unique<RecordingAction>(v, log));
+    circle.SetCompletionAction(std::make_unique<RecordingAction>(v, log));
+    EXPECT_EQ(log, std::vector<std::string> {"deleted"});
+    circle.SetStatusText("circle");
+    v.SetCurrentTool(circle);
+    EXPECT_EQ(frame.status, "circle");
+    EXPECT_EQ(v.GetTipWindow().GetShowDelay(), CTipWindow::kToolShowDelay);
+    Mouse mouse(v);
+    mouse.Press({400, 250}).Drag({400, 250}, {430, 290});
+    EXPECT_NE(frame.info[0].find("Radius"), std::string::npos) << frame.info[0];
+    mouse.Release({430, 290});
+    // Radius 50 and the band's margin of 2.
+    EXPECT_EQ(log, (std::vector<std::string> {"deleted", "rect 348 198 452 302"}));
+    EXPECT_TRUE(IsCurrent(Tool::Default));
+    EXPECT_EQ(v.GetTipWindow().GetShowDelay(), CTipWindow::kDefaultShowDelay);
+    EXPECT_EQ(Take(), before);
+    circle.SetCompletionAction(nullptr);
+    EXPECT_EQ(log.back(), "deleted");
+}
+
+// The polygon's finished edges stay on the window (not in the back buffer) while the next
+// follows the mouse; cancelling takes them all away.
+TEST_F(MapToolTest, ThePolygonToolKeepsItsEdgesUntilThePolygonEnds)
+{
+    CMapView& v = Shown();
+    const Pictures before = Take();
+    v.OnPolygonSelect();
+    EXPECT_TRUE(IsCurrent(Tool::Polygon));
+    EXPECT_EQ(frame.status, LoadResourceString(62175));
+    Mouse mouse(v);
+    mouse.Click({200, 100}).Drag({200, 100}, {500, 120}).Click({500, 120}).Drag({500, 120}, {450, 400});
+    const Pictures drawing = Take();
+    EXPECT_EQ(drawing.back, before.back);
+    // The first edge stays while the third follows the mouse.
+    EXPECT_NE(drawing.front.copy(250, 95, 200, 30), before.front.copy(250, 95, 200, 30));
+    ASSERT_NE(v.GetSelectionPolygon(), nullptr);
+    EXPECT_EQ(v.GetSelectionPolygon()->GetVertices().size(), 2u);
+    mouse.Click({450, 400}, Qt::RightButton);
+    EXPECT_EQ(v.GetSelectionPolygon(), nullptr);
+    EXPECT_EQ(Take(), before);
+    EXPECT_TRUE(IsCurrent(Tool::Default));
+    EXPECT_TRUE(v.GetSelection().IsEmpty());
+}
+
+// Leaving the polygon tool for another erases only the edge that follows the mouse.
+TEST_F(MapToolTest, TheTrackingShapeErasesOnlyItsMovingEdge)
+{
+    CMapView& v = Shown();
+    CWindowSurface& surface = *v.GetSurface();
+    const QImage before = Take().front;
+    QImage withFirstEdge;
+    {
+        CTrackingShape shape(&surface);
+        shape.Start({100, 100});
+        shape.MoveTo({300, 100});
+        surface.EndIfCurrent();
+        withFirstEdge = surface.FrontImage().copy();
+        shape.Start({300, 100});
+        shape.MoveTo({300, 300});
+        shape.MoveTo({310, 300});
+        surface.EndIfCurrent();
+        EXPECT_NE(surface.FrontImage(), withFirstEdge);
+    }
+    surface.EndIfCurrent();
+    EXPECT_EQ(surface.FrontImage(), withFirstEdge);
+    EXPECT_NE(withFirstEdge, before);
+}
+
+// A press and release within 4 pixels is a click that selects at the point; 4 pixels in one
+// direction start a rectangle, which selects what it meets.
+TEST_F(MapToolTest, TheDefaultToolTellsAClickFromARectangle)
+{
+    CMapView& v = Shown();
+    const Pictures before = Take();
+    Mouse mouse(v);
+    mouse.Press({400, 150}).Move({403, 147}).Release({403, 147});
+    // An object with a link is selected once no second click has come.
+    EXPECT_TRUE(WaitFor(
+        [&] { return ToolOf<CDefaultViewTool>(Tool::Default).GetState() == CDefaultViewTool::kIdle; }, 3000));
+    const int clicked = v.GetSelection().GetCount();
+    EXPECT_LE(clicked, 1);
+
+    mouse.Press({300, 100}).Move({304, 101});
+    EXPECT_EQ(ToolOf<CDefaultViewTool>(Tool::Default).GetState(), CDefaultViewTool::kDragging);
+    EXPECT_TRUE(v.HasCapture());
+    mouse.Drag({304, 101}, {500, 300}).Release({500, 300});
+    EXPECT_FALSE(v.HasCapture());
+    EXPECT_GT(v.GetSelection().GetCount(), clicked);
+    EXPECT_NE(frame.info[1].find(std::to_string(v.GetSelection().GetCount())), std::string::npos)
+        << frame.info[1];
+    EXPECT_NE(Take().front, before.front) << "the selection is highlighted";
+    // Clearing removes the highlight: the picture is as it was.
+    v.OnClearSelection();
+    EXPECT_TRUE(v.GetSelection().IsEmpty());
+    EXPECT_EQ(Take(), before);
+
+    // A right press during a drag cancels it; its release opens no menu.
+    int menus = 0;
+    QObject::connect(&v, &CMapView::ContextMenuRequested, [&] { ++menus; });
+    mouse.Press({300, 100}).Drag({300, 100}, {400, 200});
+    mouse.Press({400, 200}, Qt::RightButton).Release({400, 200}, Qt::RightButton);
+    EXPECT_EQ(menus, 0);
+    mouse.Release({400, 200});
+    EXPECT_TRUE(v.GetSelection().IsEmpty());
+    EXPECT_EQ(Take(), before);
+    mouse.Click({400, 200}, Qt::RightButton);
+    EXPECT_EQ(menus, 1);
+}
+
+// A click on an object with a link selects it only once the double-click time has passed; a
+// double click follows the link instead: a map location opens as a map, any other is handed on.
+TEST_F(MapToolTest, ADoubleClickFollowsTheLinkOfTheObject)
+{
+    CMapView& v = Shown();
+    Mouse mouse(v);
+    const QPoint at(400, 150);
+    mouse.Move(at);
+    CMapFeature* object = v.GetHoveredObject();
+    ASSERT_NE(object, nullptr) << "an object lies at the point";
+    for (const std::string key : {"https://example.org/other.mdmap", "https://example.org/page.html"}) {
+        SCOPED_TRACE(key);
+        object->SetKey(key);
+        mouse.Move(at + QPoint(1, 0)).Move(at);
+        mouse.Click(at);
+        EXPECT_EQ(ToolOf<CDefaultViewTool>(Tool::Default).GetState(), CDefaultViewTool::kAwaitingDoubleClick);
+        EXPECT_TRUE(v.IsDoubleClickTimerRunning());
+        EXPECT_EQ(frame.status, key);
+        mouse.SecondClick(at);
+        EXPECT_FALSE(v.IsDoubleClickTimerRunning());
+        EXPECT_TRUE(v.GetSelection().IsEmpty());
+    }
+    EXPECT_EQ(frame.openedMaps, std::vector<std::string> {"https://example.org/other.mdmap"});
+    EXPECT_EQ(frame.handedOver, std::vector<std::string> {"https://example.org/page.html"});
+
+    mouse.Click(at);
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    EXPECT_TRUE(WaitFor([&] { return !v.GetSelection().IsEmpty(); }, interval * 4));
+    EXPECT_EQ(v.GetSelection().GetCount(), 1);
+}
+
+// The tools' cursors are our own images with their hot spots.
+TEST_F(MapToolTest, EachToolShowsItsCursor)
+{
+    CMapView& v = Shown();
+    for (auto [tool, id] : {std::pair {Tool::Zoom, cursors::kZoom}, {Tool::Pan, cursors::kPan},
+             {Tool::Recentre, cursors::kRecentre}, {Tool::Measure, cursors::kMeasure},
+             {Tool::Circle, cursors::kCircle}, {Tool::Polygon, cursors::kPolygon}}) {
+        SCOPED_TRACE(id);
+        v.SetCurrentTool(v.GetTool(tool));
+        const QCursor cursor = v.cursor();
+        EXPECT_EQ(cursor.shape(), Qt::BitmapCursor);
+        EXPECT_EQ(cursor.hotSpot(), ToolCursorHotSpot(id));
+        EXPECT_FALSE(cursor.pixmap().toImage().isNull());
+        EXPECT_GT(cursor.pixmap().width(), 0);
+        v.RestoreDefaultTool();
+    }
+    EXPECT_EQ(v.cursor().shape(), Qt::ArrowCursor);
+    v.BeginModalTool();
+    EXPECT_EQ(v.cursor().shape(), Qt::WaitCursor);
+    v.EndModalTool();
+    EXPECT_EQ(v.cursor().shape(), Qt::ArrowCursor);
+}
+
+// Without the main frame (the program closing) no tool arms and the mouse does nothing.
+TEST_F(MapToolTest, NothingHappensWhileTheProgramCloses)
+{
+    CMapView& v = Shown();
+    const FloatRect visible = v.Geometry().GetVisibleRect();
+    frame.closing = true;
+    v.OnZoomTool();
+    EXPECT_TRUE(IsCurrent(Tool::Default));
+    Mouse(v).Press({100, 100}).Drag({100, 100}, {300, 300}).Release({300, 300});
+    EXPECT_EQ(v.Geometry().GetVisibleRect(), visible);
+    EXPECT_TRUE(v.GetSelection().IsEmpty());
+    frame.closing = false;
+}
+
+} // namespace
