@@ -16,7 +16,6 @@
 #include "platform/locale/number_formatter.h"
 #include "platform/messages/resource_text.h"
 
-#include <QApplication>
 #include <QSettings>
 
 namespace {
@@ -314,11 +313,15 @@ void CMapView::OnSelectByClass()
     CMapData* map = document_.GetMapData();
     if (!GetMapViewFrame() || !map)
         return;
+    // The dialog lists the objects themselves: no pass may replace them while it is open or
+    // before they are selected, so it runs in the modal state and nothing is pumped after it.
     CHitList chosen;
+    BeginModalTool();
     CSelectByClassDialog dialog(*map, chosen, this);
-    if (dialog.exec() != QDialog::Accepted)
+    const int answer = dialog.exec();
+    EndModalTool();
+    if (answer != QDialog::Accepted)
         return;
-    QApplication::processEvents();
     CWaitCursor wait;
     if (!selection_.IsEmpty()) {
         HighlightSelection();

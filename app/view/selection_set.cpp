@@ -14,9 +14,16 @@ constexpr int kSelectedText = 62179;
 // The information bar's pane of the selection.
 constexpr int kSelectionPane = 1;
 
-std::string KeyOf(const CMapFeature& object)
+// An object is known again after a pass by its description text; one without it by its name,
+// one without either by its place in its layer. (Many objects have no description: by that
+// alone, one of them selected would come back as all of them.)
+std::string KeyOf(const CMapFeature& object, int place)
 {
-    return std::string(object.GetDescription());
+    if (!object.GetDescription().empty())
+        return "d" + std::string(object.GetDescription());
+    if (!object.GetName().empty())
+        return "n" + std::string(object.GetName());
+    return "#" + std::to_string(place);
 }
 
 } // namespace
@@ -78,11 +85,19 @@ int CSelectionSet::GetLayerCount(const CMapLayer* layer) const
 void CSelectionSet::SaveKeys()
 {
     FreeKeys();
-    layerCounts_.clear();
-    for (const auto& [object, marker] : objects_) {
-        const CMapLayer* layer = LayerOf(*object);
-        keys_[layer ? layer->GetSettings().name : std::string()].insert(KeyOf(*object));
+    for (const auto& [layer, count] : layerCounts_) {
+        if (!layer)
+            continue;
+        std::set<std::string>& keys = keys_[layer->GetSettings().name];
+        CLayerChildIterator objects(*layer);
+        int place = 0;
+        while (CMapFeature* object = objects.Next()) {
+            if (Contains(object))
+                keys.insert(KeyOf(*object, place));
+            ++place;
+        }
     }
+    layerCounts_.clear();
     objects_.clear();
 }
 
@@ -94,8 +109,9 @@ void CSelectionSet::RestoreKeys(const CMapData& map, bool status)
         if (!layer->IsVisible() || keys == keys_.end())
             continue;
         CLayerChildIterator objects(*layer);
+        int place = 0;
         while (CMapFeature* object = objects.Next())
-            if (keys->second.count(KeyOf(*object)))
+            if (keys->second.count(KeyOf(*object, place++)))
                 Add(object, false);
     }
     FreeKeys();

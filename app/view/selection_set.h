@@ -1,7 +1,7 @@
 // CSelectionSet: the map objects the user has selected in a view, counted per layer. A drawing
 // pass may replace every object of a layer, so before it the set turns its objects into their
-// description texts per layer name (SaveKeys) and afterwards finds the new objects with those
-// texts again (RestoreKeys); between the two it holds no object pointer at all.
+// texts per layer name (SaveKeys) and afterwards finds the new objects with those texts again
+// (RestoreKeys); between the two it holds no object pointer at all.
 #pragma once
 
 #include <map>

@@ -138,7 +138,6 @@ void CTipWindow::StartDelay()
 void CTipWindow::ShowWatched()
 {
     show();
-    raise();
     shown_ = true;
     timer_.start(kWatchInterval);
     timerRunning_ = true;

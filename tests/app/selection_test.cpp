@@ -280,6 +280,12 @@ TEST_F(SelectionTest, ShiftAddsAndTakesOut)
     EXPECT_EQ(v.GetSelection().GetLayerCount(first_layer), 0);
 }
 
+std::string Identity(const CMapFeature& object)
+{
+    return CSelectionSet::LayerOf(object)->GetSettings().name + "/" + std::string(object.GetName()) + "/"
+        + std::string(object.GetDescription());
+}
+
 // A pass that reloads the layers selects the objects with the same texts again; a layer made
 // invisible loses its part of the selection.
 TEST_F(SelectionTest, TheSelectionSurvivesAPassByTheObjectsTexts)
@@ -289,8 +295,7 @@ TEST_F(SelectionTest, TheSelectionSurvivesAPassByTheObjectsTexts)
     std::multiset<std::string> before;
     CSelectionIterator objects(v.GetSelection());
     while (CMapFeature* object = objects.Next())
-        before.insert(CSelectionSet::LayerOf(*object)->GetSettings().name + "/"
-            + std::string(object->GetDescription()));
+        before.insert(Identity(*object));
     ASSERT_GT(before.size(), 3u);
     const int passes = v.GetPassCount();
     v.OnUpdate(nullptr, 1);
@@ -305,10 +310,10 @@ TEST_F(SelectionTest, TheSelectionSurvivesAPassByTheObjectsTexts)
         while (CMapFeature* child = children.Next())
             held |= child == object;
         EXPECT_TRUE(held);
-        after.insert(layer->GetSettings().name + "/" + std::string(object->GetDescription()));
+        after.insert(Identity(*object));
     }
-    EXPECT_EQ(std::set<std::string>(after.begin(), after.end()),
-        std::set<std::string>(before.begin(), before.end()));
+    // The same objects, also those without a description (the cities): none more.
+    EXPECT_EQ(after, before);
     EXPECT_EQ(v.GetHoveredObject(), nullptr);
 
     CLayerIterator layers(document.map);
@@ -378,6 +383,32 @@ TEST_F(SelectionTest, TheSelectByClassDialogSelectsTheChosenObjects)
     CSelectByClassDialog empty(document.map, chosen, &v);
     EXPECT_EQ(empty.exec(), QDialog::Rejected);
     EXPECT_EQ(messages.ShownIds(), std::vector<int> {62360});
+}
+
+// A redraw asked for while a modal dialog of the view is open waits for the dialog and follows
+// it; the objects the dialog lists stay those of the map meanwhile.
+TEST_F(SelectionTest, ARedrawAskedForDuringTheDialogFollowsIt)
+{
+    CMapView& v = Shown();
+    const int passes = v.GetPassCount();
+    int duringDialog = -1;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<CSelectByClassDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        v.ZoomIn();
+        v.repaint();
+        viewtest::WaitFor([] { return false; }, 300);
+        duringDialog = v.GetPassCount();
+        dialog->findChild<QListWidget*>("classList")->item(0)->setSelected(true);
+        dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
+    });
+    v.OnSelectByClass();
+    EXPECT_EQ(duringDialog, passes);
+    EXPECT_EQ(v.GetSelection().GetCount(), 1);
+    ASSERT_TRUE(WaitForPasses(passes + 1));
+    EXPECT_FALSE(v.IsRedrawNeeded());
+    // The pass kept the chosen object selected.
+    EXPECT_EQ(v.GetSelection().GetCount(), 1);
 }
 
 } // namespace
