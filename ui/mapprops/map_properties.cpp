@@ -51,9 +51,10 @@ bool TakeHeaderEdits(MapHeader& header, const CMapExtentPage& extent, const CPro
 
 } // namespace
 
-MapPropertiesValues CollectMapProperties(const CMapData& map, const std::array<double, 4>& visibleRect)
+MapPropertiesValues CollectMapProperties(CMapData& map, const std::array<double, 4>& visibleRect)
 {
     MapPropertiesValues values;
+    values.map = &map;
     if (const MapHeader* header = map.GetHeader())
         values.header = *header;
     values.visibleRect = visibleRect;
@@ -66,7 +67,7 @@ MapPropertiesValues CollectMapProperties(const CMapData& map, const std::array<d
     return values;
 }
 
-MapPropertiesResult RunMapPropertiesSheet(QWidget* parent, MapPropertiesValues& values, CMapData* map)
+MapPropertiesResult RunMapPropertiesSheet(QWidget* parent, MapPropertiesValues& values)
 {
     CMapExtentPage extent;
     extent.TakeHeader(values.header);
@@ -77,7 +78,7 @@ MapPropertiesResult RunMapPropertiesSheet(QWidget* parent, MapPropertiesValues& 
     system.extentPage = &extent;
 
     CLinkDefinitionPage links;
-    links.mapData = map;
+    links.mapData = values.map;
     for (const CLinkDefinition& definition : values.linkDefinitions)
         links.definitions.push_back(std::make_unique<CLinkDefinition>(definition));
 
@@ -117,7 +118,7 @@ MapPropertiesResult RunMapPropertiesSheet(
     QWidget* parent, CMapData& map, const std::array<double, 4>& visibleRect)
 {
     MapPropertiesValues values = CollectMapProperties(map, visibleRect);
-    const MapPropertiesResult result = RunMapPropertiesSheet(parent, values, &map);
+    const MapPropertiesResult result = RunMapPropertiesSheet(parent, values);
     if (result.accepted)
         ApplyMapProperties(map, values);
     return result;

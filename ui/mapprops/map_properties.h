@@ -22,6 +22,8 @@ struct MapPropertiesValues {
     // Carried through unchanged: this sheet has no page for them.
     std::vector<CAccessEntry> accessEntries;
     std::vector<CCommandEntry> commandEntries;
+    // The map whose selectable layers the link definitions may pair; not owned, may be none.
+    CMapData* map = nullptr;
 };
 
 struct MapPropertiesResult {
@@ -31,14 +33,12 @@ struct MapPropertiesResult {
 };
 
 // Copies of the map's properties.
-MapPropertiesValues CollectMapProperties(const CMapData& map, const std::array<double, 4>& visibleRect);
+MapPropertiesValues CollectMapProperties(CMapData& map, const std::array<double, 4>& visibleRect);
 
-// Runs the sheet (the layers of map, when given, are offered for link pairs). After OK the values
-// hold the edits: the header's title, colour and password as edited; its initial view and
-// coordinate system, with the extent derived from them, when the view or the coordinate
-// system's key changed. After Cancel they are as they were.
-MapPropertiesResult RunMapPropertiesSheet(
-    QWidget* parent, MapPropertiesValues& values, CMapData* map = nullptr);
+// Runs the sheet. After OK the values hold the edits: the header's title, colour and password as
+// edited; its initial view and coordinate system, with the extent derived from them, when the
+// view or the coordinate system's key changed. After Cancel they are as they were.
+MapPropertiesResult RunMapPropertiesSheet(QWidget* parent, MapPropertiesValues& values);
 
 // Gives the map the edited header, link definitions and command entries.
 void ApplyMapProperties(CMapData& map, const MapPropertiesValues& values);
