@@ -107,6 +107,12 @@ MapPropertiesResult RunMapPropertiesSheet(QWidget* parent, MapPropertiesValues& 
     return result;
 }
 
+MapPropertiesResult RunMapPropertiesSheet(QWidget* parent, MapPropertiesValues& values, CMapData* map)
+{
+    values.map = map;
+    return RunMapPropertiesSheet(parent, values);
+}
+
 void ApplyMapProperties(CMapData& map, const MapPropertiesValues& values)
 {
     map.SetHeader(values.header);

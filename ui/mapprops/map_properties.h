@@ -39,6 +39,8 @@ MapPropertiesValues CollectMapProperties(CMapData& map, const std::array<double,
 // edited; its initial view and coordinate system, with the extent derived from them, when the
 // view or the coordinate system's key changed. After Cancel they are as they were.
 MapPropertiesResult RunMapPropertiesSheet(QWidget* parent, MapPropertiesValues& values);
+// The same, the values taking the map whose layers may be paired.
+MapPropertiesResult RunMapPropertiesSheet(QWidget* parent, MapPropertiesValues& values, CMapData* map);
 
 // Gives the map the edited header, link definitions and command entries.
 void ApplyMapProperties(CMapData& map, const MapPropertiesValues& values);
