@@ -183,6 +183,8 @@ FloatPoint CViewGeometry::ClientToSurface(int x, int y) const
 
 void CViewGeometry::ZoomToDraggedRect(int left, int top, int right, int bottom)
 {
+    if (!HasArea())
+        return; // client pixels mean nothing without a window
     if (left > right)
         std::swap(left, right);
     if (top > bottom)
@@ -207,6 +209,8 @@ void CViewGeometry::ZoomToDraggedRect(int left, int top, int right, int bottom)
 
 void CViewGeometry::CenterOnPoint(int x, int y)
 {
+    if (!HasArea())
+        return;
     const FloatPoint p = ClientToSurface(x, y);
     PushAndShow(Centred(p.x, p.y, 2 * Width(visible_), 2 * Height(visible_)));
 }

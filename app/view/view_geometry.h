@@ -64,7 +64,8 @@ public:
     // A rectangle that is not finite is refused (false).
     bool SetVisibleRect(const FloatRect& r);
 
-    // The view operations; each pushes the rectangle it replaces unless said otherwise.
+    // The view operations; each pushes the rectangle it replaces unless said otherwise. Those
+    // given client pixels change nothing while the window has no area.
     // A click (kClickTolerance) zooms in around it; a drag zooms to it; no area: unchanged, no push.
     void ZoomToDraggedRect(int left, int top, int right, int bottom);
     // Twice the width and height, centred on the point.

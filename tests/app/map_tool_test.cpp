@@ -414,6 +414,39 @@ TEST_F(MapToolTest, EachToolShowsItsCursor)
     EXPECT_EQ(v.cursor().shape(), Qt::ArrowCursor);
 }
 
+// Gestures without a shape end cleanly: a polygon closed at its first point, a circle of radius
+// 0, a drag in a window of no size.
+TEST_F(MapToolTest, GesturesWithoutAShapeEndCleanly)
+{
+    CMapView& v = Shown();
+    const Pictures before = Take();
+    v.OnPolygonSelect();
+    Mouse mouse(v);
+    mouse.Click({300, 200}).SecondClick({300, 200});
+    EXPECT_EQ(v.GetSelectionPolygon(), nullptr);
+    EXPECT_TRUE(IsCurrent(Tool::Default));
+    EXPECT_FALSE(v.HasCapture());
+    v.OnClearSelection();
+    EXPECT_EQ(Take(), before);
+
+    v.OnCircleSelect();
+    mouse.Press({300, 200}).Release({300, 200});
+    EXPECT_TRUE(IsCurrent(Tool::Default));
+    v.OnClearSelection();
+    EXPECT_EQ(Take(), before);
+
+    v.resize(0, 0);
+    ASSERT_TRUE(WaitFor([&] { return v.width() == 0 && v.height() == 0; }, 1000));
+    const FloatRect visible = v.Geometry().GetVisibleRect();
+    v.OnZoomTool();
+    mouse.Press({0, 0}).Drag({0, 0}, {50, 40}).Release({50, 40});
+    EXPECT_EQ(v.Geometry().GetVisibleRect(), visible);
+    v.OnMeasureTool();
+    mouse.Press({0, 0}).Drag({0, 0}, {50, 40}).Release({50, 40});
+    EXPECT_TRUE(IsCurrent(Tool::Default));
+    EXPECT_FALSE(v.HasCapture());
+}
+
 // Without the main frame (the program closing) no tool arms and the mouse does nothing.
 TEST_F(MapToolTest, NothingHappensWhileTheProgramCloses)
 {
