@@ -48,6 +48,11 @@ inline constexpr int kToolPan = 32793;
 inline constexpr int kToolMeasure = 32794;
 inline constexpr int kPlaceSearch = 32795;
 inline constexpr int kOptions = 32796;
+inline constexpr int kToolRecentre = 32797;
+inline constexpr int kSelectCircle = 32798;
+inline constexpr int kSelectPolygon = 32799;
+inline constexpr int kSelectByClass = 32800;
+inline constexpr int kClearSelection = 32801;
 // Window and help
 inline constexpr int kWindowCascade = 0xE132;
 inline constexpr int kWindowTile = 0xE133;

@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 
+class CCommandUi;
 class CDrawProgressMonitor;
 class CMapData;
 class CHitList;
@@ -134,6 +135,12 @@ public:
     void QueryAtPoint(int x, int y, CLinkDefinition* link);
     void ProbePoint(int x, int y);
     CLinkDefinition& GetLinkDefinition() { return linkDefinition_; }
+    // The tool and selection commands of the menus and tool bar (map_view_commands.cpp); false
+    // for any other command.
+    bool OnToolCommand(int id);
+    bool OnUpdateToolCommand(int id, CCommandUi& ui) const;
+    // Some visible, selectable layer holds objects.
+    bool HasSelectableObjects() const;
 
     // Selection (map_view_selection.cpp). The information panes ShowInfoAt writes to.
     enum InfoPanes { kInfoPane = 1, kStatusPane = 2 };
