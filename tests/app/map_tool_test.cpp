@@ -447,6 +447,32 @@ TEST_F(MapToolTest, GesturesWithoutAShapeEndCleanly)
     EXPECT_FALSE(v.HasCapture());
 }
 
+// While a pass draws, the wait tool is current: clicks, drags and double clicks do nothing.
+TEST_F(MapToolTest, TheMouseWaitsWhileAPassDraws)
+{
+    CMapView& v = Shown();
+    const FloatRect visible = v.Geometry().GetVisibleRect();
+    bool waited = false;
+    monitor->onPump = [&] {
+        if (std::exchange(waited, true))
+            return;
+        EXPECT_TRUE(IsCurrent(Tool::Modal));
+        EXPECT_EQ(v.cursor().shape(), Qt::WaitCursor);
+        Mouse mouse(v);
+        mouse.Click({400, 150}).SecondClick({400, 150});
+        mouse.Press({300, 100}).Drag({300, 100}, {500, 300}).Release({500, 300});
+        mouse.Key(Qt::Key_Escape);
+    };
+    v.OnUpdate(nullptr, 1);
+    ASSERT_TRUE(WaitForPasses(2));
+    EXPECT_TRUE(waited);
+    EXPECT_TRUE(IsCurrent(Tool::Default));
+    EXPECT_TRUE(v.GetSelection().IsEmpty());
+    EXPECT_TRUE(frame.openedMaps.empty());
+    EXPECT_TRUE(frame.handedOver.empty());
+    EXPECT_EQ(v.Geometry().GetVisibleRect(), visible);
+}
+
 // Without the main frame (the program closing) no tool arms and the mouse does nothing.
 TEST_F(MapToolTest, NothingHappensWhileTheProgramCloses)
 {
