@@ -37,12 +37,13 @@ std::vector<std::string> StyleNames(const CFontStyleList& list)
 TEST(FontStyleList, KeepsStylesByWeightUprightFirstThenInArrivalOrder)
 {
     CFontStyleList list;
-    for (const FontStyleRecord& r : {Record("Italic", 400, 1), Record("Bold", 700, 0), Record("Regular", 400, 0),
-             Record("Oblique", 400, 1), Record("Thin", 100, 0), Record("Condensed", 400, 0),
-             Record("Bold Italic", 700, 1), Record("Black", 900, 0)})
+    for (const FontStyleRecord& r : {Record("Italic", 400, 1), Record("Bold", 700, 0),
+             Record("Regular", 400, 0), Record("Oblique", 400, 1), Record("Thin", 100, 0),
+             Record("Condensed", 400, 0), Record("Bold Italic", 700, 1), Record("Black", 900, 0)})
         list.InsertSorted(r);
-    EXPECT_EQ(StyleNames(list), (std::vector<std::string> {"Thin", "Regular", "Condensed", "Italic", "Oblique",
-                                    "Bold", "Bold Italic", "Black"}));
+    EXPECT_EQ(StyleNames(list),
+        (std::vector<std::string> {
+            "Thin", "Regular", "Condensed", "Italic", "Oblique", "Bold", "Bold Italic", "Black"}));
     ASSERT_NE(list.FindByStyleName("bold italic"), nullptr);
     EXPECT_EQ(list.FindByStyleName("bold italic")->weight, 700);
     EXPECT_EQ(list.FindByStyleName("Medium"), nullptr);

@@ -68,20 +68,11 @@ struct IntegerTyping {
 TEST_F(Edits, IntegerTextIsReadWhole)
 {
     const IntegerTyping cases[] = {
-        {"42", true, 42, true},
-        {"  42  ", true, 42, true},
-        {"+7", true, 7, true},
-        {"42a", false, 42, false},
-        {"1.5", false, 1, false},
-        {"abc", false, 0, false},
-        {"-", false, 0, false},
-        {"", true, 0, true},
-        {"-5", true, -5, false},
-        {"1000000", true, 1000000, true},
-        {"1000001", true, 1000001, false},
+        {"42", true, 42, true}, {"  42  ", true, 42, true}, {"+7", true, 7, true}, {"42a", false, 42, false},
+        {"1.5", false, 1, false}, {"abc", false, 0, false}, {"-", false, 0, false}, {"", true, 0, true},
+        {"-5", true, -5, false}, {"1000000", true, 1000000, true}, {"1000001", true, 1000001, false},
         {"9999999999", false, INT_MAX, false}, // beyond 32 bits: never taken for another number
-        {"-999999999", true, -999999999, false},
-        {"-2147483648", true, INT_MIN, false},
+        {"-999999999", true, -999999999, false}, {"-2147483648", true, INT_MIN, false},
         {"123456789012345", false, INT_MAX, false}, // the edit takes 11 characters
     };
     for (const QLocale& locale : {kEnglish, kGerman}) {
@@ -154,16 +145,11 @@ struct IntegerStep {
 TEST_F(Edits, IntegerArrowsStepOnTheGridWithinTheRange)
 {
     const IntegerStep cases[] = {
-        {0, 1000000, 1, "5", Qt::Key_Up, "6"},
-        {0, 1000000, 1, "1000000", Qt::Key_Up, "1000000"},
-        {0, 1000000, 1, "2000000", Qt::Key_Up, "1000000"},
-        {0, 1000000, 1, "abc", Qt::Key_Up, "1"},
-        {1, 1000000, 1, "0", Qt::Key_Down, "1"},
-        {1, 1000000, 1, "1", Qt::Key_Down, "1"},
-        {0, 1000000, 5, "12", Qt::Key_Up, "15"},
-        {0, 1000000, 5, "10", Qt::Key_Down, "5"},
-        {0, 1000000, 5, "12", Qt::Key_Down, "10"},
-        {-100, 100, 5, "-7", Qt::Key_Down, "-10"},
+        {0, 1000000, 1, "5", Qt::Key_Up, "6"}, {0, 1000000, 1, "1000000", Qt::Key_Up, "1000000"},
+        {0, 1000000, 1, "2000000", Qt::Key_Up, "1000000"}, {0, 1000000, 1, "abc", Qt::Key_Up, "1"},
+        {1, 1000000, 1, "0", Qt::Key_Down, "1"}, {1, 1000000, 1, "1", Qt::Key_Down, "1"},
+        {0, 1000000, 5, "12", Qt::Key_Up, "15"}, {0, 1000000, 5, "10", Qt::Key_Down, "5"},
+        {0, 1000000, 5, "12", Qt::Key_Down, "10"}, {-100, 100, 5, "-7", Qt::Key_Down, "-10"},
         {INT_MIN, INT_MAX, 1, "2147483647", Qt::Key_Up, "2147483647"},
         {INT_MIN, INT_MAX, 1, "-2147483648", Qt::Key_Down, "-2147483648"},
         {INT_MIN, INT_MAX, 1, "9999999999", Qt::Key_Up, "2147483647"},
@@ -211,17 +197,10 @@ struct NumberTyping {
 TEST_F(Edits, NumbersAreReadInTheLocale)
 {
     const NumberTyping cases[] = {
-        {"1234.5", "1234,5", true, 1234.5},
-        {"1,234.5", "1.234,5", true, 1234.5},
-        {"1 234", "1 234", true, 1234},
-        {"-0.25", "-0,25", true, -0.25},
-        {"0", "0", true, 0},
-        {"0.0", "0,0", true, 0},
-        {"-0", "-0", false, 0},
-        {".0", ",0", false, 0},
-        {"", "", false, 0},
-        {"abc", "abc", false, 0},
-        {"12abc", "12abc", false, 12},
+        {"1234.5", "1234,5", true, 1234.5}, {"1,234.5", "1.234,5", true, 1234.5},
+        {"1 234", "1 234", true, 1234}, {"-0.25", "-0,25", true, -0.25}, {"0", "0", true, 0},
+        {"0.0", "0,0", true, 0}, {"-0", "-0", false, 0}, {".0", ",0", false, 0}, {"", "", false, 0},
+        {"abc", "abc", false, 0}, {"12abc", "12abc", false, 12},
         {"1e999", "1e999", false, 0}, // beyond the type's range
     };
     for (const NumberTyping& c : cases) {
@@ -259,8 +238,7 @@ struct NumberShown {
 TEST_F(Edits, NumbersAreShownInTheLocale)
 {
     const NumberShown cases[] = {
-        {2, 2, true, "2.00", "2,00"},
-        {12345.5, 1, true, "12,345.5", "12.345,5"},
+        {2, 2, true, "2.00", "2,00"}, {12345.5, 1, true, "12,345.5", "12.345,5"},
         {12345.5, 1, false, "12345.5", "12345,5"},
         {-1234567.125, 3, true, "-1,234,567.125", "-1.234.567,125"},
         {0.5, 0, true, "1", "1"}, // half away from zero

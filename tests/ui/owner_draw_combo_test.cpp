@@ -149,7 +149,8 @@ TEST_F(OwnerDrawCombos, HatchItemsMatchTheLibrarysHatchedAreas)
             CFillAttributes fill(kInteriorHatch, gditest::kBlack, index + 1, 0, 0, 0);
             map.surface.SetFillAttributes(fill);
             map.surface.SetEdgeAttributes(CEdgeAttributes(0, gditest::kBlack, 0, kWidthPixels, 0));
-            map.surface.DrawRectangle({-1, -1, float(kItemSize.width() + 1), float(kItemSize.height() + 1)}, true);
+            map.surface.DrawRectangle(
+                {-1, -1, float(kItemSize.width() + 1), float(kItemSize.height() + 1)}, true);
             const QImage& area = map.Picture();
             // Inside the sample's outline every pixel is the area's: hatch ink or the window.
             const QRect inside = selected ? QRect(3, 3, 194, 14) : QRect(2, 1, 195, 17);

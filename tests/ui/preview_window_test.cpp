@@ -84,7 +84,8 @@ protected:
     QImage MapLine(const CLineStyle& style)
     {
         Serve(Picture({BeginObject("zigzag"),
-            Polyline({Units(10), Units(10), Units(30), Units(70), Units(70), Units(30), Units(90), Units(90)}),
+            Polyline(
+                {Units(10), Units(10), Units(30), Units(70), Units(70), Units(30), Units(90), Units(90)}),
             EndObject()}));
         auto classification = std::make_unique<CLineClassification>();
         classification->InsertItemAt(0, style.Clone());

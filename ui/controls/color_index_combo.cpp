@@ -31,9 +31,7 @@ CColorIndexCombo::CColorIndexCombo(QWidget* parent)
 
 int CColorIndexCombo::FillColorNumbers()
 {
-    clear();
-    for (int i = 1; i <= kItemCount; ++i)
-        addItem(QString::number(i));
+    FillNumbers(1, kItemCount);
     return 1;
 }
 
@@ -50,7 +48,8 @@ void CColorIndexCombo::DrawItemContent(QImage& image, const ComboItemDrawRequest
     const int right = item.right() + 1;
     const int bottom = item.bottom() + 1;
     const int textHeight = QFontMetrics(font()).size(Qt::TextSingleLine, kSampleText).height();
-    const int h = std::max(1, int(std::lround(double(textHeight) * kPointsPerInch / std::max(logicalDpiY(), 1))));
+    const int h
+        = std::max(1, int(std::lround(double(textHeight) * kPointsPerInch / std::max(logicalDpiY(), 1))));
 
     GdiRect swatch = request.selected ? GdiRect {item.left() + 2, item.top() + 2, 0, bottom - 2}
                                       : GdiRect {item.left() + 1, item.top(), 0, bottom - 1};

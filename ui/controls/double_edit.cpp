@@ -95,12 +95,10 @@ bool CDoubleEdit::ExchangeValue(CDataExchange& exchange)
 {
     if (!exchange.IsSaving())
         return true;
-    exchange.PrepareControl(this);
     double value = 0;
     // A text that is no number fails as such: "minimum - 1" is the minimum itself at -DBL_MAX.
-    if (GetValue(value) && IsInRange(value))
-        return true;
-    return exchange.Fail(kRealRangeMessage, {BoundText(minimum_), BoundText(maximum_)});
+    const bool acceptable = GetValue(value) && IsInRange(value);
+    return CheckOnSave(exchange, acceptable, kRealRangeMessage, BoundText(minimum_), BoundText(maximum_));
 }
 
 int CDoubleEdit::StepByKey(int key, int)

@@ -12,9 +12,7 @@ CHatchStyleCombo::CHatchStyleCombo(QWidget* parent)
 
 int CHatchStyleCombo::FillItems()
 {
-    clear();
-    for (int i = 1; i <= kItemCount; ++i)
-        addItem(QString::number(i));
+    FillNumbers(1, kItemCount);
     return 1;
 }
 

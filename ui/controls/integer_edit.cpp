@@ -80,12 +80,11 @@ bool CIntegerEdit::ExchangeValue(CDataExchange& exchange)
 {
     if (!exchange.IsSaving())
         return true;
-    exchange.PrepareControl(this);
     int value = 0;
     // A text that is no number fails as such: "minimum - 1" would wrap at the 32-bit minimum.
-    if (GetValue(value) && IsInRange(value))
-        return true;
-    return exchange.Fail(kIntegerRangeMessage, {std::to_string(minimum_), std::to_string(maximum_)});
+    const bool acceptable = GetValue(value) && IsInRange(value);
+    return CheckOnSave(
+        exchange, acceptable, kIntegerRangeMessage, std::to_string(minimum_), std::to_string(maximum_));
 }
 
 int CIntegerEdit::StepByKey(int key, int)

@@ -19,7 +19,8 @@ CItemSampleSurface::CItemSampleSurface() = default;
 
 CItemSampleSurface::~CItemSampleSurface() = default;
 
-void CItemSampleSurface::Draw(QImage& image, const QRect& deviceRect, const std::function<void(CGdiDevice&)>& draw)
+void CItemSampleSurface::Draw(
+    QImage& image, const QRect& deviceRect, const std::function<void(CGdiDevice&)>& draw)
 {
     const QRect visible = deviceRect & image.rect();
     if (visible.isEmpty())

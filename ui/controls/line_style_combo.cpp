@@ -10,9 +10,7 @@ CLineStyleCombo::CLineStyleCombo(QWidget* parent)
 
 void CLineStyleCombo::FillItems()
 {
-    clear();
-    for (int i = 0; i < kItemCount; ++i)
-        addItem(QString::number(i));
+    FillNumbers(0, kItemCount - 1);
 }
 
 void CLineStyleCombo::DrawItemContent(QImage& image, const ComboItemDrawRequest& request) const

@@ -17,11 +17,6 @@ constexpr int kItemTextMargin = 2;
 constexpr int kMinItemHeight = 18;
 constexpr int kFramePenWidth = 2;
 
-ColorRef ToColorRef(const QColor& color)
-{
-    return MakeColorRef(color.red(), color.green(), color.blue());
-}
-
 // Hands the list's items to the combo's own drawing.
 class CItemDelegate : public QAbstractItemDelegate {
 public:
@@ -52,7 +47,8 @@ COwnerDrawCombo::COwnerDrawCombo(QWidget* parent)
     : QComboBox(parent)
 {
     setItemDelegate(new CItemDelegate(*this));
-    connect(this, &QComboBox::activated, this, [this](int index) { Q_EMIT ValueChosen(ValueOfIndex(index)); });
+    connect(
+        this, &QComboBox::activated, this, [this](int index) { Q_EMIT ValueChosen(ValueOfIndex(index)); });
 }
 
 COwnerDrawCombo::~COwnerDrawCombo() = default;
@@ -79,6 +75,13 @@ int COwnerDrawCombo::SelectedValue() const
     return index >= 0 ? ValueOfIndex(index) : keptValue_;
 }
 
+void COwnerDrawCombo::FillNumbers(int first, int last)
+{
+    clear();
+    for (int i = first; i <= last; ++i)
+        addItem(QString::number(i));
+}
+
 QColor COwnerDrawCombo::HighlightColor() const
 {
     return palette().color(QPalette::Highlight);
@@ -102,8 +105,8 @@ QColor COwnerDrawCombo::WindowTextColor() const
 void COwnerDrawCombo::DrawFrame(CDeviceContext& dc, const ComboItemDrawRequest& request) const
 {
     const QColor frame = request.selected ? HighlightColor() : WindowColor();
-    dc.SelectPen({PenStyle::InsideFrame, kFramePenWidth, ToColorRef(frame)});
-    dc.SelectBrush({BrushStyle::Solid, ToColorRef(WindowColor()), HatchStyle::Horizontal});
+    dc.SelectPen({PenStyle::InsideFrame, kFramePenWidth, FromQRgb(frame.rgb())});
+    dc.SelectBrush({BrushStyle::Solid, FromQRgb(WindowColor().rgb()), HatchStyle::Horizontal});
     dc.Rectangle(ToGdiRect(request.rect));
 }
 
@@ -121,7 +124,8 @@ QImage COwnerDrawCombo::RenderItem(int index, QSize size, bool selected) const
     return image;
 }
 
-void COwnerDrawCombo::PaintItem(QPainter& painter, const QRect& rect, int index, bool selected, bool focus) const
+void COwnerDrawCombo::PaintItem(
+    QPainter& painter, const QRect& rect, int index, bool selected, bool focus) const
 {
     if (rect.isEmpty())
         return;
@@ -143,6 +147,7 @@ void COwnerDrawCombo::paintEvent(QPaintEvent*)
     option.currentText.clear();
     option.currentIcon = QIcon();
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
-    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    const QRect field
+        = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
     PaintItem(painter, field, currentIndex(), hasFocus(), hasFocus());
 }

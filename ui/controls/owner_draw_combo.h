@@ -51,6 +51,9 @@ protected:
     // Draws what lies inside the common frame.
     virtual void DrawItemContent(QImage& image, const ComboItemDrawRequest& request) const = 0;
 
+    // Replaces the items by the numbers first to last.
+    void FillNumbers(int first, int last);
+
     QColor HighlightColor() const;
     QColor HighlightTextColor() const;
     QColor WindowColor() const;

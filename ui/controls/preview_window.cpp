@@ -2,8 +2,8 @@
 
 #include "graphics/window_surface.h"
 
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 
 #include <algorithm>
 

@@ -18,11 +18,6 @@ constexpr int kItemTextMargin = 3;
 constexpr int kTransparent = 1;
 constexpr unsigned kBaselineBottom = 8;
 
-ColorRef ToColorRef(const QColor& c)
-{
-    return MakeColorRef(c.red(), c.green(), c.blue());
-}
-
 class CSampleDelegate : public QAbstractItemDelegate {
 public:
     explicit CSampleDelegate(CStyleSampleControl& list)
@@ -84,11 +79,11 @@ QImage CStyleSampleControl::RenderItem(int row, QSize size, bool selected)
     image.fill(window);
     {
         CPainterContext dc(image);
-        dc.SelectPen({PenStyle::InsideFrame, 1, ToColorRef(frame)});
-        dc.SelectBrush({BrushStyle::Solid, ToColorRef(window), HatchStyle::Horizontal});
+        dc.SelectPen({PenStyle::InsideFrame, 1, FromQRgb(frame.rgb())});
+        dc.SelectBrush({BrushStyle::Solid, FromQRgb(window.rgb()), HatchStyle::Horizontal});
         dc.Rectangle({0, 0, image.width(), image.height()});
     }
-    DrawLegend(image, row, ToColorRef(text));
+    DrawLegend(image, row, FromQRgb(text.rgb()));
     return image;
 }
 

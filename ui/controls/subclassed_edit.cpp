@@ -1,5 +1,7 @@
 #include "ui/controls/subclassed_edit.h"
 
+#include "ui/controls/data_exchange.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -30,6 +32,13 @@ void CSubclassedEdit::SetText(const std::string& text)
 void CSubclassedEdit::SetTextLimit(int characters)
 {
     lineEdit()->setMaxLength(characters);
+}
+
+bool CSubclassedEdit::CheckOnSave(CDataExchange& exchange, bool acceptable, int rangeMessage,
+    const std::string& minimum, const std::string& maximum)
+{
+    exchange.PrepareControl(this);
+    return acceptable || exchange.Fail(rangeMessage, {minimum, maximum});
 }
 
 void CSubclassedEdit::SelectAllText()

@@ -8,6 +8,8 @@
 
 #include <string>
 
+class CDataExchange;
+
 class CSubclassedEdit : public QAbstractSpinBox {
     Q_OBJECT
 
@@ -26,6 +28,10 @@ public:
 
 protected:
     void SetTextLimit(int characters);
+    // The check of the data exchange on save: an acceptable value passes; anything else shows
+    // the range message with the two bounds and fails the exchange on this edit.
+    bool CheckOnSave(CDataExchange& exchange, bool acceptable, int rangeMessage, const std::string& minimum,
+        const std::string& maximum);
     // After a step: the whole text selected, its end in view.
     void SelectAllText();
 

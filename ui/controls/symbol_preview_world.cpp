@@ -21,7 +21,8 @@ SymbolPreviewWorld SetUpSymbolPreviewWorld(CWindowSurface& surface, int width, i
     const double y1 = height <= width ? kWorldScale : height / shorter * kWorldScale;
     SymbolPreviewWorld w;
     w.world = {0, 0, float(x1), float(y1)};
-    w.centre = {float((w.world.x0 + w.world.x1) * kCentringFactor), float((w.world.y0 + w.world.y1) * kCentringFactor)};
+    w.centre = {float((w.world.x0 + w.world.x1) * kCentringFactor),
+        float((w.world.y0 + w.world.y1) * kCentringFactor)};
     surface.SetWorldRect(w.world, true);
     const DevicePixelRect device {0, 0, width - 1, height - 1};
     surface.SetDeviceRectInt(device);

@@ -110,7 +110,8 @@ void CFontChoiceDialog::OnInitDialog()
     OnFamilyChange();
     if (const CFontStyleList* list = FindFamily(face)) {
         if (const FontStyleRecord* style = list->FindByWeight(weight, wantItalic)) {
-            const int index = ui_->style_1243->findText(QString::fromUtf8(style->styleName), Qt::MatchStartsWith);
+            const int index
+                = ui_->style_1243->findText(QString::fromUtf8(style->styleName), Qt::MatchStartsWith);
             if (index >= 0) {
                 ui_->style_1243->setCurrentIndex(index);
                 OnStyleChange();

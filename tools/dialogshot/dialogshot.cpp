@@ -1,0 +1,155 @@
+// dialogshot: shows a dialog of the program on the screen, as a user sees it, and saves a
+// picture of the screen area of its window once it has been drawn.
+//
+//     dialogshot about|font|controls|lists OUT.png
+//
+// "lists" shows the controls with the colour, hatch and line-type lists opened one below the
+// other, and takes the whole screen.
+#include "graphics/graphics_library.h"
+#include "ui/controls/area_style_preview.h"
+#include "ui/controls/color_index_combo.h"
+#include "ui/controls/double_edit.h"
+#include "ui/controls/hatch_style_combo.h"
+#include "ui/controls/integer_edit.h"
+#include "ui/controls/line_preview_window.h"
+#include "ui/controls/line_style_combo.h"
+#include "ui/controls/symbol_preview.h"
+#include "ui/dialogs/about_dialog.h"
+#include "ui/style/font_choice_dialog.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScreen>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// Time for the window to be mapped and painted before the picture is taken.
+constexpr int kSettleMilliseconds = 700;
+
+// Every control of the settings dialogs in one window, set up as a style dialog would.
+std::unique_ptr<QDialog> MakeControlsDialog()
+{
+    auto dialog = std::make_unique<QDialog>();
+    dialog->setWindowTitle("Controls");
+    auto* form = new QFormLayout;
+    auto* colors = new CColorIndexCombo;
+    colors->FillColorNumbers();
+    colors->SelectValue(60);
+    auto* hatches = new CHatchStyleCombo;
+    hatches->FillItems();
+    hatches->SelectValue(3);
+    auto* lines = new CLineStyleCombo;
+    lines->FillItems();
+    lines->SelectValue(3);
+    auto* count = new CIntegerEdit;
+    count->SetRange(1, 64);
+    count->SetValue(5);
+    auto* size = new CDoubleEdit;
+    size->SetDecimals(2);
+    size->SetValue(12345.5);
+    form->addRow("Colour:", colors);
+    form->addRow("Hatch:", hatches);
+    form->addRow("Line type:", lines);
+    form->addRow("Classes:", count);
+    form->addRow("Size:", size);
+
+    auto* previews = new QHBoxLayout;
+    auto* area = new CAreaStylePreview;
+    area->SetDirty(0);
+    area->SetInteriorStyle(2);
+    area->SetHatchIndex(5);
+    area->SetFillColor(60);
+    area->SetEdgeWidth(3);
+    area->SetDirty(1);
+    area->SetEdgeColor(52);
+    auto* line = new CLinePreviewWindow;
+    line->SetDirty(0);
+    line->SetLineWidth(3);
+    line->SetDirty(1);
+    line->SetLineType(3);
+    auto* text = new CSymbolPreview;
+    text->SetDirty(0);
+    text->SetSize(0.006);
+    text->SetFontFace("Liberation Serif");
+    text->SetHorizontalAlignment(1);
+    text->SetVerticalAlignment(2);
+    text->SetShowAnchorLines(1);
+    text->SetDirty(1);
+    text->SetText("Quay");
+    for (QWidget* w : std::initializer_list<QWidget*> {area, line, text}) {
+        w->setMinimumSize(110, 110);
+        previews->addWidget(w);
+    }
+    auto* layout = new QVBoxLayout(dialog.get());
+    layout->addLayout(form);
+    layout->addLayout(previews);
+    return dialog;
+}
+
+std::unique_ptr<QDialog> MakeDialog(const char* name)
+{
+    if (std::strcmp(name, "about") == 0)
+        return std::make_unique<CAboutDialog>(MAPDESK_VERSION);
+    if (std::strcmp(name, "font") == 0) {
+        auto font = std::make_unique<CFontChoiceDialog>();
+        font->fontFace = "Liberation Serif";
+        font->fontWeight = 700;
+        font->italic = 1;
+        return font;
+    }
+    if (std::strcmp(name, "controls") == 0 || std::strcmp(name, "lists") == 0)
+        return MakeControlsDialog();
+    return nullptr;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: dialogshot about|font|controls|lists OUT.png\n");
+        return 2;
+    }
+    if (!StartGraphicsLibrary()) {
+        std::fprintf(stderr, "dialogshot: the graphics library cannot be started\n");
+        return 1;
+    }
+    std::unique_ptr<QDialog> dialog = MakeDialog(argv[1]);
+    if (!dialog) {
+        std::fprintf(stderr, "dialogshot: no dialog %s\n", argv[1]);
+        return 2;
+    }
+    const QString out = QString::fromLocal8Bit(argv[2]);
+    int result = 1;
+    const bool lists = std::strcmp(argv[1], "lists") == 0;
+    dialog->show();
+    if (lists) {
+        QTimer::singleShot(kSettleMilliseconds / 2, [&] {
+            for (auto* combo : dialog->findChildren<COwnerDrawCombo*>())
+                if (qobject_cast<CColorIndexCombo*>(combo))
+                    combo->showPopup();
+        });
+    }
+    QTimer::singleShot(kSettleMilliseconds, [&] {
+        const QRect frame = lists ? dialog->screen()->geometry() : dialog->frameGeometry();
+        const QPixmap shot
+            = dialog->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+        result = shot.save(out, "PNG") ? 0 : 1;
+        if (result != 0)
+            std::fprintf(stderr, "dialogshot: %s cannot be written\n", argv[2]);
+        app.quit();
+    });
+    app.exec();
+    dialog.reset();
+    StopGraphicsLibrary();
+    return result;
+}
