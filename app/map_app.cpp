@@ -1,6 +1,5 @@
 #include "app/map_app.h"
 
-#include "app/about_dialog.h"
 #include "app/app_libraries.h"
 #include "app/app_profile.h"
 #include "app/app_transfer_host.h"
@@ -16,6 +15,7 @@
 #include "mapmodel/services/map_services.h"
 #include "platform/messages/message_sink.h"
 #include "platform/messages/resource_text.h"
+#include "ui/dialogs/about_dialog.h"
 #include "ui/settings_dialogs.h"
 
 #include <QCoreApplication>
@@ -338,8 +338,7 @@ void CMapApp::OnAppAbout()
         return;
     std::string version;
     GetVersionMajorMinor(version, false);
-    CAboutDialog dialog(QString::fromStdString(version), GetMainFrame());
-    dialog.exec();
+    RunAboutDialog(GetMainFrame(), version);
 }
 
 bool CMapApp::OnOpenHistoryEntry(int commandId)
