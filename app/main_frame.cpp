@@ -98,6 +98,8 @@ void CMainFrame::CreateCommands()
         [this](CCommandUi& ui) { ui.SetCheck(topmost_); });
     commands_->SetHandler(
         cmd::kAppAbout, [this] { app_.OnAppAbout(); }, notBusy);
+    commands_->SetHandler(
+        cmd::kOpenByName, [this] { app_.OnOpenByName(); }, notBusy);
     auto hasWindows = [this](CCommandUi& ui) { ui.Enable(!mdiArea_->subWindowList().isEmpty()); };
     commands_->SetHandler(
         cmd::kWindowCascade, [this] { mdiArea_->cascadeSubWindows(); }, hasWindows);

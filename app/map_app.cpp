@@ -16,6 +16,7 @@
 #include "platform/messages/message_sink.h"
 #include "platform/messages/resource_text.h"
 #include "ui/dialogs/about_dialog.h"
+#include "ui/dialogs/remembered_text_dialog.h"
 #include "ui/settings_dialogs.h"
 
 #include <QCoreApplication>
@@ -339,6 +340,13 @@ void CMapApp::OnAppAbout()
     std::string version;
     GetVersionMajorMinor(version, false);
     RunAboutDialog(GetMainFrame(), version);
+}
+
+void CMapApp::OnOpenByName()
+{
+    CRememberedTextDialog dialog(GetMainFrame());
+    if (dialog.exec() == QDialog::Accepted)
+        OpenDocumentFile(g_openByNameText);
 }
 
 bool CMapApp::OnOpenHistoryEntry(int commandId)

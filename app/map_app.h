@@ -77,6 +77,8 @@ public:
 
     // Application commands.
     void OnAppAbout();
+    // Opens the location typed into the open-by-name dialog.
+    void OnOpenByName();
     bool OnOpenHistoryEntry(int commandId);
 
     bool IsClosing() const { return closing_; }

@@ -1,6 +1,7 @@
 #include "ui/controls/double_edit.h"
 
 #include "ui/controls/data_exchange.h"
+#include "ui/controls/number_field.h"
 
 #include <QEvent>
 
@@ -15,8 +16,6 @@ constexpr int kRealRangeMessage = 61715;
 // A value within this fraction of a step from a multiple of the step lies on the step grid;
 // steps from off the grid go to the next multiple in their direction.
 constexpr double kGridTolerance = 1e-9;
-// Digits of the bounds in the range message.
-constexpr int kBoundDigits = 15;
 
 } // namespace
 
@@ -84,13 +83,6 @@ void CDoubleEdit::SetDecimals(int decimals)
     decimals_ = std::max(decimals, 0);
 }
 
-std::string CDoubleEdit::BoundText(double bound) const
-{
-    QLocale shown = locale();
-    shown.setNumberOptions(QLocale::OmitGroupSeparator);
-    return shown.toString(bound, 'g', kBoundDigits).toStdString();
-}
-
 bool CDoubleEdit::ExchangeValue(CDataExchange& exchange)
 {
     if (!exchange.IsSaving())
@@ -98,7 +90,8 @@ bool CDoubleEdit::ExchangeValue(CDataExchange& exchange)
     double value = 0;
     // A text that is no number fails as such: "minimum - 1" is the minimum itself at -DBL_MAX.
     const bool acceptable = GetValue(value) && IsInRange(value);
-    return CheckOnSave(exchange, acceptable, kRealRangeMessage, BoundText(minimum_), BoundText(maximum_));
+    return CheckOnSave(exchange, acceptable, kRealRangeMessage, RangeBoundText(locale(), minimum_),
+        RangeBoundText(locale(), maximum_));
 }
 
 int CDoubleEdit::StepByKey(int key, int)

@@ -45,8 +45,6 @@ protected:
 
 private:
     void MakeFormatter();
-    // A number for the range message, in the locale.
-    std::string BoundText(double bound) const;
 
     double minimum_;
     double maximum_;

@@ -1,0 +1,94 @@
+// The application's own commands from the main window's menus: About opens the About box with
+// the program's full version; Open Location opens what the user types, offering it again the
+// next time.
+#include "app/command_ids.h"
+#include "app/main_frame.h"
+#include "tests/app/app_test_support.h"
+#include "ui/dialogs/about_dialog.h"
+#include "ui/dialogs/remembered_text_dialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace apptest;
+
+namespace {
+
+class ApplicationCommands : public ::testing::Test {
+protected:
+    // Triggers the command and lets the user act on the modal dialog it opens.
+    template <class Dialog> bool RunCommand(int id, std::function<void(Dialog&)> user)
+    {
+        bool sawDialog = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            sawDialog = dialog != nullptr;
+            if (dialog)
+                user(*dialog);
+        });
+        QAction* action = started.Frame().Commands().Action(id);
+        EXPECT_NE(action, nullptr);
+        EXPECT_TRUE(action && action->isEnabled());
+        if (action)
+            action->trigger();
+        return sawDialog;
+    }
+
+    AppFolders folders;
+    CScriptedMessageSink messages;
+    StartedApp started {folders};
+};
+
+TEST_F(ApplicationCommands, AboutShowsTheFullVersion)
+{
+    ASSERT_TRUE(started.started);
+    std::string version;
+    ASSERT_TRUE(started.app.GetVersionMajorMinor(version, false));
+    QString shown;
+    EXPECT_TRUE(RunCommand<CAboutDialog>(cmd::kAppAbout, [&](CAboutDialog& box) {
+        if (auto* label = box.findChild<QLabel*>("version_1031"))
+            shown = label->text();
+        box.accept();
+    }));
+    EXPECT_EQ(shown, QString("Version %1").arg(QString::fromStdString(version)));
+}
+
+TEST_F(ApplicationCommands, OpenLocationOpensTheTypedLocationAndOffersItAgain)
+{
+    ASSERT_TRUE(started.started);
+    g_openByNameText.clear();
+    const auto type = [](CRememberedTextDialog& dialog, const QString& text) {
+        auto* edit = dialog.findChild<QLineEdit*>("text_1044");
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    };
+    const auto press = [](CRememberedTextDialog& dialog, QDialogButtonBox::StandardButton button) {
+        QTest::mouseClick(dialog.findChild<QDialogButtonBox*>("buttons")->button(button), Qt::LeftButton);
+    };
+    EXPECT_TRUE(RunCommand<CRememberedTextDialog>(cmd::kOpenByName, [&](CRememberedTextDialog& dialog) {
+        type(dialog, "https://example.org/report.html");
+        press(dialog, QDialogButtonBox::Ok);
+    }));
+    EXPECT_EQ(started.opener.opened, std::vector<std::string> {"https://example.org/report.html"});
+
+    QString offered;
+    EXPECT_TRUE(RunCommand<CRememberedTextDialog>(cmd::kOpenByName, [&](CRememberedTextDialog& dialog) {
+        offered = dialog.findChild<QLineEdit*>("text_1044")->text();
+        type(dialog, "https://example.org/other.html");
+        press(dialog, QDialogButtonBox::Cancel);
+    }));
+    EXPECT_EQ(offered, "https://example.org/report.html");
+    EXPECT_EQ(started.opener.opened.size(), 1u);
+}
+
+} // namespace

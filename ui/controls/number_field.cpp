@@ -1,0 +1,63 @@
+#include "ui/controls/number_field.h"
+
+#include "platform/locale/number_formatter.h"
+#include "platform/text/number_text.h"
+#include "ui/controls/data_exchange.h"
+
+#include <QLineEdit>
+
+namespace {
+
+// "Please enter a number."
+constexpr int kInvalidNumberMessage = 61713;
+// "Please enter a number from %1 to %2."
+constexpr int kRealRangeMessage = 61715;
+constexpr int kFieldTextLimit = 31;
+constexpr int kBoundDigits = 15;
+
+} // namespace
+
+bool ExchangeNumberField(
+    CDataExchange& exchange, QLineEdit* edit, double& value, int decimals, bool noGrouping)
+{
+    CNumberFormatter formatter(edit->locale());
+    formatter.SetNegativeOrder(CNumberFormatter::kNegativeLeadingMinus);
+    exchange.PrepareControl(edit);
+    if (!exchange.IsSaving()) {
+        if (decimals >= 0)
+            formatter.SetDigits(decimals);
+        if (noGrouping)
+            formatter.SetThousandSeparator(std::string());
+        edit->setMaxLength(kFieldTextLimit);
+        edit->setText(QString::fromStdString(formatter.FormatDouble(value)));
+        return true;
+    }
+    double read = 0;
+    if (!formatter.ParseDouble(edit->text().left(kFieldTextLimit).toStdString(), read))
+        return exchange.Fail(kInvalidNumberMessage, {});
+    value = read;
+    return true;
+}
+
+bool ValidateRealRange(
+    CDataExchange& exchange, const QLocale& locale, double value, double minimum, double maximum)
+{
+    if (!exchange.IsSaving() || (minimum <= value && value <= maximum))
+        return true;
+    return exchange.Fail(
+        kRealRangeMessage, {RangeBoundText(locale, minimum), RangeBoundText(locale, maximum)});
+}
+
+std::string RangeBoundText(const QLocale& locale, double bound)
+{
+    QLocale shown = locale;
+    shown.setNumberOptions(QLocale::OmitGroupSeparator);
+    return shown.toString(bound, 'g', kBoundDigits).toStdString();
+}
+
+std::string MessageNumberText(const QLocale& locale, double value)
+{
+    CNumberFormatter formatter(locale);
+    formatter.SetNegativeOrder(CNumberFormatter::kNegativeLeadingMinus);
+    return formatter.FormatWithDigits(value, DecimalPlacesForValue(value));
+}

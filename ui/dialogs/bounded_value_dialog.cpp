@@ -1,0 +1,55 @@
+#include "ui/dialogs/bounded_value_dialog.h"
+
+#include "platform/messages/message_sink.h"
+#include "ui/controls/data_exchange.h"
+#include "ui/controls/number_field.h"
+#include "ui/dialogs/value_limits.h"
+#include "ui_bounded_value_dialog.h"
+
+namespace {
+
+// "%2 must be at least %1." and "%2 must be at most %1."
+constexpr int kBelowMinimumMessage = 62393;
+constexpr int kAboveMaximumMessage = 62394;
+
+} // namespace
+
+CBoundedValueDialog::CBoundedValueDialog(QWidget* parent)
+    : CSmallDialog(parent)
+    , ui_(std::make_unique<Ui::CBoundedValueDialog>())
+{
+    ui_->setupUi(this);
+}
+
+CBoundedValueDialog::~CBoundedValueDialog() = default;
+
+void CBoundedValueDialog::OnInitDialog()
+{
+    Exchange(false);
+}
+
+bool CBoundedValueDialog::Exchange(bool saving)
+{
+    CDataExchange exchange(saving);
+    if (saving)
+        name = ui_->name_1023->text().toStdString();
+    else
+        ui_->name_1023->setText(QString::fromStdString(name));
+    return ExchangeNumberField(exchange, ui_->value_1020, value, 1, true)
+        && ValidateRealRange(exchange, locale(), value, kLowestValue, kHighestValue);
+}
+
+bool CBoundedValueDialog::OnOk()
+{
+    if (!Exchange(true))
+        return false;
+    if (minimum > value) {
+        ShowMessage(kBelowMinimumMessage, {MessageNumberText(locale(), minimum), name});
+        return false;
+    }
+    if (value > maximum) {
+        ShowMessage(kAboveMaximumMessage, {MessageNumberText(locale(), maximum), name});
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,47 @@
+#include "ui/dialogs/minimum_value_dialog.h"
+
+#include "platform/messages/message_sink.h"
+#include "ui/controls/data_exchange.h"
+#include "ui/controls/number_field.h"
+#include "ui/dialogs/value_limits.h"
+#include "ui_minimum_value_dialog.h"
+
+namespace {
+
+// "The value must be at least %1."
+constexpr int kBelowMinimumMessage = 62395;
+
+} // namespace
+
+CMinimumValueDialog::CMinimumValueDialog(QWidget* parent)
+    : CSmallDialog(parent)
+    , ui_(std::make_unique<Ui::CMinimumValueDialog>())
+{
+    ui_->setupUi(this);
+}
+
+CMinimumValueDialog::~CMinimumValueDialog() = default;
+
+void CMinimumValueDialog::OnInitDialog()
+{
+    Exchange(false);
+    ui_->value_1047->setFocus(Qt::OtherFocusReason);
+}
+
+bool CMinimumValueDialog::Exchange(bool saving)
+{
+    CDataExchange exchange(saving);
+    return ExchangeNumberField(exchange, ui_->second_1051, secondValue, 1, false)
+        && ExchangeNumberField(exchange, ui_->value_1047, value, 1, true)
+        && ValidateRealRange(exchange, locale(), value, kLowestValue, kHighestValue);
+}
+
+bool CMinimumValueDialog::OnOk()
+{
+    if (!Exchange(true))
+        return false;
+    if (value >= minimum)
+        return true;
+    ShowMessage(kBelowMinimumMessage, {MessageNumberText(locale(), minimum)});
+    return false;
+}
