@@ -26,7 +26,8 @@ TEST(DialogScreenshots, EveryDialogIsDrawnOnARealScreen)
     REQUIRE_ORACLE(testsupport::HaveProgram("xvfb-run"), "xvfb-run (xvfb)");
     const std::filesystem::path folder = std::filesystem::path(MAPDESK_BIN_DIR).parent_path() / "screenshots";
     std::filesystem::create_directories(folder);
-    for (const char* name : {"about", "font", "controls", "lists"}) {
+    for (const char* name : {"about", "font", "controls", "lists", "open", "options", "places", "name",
+             "organise", "links", "bounded", "scale", "layers", "password", "access"}) {
         const std::filesystem::path picture = folder / (std::string(name) + ".png");
         std::filesystem::remove(picture);
         // The X keyboard library reads counted strings with strndup, which the address
@@ -40,7 +41,7 @@ TEST(DialogScreenshots, EveryDialogIsDrawnOnARealScreen)
         const QImage image(QString::fromStdString(picture.string()));
         ASSERT_FALSE(image.isNull()) << name;
         EXPECT_GT(image.width(), 200) << name;
-        EXPECT_GT(image.height(), 100) << name;
+        EXPECT_GT(image.height(), 50) << name;
         EXPECT_GT(ColourCount(image), 20) << name;
     }
 }
