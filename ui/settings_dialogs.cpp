@@ -1,5 +1,6 @@
 #include "ui/settings_dialogs.h"
 
+#include "ui/dialogs/text_entry_dialog.h"
 #include "ui/layerprops/layer_property_sheet.h"
 
 #include <QApplication>
@@ -18,9 +19,9 @@ int CSettingsDialogs::RunLayerPropertySheet(CMapLayer& layer, bool newLayer, int
     return answer;
 }
 
-int CSettingsDialogs::RunTextEntryDialog(std::string&)
+int CSettingsDialogs::RunTextEntryDialog(std::string& text)
 {
-    return kCancelled;
+    return RunMapPasswordDialog(text, QApplication::activeWindow());
 }
 
 int CSettingsDialogs::RunAreaStyleDialog(AreaStyleDialogFields&)

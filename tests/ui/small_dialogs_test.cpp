@@ -13,7 +13,9 @@
 #include "ui/dialogs/remembered_text_dialog.h"
 #include "ui/dialogs/text_choice_dialog.h"
 #include "ui/dialogs/text_entry_dialog.h"
+#include "ui/settings_dialogs.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -22,6 +24,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -350,6 +353,23 @@ TEST_F(SmallDialogs, TheTextEntryShowsTheCallersTextsOrItsOwn)
     Show(asked);
     EXPECT_EQ(asked.windowTitle(), "Layer");
     EXPECT_EQ(Child<QLabel>(asked, "prompt_1268")->text(), "Name of the layer:");
+}
+
+// The map model asks for a map's password through the settings dialogs.
+TEST_F(SmallDialogs, TheMapPasswordIsAskedInTheTextEntry)
+{
+    CSettingsDialogs dialogs;
+    for (bool confirm : {true, false}) {
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<CTextEntryDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            Type(*dialog, "text_1258", "Geheim 1");
+            Press(*dialog, confirm ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
+        });
+        std::string text = "before";
+        EXPECT_EQ(dialogs.RunTextEntryDialog(text), confirm ? 1 : 2);
+        EXPECT_EQ(text, confirm ? "Geheim 1" : "before");
+    }
 }
 
 struct ValueCase {

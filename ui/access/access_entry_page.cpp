@@ -40,7 +40,7 @@ std::string StandardItemText()
 } // namespace
 
 CAccessEntryPage::CAccessEntryPage(QWidget* parent)
-    : QWidget(parent)
+    : CMapPropertiesPage(parent)
     , ui_(std::make_unique<Ui::CAccessEntryPage>())
 {
     ui_->setupUi(this);
@@ -58,7 +58,7 @@ void CAccessEntryPage::showEvent(QShowEvent* event)
 {
     if (!initialised_)
         OnInitDialog();
-    QWidget::showEvent(event);
+    CMapPropertiesPage::showEvent(event);
 }
 
 CAccessEntry* CAccessEntryPage::EntryAt(int index) const

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "mapmodel/access_entry.h"
+#include "ui/mapprops/map_properties_page.h"
 
 #include <QString>
-#include <QWidget>
 
 #include <memory>
 #include <optional>
@@ -21,7 +21,7 @@ namespace Ui {
 class CAccessEntryPage;
 }
 
-class CAccessEntryPage : public QWidget {
+class CAccessEntryPage : public CMapPropertiesPage {
     Q_OBJECT
 
 public:
@@ -32,10 +32,10 @@ public:
     std::vector<std::unique_ptr<CAccessEntry>> entries;
 
     // Fills the combo and shows the first entry; runs once, when the page first shows.
-    void OnInitDialog();
+    void OnInitDialog() override;
     // Leaving the page, or confirming the sheet on it: false (a message shown) keeps the user
     // here until the entry named is mended.
-    bool OnKillActive();
+    bool OnKillActive() override;
 
     void OnAddEntry();
     void OnDeleteEntry();
