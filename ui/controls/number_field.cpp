@@ -4,40 +4,13 @@
 #include "platform/text/number_text.h"
 #include "ui/controls/data_exchange.h"
 
-#include <QLineEdit>
-
 namespace {
 
-// "Please enter a number."
-constexpr int kInvalidNumberMessage = 61713;
 // "Please enter a number from %1 to %2."
 constexpr int kRealRangeMessage = 61715;
-constexpr int kFieldTextLimit = 31;
 constexpr int kBoundDigits = 15;
 
 } // namespace
-
-bool ExchangeNumberField(
-    CDataExchange& exchange, QLineEdit* edit, double& value, int decimals, bool noGrouping)
-{
-    CNumberFormatter formatter(edit->locale());
-    formatter.SetNegativeOrder(CNumberFormatter::kNegativeLeadingMinus);
-    exchange.PrepareControl(edit);
-    if (!exchange.IsSaving()) {
-        if (decimals >= 0)
-            formatter.SetDigits(decimals);
-        if (noGrouping)
-            formatter.SetThousandSeparator(std::string());
-        edit->setMaxLength(kFieldTextLimit);
-        edit->setText(QString::fromStdString(formatter.FormatDouble(value)));
-        return true;
-    }
-    double read = 0;
-    if (!formatter.ParseDouble(edit->text().left(kFieldTextLimit).toStdString(), read))
-        return exchange.Fail(kInvalidNumberMessage, {});
-    value = read;
-    return true;
-}
 
 bool ValidateRealRange(
     CDataExchange& exchange, const QLocale& locale, double value, double minimum, double maximum)

@@ -1,6 +1,4 @@
-// Number fields of the dialogs: a plain edit that shows a real number in the user's locale (the
-// edit's locale) and reads it back, thousand separators allowed; and the range check that
-// follows the reading.
+// The range check of a number a dialog has read, and the numbers of its messages, in a locale.
 #pragma once
 
 #include <QLocale>
@@ -8,16 +6,9 @@
 #include <string>
 
 class CDataExchange;
-class QLineEdit;
-
-// Loading shows the value with the decimals (none below 0: the locale's), grouped unless
-// noGrouping; saving reads the text into the value, and a text that is no number shows the
-// invalid-number message and fails on the edit.
-bool ExchangeNumberField(
-    CDataExchange& exchange, QLineEdit* edit, double& value, int decimals, bool noGrouping);
 
 // On save, after the field's reading: a value outside minimum..maximum shows the range message
-// with both bounds and fails on the control read last.
+// with both bounds and fails on the control prepared last.
 bool ValidateRealRange(
     CDataExchange& exchange, const QLocale& locale, double value, double minimum, double maximum);
 

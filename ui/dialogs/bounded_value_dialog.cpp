@@ -4,6 +4,7 @@
 #include "ui/controls/data_exchange.h"
 #include "ui/controls/number_field.h"
 #include "ui/dialogs/value_limits.h"
+#include "ui/typed_field_exchange.h"
 #include "ui_bounded_value_dialog.h"
 
 namespace {
@@ -30,13 +31,17 @@ void CBoundedValueDialog::OnInitDialog()
 
 bool CBoundedValueDialog::Exchange(bool saving)
 {
-    CDataExchange exchange(saving);
-    if (saving)
-        name = ui_->name_1023->text().toStdString();
-    else
+    if (!saving) {
         ui_->name_1023->setText(QString::fromStdString(name));
-    return ExchangeNumberField(exchange, ui_->value_1020, value, 1, true)
-        && ValidateRealRange(exchange, locale(), value, kLowestValue, kHighestValue);
+        LoadNumberField(*ui_->value_1020, value, 1, true, locale());
+        return true;
+    }
+    name = ui_->name_1023->text().toStdString();
+    if (!SaveNumberField(*ui_->value_1020, value, locale()))
+        return false;
+    CDataExchange exchange(true);
+    exchange.PrepareControl(ui_->value_1020);
+    return ValidateRealRange(exchange, locale(), value, kLowestValue, kHighestValue);
 }
 
 bool CBoundedValueDialog::OnOk()

@@ -4,6 +4,7 @@
 #include "ui/controls/data_exchange.h"
 #include "ui/controls/number_field.h"
 #include "ui/dialogs/value_limits.h"
+#include "ui/typed_field_exchange.h"
 #include "ui_minimum_value_dialog.h"
 
 namespace {
@@ -30,10 +31,17 @@ void CMinimumValueDialog::OnInitDialog()
 
 bool CMinimumValueDialog::Exchange(bool saving)
 {
-    CDataExchange exchange(saving);
-    return ExchangeNumberField(exchange, ui_->second_1051, secondValue, 1, false)
-        && ExchangeNumberField(exchange, ui_->value_1047, value, 1, true)
-        && ValidateRealRange(exchange, locale(), value, kLowestValue, kHighestValue);
+    if (!saving) {
+        LoadNumberField(*ui_->second_1051, secondValue, 1, false, locale());
+        LoadNumberField(*ui_->value_1047, value, 1, true, locale());
+        return true;
+    }
+    if (!SaveNumberField(*ui_->second_1051, secondValue, locale())
+        || !SaveNumberField(*ui_->value_1047, value, locale()))
+        return false;
+    CDataExchange exchange(true);
+    exchange.PrepareControl(ui_->value_1047);
+    return ValidateRealRange(exchange, locale(), value, kLowestValue, kHighestValue);
 }
 
 bool CMinimumValueDialog::OnOk()
