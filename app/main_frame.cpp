@@ -6,7 +6,12 @@
 #include "app/escape_key_state.h"
 #include "app/history_list.h"
 #include "app/map_app.h"
+#include "app/map_child_frame.h"
+#include "app/map_document.h"
 #include "app/progress_status_bar.h"
+#include "compress/compressed_file.h"
+#include "datasource/remote_fetch.h"
+#include "datasource/services/transfer_host.h"
 #include "platform/messages/resource_text.h"
 
 #include <QAbstractEventDispatcher>
@@ -15,6 +20,8 @@
 #include <QDateTime>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QMimeData>
@@ -26,6 +33,9 @@
 namespace {
 
 constexpr int kReadyMessage = 62037;
+constexpr int kMapFilterMessage = 62162;
+constexpr int kCompressionProgressMessage = 62010;
+constexpr int kProgressRange = 100;
 constexpr int kMinimumWindowSize = 100;
 constexpr int kMaximumWindowSize = 32767;
 
@@ -74,7 +84,15 @@ bool CMainFrame::Create()
     CreateCommands();
     CreateBars();
     CreateMenus();
-    commands_->SetRouter([] { return std::vector<ICommandTarget*>(); });
+    // Commands go to the active map window (for its view), then to its document.
+    commands_->SetRouter([this] {
+        std::vector<ICommandTarget*> targets;
+        if (CMapChildFrame* frame = ActiveMapFrame()) {
+            targets.push_back(frame);
+            targets.push_back(&frame->Document());
+        }
+        return targets;
+    });
     if (auto* dispatcher = QAbstractEventDispatcher::instance())
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &CMainFrame::OnIdle);
     UpdateCommandStates();
@@ -91,6 +109,8 @@ void CMainFrame::CreateCommands()
         commands_->SetHandler(
             bar, [this, bar] { OnBarCheck(bar); }, barCheck(bar));
     commands_->SetHandler(cmd::kAppExit, [this] { close(); });
+    commands_->SetHandler(
+        cmd::kFileOpen, [this] { OnFileOpen(); }, notBusy);
     commands_->SetHandler(
         cmd::kStop, [this] { RequestStop(); }, [this](CCommandUi& ui) { ui.Enable(busy_); });
     commands_->SetHandler(
@@ -445,17 +465,119 @@ void CMainFrame::dropEvent(QDropEvent* event)
     }
 }
 
-int CMainFrame::FetchToLocalFile(const std::string&, std::string&, bool&, std::span<const std::uint8_t>, int)
+void CMainFrame::SetInfoText(int pane, const std::string& text)
 {
-    return 1;
+    SetInfoPane(pane, text);
 }
 
-int CMainFrame::DecompressFile(const std::string&, const std::string&, bool)
+CMapChildFrame* CMainFrame::ActiveMapFrame() const
 {
-    return -1;
+    return mdiArea_ ? dynamic_cast<CMapChildFrame*>(mdiArea_->currentSubWindow()) : nullptr;
 }
 
-int CMainFrame::CompressFile(const std::string&, const std::string&, bool)
+std::vector<CMapChildFrame*> CMainFrame::MapFrames() const
 {
-    return -1;
+    std::vector<CMapChildFrame*> frames;
+    if (mdiArea_)
+        for (QMdiSubWindow* window : mdiArea_->subWindowList())
+            if (auto* frame = dynamic_cast<CMapChildFrame*>(window))
+                frames.push_back(frame);
+    return frames;
+}
+
+void CMainFrame::AddMapFrame(CMapChildFrame* frame, bool maximized)
+{
+    mdiArea_->addSubWindow(frame);
+    if (maximized)
+        frame->showMaximized();
+    else
+        frame->show();
+    mdiArea_->setActiveSubWindow(frame);
+}
+
+bool CMainFrame::IsActiveMapView(const CMapView& view) const
+{
+    const CMapChildFrame* frame = ActiveMapFrame();
+    return frame && &frame->View() == &view;
+}
+
+bool CMainFrame::UsesMetricUnits() const
+{
+    return app_.MetricUnits() != 0;
+}
+
+void CMainFrame::OnFileOpen()
+{
+    if (Closing())
+        return;
+    const QString filter = QString::fromStdString(LoadResourceString(kMapFilterMessage));
+    const QString file = QFileDialog::getOpenFileName(this, QString(), QString(), filter);
+    if (!file.isEmpty())
+        app_.OpenDocumentFile(file.toStdString());
+}
+
+int CMainFrame::FetchLocation(std::string& location, std::string& localFile, bool& temporary,
+    std::string_view body, std::string_view header, int transferMode)
+{
+    if (Closing())
+        return 1;
+    temporary = false;
+    if (const std::size_t tab = location.find('\t'); tab != std::string::npos) {
+        localFile = location.substr(tab + 1);
+        location.resize(tab);
+        return 0;
+    }
+    if (const std::size_t prefix = location.find(kLocalFilePrefix); prefix != std::string::npos) {
+        localFile = location.substr(prefix + kLocalFilePrefix.size());
+        return 0;
+    }
+    if (QFileInfo::exists(QString::fromStdString(location))) {
+        localFile = location;
+        return 0;
+    }
+    return FetchRemoteToLocalFile(location, localFile, temporary, body, header, transferMode);
+}
+
+int CMainFrame::FetchToLocalFile(const std::string& location, std::string& localFile, bool& temporary,
+    std::span<const std::uint8_t> body, int transferMode)
+{
+    std::string used = location;
+    const std::string_view text(reinterpret_cast<const char*>(body.data()), body.size());
+    return FetchLocation(used, localFile, temporary, text, {}, transferMode);
+}
+
+void CMainFrame::ShowCompressionProgress(std::uint64_t done, std::uint64_t total)
+{
+    const int share
+        = total == 0 ? 0 : static_cast<int>(std::min<std::uint64_t>(done, total) * kProgressRange / total);
+    SetProgress(share, FormatResourceString(kCompressionProgressMessage, {std::to_string(share)}));
+}
+
+CompressedFileProgress CMainFrame::CompressionProgress(bool showProgress)
+{
+    if (!showProgress)
+        return {};
+    SetProgress(0, "");
+    return [this](std::uint64_t done, std::uint64_t total) {
+        ShowCompressionProgress(done, total);
+        return true;
+    };
+}
+
+// Neither form shows a message of its own: the caller knows what failed. The progress pane
+// starts and ends empty; the engine is never cancelled from here.
+int CMainFrame::DecompressFile(const std::string& source, const std::string& target, bool showProgress)
+{
+    const int status = ::DecompressFile(source, target, CompressionProgress(showProgress));
+    if (showProgress)
+        SetProgress(0, "");
+    return status == 0 ? 0 : -1;
+}
+
+int CMainFrame::CompressFile(const std::string& source, const std::string& target, bool showProgress)
+{
+    const int status = ::CompressFile(source, target, CompressionProgress(showProgress));
+    if (showProgress)
+        SetProgress(0, "");
+    return status == 0 ? 0 : -1;
 }

@@ -8,6 +8,8 @@
 
 #include "app/command_table.h"
 #include "app/long_operation_frame.h"
+#include "app/view/map_view_services.h"
+#include "compress/compressed_file.h"
 #include "mapmodel/services/app_services.h"
 
 #include <QMainWindow>
@@ -15,15 +17,18 @@
 #include <QTimer>
 
 #include <memory>
+#include <string_view>
+#include <vector>
 
 class CMapApp;
+class CMapChildFrame;
 class CProgressStatusBar;
 class IKeyState;
 class QMdiArea;
 class QMenu;
 class QToolBar;
 
-class CMainFrame : public QMainWindow, public IMainFrame, public ILongOperationFrame {
+class CMainFrame : public QMainWindow, public IMainFrame, public ILongOperationFrame, public IMapViewFrame {
     Q_OBJECT
 public:
     static constexpr int kCloseRetryMs = 500;
@@ -42,8 +47,8 @@ public:
     void StorePlacement(QSettings& profile) const;
 
     // Long operations.
-    void SetBusy(bool busy);
-    bool IsBusy() const { return busy_; }
+    void SetBusy(bool busy) override;
+    bool IsBusy() const override { return busy_; }
     int IsCancelRequested() override;
     void SetStopRequest(bool stop) override;
     bool GetStopRequest() const { return stopRequest_; }
@@ -52,14 +57,23 @@ public:
 
     // Texts: status pane (empty shows the ready text), progress, information panes.
     void SetStatusText(const std::string& text, int pane = 0);
-    void SetStatusPane0Text(const std::string& text);
+    void SetStatusPane0Text(const std::string& text) override;
     void SetProgress(int value, const std::string& text) override;
     void SetInfoText0(const std::string& text) override;
     void SetInfoText1(const std::string& text);
     void SetInfoText2(const std::string& text);
     void SetInfoText3(const std::string& text);
+    void SetInfoText(int pane, const std::string& text) override;
+    bool IsActiveMapView(const CMapView& view) const override;
+    bool UsesMetricUnits() const override;
 
-    // Fetching and the compressed-file form.
+    // Fetching and the compressed-file form. A location that names a local file (the file
+    // itself, after the local-file prefix, or after a TAB, which is then cut from the location)
+    // needs no transfer; anything else is downloaded into a new registered temporary file, and
+    // temporary becomes true. 0 when the local file is ready, else the transfer's result (4: an
+    // error document from the server was shown, or the location went to the desktop).
+    int FetchLocation(std::string& location, std::string& localFile, bool& temporary, std::string_view body,
+        std::string_view header, int transferMode);
     int FetchToLocalFile(const std::string& location, std::string& localFile, bool& temporary,
         std::span<const std::uint8_t> body, int transferMode) override;
     int DecompressFile(const std::string& source, const std::string& target, bool showProgress) override;
@@ -80,6 +94,11 @@ public:
     CProgressStatusBar* InfoBar() const { return infoBar_; }
     QToolBar* ToolBar() const { return toolBar_; }
     QMdiArea* MdiArea() const { return mdiArea_; }
+    // The map window the commands go to (the MDI area's current one), or none.
+    CMapChildFrame* ActiveMapFrame() const;
+    std::vector<CMapChildFrame*> MapFrames() const;
+    // Adds a map window to the MDI area and shows it, maximised when the setting says so.
+    void AddMapFrame(CMapChildFrame* frame, bool maximized);
     QMenu* Menu(int index) const;
     bool IsMaximizedFlag() const { return maximized_; }
     // A close request goes straight to the final close (the session ends).
@@ -102,6 +121,10 @@ private:
     void OnIdle();
     QWidget* BarOf(int barId) const;
     void SetInfoPane(int pane, const std::string& text);
+    void OnFileOpen();
+    // The progress pane during compression and expansion: the share done as a percentage.
+    void ShowCompressionProgress(std::uint64_t done, std::uint64_t total);
+    CompressedFileProgress CompressionProgress(bool showProgress);
 
     CMapApp& app_;
     IKeyState& keys_;

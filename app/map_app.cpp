@@ -8,7 +8,11 @@
 #include "app/escape_key_state.h"
 #include "app/history_list.h"
 #include "app/main_frame.h"
+#include "app/map_child_frame.h"
+#include "app/map_document.h"
 #include "app/map_location.h"
+#include "app/view/map_view.h"
+#include "app/wait_cursor.h"
 #include "coordsys/dictionary_file.h"
 #include "datasource/catalog/data_source_session.h"
 #include "datasource/protocol/request_text.h"
@@ -37,7 +41,6 @@ constexpr int kInternetSessionMessage = 62506;
 constexpr int kGraphicsLibraryMessage = 101;
 constexpr int kDataFolderMessage = 62200;
 constexpr int kTempFolderMessage = 62201;
-constexpr int kOpeningMapMessage = 62163;
 constexpr int kOpeningWithShellMessage = 62165;
 constexpr int kShellFailedMessage = 62166;
 
@@ -141,10 +144,11 @@ bool CMapApp::InitInstance(const AppStartOptions& options)
             mainFrame_->show();
     }
     ReadHomeEntry();
-    if (!options.automation)
-        OpenStartLocation(options);
+    // The coordinate systems come first: opening a map projects its centre.
     dataDirectory_ = options.dataDirectory.empty() ? DefaultDataDirectory() : options.dataDirectory;
     StartCoordinateSystems();
+    if (!options.automation)
+        OpenStartLocation(options);
     return true;
 }
 
@@ -297,8 +301,66 @@ CMapDocument* CMapApp::OpenDocumentFile(const std::string& location)
     MapLocationParts parts = SplitMapLocation(location);
     if (!parts.viewRequest.empty())
         g_pendingViewRequest = parts.viewRequest;
-    frame->SetStatusText(FormatResourceString(kOpeningMapMessage, {parts.mapLocation}));
+    if (CMapDocument* open = ActivateOpenDocument(parts.mapLocation))
+        return open;
+    CMapChildFrame* active = frame->ActiveMapFrame();
+    if (!oneWindowPerMap_ && active)
+        return ReuseMapWindow(*active, parts);
+    return OpenInNewMapWindow(parts);
+}
+
+CMapDocument* CMapApp::ActivateOpenDocument(const std::string& mapLocation)
+{
+    for (CMapChildFrame* window : mainFrame_->MapFrames()) {
+        CMapDocument& document = window->Document();
+        if (document.GetLocation() != mapLocation)
+            continue;
+        mainFrame_->MdiArea()->setActiveSubWindow(window);
+        mainFrame_->activateWindow();
+        AddToHistory(mapLocation, document.GetTitle());
+        if (!g_pendingViewRequest.empty())
+            document.UpdateAllViews(nullptr, 1);
+        return &document;
+    }
     return nullptr;
+}
+
+// The active window's map gives way to the new one; its changes are asked about first.
+CMapDocument* CMapApp::ReuseMapWindow(CMapChildFrame& window, const MapLocationParts& parts)
+{
+    CMapDocument& document = window.Document();
+    if (!document.SaveModified()) {
+        g_pendingViewRequest.clear();
+        return nullptr;
+    }
+    CWaitCursor wait;
+    document.DeleteContents();
+    if (!document.OnOpenDocument(parts.DocumentLocation())) {
+        window.CloseWithoutPrompt();
+        g_pendingViewRequest.clear();
+        return nullptr;
+    }
+    document.UpdateAllViews(nullptr, 0);
+    AddToHistory(parts.mapLocation, document.GetTitle());
+    return &document;
+}
+
+CMapDocument* CMapApp::OpenInNewMapWindow(const MapLocationParts& parts)
+{
+    auto window = std::make_unique<CMapChildFrame>(std::make_unique<CMapDocument>());
+    CMapDocument& document = window->Document();
+    {
+        CWaitCursor wait;
+        if (!document.OnOpenDocument(parts.DocumentLocation()) || !GetMainFrame()) {
+            g_pendingViewRequest.clear();
+            return nullptr;
+        }
+    }
+    CMapChildFrame* shown = window.release();
+    mainFrame_->AddMapFrame(shown, maximizeMapWindows_);
+    shown->View().OnInitialUpdate();
+    AddToHistory(parts.mapLocation, document.GetTitle());
+    return &document;
 }
 
 void CMapApp::OpenWithShell(const std::string& location)
@@ -319,18 +381,26 @@ void CMapApp::AddToHistory(const std::string& location, const std::string& name)
 
 bool CMapApp::CanCloseActiveMapWindow()
 {
-    return true;
+    CMapChildFrame* active = mainFrame_ ? mainFrame_->ActiveMapFrame() : nullptr;
+    return !active || active->Document().CanCloseFrame(false);
 }
 
 bool CMapApp::SaveAllModified()
 {
+    if (!mainFrame_)
+        return true;
+    for (CMapChildFrame* window : mainFrame_->MapFrames())
+        if (!window->Document().SaveModified())
+            return false;
     return true;
 }
 
 void CMapApp::CloseAllDocuments()
 {
-    if (mainFrame_)
-        mainFrame_->MdiArea()->closeAllSubWindows();
+    if (!mainFrame_)
+        return;
+    for (CMapChildFrame* window : mainFrame_->MapFrames())
+        window->CloseWithoutPrompt();
 }
 
 void CMapApp::OnAppAbout()

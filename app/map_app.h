@@ -16,6 +16,8 @@
 
 class CDataSourceSession;
 class CHistoryList;
+class CMapChildFrame;
+struct MapLocationParts;
 class CMapDocument;
 class IAppLibraries;
 class IDocumentOpener;
@@ -103,6 +105,11 @@ private:
     void StartCoordinateSystems();
     void OpenStartLocation(const AppStartOptions& options);
     void OpenWithShell(const std::string& location);
+    // The steps of opening a map: a window that shows it already, the active window reused, or
+    // a new window.
+    CMapDocument* ActivateOpenDocument(const std::string& mapLocation);
+    CMapDocument* ReuseMapWindow(CMapChildFrame& window, const MapLocationParts& parts);
+    CMapDocument* OpenInNewMapWindow(const MapLocationParts& parts);
     void InstallServices();
     void RemoveServices();
     void RemoveDataSources();

@@ -1,5 +1,6 @@
 #include "app/command_ids.h"
 #include "app/history_list.h"
+#include "app/map_document.h"
 #include "app/map_location.h"
 #include "app/progress_status_bar.h"
 #include "datasource/catalog/data_source_session.h"
@@ -105,8 +106,10 @@ TEST_F(MapAppTest, ReadsTheProfileAndFallsBackOnDamagedValues)
     started.app.GetHomeLocation(home);
     EXPECT_EQ(home, "/maps/home.mdmap");
     EXPECT_EQ(started.app.HomeViewRequest(), "#view:lat=50&lon=8&width=2000");
-    // With no location on the command line the home map is opened with its view request.
-    EXPECT_EQ(g_pendingViewRequest, "#view:lat=50&lon=8&width=2000");
+    // With no location on the command line the home map is opened; there is no such map, so its
+    // view request goes with the window that could not be made.
+    EXPECT_TRUE(started.Frame().MapFrames().empty());
+    EXPECT_TRUE(g_pendingViewRequest.empty());
 }
 
 TEST_F(MapAppTest, TheVersionTextAndItsMajorAndMinorNumbers)
@@ -141,13 +144,19 @@ TEST_F(MapAppTest, ALocationThatIsNoMapGoesToTheDesktopsOpener)
     EXPECT_EQ(started.opener.opened.size(), 2u);
 }
 
+// The TAB part names the file that holds the map already: nothing is fetched, and the document
+// keeps the location without view request and TAB part. The view takes the request.
 TEST_F(MapAppTest, AMapLocationIsSplitAndItsViewRequestKept)
 {
     StartedApp started(folders_);
-    started.app.OpenDocumentFile("https://h/city.mdmap#view:lat=1&lon=2&width=3\t/tmp/local");
+    const std::string sample = MAPDESK_DATA_DIR "/sample.mdmap";
+    CMapDocument* document
+        = started.app.OpenDocumentFile("https://h/city.mdmap#view:lat=1&lon=2&width=3\t" + sample);
+    ASSERT_NE(document, nullptr);
     EXPECT_TRUE(started.opener.opened.empty());
-    EXPECT_EQ(g_pendingViewRequest, "#view:lat=1&lon=2&width=3");
-    EXPECT_EQ(started.Frame().StatusBar()->PaneText(0), "Opening https://h/city.mdmap ...");
+    EXPECT_EQ(document->GetLocation(), "https://h/city.mdmap");
+    EXPECT_TRUE(g_pendingViewRequest.empty());
+    EXPECT_TRUE(messages_.Shown().empty());
 }
 
 // Transfers reach the main frame and the temporary files through the host the application

@@ -65,12 +65,13 @@ def read_profile(path):
 
 
 def main_window(d, timeout):
-    """The mapped top-level window titled MapDesk."""
+    """The mapped top-level window whose title starts with MapDesk (a maximised map window adds
+    its own title)."""
     deadline = time.time() + timeout
     while time.time() < deadline:
         for window in d.screen().root.query_tree().children:
             try:
-                if window.get_wm_name() == "MapDesk" and window.get_attributes().map_state == X.IsViewable:
+                if (window.get_wm_name() or "").startswith("MapDesk") and window.get_attributes().map_state == X.IsViewable:
                     return window
             except Exception:
                 pass

@@ -1,0 +1,120 @@
+#include "app/map_child_frame.h"
+
+#include "app/command_ids.h"
+#include "app/map_document.h"
+#include "app/view/map_view.h"
+#include "app/window_draw_progress_monitor.h"
+
+#include <QCloseEvent>
+
+namespace {
+
+std::unique_ptr<CDrawProgressMonitor> MakeMonitor(CWindowSurface& surface)
+{
+    return std::make_unique<CWindowDrawProgressMonitor>(&surface);
+}
+
+} // namespace
+
+CMapChildFrame::CMapChildFrame(std::unique_ptr<CMapDocument> document, QWidget* parent)
+    : QMdiSubWindow(parent)
+    , document_(std::move(document))
+{
+    setObjectName("mapWindow");
+    setAttribute(Qt::WA_DeleteOnClose);
+    view_ = new CMapView(*document_, MakeMonitor);
+    view_->setObjectName("mapView");
+    document_->AddView(view_);
+    LayOut();
+    document_->SetTitleObserver(
+        [this](const std::string& title) { setWindowTitle(QString::fromStdString(title)); });
+    setWindowTitle(QString::fromStdString(document_->GetTitle()));
+}
+
+CMapChildFrame::~CMapChildFrame()
+{
+    document_->SetTitleObserver({});
+    document_->RemoveView(view_);
+    // The view goes before the document it shows.
+    delete view_;
+}
+
+void CMapChildFrame::LayOut()
+{
+    setWidget(view_);
+}
+
+void CMapChildFrame::CloseWithoutPrompt()
+{
+    closeDecided_ = true;
+    close();
+}
+
+void CMapChildFrame::closeEvent(QCloseEvent* event)
+{
+    if (!document_->CanCloseFrame(!closeDecided_)) {
+        closeDecided_ = false;
+        event->ignore();
+        return;
+    }
+    document_->OnCloseDocument();
+    QMdiSubWindow::closeEvent(event);
+}
+
+bool CMapChildFrame::OnCommand(int id)
+{
+    switch (id) {
+    case cmd::kZoomIn:
+        view_->ZoomIn();
+        return true;
+    case cmd::kZoomOut:
+        view_->ZoomOut();
+        return true;
+    case cmd::kZoomWhole:
+        view_->ZoomToFullExtent();
+        return true;
+    case cmd::kZoomBack:
+        view_->ZoomPrevious();
+        return true;
+    case cmd::kFilePrint:
+        view_->OnFilePrint();
+        return true;
+    case cmd::kFilePrintPreview:
+        view_->OnFilePrintPreview();
+        return true;
+    case cmd::kEditCopy:
+        view_->CopyAsMetafile();
+        return true;
+    case cmd::kCopyPosition:
+        view_->OnCopyPosition();
+        return true;
+    case cmd::kFileClose:
+        close();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CMapChildFrame::OnUpdateCommand(int id, CCommandUi& ui)
+{
+    switch (id) {
+    case cmd::kZoomIn:
+    case cmd::kZoomOut:
+    case cmd::kZoomWhole:
+    case cmd::kFilePrint:
+    case cmd::kFilePrintPreview:
+    case cmd::kEditCopy:
+    case cmd::kCopyPosition:
+        ui.Enable(view_->CanUseMap());
+        return true;
+    case cmd::kZoomBack:
+        ui.Enable(view_->CanZoomPrevious());
+        return true;
+    case cmd::kFileClose:
+        ui.Enable(true);
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,467 @@
+#include "app/map_document.h"
+
+#include "app/command_ids.h"
+#include "app/history_list.h"
+#include "app/main_frame.h"
+#include "app/map_app.h"
+#include "app/map_properties_command.h"
+#include "app/view/map_view.h"
+#include "mapmodel/layers/map_layer.h"
+#include "mapmodel/map_data.h"
+#include "mapmodel/records/map_file.h"
+#include "mapmodel/storage_exception.h"
+#include "platform/messages/message_sink.h"
+#include "platform/messages/resource_text.h"
+
+#include <QFileDialog>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+constexpr int kMapFileTypeMessage = 62160;
+constexpr int kOpeningMapMessage = 62163;
+constexpr int kMapFilterMessage = 62162;
+constexpr int kReadingMapMessage = 62272;
+constexpr int kSavingMapMessage = 62271;
+constexpr int kMapNotOpenedMessage = 62358;
+constexpr int kMapNotSavedMessage = 62359;
+constexpr int kCentreNotConvertedMessage = 62368;
+constexpr int kSaveChangesMessage = 61699;
+constexpr int kOtherStorageMessage = 62501;
+
+std::string WithoutTabPart(const std::string& text)
+{
+    return text.substr(0, text.find('\t'));
+}
+
+// The map title and the file it lies in, as the window shows them.
+std::string FormatTitle(const std::string& title, const std::string& file)
+{
+    return FormatMessageText("%1 (%2)", {title, file});
+}
+
+CMainFrame* RunningFrame()
+{
+    CMapApp* app = CMapApp::Instance();
+    return app ? app->GetMainFrame() : nullptr;
+}
+
+bool CreateRegisteredTempFile(std::string& name)
+{
+    CMapApp* app = CMapApp::Instance();
+    CTempFileRegistry* registry = app ? app->TempFiles() : nullptr;
+    return registry && registry->CreateTempFile(name);
+}
+
+void RemoveFile(const std::string& name)
+{
+    std::error_code ignored;
+    std::filesystem::remove(name, ignored);
+}
+
+std::optional<std::string> AskForSaveFile(const std::string& proposed)
+{
+    QFileDialog dialog(RunningFrame());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QString::fromStdString(LoadResourceString(kMapFilterMessage)));
+    dialog.setDefaultSuffix(QString::fromStdString(LoadResourceString(kMapFileTypeMessage)).remove(0, 1));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    if (!proposed.empty())
+        dialog.selectFile(QString::fromStdString(proposed));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().front().toStdString();
+}
+
+// Leaves the busy state and clears the information pane however the operation ends.
+class BusyScope {
+public:
+    explicit BusyScope(CMainFrame& frame)
+        : frame_(frame)
+    {
+        frame_.SetBusy(true);
+    }
+    ~BusyScope()
+    {
+        if (CMainFrame* frame = RunningFrame()) {
+            frame->SetInfoText0("");
+            frame->SetBusy(false);
+        }
+    }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    CMainFrame& frame_;
+};
+
+} // namespace
+
+void ShowStorageMessage(int code)
+{
+    static constexpr int kMessages[] = {62494, 62495, 62496, 62497, 62498, 62499, 62500, 62503};
+    const bool listed = code >= 1 && code <= static_cast<int>(std::size(kMessages));
+    ShowMessage(
+        listed ? kMessages[code - 1] : kOtherStorageMessage, MessageButtons::kOk, MessageIcon::kExclamation);
+}
+
+CMapDocument::CMapDocument()
+    : map_(std::make_unique<CMapData>(this, this))
+    , savePrompt_(AskForSaveFile)
+    , noPropertiesCommand_(std::make_unique<CNoMapPropertiesCommand>())
+{
+}
+
+CMapDocument::~CMapDocument()
+{
+    map_->Clear();
+}
+
+void CMapDocument::SetTitle(const std::string& title)
+{
+    title_ = WithoutTabPart(title);
+    if (titleObserver_)
+        titleObserver_(title_);
+}
+
+void CMapDocument::SetTitleObserver(std::function<void(const std::string&)> observer)
+{
+    titleObserver_ = std::move(observer);
+}
+
+void CMapDocument::UpdateTitle()
+{
+    const MapHeader* header = map_->GetHeader();
+    const std::string title = header ? header->title : std::string();
+    SetTitle(localMapFile_.empty() ? title : FormatTitle(title, localMapFile_));
+}
+
+bool CMapDocument::OnOpenDocument(const std::string& location)
+{
+    CMainFrame* frame = RunningFrame();
+    if (!frame)
+        return false;
+    BusyScope busy(*frame);
+    frame->SetInfoText0(FormatResourceString(kOpeningMapMessage, {WithoutTabPart(location)}));
+    bool messageShown = false;
+    const bool opened = OpenFromLocation(location, messageShown);
+    if (!opened) {
+        localMapFile_.clear();
+        if (!messageShown)
+            ShowMessage(kMapNotOpenedMessage, MessageButtons::kOk, MessageIcon::kExclamation);
+    }
+    return opened;
+}
+
+bool CMapDocument::OpenFromLocation(const std::string& location, bool& messageShown)
+{
+    const int mode = reloadRequested_ ? 7 : 0;
+    reloadRequested_ = false;
+    CMainFrame* frame = RunningFrame();
+    std::string used = location;
+    std::string localFile;
+    bool temporary = false;
+    if (!frame || frame->FetchLocation(used, localFile, temporary, {}, {}, mode) != 0) {
+        // The transfer has said why, or the location went to the desktop's program.
+        messageShown = true;
+        return false;
+    }
+    used = WithoutTabPart(used);
+    if (!temporary)
+        localMapFile_ = localFile;
+    std::string copy;
+    if (!CreateRegisteredTempFile(copy))
+        return false;
+    frame = RunningFrame();
+    if (!frame)
+        return false;
+    frame->SetInfoText0(LoadResourceString(kReadingMapMessage));
+    const bool expanded = frame->DecompressFile(localFile, copy, true) == 0;
+    if (CMainFrame* still = RunningFrame())
+        still->SetInfoText0("");
+    if (!expanded) {
+        RemoveFile(copy);
+        return false;
+    }
+    try {
+        // The map data owns the copy from here on and deletes it when it is cleared.
+        map_->Open(used, copy);
+    } catch (const CStorageException& error) {
+        map_->Clear();
+        ShowStorageMessage(error.GetCode());
+        messageShown = true;
+        return false;
+    }
+    location_ = used;
+    modified_ = false;
+    UpdateTitle();
+    return true;
+}
+
+bool CMapDocument::OnSaveDocument()
+{
+    CMainFrame* frame = RunningFrame();
+    if (!frame || localMapFile_.empty() || !map_->IsLoaded())
+        return false;
+    BusyScope busy(*frame);
+    frame->SetInfoText0(LoadResourceString(kSavingMapMessage));
+    try {
+        SaveMapFile(*map_, localMapFile_);
+    } catch (const CStorageException& error) {
+        if (error.GetCode() == CStorageException::kSaveCancelled)
+            return false;
+        // The safe save reports a compressed file that could not be made or put in place as a
+        // write failure; either way the file on disk is the one that was there.
+        if (error.GetCode() == CStorageException::kWriteFailed)
+            ShowMessage(kMapNotSavedMessage, MessageButtons::kOk, MessageIcon::kExclamation);
+        else
+            ShowStorageMessage(error.GetCode());
+        return false;
+    }
+    modified_ = false;
+    return true;
+}
+
+bool CMapDocument::DoFileSave()
+{
+    return localMapFile_.empty() ? DoSaveAs() : OnSaveDocument();
+}
+
+std::string CMapDocument::ProposedSaveName() const
+{
+    if (!localMapFile_.empty())
+        return localMapFile_;
+    const std::size_t slash = location_.find_last_of("/\\");
+    return slash == std::string::npos ? std::string() : location_.substr(slash + 1);
+}
+
+bool CMapDocument::DoSaveAs()
+{
+    if (!map_->IsLoaded() || !savePrompt_)
+        return false;
+    const std::optional<std::string> path = savePrompt_(ProposedSaveName());
+    if (!path || path->empty())
+        return false;
+    const std::string previous = localMapFile_;
+    localMapFile_ = *path;
+    if (!OnSaveDocument()) {
+        localMapFile_ = previous;
+        return false;
+    }
+    location_ = *path;
+    UpdateTitle();
+    if (CMapApp* app = CMapApp::Instance(); app && app->History())
+        app->History()->Add(*path, title_, 0);
+    UpdateAllViews(nullptr, 1);
+    return true;
+}
+
+bool CMapDocument::SaveModified()
+{
+    if (!modified_)
+        return true;
+    const int answer
+        = ShowMessage(kSaveChangesMessage, {title_}, MessageButtons::kYesNoCancel, MessageIcon::kQuestion);
+    if (answer == kAnswerCancel) {
+        if (CMapApp* app = CMapApp::Instance())
+            app->SetClosing(false);
+        return false;
+    }
+    if (answer == kAnswerYes)
+        return DoFileSave();
+    return true;
+}
+
+bool CMapDocument::CanCloseFrame(bool withWindow)
+{
+    CMainFrame* frame = RunningFrame();
+    if (frame && frame->IsBusy())
+        return false;
+    for (CMapView* view : views_)
+        if (view->IsBusy())
+            return false;
+    return withWindow ? SaveModified() : true;
+}
+
+void CMapDocument::OnCloseDocument()
+{
+    if (CMainFrame* frame = RunningFrame())
+        frame->SetStopRequest(true);
+    DeleteContents();
+}
+
+void CMapDocument::DeleteContents()
+{
+    map_->Clear();
+    location_.clear();
+    localMapFile_.clear();
+    modified_ = false;
+    SetTitle("");
+    if (CMainFrame* frame = RunningFrame()) {
+        frame->SetInfoText3("");
+        frame->SetInfoText0("");
+        frame->SetInfoText1("");
+    }
+}
+
+int CMapDocument::RequestReload()
+{
+    reloadRequested_ = true;
+    return 1;
+}
+
+void CMapDocument::AddView(CMapView* view)
+{
+    if (view && std::find(views_.begin(), views_.end(), view) == views_.end())
+        views_.push_back(view);
+}
+
+void CMapDocument::RemoveView(CMapView* view)
+{
+    views_.erase(std::remove(views_.begin(), views_.end(), view), views_.end());
+}
+
+void CMapDocument::UpdateAllViews(CMapView* sender, int hint)
+{
+    for (CMapView* view : std::vector<CMapView*>(views_))
+        if (view != sender)
+            view->OnUpdate(sender, hint);
+}
+
+IMapView* CMapDocument::FindView()
+{
+    return views_.empty() ? nullptr : views_.front();
+}
+
+void CMapDocument::OnProperties()
+{
+    CMainFrame* frame = RunningFrame();
+    const MapHeader* header = map_->GetHeader();
+    if (!frame || !header)
+        return;
+    MapPropertiesEdit edit;
+    edit.header = *header;
+    if (!views_.empty())
+        views_.front()->GetVisibleWorldRect(edit.visibleRect.data());
+    for (const auto& definition : map_->LinkDefinitions())
+        edit.linkDefinitions.push_back(*definition);
+    for (const auto& entry : map_->AccessEntries())
+        edit.accessEntries.push_back(*entry);
+    for (const auto& entry : map_->CommandEntries())
+        edit.commandEntries.push_back(*entry);
+    IMapPropertiesCommand* command = propertiesCommand_ ? propertiesCommand_ : noPropertiesCommand_.get();
+    if (command->Run(edit, frame))
+        ApplyProperties(edit);
+}
+
+namespace {
+
+template <typename T> std::vector<T*> Pointers(std::vector<T>& values)
+{
+    std::vector<T*> pointers;
+    for (T& value : values)
+        pointers.push_back(&value);
+    return pointers;
+}
+
+bool SameInitialView(const MapHeader& a, const MapHeader& b)
+{
+    return a.centreLongitude == b.centreLongitude && a.centreLatitude == b.centreLatitude
+        && a.width == b.width && a.height == b.height && a.settings.key == b.settings.key;
+}
+
+} // namespace
+
+// The accepted edit, in this order: the lists, the password, name and colour, then a new initial
+// view or coordinate system, which needs the centre projected anew.
+void CMapDocument::ApplyProperties(MapPropertiesEdit& edit)
+{
+    SetModifiedFlag(true);
+    map_->SetLinkDefinitions(Pointers(edit.linkDefinitions));
+    map_->SetAccessEntries(Pointers(edit.accessEntries));
+    map_->SetCommandEntries(Pointers(edit.commandEntries));
+    const MapHeader& current = *map_->GetHeader();
+    MapHeader working = current;
+    bool headerChanged = false;
+    bool titleChanged = false;
+    bool projectionChanged = false;
+    if (edit.header.password != current.password) {
+        working.password = edit.header.password;
+        headerChanged = true;
+    }
+    if (edit.header.title != current.title || edit.header.backgroundColor != current.backgroundColor) {
+        working.title = edit.header.title;
+        working.backgroundColor = edit.header.backgroundColor;
+        headerChanged = titleChanged = true;
+    }
+    if (!SameInitialView(edit.header, current)) {
+        working.centreLongitude = edit.header.centreLongitude;
+        working.centreLatitude = edit.header.centreLatitude;
+        working.width = edit.header.width;
+        working.height = edit.header.height;
+        working.settings = edit.header.settings;
+        try {
+            DeriveMapExtent(working);
+        } catch (const CStorageException&) {
+            ShowMessage(kCentreNotConvertedMessage, MessageButtons::kOk, MessageIcon::kExclamation);
+            return;
+        }
+        headerChanged = titleChanged = projectionChanged = true;
+    }
+    if (headerChanged)
+        map_->SetHeader(working);
+    if (!titleChanged) {
+        UpdateAllViews(nullptr, 1);
+        return;
+    }
+    UpdateTitle();
+    if (projectionChanged) {
+        CLayerIterator layers(*map_);
+        while (CMapLayer* layer = layers.Next())
+            layer->DiscardPicture();
+    }
+    UpdateAllViews(nullptr, projectionChanged ? 0 : 1);
+}
+
+bool CMapDocument::OnCommand(int id)
+{
+    switch (id) {
+    case cmd::kFileSave:
+        DoFileSave();
+        return true;
+    case cmd::kFileSaveAs:
+        DoSaveAs();
+        return true;
+    case cmd::kMapProperties:
+        OnProperties();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CMapDocument::OnUpdateCommand(int id, CCommandUi& ui)
+{
+    switch (id) {
+    case cmd::kFileSave:
+    case cmd::kFileSaveAs:
+    case cmd::kMapProperties: {
+        CMainFrame* frame = RunningFrame();
+        ui.Enable(map_->IsLoaded() && frame && !frame->IsBusy());
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+int CMapDocument::Show(int id, const std::string& text, Buttons buttons)
+{
+    static constexpr MessageButtons kButtons[] = {MessageButtons::kOk, MessageButtons::kYesNo,
+        MessageButtons::kYesNoCancel, MessageButtons::kRetryCancel};
+    const MessageIcon icon = buttons == kOk ? MessageIcon::kExclamation : MessageIcon::kQuestion;
+    return ShowMessageText(id, text, kButtons[buttons], icon);
+}

@@ -1,0 +1,104 @@
+// CMapDocument: the document of a map window and the only owner of the map's content. It turns
+// a location into an open map (the location fetched to a local file, the compressed-file form
+// expanded into a registered working copy, the compound file read from that copy), saves the map
+// back into its file without ever damaging the file that was there, asks to save before its
+// changes would be lost, runs the map properties command and gives its windows their title. The
+// map views reach the map through it.
+#pragma once
+
+#include "app/command_table.h"
+#include "app/view/map_view_services.h"
+#include "mapmodel/map_data_messages.h"
+#include "mapmodel/services/app_services.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CMapData;
+class CMapView;
+class IMapPropertiesCommand;
+struct MapPropertiesEdit;
+
+class CMapDocument : public IMapViewDocument,
+                     public IMapDocument,
+                     public ICommandTarget,
+                     public IMapMessages {
+public:
+    // Asks for the file a map is saved as, starting from the proposed name; none when cancelled.
+    using SavePrompt = std::function<std::optional<std::string>(const std::string& proposed)>;
+
+    CMapDocument();
+    ~CMapDocument() override;
+    CMapDocument(const CMapDocument&) = delete;
+    CMapDocument& operator=(const CMapDocument&) = delete;
+
+    CMapData* GetMapData() override { return map_.get(); }
+    std::string GetLocation() const override { return location_; }
+    const std::string& LocalMapFile() const { return localMapFile_; }
+    const std::string& GetTitle() const { return title_; }
+    // The title without a TAB and what follows it; the windows show it.
+    void SetTitle(const std::string& title);
+
+    // Opening and saving; each is false when it failed, after a message said why.
+    bool OnOpenDocument(const std::string& location);
+    bool OnSaveDocument();
+    // Save As when the map has no file of its own (it was downloaded), else Save.
+    bool DoFileSave();
+    bool DoSaveAs();
+    // True when the document may be closed: unmodified, saved, or its changes dropped.
+    bool SaveModified();
+    // Whether a window of the document may close now (never while a long operation runs); with
+    // the window given, the last one asks to save.
+    bool CanCloseFrame(bool lastWindow);
+    void OnCloseDocument();
+    void DeleteContents();
+    void OnProperties();
+    void UpdateTitle();
+    int RequestReload();
+    bool IsModified() const { return modified_; }
+    void SetModifiedFlag(bool modified = true) { modified_ = modified; }
+
+    // The views: the map window adds its view and removes it before it goes.
+    void AddView(CMapView* view);
+    void RemoveView(CMapView* view);
+    const std::vector<CMapView*>& Views() const { return views_; }
+    void UpdateAllViews(CMapView* sender, int hint);
+    // Called whenever the title changes.
+    void SetTitleObserver(std::function<void(const std::string&)> observer);
+
+    void SetSavePrompt(SavePrompt prompt) { savePrompt_ = std::move(prompt); }
+    // None: the command of this build.
+    void SetPropertiesCommand(IMapPropertiesCommand* command) { propertiesCommand_ = command; }
+
+    // IMapViewDocument, IMapDocument.
+    void UpdateOtherViews(CMapView* sender, int hint) override { UpdateAllViews(sender, hint); }
+    IMapView* FindView() override;
+    // ICommandTarget: Save, Save As and the map properties.
+    bool OnCommand(int id) override;
+    bool OnUpdateCommand(int id, CCommandUi& ui) override;
+    // IMapMessages: the map data's prompts go through the program's message sink.
+    int Show(int id, const std::string& text, Buttons buttons) override;
+
+private:
+    bool OpenFromLocation(const std::string& location, bool& messageShown);
+    std::string ProposedSaveName() const;
+    void ApplyProperties(MapPropertiesEdit& edit);
+
+    std::unique_ptr<CMapData> map_;
+    std::string location_;
+    std::string localMapFile_;
+    std::string title_;
+    bool reloadRequested_ = false;
+    bool modified_ = false;
+    std::vector<CMapView*> views_;
+    std::function<void(const std::string&)> titleObserver_;
+    SavePrompt savePrompt_;
+    std::unique_ptr<IMapPropertiesCommand> noPropertiesCommand_;
+    IMapPropertiesCommand* propertiesCommand_ = nullptr;
+};
+
+// Shows the message of a storage error's code.
+void ShowStorageMessage(int code);
