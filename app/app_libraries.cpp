@@ -4,15 +4,17 @@
 #include "coordsys/projection_error.h"
 #include "coordsys/unit_table.h"
 #include "graphics/graphics_library.h"
+#include "platform/net/internet_session.h"
 
-// The HTTP session is opened by the first request until the transfer code keeps one per run.
-bool CAppLibraries::OpenInternetSession(const std::string&)
+// The one HTTP session of the run, with the limits and certificates the profile sets.
+bool CAppLibraries::OpenInternetSession(const std::string& agentName)
 {
-    return true;
+    return ::OpenInternetSession(agentName, ReadInternetSessionOptions());
 }
 
 void CAppLibraries::CloseInternetSession()
 {
+    ::CloseInternetSession();
 }
 
 int CAppLibraries::StartGraphicsLibrary()
