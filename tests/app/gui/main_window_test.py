@@ -42,11 +42,11 @@ def private_environment(work):
     return env
 
 
-def write_profile(path):
+def write_profile(path, placement=PLACEMENT):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as out:
         out.write("[Settings]\n")
-        for key, value in PLACEMENT.items():
+        for key, value in placement.items():
             out.write("%s=%d\n" % (key, value))
 
 
@@ -92,20 +92,44 @@ def close_request(d, window):
     d.flush()
 
 
+def profile_path(work):
+    return os.path.join(work, "config", "MapDesk", "MapDesk.conf")
+
+
+def start_program(program, location, work, placement=PLACEMENT):
+    """The program on the location with private folders under work and a profile holding the
+    placement: the process, its log, the display and the main window once it is mapped."""
+    env = private_environment(work)
+    write_profile(profile_path(work), placement)
+    log = open(os.path.join(work, "mapdesk.log"), "w")
+    process = subprocess.Popen([program, location], env=env, stdout=log, stderr=subprocess.STDOUT)
+    d = display.Display()
+    window = main_window(d, 60)
+    if window is None:
+        process.kill()
+        fail("no main window appeared")
+    return process, log, d, window
+
+
+def close_and_expect_exit(d, window, process, log):
+    """Sends the close request and fails unless the program then ends with 0."""
+    close_request(d, window)
+    try:
+        code = process.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        fail("the program did not end after the close request")
+    if code != 0:
+        fail("the program exited with %d; see %s" % (code, log.name))
+
+
 def main():
     program, location, work = sys.argv[1:4]
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
-    env = private_environment(work)
-    profile = os.path.join(env["XDG_CONFIG_HOME"], "MapDesk", "MapDesk.conf")
-    write_profile(profile)
-    log = open(os.path.join(work, "mapdesk.log"), "w")
-    process = subprocess.Popen([program, location], env=env, stdout=log, stderr=subprocess.STDOUT)
+    profile = profile_path(work)
+    process, log, d, window = start_program(program, location, work)
     try:
-        d = display.Display()
-        window = main_window(d, 60)
-        if window is None:
-            fail("no main window appeared")
         time.sleep(1.5)  # let it paint
         geometry = window.get_geometry()
         origin = window.translate_coords(d.screen().root, 0, 0)
@@ -119,16 +143,10 @@ def main():
         print("screenshot %s: %d colours" % (shot, colours))
         if colours < 16:
             fail("the screenshot looks blank (%d colours)" % colours)
-        close_request(d, window)
-        code = process.wait(timeout=30)
-    except subprocess.TimeoutExpired:
-        process.kill()
-        fail("the program did not end after the close request")
+        close_and_expect_exit(d, window, process, log)
     finally:
         if process.poll() is None:
             process.kill()
-    if code != 0:
-        fail("the program exited with %d; see %s" % (code, log.name))
     stored = read_profile(profile)
     for key, value in PLACEMENT.items():
         if stored.get(key) != str(value):
