@@ -22,6 +22,7 @@ class CMapDocument;
 class IAppLibraries;
 class IDocumentOpener;
 class IKeyState;
+class IMapPropertiesCommand;
 class ISettingsDialogs;
 class ITransferHost;
 
@@ -97,6 +98,9 @@ public:
     // The accounts and the catalogue of the data servers used in this run; none before
     // start-up and after exit.
     CDataSourceSession* DataSources() const { return dataSources_.get(); }
+    // The map properties command of every map that has none of its own; none disables it.
+    IMapPropertiesCommand* MapPropertiesCommand() const { return mapPropertiesCommand_; }
+    void SetMapPropertiesCommand(IMapPropertiesCommand* command) { mapPropertiesCommand_ = command; }
 
 private:
     bool Fail(int messageId);
@@ -125,6 +129,7 @@ private:
     std::unique_ptr<IKeyState> ownKeyState_;
     std::unique_ptr<IDocumentOpener> ownOpener_;
     IDocumentOpener* opener_ = nullptr;
+    IMapPropertiesCommand* mapPropertiesCommand_ = nullptr;
     std::unique_ptr<ITransferHost> transferHost_;
     std::unique_ptr<ISettingsDialogs> settingsDialogs_;
     ITransferHost* previousTransferHost_ = nullptr;

@@ -111,7 +111,6 @@ void ShowStorageMessage(int code)
 CMapDocument::CMapDocument()
     : map_(std::make_unique<CMapData>(this, this))
     , savePrompt_(AskForSaveFile)
-    , noPropertiesCommand_(std::make_unique<CNoMapPropertiesCommand>())
 {
 }
 
@@ -336,11 +335,20 @@ IMapView* CMapDocument::FindView()
     return views_.empty() ? nullptr : views_.front();
 }
 
+IMapPropertiesCommand* CMapDocument::PropertiesCommand() const
+{
+    if (propertiesCommand_)
+        return propertiesCommand_;
+    CMapApp* app = CMapApp::Instance();
+    return app ? app->MapPropertiesCommand() : nullptr;
+}
+
 void CMapDocument::OnProperties()
 {
     CMainFrame* frame = RunningFrame();
     const MapHeader* header = map_->GetHeader();
-    if (!frame || !header)
+    IMapPropertiesCommand* command = PropertiesCommand();
+    if (!frame || !header || !command)
         return;
     MapPropertiesEdit edit;
     edit.header = *header;
@@ -352,7 +360,6 @@ void CMapDocument::OnProperties()
         edit.accessEntries.push_back(*entry);
     for (const auto& entry : map_->CommandEntries())
         edit.commandEntries.push_back(*entry);
-    IMapPropertiesCommand* command = propertiesCommand_ ? propertiesCommand_ : noPropertiesCommand_.get();
     if (command->Run(edit, frame))
         ApplyProperties(edit);
 }
@@ -450,7 +457,8 @@ bool CMapDocument::OnUpdateCommand(int id, CCommandUi& ui)
     case cmd::kFileSaveAs:
     case cmd::kMapProperties: {
         CMainFrame* frame = RunningFrame();
-        ui.Enable(map_->IsLoaded() && frame && !frame->IsBusy());
+        const bool available = id != cmd::kMapProperties || PropertiesCommand();
+        ui.Enable(available && map_->IsLoaded() && frame && !frame->IsBusy());
         return true;
     }
     default:

@@ -70,7 +70,7 @@ public:
     void SetTitleObserver(std::function<void(const std::string&)> observer);
 
     void SetSavePrompt(SavePrompt prompt) { savePrompt_ = std::move(prompt); }
-    // None: the command of this build.
+    // The document's own properties command; none: the application's, if it has one.
     void SetPropertiesCommand(IMapPropertiesCommand* command) { propertiesCommand_ = command; }
 
     // IMapViewDocument, IMapDocument.
@@ -86,6 +86,7 @@ private:
     bool OpenFromLocation(const std::string& location, bool& messageShown);
     std::string ProposedSaveName() const;
     void ApplyProperties(MapPropertiesEdit& edit);
+    IMapPropertiesCommand* PropertiesCommand() const;
 
     std::unique_ptr<CMapData> map_;
     std::string location_;
@@ -96,7 +97,6 @@ private:
     std::vector<CMapView*> views_;
     std::function<void(const std::string&)> titleObserver_;
     SavePrompt savePrompt_;
-    std::unique_ptr<IMapPropertiesCommand> noPropertiesCommand_;
     IMapPropertiesCommand* propertiesCommand_ = nullptr;
 };
 

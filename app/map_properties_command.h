@@ -28,9 +28,3 @@ public:
     // Lets the user edit the copies; true when the user accepted the changes.
     virtual bool Run(MapPropertiesEdit& edit, QWidget* parent) = 0;
 };
-
-// The command of this build: no properties sheet yet, so nothing is ever accepted.
-class CNoMapPropertiesCommand : public IMapPropertiesCommand {
-public:
-    bool Run(MapPropertiesEdit&, QWidget*) override { return false; }
-};

@@ -283,6 +283,22 @@ TEST_F(MapDocumentTest, FailedOpensLeaveTheDocumentEmptyWithOneMessage)
     }
 }
 
+// A reload asked for fetches the map past every cache once; the next open fetches as usual.
+TEST_F(MapDocumentTest, AReloadFetchesPastTheCachesOnce)
+{
+    testsupport::CDataServer server;
+    auto document = Document();
+    std::vector<bool> pastCaches;
+    for (bool reload : {true, false}) {
+        if (reload)
+            EXPECT_EQ(document->RequestReload(), 1);
+        server.Reset();
+        ASSERT_TRUE(document->OnOpenDocument(server.Url("/sample.mdmap")));
+        pastCaches.push_back(server.RecordedRequests().find("no-cache") != std::string::npos);
+    }
+    EXPECT_EQ(pastCaches, (std::vector<bool> {true, false}));
+}
+
 // Where the content of a location is found: in place, after the local-file prefix, after a TAB,
 // or downloaded into a registered temporary file.
 TEST_F(MapDocumentTest, EveryLocationBecomesALocalFile)
@@ -412,7 +428,14 @@ TEST_F(MapDocumentTest, ThePropertiesCommandEditsCopiesAndOkAppliesThem)
     const std::string file = CopyOfSample("props.mdmap");
     auto document = Document();
     ASSERT_TRUE(document->OnOpenDocument(file));
+    // Without a properties sheet the command is not offered.
+    CCommandUi ui;
+    EXPECT_TRUE(document->OnUpdateCommand(cmd::kMapProperties, ui));
+    EXPECT_FALSE(ui.IsEnabled());
     document->SetPropertiesCommand(&command);
+    ui = CCommandUi();
+    document->OnUpdateCommand(cmd::kMapProperties, ui);
+    EXPECT_TRUE(ui.IsEnabled());
     const MapHeader before = *document->GetMapData()->GetHeader();
 
     command.accept = false;
