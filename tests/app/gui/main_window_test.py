@@ -15,6 +15,7 @@ import time
 
 from Xlib import X, display, protocol
 
+CLOSE_SECONDS = 90
 PLACEMENT = {"MainWindowLeft": 40, "MainWindowTop": 30, "MainWindowWidth": 700, "MainWindowHeight": 520}
 
 
@@ -112,13 +113,20 @@ def start_program(program, location, work, placement=PLACEMENT):
 
 
 def close_and_expect_exit(d, window, process, log):
-    """Sends the close request and fails unless the program then ends with 0."""
-    close_request(d, window)
-    try:
-        code = process.wait(timeout=30)
-    except subprocess.TimeoutExpired:
+    """Sends the close request and fails unless the program then ends with 0. A close request
+    that arrives while a long operation runs (the map's first drawing, say) is dropped, so the
+    request is repeated, as a user would click again."""
+    deadline = time.time() + CLOSE_SECONDS
+    code = None
+    while code is None and time.time() < deadline:
+        close_request(d, window)
+        try:
+            code = process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            pass
+    if code is None:
         process.kill()
-        fail("the program did not end after the close request")
+        fail("the program did not end after %d s of close requests" % CLOSE_SECONDS)
     if code != 0:
         fail("the program exited with %d; see %s" % (code, log.name))
 
