@@ -11,6 +11,7 @@
 #include "app/map_child_frame.h"
 #include "app/map_document.h"
 #include "app/map_location.h"
+#include "app/map_properties_command.h"
 #include "app/view/map_view.h"
 #include "app/wait_cursor.h"
 #include "coordsys/dictionary_file.h"
@@ -61,6 +62,7 @@ bool IsReadableFile(const std::string& path)
 } // namespace
 
 CMapApp::CMapApp()
+    : mapPropertiesCommand_(std::make_unique<CMapPropertiesSheetCommand>())
 {
     g_instance = this;
 }

@@ -98,9 +98,8 @@ public:
     // The accounts and the catalogue of the data servers used in this run; none before
     // start-up and after exit.
     CDataSourceSession* DataSources() const { return dataSources_.get(); }
-    // The map properties command of every map that has none of its own; none disables it.
-    IMapPropertiesCommand* MapPropertiesCommand() const { return mapPropertiesCommand_; }
-    void SetMapPropertiesCommand(IMapPropertiesCommand* command) { mapPropertiesCommand_ = command; }
+    // The map properties command of every map that has none of its own (the properties sheet).
+    IMapPropertiesCommand* MapPropertiesCommand() const { return mapPropertiesCommand_.get(); }
 
 private:
     bool Fail(int messageId);
@@ -129,7 +128,7 @@ private:
     std::unique_ptr<IKeyState> ownKeyState_;
     std::unique_ptr<IDocumentOpener> ownOpener_;
     IDocumentOpener* opener_ = nullptr;
-    IMapPropertiesCommand* mapPropertiesCommand_ = nullptr;
+    std::unique_ptr<IMapPropertiesCommand> mapPropertiesCommand_;
     std::unique_ptr<ITransferHost> transferHost_;
     std::unique_ptr<ISettingsDialogs> settingsDialogs_;
     ITransferHost* previousTransferHost_ = nullptr;

@@ -16,6 +16,7 @@
 #include <QFileDialog>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 
 namespace {
@@ -346,33 +347,18 @@ IMapPropertiesCommand* CMapDocument::PropertiesCommand() const
 void CMapDocument::OnProperties()
 {
     CMainFrame* frame = RunningFrame();
-    const MapHeader* header = map_->GetHeader();
     IMapPropertiesCommand* command = PropertiesCommand();
-    if (!frame || !header || !command)
+    if (!frame || !map_->GetHeader() || !command)
         return;
-    MapPropertiesEdit edit;
-    edit.header = *header;
+    std::array<double, 4> visibleRect {};
     if (!views_.empty())
-        views_.front()->GetVisibleWorldRect(edit.visibleRect.data());
-    for (const auto& definition : map_->LinkDefinitions())
-        edit.linkDefinitions.push_back(*definition);
-    for (const auto& entry : map_->AccessEntries())
-        edit.accessEntries.push_back(*entry);
-    for (const auto& entry : map_->CommandEntries())
-        edit.commandEntries.push_back(*entry);
-    if (command->Run(edit, frame))
-        ApplyProperties(edit);
+        views_.front()->GetVisibleWorldRect(visibleRect.data());
+    MapPropertiesValues values = CollectMapProperties(*map_, visibleRect);
+    if (command->Run(values, *map_, frame))
+        ApplyProperties(values);
 }
 
 namespace {
-
-template <typename T> std::vector<T*> Pointers(std::vector<T>& values)
-{
-    std::vector<T*> pointers;
-    for (T& value : values)
-        pointers.push_back(&value);
-    return pointers;
-}
 
 bool SameInitialView(const MapHeader& a, const MapHeader& b)
 {
@@ -382,44 +368,30 @@ bool SameInitialView(const MapHeader& a, const MapHeader& b)
 
 } // namespace
 
-// The accepted edit, in this order: the lists, the password, name and colour, then a new initial
-// view or coordinate system, which needs the centre projected anew.
-void CMapDocument::ApplyProperties(MapPropertiesEdit& edit)
+// The accepted edit. A new initial view or coordinate system needs the centre projected anew;
+// when that fails, the header stays as it was and only the lists are taken.
+void CMapDocument::ApplyProperties(const MapPropertiesValues& values)
 {
     SetModifiedFlag(true);
-    map_->SetLinkDefinitions(Pointers(edit.linkDefinitions));
-    map_->SetAccessEntries(Pointers(edit.accessEntries));
-    map_->SetCommandEntries(Pointers(edit.commandEntries));
     const MapHeader& current = *map_->GetHeader();
-    MapHeader working = current;
-    bool headerChanged = false;
-    bool titleChanged = false;
-    bool projectionChanged = false;
-    if (edit.header.password != current.password) {
-        working.password = edit.header.password;
-        headerChanged = true;
-    }
-    if (edit.header.title != current.title || edit.header.backgroundColor != current.backgroundColor) {
-        working.title = edit.header.title;
-        working.backgroundColor = edit.header.backgroundColor;
-        headerChanged = titleChanged = true;
-    }
-    if (!SameInitialView(edit.header, current)) {
-        working.centreLongitude = edit.header.centreLongitude;
-        working.centreLatitude = edit.header.centreLatitude;
-        working.width = edit.header.width;
-        working.height = edit.header.height;
-        working.settings = edit.header.settings;
+    MapPropertiesValues applied = values;
+    bool projectionChanged = !SameInitialView(values.header, current);
+    bool titleChanged = projectionChanged || values.header.title != current.title
+        || values.header.backgroundColor != current.backgroundColor;
+    if (projectionChanged) {
         try {
-            DeriveMapExtent(working);
+            DeriveMapExtent(applied.header);
         } catch (const CStorageException&) {
             ShowMessage(kCentreNotConvertedMessage, MessageButtons::kOk, MessageIcon::kExclamation);
-            return;
+            applied.header = current;
+            titleChanged = projectionChanged = false;
         }
-        headerChanged = titleChanged = projectionChanged = true;
     }
-    if (headerChanged)
-        map_->SetHeader(working);
+    ApplyMapProperties(*map_, applied);
+    std::vector<CAccessEntry*> entries;
+    for (CAccessEntry& entry : applied.accessEntries)
+        entries.push_back(&entry);
+    map_->SetAccessEntries(entries);
     if (!titleChanged) {
         UpdateAllViews(nullptr, 1);
         return;

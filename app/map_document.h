@@ -20,7 +20,7 @@
 class CMapData;
 class CMapView;
 class IMapPropertiesCommand;
-struct MapPropertiesEdit;
+struct MapPropertiesValues;
 
 class CMapDocument : public IMapViewDocument,
                      public IMapDocument,
@@ -70,7 +70,7 @@ public:
     void SetTitleObserver(std::function<void(const std::string&)> observer);
 
     void SetSavePrompt(SavePrompt prompt) { savePrompt_ = std::move(prompt); }
-    // The document's own properties command; none: the application's, if it has one.
+    // The document's own properties command; none: the application's (the properties sheet).
     void SetPropertiesCommand(IMapPropertiesCommand* command) { propertiesCommand_ = command; }
 
     // IMapViewDocument, IMapDocument.
@@ -85,7 +85,7 @@ public:
 private:
     bool OpenFromLocation(const std::string& location, bool& messageShown);
     std::string ProposedSaveName() const;
-    void ApplyProperties(MapPropertiesEdit& edit);
+    void ApplyProperties(const MapPropertiesValues& values);
     IMapPropertiesCommand* PropertiesCommand() const;
 
     std::unique_ptr<CMapData> map_;

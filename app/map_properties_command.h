@@ -3,28 +3,23 @@
 // command ends with OK and drops them otherwise.
 #pragma once
 
-#include "mapmodel/access_entry.h"
-#include "mapmodel/command_entry.h"
-#include "mapmodel/link_definition.h"
-#include "mapmodel/records/map_header.h"
+#include "ui/mapprops/map_properties.h"
 
-#include <array>
-#include <vector>
-
+class CMapData;
 class QWidget;
-
-struct MapPropertiesEdit {
-    MapHeader header;
-    // The view's visible rectangle in map coordinates (minimum x, minimum y, maximum x, maximum y).
-    std::array<double, 4> visibleRect {};
-    std::vector<CLinkDefinition> linkDefinitions;
-    std::vector<CAccessEntry> accessEntries;
-    std::vector<CCommandEntry> commandEntries;
-};
 
 class IMapPropertiesCommand {
 public:
     virtual ~IMapPropertiesCommand() = default;
-    // Lets the user edit the copies; true when the user accepted the changes.
-    virtual bool Run(MapPropertiesEdit& edit, QWidget* parent) = 0;
+    // Lets the user edit the copies of the map's properties; true when the user accepted them.
+    virtual bool Run(MapPropertiesValues& values, CMapData& map, QWidget* parent) = 0;
+};
+
+// The map properties sheet.
+class CMapPropertiesSheetCommand : public IMapPropertiesCommand {
+public:
+    bool Run(MapPropertiesValues& values, CMapData& map, QWidget* parent) override
+    {
+        return RunMapPropertiesSheet(parent, values, &map).accepted;
+    }
 };

@@ -417,9 +417,9 @@ TEST_F(MapDocumentTest, ThePropertiesCommandEditsCopiesAndOkAppliesThem)
 {
     class Edit : public IMapPropertiesCommand {
     public:
-        std::function<void(MapPropertiesEdit&)> change;
+        std::function<void(MapPropertiesValues&)> change;
         bool accept = true;
-        bool Run(MapPropertiesEdit& edit, QWidget*) override
+        bool Run(MapPropertiesValues& edit, CMapData&, QWidget*) override
         {
             change(edit);
             return accept;
@@ -428,30 +428,28 @@ TEST_F(MapDocumentTest, ThePropertiesCommandEditsCopiesAndOkAppliesThem)
     const std::string file = CopyOfSample("props.mdmap");
     auto document = Document();
     ASSERT_TRUE(document->OnOpenDocument(file));
-    // Without a properties sheet the command is not offered.
+    // The program's command is the properties sheet; this test answers in its place.
+    EXPECT_NE(dynamic_cast<CMapPropertiesSheetCommand*>(started_.app.MapPropertiesCommand()), nullptr);
+    document->SetPropertiesCommand(&command);
     CCommandUi ui;
     EXPECT_TRUE(document->OnUpdateCommand(cmd::kMapProperties, ui));
-    EXPECT_FALSE(ui.IsEnabled());
-    document->SetPropertiesCommand(&command);
-    ui = CCommandUi();
-    document->OnUpdateCommand(cmd::kMapProperties, ui);
     EXPECT_TRUE(ui.IsEnabled());
     const MapHeader before = *document->GetMapData()->GetHeader();
 
     command.accept = false;
-    command.change = [](MapPropertiesEdit& edit) { edit.header.title = "Ignored"; };
+    command.change = [](MapPropertiesValues& edit) { edit.header.title = "Ignored"; };
     document->OnProperties();
     EXPECT_EQ(*document->GetMapData()->GetHeader(), before);
     EXPECT_FALSE(document->IsModified());
 
     command.accept = true;
-    command.change = [](MapPropertiesEdit& edit) { edit.header.password = "secret"; };
+    command.change = [](MapPropertiesValues& edit) { edit.header.password = "secret"; };
     document->OnProperties();
     EXPECT_TRUE(document->IsModified());
     EXPECT_EQ(document->GetMapData()->GetHeader()->password, "secret");
     EXPECT_EQ(document->GetMapData()->GetHeader()->title, before.title);
 
-    command.change = [](MapPropertiesEdit& edit) {
+    command.change = [](MapPropertiesValues& edit) {
         edit.header.title = "Wider";
         edit.header.width *= 2;
     };
