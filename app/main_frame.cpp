@@ -3,6 +3,7 @@
 #include "app/app_profile.h"
 #include "app/command_ids.h"
 #include "app/command_layout.h"
+#include "app/document_opener.h"
 #include "app/escape_key_state.h"
 #include "app/history_list.h"
 #include "app/map_app.h"
@@ -504,6 +505,18 @@ bool CMainFrame::IsActiveMapView(const CMapView& view) const
 bool CMainFrame::UsesMetricUnits() const
 {
     return app_.MetricUnits() != 0;
+}
+
+void CMainFrame::OpenMapLocation(const std::string& location)
+{
+    if (!Closing())
+        app_.OpenDocumentFile(location);
+}
+
+void CMainFrame::HandOverLocation(const std::string& location)
+{
+    if (!Closing())
+        app_.Opener().OpenDocumentWithAssociatedProgram(location, false);
 }
 
 void CMainFrame::OnFileOpen()

@@ -66,6 +66,9 @@ public:
     void SetInfoText(int pane, const std::string& text) override;
     bool IsActiveMapView(const CMapView& view) const override;
     bool UsesMetricUnits() const override;
+    // A map location opens as a map, any other goes to the desktop's program.
+    void OpenMapLocation(const std::string& location) override;
+    void HandOverLocation(const std::string& location) override;
 
     // Fetching and the compressed-file form. A location that names a local file (the file
     // itself, after the local-file prefix, or after a TAB, which is then cut from the location)
@@ -88,7 +91,7 @@ public:
     bool OnBarCheck(int barId);
     bool IsBarVisible(int barId) const;
     // Asks the enable handlers now instead of at the next idle moment.
-    void UpdateCommandStates();
+    void UpdateCommandStates() override;
 
     CProgressStatusBar* StatusBar() const { return statusBar_; }
     CProgressStatusBar* InfoBar() const { return infoBar_; }
