@@ -354,7 +354,7 @@ void CMapDocument::OnProperties()
     if (!views_.empty())
         views_.front()->GetVisibleWorldRect(visibleRect.data());
     MapPropertiesValues values = CollectMapProperties(*map_, visibleRect);
-    if (command->Run(values, *map_, frame))
+    if (command->Run(values, frame))
         ApplyProperties(values);
 }
 

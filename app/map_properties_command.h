@@ -5,21 +5,20 @@
 
 #include "ui/mapprops/map_properties.h"
 
-class CMapData;
 class QWidget;
 
 class IMapPropertiesCommand {
 public:
     virtual ~IMapPropertiesCommand() = default;
     // Lets the user edit the copies of the map's properties; true when the user accepted them.
-    virtual bool Run(MapPropertiesValues& values, CMapData& map, QWidget* parent) = 0;
+    virtual bool Run(MapPropertiesValues& values, QWidget* parent) = 0;
 };
 
 // The map properties sheet.
 class CMapPropertiesSheetCommand : public IMapPropertiesCommand {
 public:
-    bool Run(MapPropertiesValues& values, CMapData& map, QWidget* parent) override
+    bool Run(MapPropertiesValues& values, QWidget* parent) override
     {
-        return RunMapPropertiesSheet(parent, values, &map).accepted;
+        return RunMapPropertiesSheet(parent, values).accepted;
     }
 };

@@ -419,7 +419,7 @@ TEST_F(MapDocumentTest, ThePropertiesCommandEditsCopiesAndOkAppliesThem)
     public:
         std::function<void(MapPropertiesValues&)> change;
         bool accept = true;
-        bool Run(MapPropertiesValues& edit, CMapData&, QWidget*) override
+        bool Run(MapPropertiesValues& edit, QWidget*) override
         {
             change(edit);
             return accept;
