@@ -1,0 +1,277 @@
+// The place search sheet driven through its widgets: one page or two, the service chosen at OK,
+// the checks of the value when a page is left, and searches sent to the data server.
+#include "mapmodel/access_entry.h"
+#include "tests/datasource/data_server_oracle.h"
+#include "tests/datasource/transfer_fixture.h"
+#include "ui/placesearch/place_search_command.h"
+#include "ui/placesearch/place_search_pages.h"
+#include "ui/placesearch/place_search_sheet.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gmock/gmock.h>
+
+using namespace testsupport;
+
+namespace {
+
+constexpr int kNotANumber = 61713;
+constexpr int kOutOfRange = 61715;
+constexpr int kBelowMinimum = 62167;
+constexpr int kNoService = 62373;
+constexpr int kIncomplete = 62374;
+constexpr int kNothingFound = 62377;
+
+CAccessEntry Service(CAccessEntry::Kind kind, const std::string& name, const std::string& address)
+{
+    CAccessEntry entry;
+    entry.SetKind(kind);
+    entry.SetName(name);
+    entry.SetServerAddress(address);
+    entry.SetServiceNumber(kind == CAccessEntry::kNamed ? 4 : 0);
+    entry.SetFirstQueryText("cities");
+    entry.SetSecondQueryText("sample");
+    entry.SetMaxResults(20);
+    return entry;
+}
+
+class PlaceSearchSheetTest : public TransferTest {
+protected:
+    PlaceSearchSheetTest()
+        : TransferTest(CDataServer::Options {.extraArguments
+            = {"--config", (dataserver::SampleDatabase().parent_path() / "dataserver.ini").string()}})
+    {
+        query_.value = 5;
+        query_.minimum = 0.5;
+        query_.unitText = "km";
+    }
+
+    // The sheet as the place search command builds it for these services.
+    void Open(const std::vector<CAccessEntry>& entries)
+    {
+        entries_ = entries;
+        standard_ = nullptr;
+        services_.clear();
+        for (const CAccessEntry& entry : entries_)
+            services_.push_back(&entry);
+        sheet_ = std::make_unique<CPlaceSearchSheet>();
+        named_ = new CNamedServiceSearchPage;
+        sheet_->AddPage(named_);
+        if (std::any_of(entries_.begin(), entries_.end(),
+                [](const CAccessEntry& e) { return e.GetKind() == CAccessEntry::kStandard; })) {
+            standard_ = new CStandardServiceSearchPage;
+            sheet_->AddPage(standard_);
+        }
+        sheet_->SetServices(&services_);
+        named_->Query() = query_;
+        if (standard_)
+            standard_->Query() = query_;
+        sheet_->show();
+    }
+
+    template <class T> T* Find(const char* name) const
+    {
+        T* widget = sheet_->findChild<T*>(name);
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    QTabWidget* Pages() const { return Find<QTabWidget>("pages"); }
+    // A field of the page showing.
+    template <class T> T* Field(const char* name) const
+    {
+        T* widget = Pages()->currentWidget()->findChild<T*>(name);
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    void Type(const char* field, const QString& text) const
+    {
+        QLineEdit* edit = Field<QLineEdit>(field);
+        edit->clear();
+        QTest::keyClicks(edit, text);
+    }
+    void ClickOk() const
+    {
+        QTest::mouseClick(Find<QDialogButtonBox>("buttons")->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    }
+    bool Accepted() const { return sheet_->result() == QDialog::Accepted && !sheet_->isVisible(); }
+
+    CPlaceSearchQuery query_;
+    std::vector<CAccessEntry> entries_;
+    std::vector<const CAccessEntry*> services_;
+    std::unique_ptr<CPlaceSearchSheet> sheet_;
+    CNamedServiceSearchPage* named_ = nullptr;
+    CStandardServiceSearchPage* standard_ = nullptr;
+};
+
+TEST_F(PlaceSearchSheetTest, WithoutServicesThereIsOnePageAndNoServiceAtOk)
+{
+    Open({});
+    EXPECT_EQ(sheet_->windowTitle(), "Find Place");
+    EXPECT_EQ(Pages()->count(), 1);
+    EXPECT_EQ(Field<QComboBox>("serviceCombo")->count(), 0);
+    EXPECT_EQ(Field<QLabel>("unitLabel")->text(), "km");
+    Type("searchEdit", "Paris");
+    ClickOk();
+    ASSERT_TRUE(Accepted());
+    EXPECT_EQ(sheet_->GetChosenIndex(), -1);
+    EXPECT_EQ(sheet_->GetActivePage(), named_);
+    EXPECT_EQ(MakePlaceSearchRequest(*sheet_, std::nullopt, "1.0"), std::nullopt);
+    EXPECT_EQ(messages_.ShownIds(), std::vector<int> {kNoService});
+}
+
+TEST_F(PlaceSearchSheetTest, OkOnAPageChoosesItsKindOfService)
+{
+    const std::string url = server_->Url("/");
+    // The standard service shares its name with a named one.
+    const std::vector<CAccessEntry> entries = {Service(CAccessEntry::kStandard, "World", url),
+        Service(CAccessEntry::kNamed, "Towns", url), Service(CAccessEntry::kNamed, "World", url)};
+    struct Case {
+        int page;
+        QString service;
+        int chosen;
+    };
+    for (const Case& c : {Case {0, "World", 2}, Case {0, "Towns", 1}, Case {1, "Towns", 0}}) {
+        SCOPED_TRACE(c.page);
+        Open(entries);
+        ASSERT_EQ(Pages()->count(), 2);
+        QComboBox* combo = Field<QComboBox>("serviceCombo");
+        EXPECT_EQ(combo->count(), 3);
+        EXPECT_EQ(combo->currentIndex(), 0);
+        combo->setCurrentIndex(combo->findText(c.service, Qt::MatchExactly));
+        Pages()->setCurrentIndex(c.page);
+        ClickOk();
+        ASSERT_TRUE(Accepted());
+        EXPECT_EQ(sheet_->GetChosenIndex(), c.chosen);
+        EXPECT_EQ(sheet_->GetActivePage(), c.page ? static_cast<CPlaceSearchPage*>(standard_) : named_);
+    }
+}
+
+TEST_F(PlaceSearchSheetTest, RememberedQueryFillsThePages)
+{
+    query_.serviceName = "Towns";
+    query_.searchText = "Rome";
+    query_.queryTexts = {"San", "US", "Texas", ""};
+    query_.value = 2.5;
+    Open({Service(CAccessEntry::kStandard, "World", "x"), Service(CAccessEntry::kNamed, "Towns", "x")});
+    EXPECT_EQ(Field<QComboBox>("serviceCombo")->currentText(), "Towns");
+    EXPECT_EQ(Field<QLineEdit>("searchEdit")->text(), "Rome");
+    EXPECT_EQ(Field<QLineEdit>("valueEdit")->text(), QLocale().toString(2.5));
+    Pages()->setCurrentIndex(1);
+    EXPECT_EQ(Field<QLineEdit>("placeEdit")->text(), "San");
+    EXPECT_EQ(Field<QLineEdit>("regionEdit")->text(), "Texas");
+    EXPECT_EQ(Field<QLineEdit>("lineEdit")->text(), "");
+}
+
+TEST_F(PlaceSearchSheetTest, ValueIsCheckedWhenAPageIsLeft)
+{
+    struct Case {
+        QString value;
+        std::vector<int> messages;
+    };
+    const QString comma = QLocale().decimalPoint();
+    const std::vector<Case> cases = {
+        {"abc", {kNotANumber}},
+        {"", {kNotANumber}},
+        {"0", {kOutOfRange}},
+        {"-3", {kOutOfRange}},
+        {"99999999999", {kOutOfRange}},
+        {"0" + comma + "25", {kBelowMinimum}},
+        {"7" + comma + "5", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        for (bool bySwitching : {false, true}) {
+            Open({Service(CAccessEntry::kStandard, "World", "x")});
+            messages_.Clear();
+            Type("valueEdit", c.value);
+            if (bySwitching)
+                Pages()->setCurrentIndex(1);
+            else
+                ClickOk();
+            EXPECT_EQ(messages_.ShownIds(), c.messages);
+            const bool left = c.messages.empty();
+            if (bySwitching)
+                EXPECT_EQ(Pages()->currentIndex(), left ? 1 : 0);
+            else
+                EXPECT_EQ(Accepted(), left);
+            if (left)
+                EXPECT_EQ(sheet_->GetValue(), 7.5);
+        }
+    }
+    // The minimum with its unit.
+    Open({});
+    messages_.Clear();
+    Type("valueEdit", "0" + comma + "25");
+    ClickOk();
+    ASSERT_EQ(messages_.Shown().size(), 1u);
+    EXPECT_EQ(messages_.Shown()[0].text,
+        "Please enter at least " + QLocale().toString(0.5, 'f', 2).toStdString() + " km.");
+}
+
+TEST_F(PlaceSearchSheetTest, NamedSearchFindsTheCityOnTheServer)
+{
+    Open({Service(CAccessEntry::kNamed, "Towns", server_->Url("/"))});
+    Type("searchEdit", "Paris");
+    ClickOk();
+    ASSERT_TRUE(Accepted());
+    const std::optional<PlaceSearchRequest> request = MakePlaceSearchRequest(*sheet_, -1, "1.0");
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->count, 20);
+    const std::optional<PlaceSearchReply> reply = SearchPlaces(*request);
+    ASSERT_TRUE(reply);
+    ASSERT_EQ(reply->places.size(), 1u);
+    EXPECT_EQ(reply->places[0].name, "Paris");
+    EXPECT_NEAR(reply->places[0].south, 48.85, 0.01);
+    EXPECT_NEAR(reply->places[0].west, 2.35, 0.01);
+    EXPECT_TRUE(messages_.Shown().empty());
+}
+
+TEST_F(PlaceSearchSheetTest, StandardSearchOnTheSecondPage)
+{
+    Open({Service(CAccessEntry::kNamed, "Towns", "x"),
+        Service(CAccessEntry::kStandard, "", server_->Url("/"))});
+    Pages()->setCurrentIndex(1);
+    Type("placeEdit", "San");
+    Type("countryEdit", "US");
+    ClickOk();
+    ASSERT_TRUE(Accepted());
+    EXPECT_EQ(sheet_->GetChosenIndex(), 1);
+    // The region is missing.
+    EXPECT_EQ(MakePlaceSearchRequest(*sheet_, 5, "1.0"), std::nullopt);
+    EXPECT_EQ(messages_.ShownIds(), std::vector<int> {kIncomplete});
+
+    Open({Service(CAccessEntry::kNamed, "Towns", "x"),
+        Service(CAccessEntry::kStandard, "", server_->Url("/"))});
+    Pages()->setCurrentIndex(1);
+    Type("lineEdit", "Paris");
+    ClickOk();
+    const std::optional<PlaceSearchRequest> request = MakePlaceSearchRequest(*sheet_, 5, "1.0");
+    ASSERT_TRUE(request);
+    const std::optional<PlaceSearchReply> reply = SearchPlaces(*request);
+    ASSERT_TRUE(reply);
+    ASSERT_EQ(reply->places.size(), 1u);
+    EXPECT_EQ(reply->places[0].name, "Paris");
+}
+
+TEST_F(PlaceSearchSheetTest, NothingFoundIsSaidWithTheSearchText)
+{
+    Open({Service(CAccessEntry::kNamed, "Towns", server_->Url("/"))});
+    Type("searchEdit", "Atlantis 'x' 100%");
+    ClickOk();
+    const std::optional<PlaceSearchRequest> request = MakePlaceSearchRequest(*sheet_, 5, "1.0");
+    ASSERT_TRUE(request);
+    const std::optional<PlaceSearchReply> reply = SearchPlaces(*request);
+    ASSERT_TRUE(reply);
+    EXPECT_TRUE(reply->places.empty());
+    ShowNoPlaceMessage(*request, *reply);
+    EXPECT_EQ(messages_.ShownIds(), std::vector<int> {kNothingFound});
+    EXPECT_THAT(LastMessageText(), ::testing::HasSubstr("Atlantis 'x' 100%"));
+}
+
+} // namespace

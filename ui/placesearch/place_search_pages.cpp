@@ -1,0 +1,181 @@
+#include "ui/placesearch/place_search_pages.h"
+
+#include "mapmodel/access_entry.h"
+#include "platform/locale/number_formatter.h"
+#include "platform/messages/message_sink.h"
+#include "platform/text/number_text.h"
+#include "ui/placesearch/place_search_sheet.h"
+
+#include "ui_named_service_search_page.h"
+#include "ui_standard_service_search_page.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+constexpr int kNotANumberMessage = 61713;
+constexpr int kNumberRangeMessage = 61715;
+constexpr int kBelowMinimumMessage = 62167;
+constexpr int kValueDecimals = 15;
+
+std::string ToText(const QString& text)
+{
+    return text.toStdString();
+}
+
+// The value as the edit shows it: the user's locale without grouping, at most the field's
+// decimals, no zeros at the end.
+std::string ValueText(double value)
+{
+    CNumberFormatter formatter;
+    formatter.ResetToLocale();
+    formatter.SetDigits(kValueDecimals);
+    formatter.SetThousandSeparator("");
+    std::string text = formatter.FormatDouble(value);
+    const std::string& point = formatter.GetDecimalSeparator();
+    if (!point.empty() && text.find(point) != std::string::npos) {
+        while (!text.empty() && text.back() == '0')
+            text.pop_back();
+        if (text.size() >= point.size() && text.compare(text.size() - point.size(), point.size(), point) == 0)
+            text.erase(text.size() - point.size());
+    }
+    return text;
+}
+
+// A bound of the range message, in the user's locale.
+std::string BoundText(std::string_view plain, int decimals)
+{
+    CNumberFormatter formatter;
+    formatter.ResetToLocale();
+    formatter.SetDigits(decimals);
+    return formatter.FormatText(plain, 0);
+}
+
+void FocusField(QLineEdit* edit)
+{
+    edit->setFocus();
+    edit->selectAll();
+}
+
+int FirstServiceOfKind(const CPlaceSearchSheet* sheet, int kind, const std::string* name)
+{
+    if (!sheet)
+        return -1;
+    const auto& services = sheet->Services();
+    for (std::size_t i = 0; i < services.size(); ++i)
+        if (services[i]->GetKind() == kind && (!name || services[i]->GetName() == *name))
+            return static_cast<int>(i);
+    return -1;
+}
+
+} // namespace
+
+bool CPlaceSearchPage::Leave()
+{
+    if (!Save())
+        return false;
+    if (query_.minimum > query_.value) {
+        CNumberFormatter formatter;
+        const std::string minimum
+            = formatter.FormatWithDigits(query_.minimum, DecimalPlacesForValue(query_.minimum));
+        ShowMessage(kBelowMinimumMessage, {minimum, query_.unitText});
+        return false;
+    }
+    if (sheet_)
+        sheet_->SetValue(query_.value);
+    return true;
+}
+
+void CPlaceSearchPage::LoadValue(QLineEdit* edit, QLabel* unit) const
+{
+    unit->setText(QString::fromStdString(query_.unitText));
+    edit->setText(QString::fromStdString(ValueText(query_.value)));
+}
+
+bool CPlaceSearchPage::SaveValue(QLineEdit* edit)
+{
+    CNumberFormatter formatter;
+    formatter.ResetToLocale();
+    double value = 0;
+    if (!formatter.ParseDouble(ToText(edit->text().left(31)), value)) {
+        ShowMessage(kNotANumberMessage);
+        FocusField(edit);
+        return false;
+    }
+    if (!(value >= kLowestValue && value <= kHighestValue)) {
+        ShowMessage(kNumberRangeMessage, {BoundText("0.000000000001", 12), BoundText("9999999999.99", 2)});
+        FocusField(edit);
+        return false;
+    }
+    query_.value = value;
+    return true;
+}
+
+CNamedServiceSearchPage::CNamedServiceSearchPage(QWidget* parent)
+    : CPlaceSearchPage(parent)
+    , ui_(std::make_unique<Ui::CNamedServiceSearchPage>())
+{
+    ui_->setupUi(this);
+}
+
+CNamedServiceSearchPage::~CNamedServiceSearchPage() = default;
+
+void CNamedServiceSearchPage::Load()
+{
+    ui_->serviceCombo->clear();
+    if (Sheet())
+        for (const CAccessEntry* service : Sheet()->Services())
+            if (!service->GetName().empty())
+                ui_->serviceCombo->addItem(QString::fromStdString(service->GetName()));
+    const int remembered = ui_->serviceCombo->findText(QString::fromStdString(Query().serviceName));
+    ui_->serviceCombo->setCurrentIndex(remembered >= 0 ? remembered : (ui_->serviceCombo->count() ? 0 : -1));
+    ui_->searchEdit->setText(QString::fromStdString(Query().searchText));
+    LoadValue(ui_->valueEdit, ui_->unitLabel);
+    ui_->serviceCombo->setFocus();
+}
+
+bool CNamedServiceSearchPage::Save()
+{
+    Query().serviceName = ToText(ui_->serviceCombo->currentText());
+    Query().searchText = ToText(ui_->searchEdit->text());
+    return SaveValue(ui_->valueEdit);
+}
+
+void CNamedServiceSearchPage::ChooseService()
+{
+    Save();
+    if (Sheet())
+        Sheet()->SetChosenIndex(FirstServiceOfKind(Sheet(), CAccessEntry::kNamed, &Query().serviceName));
+}
+
+CStandardServiceSearchPage::CStandardServiceSearchPage(QWidget* parent)
+    : CPlaceSearchPage(parent)
+    , ui_(std::make_unique<Ui::CStandardServiceSearchPage>())
+{
+    ui_->setupUi(this);
+}
+
+CStandardServiceSearchPage::~CStandardServiceSearchPage() = default;
+
+void CStandardServiceSearchPage::Load()
+{
+    QLineEdit* const edits[4] = {ui_->placeEdit, ui_->countryEdit, ui_->regionEdit, ui_->lineEdit};
+    for (int i = 0; i < 4; ++i)
+        edits[i]->setText(QString::fromStdString(Query().queryTexts[i]));
+    LoadValue(ui_->valueEdit, ui_->unitLabel);
+}
+
+bool CStandardServiceSearchPage::Save()
+{
+    QLineEdit* const edits[4] = {ui_->placeEdit, ui_->countryEdit, ui_->regionEdit, ui_->lineEdit};
+    for (int i = 0; i < 4; ++i)
+        Query().queryTexts[i] = ToText(edits[i]->text());
+    return SaveValue(ui_->valueEdit);
+}
+
+void CStandardServiceSearchPage::ChooseService()
+{
+    if (Sheet())
+        Sheet()->SetChosenIndex(FirstServiceOfKind(Sheet(), CAccessEntry::kStandard, nullptr));
+}

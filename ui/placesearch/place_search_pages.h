@@ -1,0 +1,86 @@
+// The pages of the place search sheet: the named-service page (a service of the map, a place
+// name and the search extent) and the standard-service page (four texts and the extent). Each
+// page keeps its own copy of the query; leaving a page takes its fields back with checks.
+#pragma once
+
+#include "ui/placesearch/place_search_query.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class CPlaceSearchSheet;
+class QLineEdit;
+class QLabel;
+
+namespace Ui {
+class CNamedServiceSearchPage;
+class CStandardServiceSearchPage;
+} // namespace Ui
+
+class CPlaceSearchPage : public QWidget {
+    Q_OBJECT
+
+public:
+    // The value's range, in the unit of the unit text.
+    static constexpr double kLowestValue = 1e-12;
+    static constexpr double kHighestValue = 9999999999.99;
+
+    using QWidget::QWidget;
+
+    CPlaceSearchQuery& Query() { return query_; }
+    const CPlaceSearchQuery& Query() const { return query_; }
+    void SetSheet(CPlaceSearchSheet* sheet) { sheet_ = sheet; }
+
+    // The query into the controls (each time the page is shown first).
+    virtual void Load() = 0;
+    // The controls into the query, with the checks of the value; false (and a message shown, the
+    // field focused) when the page must stay.
+    virtual bool Save() = 0;
+    // Save, then the minimum: false keeps the page.
+    bool Leave();
+    // OK pressed while this page shows: the sheet's chosen service.
+    virtual void ChooseService() = 0;
+    virtual bool IsStandard() const = 0;
+
+protected:
+    void LoadValue(QLineEdit* edit, QLabel* unit) const;
+    bool SaveValue(QLineEdit* edit);
+    CPlaceSearchSheet* Sheet() const { return sheet_; }
+
+private:
+    CPlaceSearchQuery query_;
+    CPlaceSearchSheet* sheet_ = nullptr;
+};
+
+class CNamedServiceSearchPage : public CPlaceSearchPage {
+    Q_OBJECT
+
+public:
+    explicit CNamedServiceSearchPage(QWidget* parent = nullptr);
+    ~CNamedServiceSearchPage() override;
+
+    void Load() override;
+    bool Save() override;
+    void ChooseService() override;
+    bool IsStandard() const override { return false; }
+
+private:
+    std::unique_ptr<Ui::CNamedServiceSearchPage> ui_;
+};
+
+class CStandardServiceSearchPage : public CPlaceSearchPage {
+    Q_OBJECT
+
+public:
+    explicit CStandardServiceSearchPage(QWidget* parent = nullptr);
+    ~CStandardServiceSearchPage() override;
+
+    void Load() override;
+    bool Save() override;
+    void ChooseService() override;
+    bool IsStandard() const override { return true; }
+
+private:
+    std::unique_ptr<Ui::CStandardServiceSearchPage> ui_;
+};
