@@ -1,5 +1,6 @@
-// A hostile or broken server: each case ends with a clear message (or, where the user chose,
-// a quiet cancel), an empty local file and no wait longer than the session's limits.
+// Every fault knob of the data server in one table: what the transaction makes of it, the
+// message it shows (naming the location), what the local file holds afterwards (nothing of a
+// failed or cancelled reply), and that it ends within the session's limits.
 #include "datasource/http_request.h"
 #include "tests/datasource/transfer_fixture.h"
 
@@ -12,54 +13,117 @@ using ::testing::HasSubstr;
 
 namespace {
 
-InternetSessionOptions ShortLimits()
+constexpr int kCannotFetch = 62388;
+constexpr int kNothingReceived = 62387;
+constexpr int kRetryForbidden = 62521;
+constexpr int kRetryUnauthorized = 62522;
+
+InternetSessionOptions ShortLimits(const std::string& certificateFile)
 {
     InternetSessionOptions options;
     options.connectTimeout = std::chrono::seconds(2);
     options.stallTimeout = std::chrono::seconds(1);
     options.maxReplyBytes = 1 << 20;
+    options.certificateFile = certificateFile;
     return options;
 }
 
 class HostileServerTest : public TransferTest {
 protected:
     HostileServerTest()
-        : TransferTest(CDataServer::Options {.tls = true}, ShortLimits())
+        : TransferTest(CDataServer::Options {.tls = true})
     {
+        // Trust the server's certificate: the https rows are about redirects, not trust.
+        CloseInternetSession();
+        OpenInternetSession("MapDesk tests", ShortLimits(server_->CertificateFile()));
     }
 };
 
-TEST_F(HostileServerTest, EveryFaultEndsClearlyWithoutAHalfFile)
+TEST_F(HostileServerTest, KnobMatrix)
 {
+    const std::vector<unsigned char> large = LargeBody(100000);
+    const std::vector<unsigned char> small = LargeBody(500);
+    const std::vector<unsigned char> none;
     struct Case {
         std::string location;
         int result;
-        const char* reason; // empty: no message
+        std::vector<int> messages; // shown, in order
+        const char* messagePart; // in the last message, with the location
+        std::optional<std::vector<unsigned char>> bytes; // the local file afterwards
+        bool launched = false;
+        int credentialPrompts = 0;
     };
+    auto http = [&](const char* path) { return server_->Url(path); };
+    auto https = [&](const char* path) { return server_->TlsUrl(path); };
     const std::vector<Case> cases = {
-        {server_->Url("/k/announce-2147483648/large/5000"), kTransferFailed, "larger than the 1048576 bytes"},
-        {server_->Url("/k/chunked/large/3000000"), kTransferFailed, "larger than the 1048576 bytes"},
-        {server_->Url("/k/silent/sample.mdmap"), kTransferFailed, "did not answer in time"},
-        {server_->Url("/k/stall/large/100000"), kTransferFailed, "did not answer in time"},
-        {server_->Url("/k/cut/large/100000"), kTransferFailed, "ended before"},
-        {server_->Url("/k/redirectloop/sample.mdmap"), kTransferFailed, "redirected"},
-        {server_->TlsUrl("/sample.mdmap"), kTransferFailed, "certificate"},
-        {"https://127.0.0.1:" + std::to_string(server_->Port()) + "/sample.mdmap", kTransferFailed, "secure"},
-        {server_->Url("/k/authloop/sample.mdmap"), kTransferCancelled, ""},
+        {http("/large/100000"), kTransferData, {}, "", large},
+        {http("/k/slow-2/large/5000"), kTransferData, {}, "", LargeBody(5000)},
+        {http("/k/chunked/large/100000"), kTransferData, {}, "", large},
+        {http("/k/close/large/100000"), kTransferData, {}, "", large},
+        // Credentials: asked once, answered right.
+        {http("/k/auth/large/500"), kTransferData, {}, "", small, false, 1},
+        {http("/k/forbid/large/500"), kTransferData, {}, "", small, false, 1},
+        // No proxy is in between, so the proxy credentials never reach the server: asked again, No.
+        {http("/k/proxyauth/large/500"), kTransferCancelled, {kRetryForbidden}, "", none, false, 1},
+        {http("/k/authloop/large/500"), kTransferCancelled, {kRetryUnauthorized}, "", none, false, 1},
+        {http("/k/redirect-3/large/500"), kTransferData, {}, "", small},
+        {http("/k/redirect-6/large/500"), kTransferFailed, {kCannotFetch}, "redirected", none},
+        {http("/k/redirectloop/large/500"), kTransferFailed, {kCannotFetch}, "redirected", none},
+        {https("/k/redirect-2/large/500"), kTransferData, {}, "", small},
+        {https("/k/tohttp/large/500"), kTransferFailed, {kCannotFetch}, "redirected", none},
+        {http("/k/status-404/large/500"), kTransferFailed, {kCannotFetch}, "status 404", none},
+        {http("/nothing.mdmap"), kTransferFailed, {kCannotFetch}, "status 404", none},
+        {http("/k/status-500/large/500"), kTransferFailed, {kCannotFetch}, "status 500", none},
+        {http("/k/status-304/large/500"), kTransferFailed, {kCannotFetch}, "status 304", none},
+        {http("/k/empty/large/500"), kTransferData, {}, "", none},
+        {http("/k/empty,html/large/500"), kTransferFailed, {kNothingReceived}, "sent nothing", none},
+        {http("/k/html/large/500"), kTransferHandedToShell, {}, "", std::nullopt, true},
+        {http("/k/notype/large/500"), kTransferHandedToShell, {}, "", std::nullopt, true},
+        {http("/k/prefix/large/500"), kTransferData, {}, "", small},
+        {http("/k/prefix-list/large/500"), kTransferData, {}, "", small},
+        {http("/k/prefix-fail,piece-1/large/500"), kTransferData, {}, "", small},
+        {http("/k/prefix,empty/large/500"), kTransferData, {}, "", none},
+        // The compressed form arrives as it was sent; expanding it is the fetching path's.
+        {http("/k/compressed/large/500"), kTransferData, {}, "", std::nullopt},
+        {http("/k/cut/large/100000"), kTransferFailed, {kCannotFetch}, "ended before", none},
+        {http("/k/announce-2147483648/large/5000"), kTransferFailed, {kCannotFetch},
+            "larger than the 1048576 bytes", none},
+        {http("/k/chunked/large/3000000"), kTransferFailed, {kCannotFetch}, "larger than the 1048576 bytes",
+            none},
+        {http("/k/stall/large/100000"), kTransferFailed, {kCannotFetch}, "did not answer in time", none},
+        {http("/k/silent/sample.mdmap"), kTransferFailed, {kCannotFetch}, "did not answer in time", none},
+        {"https://127.0.0.1:" + std::to_string(server_->Port()) + "/large/10", kTransferFailed,
+            {kCannotFetch}, "secure", none},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.location);
         messages_.Clear();
-        host_.AnswerCredentials(std::make_pair("reader", "secret"));
+        CFakeTransferHost host(scratch_.Path());
+        host.AnswerCredentials(std::make_pair("reader", "secret"));
+        // Credentials accepted by an earlier row would be sent at once.
+        CloseInternetSession();
+        OpenInternetSession("MapDesk tests", ShortLimits(server_->CertificateFile()));
+        const std::size_t launchedBefore = launcher_.Launched().size();
         const auto started = std::chrono::steady_clock::now();
-        const Fetched fetched = Fetch(c.location);
+        Fetched fetched;
+        host.CreateTempFile(fetched.file);
+        fetched.result = CHttpRequest().Execute(c.location, fetched.file, {}, {}, kTransferPlain);
+        if (std::filesystem::exists(fetched.file))
+            fetched.bytes = ReadBytes(fetched.file);
         const auto took = std::chrono::steady_clock::now() - started;
+
         EXPECT_EQ(fetched.result, c.result);
-        EXPECT_TRUE(fetched.bytes.empty());
-        if (*c.reason) {
-            ASSERT_EQ(messages_.Shown().size(), 1u);
-            EXPECT_THAT(LastMessageText(), HasSubstr(c.reason));
+        EXPECT_EQ(messages_.ShownIds(), c.messages) << LastMessageText();
+        if (*c.messagePart) {
+            EXPECT_THAT(LastMessageText(), HasSubstr(c.messagePart));
+            EXPECT_THAT(LastMessageText(), HasSubstr(c.location));
         }
+        if (c.bytes)
+            EXPECT_EQ(fetched.bytes, *c.bytes);
+        if (c.result == kTransferFailed || c.result == kTransferCancelled)
+            EXPECT_TRUE(fetched.bytes.empty());
+        EXPECT_EQ(launcher_.Launched().size() > launchedBefore, c.launched);
+        EXPECT_EQ(host.CredentialPrompts().size(), static_cast<std::size_t>(c.credentialPrompts));
         // Far from a hang: the limits above are one and two seconds.
         EXPECT_LT(took, std::chrono::seconds(20));
     }

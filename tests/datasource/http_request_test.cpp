@@ -17,16 +17,10 @@ using ::testing::HasSubstr;
 namespace {
 
 constexpr int kCannotFetch = 62388;
-constexpr int kNothingReceived = 62387;
 
 std::vector<unsigned char> SampleMap()
 {
     return ReadBytes(std::filesystem::path(MAPDESK_DATA_DIR) / "sample.mdmap");
-}
-
-std::vector<unsigned char> Bytes(std::string_view text)
-{
-    return {text.begin(), text.end()};
 }
 
 class HttpRequestTest : public TransferTest { };
@@ -106,65 +100,6 @@ TEST_F(HttpRequestTest, QueryOfALocationKeepsItsSeparators)
     const QJsonArray recorded = Recorded();
     ASSERT_EQ(recorded.size(), 1);
     EXPECT_EQ(recorded[0].toObject()["query"].toString(), "a=1&b=x%20y&c=d%20e");
-}
-
-// What the transaction makes of each fault knob of the server.
-TEST_F(HttpRequestTest, KnobMatrix)
-{
-    const std::vector<unsigned char> large = LargeBody(100000);
-    const std::vector<unsigned char> small = LargeBody(500);
-    struct Case {
-        const char* path;
-        int mode;
-        int result;
-        int message; // 0: none
-        const char* messagePart;
-        std::optional<std::vector<unsigned char>> bytes; // the local file afterwards
-        bool launched = false;
-    };
-    const std::vector<Case> cases = {
-        {"/large/100000", kTransferPlain, kTransferData, 0, "", large},
-        {"/k/slow-2/large/5000", kTransferPlain, kTransferData, 0, "", LargeBody(5000)},
-        {"/k/chunked/large/100000", kTransferPlain, kTransferData, 0, "", large},
-        {"/k/close/large/100000", kTransferPlain, kTransferData, 0, "", large},
-        {"/k/redirect-3/large/500", kTransferPlain, kTransferData, 0, "", small},
-        {"/k/redirect-6/large/500", kTransferPlain, kTransferFailed, kCannotFetch, "redirected", Bytes("")},
-        {"/k/redirectloop/large/500", kTransferPlain, kTransferFailed, kCannotFetch, "redirected", Bytes("")},
-        {"/k/status-404/large/500", kTransferPlain, kTransferFailed, kCannotFetch, "status 404", Bytes("")},
-        {"/k/status-500/large/500", kTransferPlain, kTransferFailed, kCannotFetch, "status 500", Bytes("")},
-        {"/k/status-304/large/500", kTransferPlain, kTransferFailed, kCannotFetch, "status 304", Bytes("")},
-        {"/nothing.mdmap", kTransferOpenMap, kTransferFailed, kCannotFetch, "status 404", Bytes("")},
-        {"/k/empty/large/500", kTransferPlain, kTransferData, 0, "", Bytes("")},
-        {"/k/empty,html/large/500", kTransferPlain, kTransferFailed, kNothingReceived, "sent nothing",
-            Bytes("")},
-        {"/k/prefix/large/500", kTransferPlain, kTransferData, 0, "", small},
-        {"/k/prefix-list/large/500", kTransferPlain, kTransferData, 0, "", small},
-        {"/k/prefix-fail,piece-1/large/500", kTransferPlain, kTransferData, 0, "", small},
-        {"/k/prefix,empty/large/500", kTransferPlain, kTransferData, 0, "", Bytes("")},
-        {"/k/compressed/large/500", kTransferPlain, kTransferData, 0, "", std::nullopt},
-        {"/k/cut/large/100000", kTransferPlain, kTransferFailed, kCannotFetch, "ended before", Bytes("")},
-        {"/k/announce-3000000000/large/500", kTransferPlain, kTransferFailed, kCannotFetch, "larger than",
-            Bytes("")},
-        {"/k/html/large/500", kTransferPlain, kTransferHandedToShell, 0, "", std::nullopt, true},
-        {"/k/notype/large/500", kTransferPlain, kTransferHandedToShell, 0, "", std::nullopt, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.path);
-        messages_.Clear();
-        const std::size_t launchedBefore = launcher_.Launched().size();
-        const Fetched fetched = Fetch(server_->Url(c.path), c.mode);
-        EXPECT_EQ(fetched.result, c.result);
-        if (c.message) {
-            ASSERT_EQ(messages_.ShownIds(), std::vector<int> {c.message});
-            EXPECT_THAT(LastMessageText(), HasSubstr(c.messagePart));
-            EXPECT_THAT(LastMessageText(), HasSubstr(server_->Url(c.path)));
-        } else {
-            EXPECT_TRUE(messages_.Shown().empty()) << LastMessageText();
-        }
-        if (c.bytes)
-            EXPECT_EQ(fetched.bytes, *c.bytes);
-        EXPECT_EQ(launcher_.Launched().size() > launchedBefore, c.launched);
-    }
 }
 
 TEST_F(HttpRequestTest, CompressedReplyArrivesInItsStoredForm)

@@ -33,70 +33,63 @@ protected:
     CRecordingShellLauncher launcher_;
 };
 
-TEST_F(ShellOpenerTest, WebAndMailLocationsOpenAtOnce)
-{
-    for (const char* location :
-        {"http://example.org/page?a=1&b=2", "https://example.org/", "mailto:maps@example.org"}) {
-        EXPECT_EQ(OpenWithAssociatedProgram(location), ShellOpenResult::kOpened) << location;
-        EXPECT_EQ(launcher_.Launched().back(), location);
-    }
-    EXPECT_TRUE(messages_.Shown().empty());
-}
-
-TEST_F(ShellOpenerTest, LocalFilesByWhatTheyAre)
+// Every kind of target through the opener, the desktop faked: opened at once, asked first (and
+// opened only after a yes), or refused with a message.
+TEST_F(ShellOpenerTest, EveryTargetIsOpenedAskedOrRefused)
 {
     std::filesystem::create_directory(scratch_ / "folder");
     std::filesystem::create_symlink("/bin/sh", scratch_ / "link-to-shell");
+    const std::string launcher = "[Desktop Entry]\nType=Application\nExec=xterm\n";
+    const std::string elf = std::string("\x7f"
+                                        "ELF\2\1\1",
+                                7)
+        + std::string(64, '\0');
     struct Case {
         std::string target;
-        ShellTargetKind kind;
+        ShellOpenResult result;
+        int answer = 0; // to the question, when one is asked
     };
     const std::vector<Case> cases = {
-        {File("reply.html", "<html><body>hello</body></html>"), ShellTargetKind::kPlainFile},
-        {"file://" + File("notes.txt", "plain words"), ShellTargetKind::kPlainFile},
-        {File("tool.txt", "plain words", 0700), ShellTargetKind::kUnsafeFile},
-        {File("start.desktop", "[Desktop Entry]\nType=Application\nExec=xterm\n"),
-            ShellTargetKind::kUnsafeFile},
-        {File("reply.html.desktop", "x"), ShellTargetKind::kUnsafeFile},
+        {"http://example.org/page?a=1&b=2", ShellOpenResult::kOpened},
+        {"https://example.org/", ShellOpenResult::kOpened},
+        {"mailto:maps@example.org", ShellOpenResult::kOpened},
+        {File("reply.html", "<html><body>hello</body></html>"), ShellOpenResult::kOpened},
+        {"file://" + File("notes.txt", "plain words"), ShellOpenResult::kOpened},
+        {"ftp://example.org/map.zip", ShellOpenResult::kDeclined, kAnswerNo},
+        {"ftp://example.org/map.zip", ShellOpenResult::kOpened, kAnswerYes},
+        // Without an answer the question is no.
+        {"smb://server/share", ShellOpenResult::kDeclined},
+        {File("tool.txt", "plain words", 0700), ShellOpenResult::kRefused},
+        {File("start.desktop", launcher), ShellOpenResult::kRefused},
+        {File("reply.html.desktop", "x"), ShellOpenResult::kRefused},
         // A launcher's content under a harmless name is still a launcher.
-        {File("innocent", "[Desktop Entry]\nType=Application\nExec=xterm\n"), ShellTargetKind::kUnsafeFile},
-        {File("run.sh", "#!/bin/sh\necho hi\n"), ShellTargetKind::kUnsafeFile},
-        {File("script", "#!/bin/sh\necho hi\n"), ShellTargetKind::kUnsafeFile},
-        {File("program",
-             std::string("\x7f"
-                         "ELF\2\1\1",
-                 7)
-                 + std::string(64, '\0')),
-            ShellTargetKind::kUnsafeFile},
-        {(scratch_ / "link-to-shell").string(), ShellTargetKind::kUnsafeFile},
-        {(scratch_ / "folder").string(), ShellTargetKind::kUnsafeFile},
-        {(scratch_ / "missing").string(), ShellTargetKind::kInvalid},
-        {"/dev/null", ShellTargetKind::kUnsafeFile},
+        {File("innocent", launcher), ShellOpenResult::kRefused},
+        {File("run.sh", "#!/bin/sh\necho hi\n"), ShellOpenResult::kRefused},
+        {File("script", "#!/bin/sh\necho hi\n"), ShellOpenResult::kRefused},
+        {File("program", elf), ShellOpenResult::kRefused},
+        {(scratch_ / "link-to-shell").string(), ShellOpenResult::kRefused},
+        {(scratch_ / "folder").string(), ShellOpenResult::kRefused},
+        {(scratch_ / "missing").string(), ShellOpenResult::kRefused},
+        {"file://" + (scratch_ / "run.sh").string(), ShellOpenResult::kRefused},
+        {"/dev/null", ShellOpenResult::kRefused},
+        {"", ShellOpenResult::kRefused},
+        {"world.mdmap", ShellOpenResult::kRefused},
+        {"not a location", ShellOpenResult::kRefused},
     };
     for (const Case& c : cases) {
-        QUrl url;
-        EXPECT_EQ(ClassifyShellTarget(c.target, url), c.kind) << c.target;
+        SCOPED_TRACE(c.target);
+        messages_.Clear();
+        if (c.answer)
+            messages_.Answer({c.answer});
+        const std::size_t before = launcher_.Launched().size();
+        EXPECT_EQ(OpenWithAssociatedProgram(c.target), c.result);
+        const bool asked = c.target.starts_with("ftp:") || c.target.starts_with("smb:");
+        const std::vector<int> shown = asked        ? std::vector<int> {kAskOther}
+            : c.result == ShellOpenResult::kRefused ? std::vector<int> {kRefusedFile}
+                                                    : std::vector<int> {};
+        EXPECT_EQ(messages_.ShownIds(), shown);
+        EXPECT_EQ(launcher_.Launched().size(), before + (c.result == ShellOpenResult::kOpened ? 1 : 0));
     }
-}
-
-TEST_F(ShellOpenerTest, UnsafeFilesAreRefusedWithAMessage)
-{
-    const std::string launcher = File("start.desktop", "[Desktop Entry]\nExec=xterm\n");
-    EXPECT_EQ(OpenWithAssociatedProgram(launcher), ShellOpenResult::kRefused);
-    EXPECT_EQ(messages_.ShownIds(), std::vector<int> {kRefusedFile});
-    EXPECT_TRUE(launcher_.Launched().empty());
-}
-
-TEST_F(ShellOpenerTest, OtherLocationsAskFirst)
-{
-    messages_.Answer({kAnswerNo, kAnswerYes});
-    EXPECT_EQ(OpenWithAssociatedProgram("ftp://example.org/map.zip"), ShellOpenResult::kDeclined);
-    EXPECT_TRUE(launcher_.Launched().empty());
-    EXPECT_EQ(OpenWithAssociatedProgram("ftp://example.org/map.zip"), ShellOpenResult::kOpened);
-    EXPECT_EQ(launcher_.Launched(), std::vector<std::string> {"ftp://example.org/map.zip"});
-    EXPECT_EQ(messages_.ShownIds(), (std::vector<int> {kAskOther, kAskOther}));
-    // Without an answer the question is no.
-    EXPECT_EQ(OpenWithAssociatedProgram("smb://server/share"), ShellOpenResult::kDeclined);
 }
 
 TEST_F(ShellOpenerTest, PlainFileOpensAsAFileLocation)
@@ -104,13 +97,6 @@ TEST_F(ShellOpenerTest, PlainFileOpensAsAFileLocation)
     const std::string reply = File("reply.html", "<html></html>");
     EXPECT_EQ(OpenWithAssociatedProgram(reply), ShellOpenResult::kOpened);
     EXPECT_EQ(launcher_.Launched(), std::vector<std::string> {"file://" + reply});
-}
-
-TEST_F(ShellOpenerTest, NoLocationAtAllIsRefused)
-{
-    for (const char* target : {"", "world.mdmap", "not a location"})
-        EXPECT_EQ(OpenWithAssociatedProgram(target), ShellOpenResult::kRefused) << target;
-    EXPECT_TRUE(launcher_.Launched().empty());
 }
 
 TEST(ShellLauncherTest, FailureOfTheDesktopIsReported)
