@@ -75,13 +75,7 @@ protected:
         sheet_->show();
     }
 
-    template <class T> T* Find(const char* name) const
-    {
-        T* widget = sheet_->findChild<T*>(name);
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
-    QTabWidget* Pages() const { return Find<QTabWidget>("pages"); }
+    QTabWidget* Pages() const { return sheet_->Tabs(); }
     // A field of the page showing.
     template <class T> T* Field(const char* name) const
     {
@@ -97,7 +91,7 @@ protected:
     }
     void ClickOk() const
     {
-        QTest::mouseClick(Find<QDialogButtonBox>("buttons")->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        QTest::mouseClick(sheet_->Buttons()->button(QDialogButtonBox::Ok), Qt::LeftButton);
     }
     bool Accepted() const { return sheet_->result() == QDialog::Accepted && !sheet_->isVisible(); }
 

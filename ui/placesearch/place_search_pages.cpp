@@ -71,7 +71,7 @@ int FirstServiceOfKind(const CPlaceSearchSheet* sheet, int kind, const std::stri
 
 } // namespace
 
-bool CPlaceSearchPage::Leave()
+bool CPlaceSearchPage::OnKillActive()
 {
     if (!Save())
         return false;

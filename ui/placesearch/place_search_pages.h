@@ -4,8 +4,7 @@
 #pragma once
 
 #include "ui/placesearch/place_search_query.h"
-
-#include <QWidget>
+#include "ui/property_sheet.h"
 
 #include <memory>
 
@@ -18,7 +17,7 @@ class CNamedServiceSearchPage;
 class CStandardServiceSearchPage;
 } // namespace Ui
 
-class CPlaceSearchPage : public QWidget {
+class CPlaceSearchPage : public CPropertyPage {
     Q_OBJECT
 
 public:
@@ -26,19 +25,19 @@ public:
     static constexpr double kLowestValue = 1e-12;
     static constexpr double kHighestValue = 9999999999.99;
 
-    using QWidget::QWidget;
+    using CPropertyPage::CPropertyPage;
 
     CPlaceSearchQuery& Query() { return query_; }
     const CPlaceSearchQuery& Query() const { return query_; }
     void SetSheet(CPlaceSearchSheet* sheet) { sheet_ = sheet; }
 
-    // The query into the controls (each time the page is shown first).
+    // The query into the controls, the first time the page shows.
+    void OnFirstShow() override { Load(); }
+    // The controls into the query with the checks of the value, then the minimum: false (a
+    // message shown, the field focused) keeps the page.
+    bool OnKillActive() override;
     virtual void Load() = 0;
-    // The controls into the query, with the checks of the value; false (and a message shown, the
-    // field focused) when the page must stay.
     virtual bool Save() = 0;
-    // Save, then the minimum: false keeps the page.
-    bool Leave();
     // OK pressed while this page shows: the sheet's chosen service.
     virtual void ChooseService() = 0;
     virtual bool IsStandard() const = 0;

@@ -4,24 +4,18 @@
 // which search runs. A page whose value fails its checks cannot be left.
 #pragma once
 
-#include <QDialog>
+#include "ui/property_sheet.h"
 
-#include <memory>
 #include <vector>
 
 class CAccessEntry;
 class CPlaceSearchPage;
 
-namespace Ui {
-class CPlaceSearchSheet;
-}
-
-class CPlaceSearchSheet : public QDialog {
+class CPlaceSearchSheet : public CPropertySheet {
     Q_OBJECT
 
 public:
     explicit CPlaceSearchSheet(QWidget* parent = nullptr);
-    ~CPlaceSearchSheet() override;
 
     // The sheet owns its pages.
     void AddPage(CPlaceSearchPage* page);
@@ -34,23 +28,12 @@ public:
     void SetValue(double value) { value_ = value; }
     int GetChosenIndex() const { return chosenIndex_; }
     void SetChosenIndex(int index) { chosenIndex_ = index; }
-    CPlaceSearchPage* GetActivePage() const { return activePage_; }
+    CPlaceSearchPage* GetActivePage() const;
 
     void accept() override;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
-    void OnPageChanged(int index);
-    CPlaceSearchPage* PageAt(int index) const;
-
-    std::unique_ptr<Ui::CPlaceSearchSheet> ui_;
     const std::vector<const CAccessEntry*>* services_ = nullptr;
     double value_ = 0;
     int chosenIndex_ = -1;
-    CPlaceSearchPage* activePage_ = nullptr;
-    std::vector<CPlaceSearchPage*> loaded_;
-    int shownIndex_ = -1;
-    bool switchingBack_ = false;
 };
