@@ -1,8 +1,11 @@
 // The place search sheet driven through its widgets: one page or two, the service chosen at OK,
 // the checks of the value when a page is left, and searches sent to the data server.
+#include "coordsys/map_projection.h"
 #include "mapmodel/access_entry.h"
+#include "tests/coordsys/proj_oracle.h"
 #include "tests/datasource/data_server_oracle.h"
 #include "tests/datasource/transfer_fixture.h"
+#include "ui/placesearch/find_place.h"
 #include "ui/placesearch/place_search_command.h"
 #include "ui/placesearch/place_search_pages.h"
 #include "ui/placesearch/place_search_sheet.h"
@@ -27,6 +30,7 @@ constexpr int kBelowMinimum = 62167;
 constexpr int kNoService = 62373;
 constexpr int kIncomplete = 62374;
 constexpr int kNothingFound = 62377;
+constexpr int kOutsideTheMap = 62376;
 
 CAccessEntry Service(CAccessEntry::Kind kind, const std::string& name, const std::string& address)
 {
@@ -266,6 +270,103 @@ TEST_F(PlaceSearchSheetTest, NothingFoundIsSaidWithTheSearchText)
     ShowNoPlaceMessage(*request, *reply);
     EXPECT_EQ(messages_.ShownIds(), std::vector<int> {kNothingFound});
     EXPECT_THAT(LastMessageText(), ::testing::HasSubstr("Atlantis 'x' 100%"));
+}
+
+// The whole search for a map in Mercator on a sphere, PROJ giving the expected map coordinates.
+class FindPlaceTest : public PlaceSearchSheetTest {
+protected:
+    FindPlaceTest()
+        : projection_(
+            coordsystest::MakeSettings("MERCATOR", {0, 0}, 0, 0, 0, 0, 1, 6371000, 6371000), result_)
+    {
+        const CoordinatePair low = Proj(35, -10);
+        const CoordinatePair high = Proj(60, 30);
+        target_.projection = &projection_;
+        target_.extent = {low[0], low[1], high[0], high[1]};
+        target_.baseValue = 5000;
+        target_.choose = [this](const std::vector<PlaceSearchResult>& places) {
+            for (const PlaceSearchResult& place : places)
+                offered_.push_back(place.name);
+            return choice_;
+        };
+        target_.show = [this](const MapBox& box) { shown_.push_back(box); };
+    }
+
+    static CoordinatePair Proj(double latitude, double longitude)
+    {
+        return coordsystest::RunProj(
+            "+proj=merc +lon_0=0 +lat_ts=0 +R=6371000", {{longitude, latitude}}, false)
+            .at(0);
+    }
+
+    bool Search(const QString& text)
+    {
+        Open({Service(CAccessEntry::kNamed, "Towns", server_->Url("/"))});
+        Type("searchEdit", text);
+        ClickOk();
+        return FindPlace(*sheet_, std::nullopt, "1.0", target_);
+    }
+
+    int result_ = 1;
+    CMapProjection projection_;
+    PlaceSearchTarget target_;
+    std::optional<std::size_t> choice_;
+    std::vector<std::string> offered_;
+    std::vector<MapBox> shown_;
+};
+
+TEST_F(FindPlaceTest, OnePlaceIsShownAtOnceWithTheSearchExtent)
+{
+    REQUIRE_ORACLE(coordsystest::HaveProj(), "PROJ's proj (proj-bin)");
+    ASSERT_TRUE(Search("Paris"));
+    EXPECT_TRUE(offered_.empty());
+    ASSERT_EQ(shown_.size(), 1u);
+    const CoordinatePair paris = Proj(48.85341, 2.3488);
+    EXPECT_NEAR((shown_[0][0] + shown_[0][2]) / 2, paris[0], 1e-3);
+    EXPECT_NEAR(shown_[0][1], paris[1], 1e-3);
+    EXPECT_NEAR(shown_[0][2] - shown_[0][0], 5000, 1e-6);
+    EXPECT_TRUE(messages_.Shown().empty());
+}
+
+TEST_F(FindPlaceTest, SeveralPlacesOnTheMapAreOfferedAndTheChosenOneShown)
+{
+    REQUIRE_ORACLE(coordsystest::HaveProj(), "PROJ's proj (proj-bin)");
+    // Of the twenty most populous sample cities holding "ar" (the service's limit), those in
+    // the extent.
+    const QJsonArray rows = dataserver::SqliteRows(dataserver::SampleDatabase(),
+        "SELECT name, latitude, longitude FROM (SELECT * FROM cities WHERE name LIKE '%ar%'"
+        " ORDER BY population DESC, name LIMIT 20) WHERE latitude BETWEEN 35 AND 60"
+        " AND longitude BETWEEN -10 AND 30 ORDER BY population DESC, name")["rows"]
+                                .toArray();
+    ASSERT_GE(rows.size(), 2);
+    choice_ = 1;
+    ASSERT_TRUE(Search("ar"));
+    std::vector<std::string> expected;
+    for (const QJsonValue& row : rows)
+        expected.push_back(row.toArray()[0].toString().toStdString());
+    EXPECT_EQ(offered_, expected);
+    ASSERT_EQ(shown_.size(), 1u);
+    const CoordinatePair second = Proj(rows[1].toArray()[1].toDouble(), rows[1].toArray()[2].toDouble());
+    EXPECT_NEAR((shown_[0][0] + shown_[0][2]) / 2, second[0], 1e-3);
+
+    // Cancelled: nothing shown, nothing said.
+    choice_.reset();
+    shown_.clear();
+    messages_.Clear();
+    EXPECT_FALSE(Search("ar"));
+    EXPECT_TRUE(shown_.empty());
+    EXPECT_TRUE(messages_.Shown().empty());
+}
+
+TEST_F(FindPlaceTest, PlacesOffTheMapOrNoneAtAllAreSaid)
+{
+    REQUIRE_ORACLE(coordsystest::HaveProj(), "PROJ's proj (proj-bin)");
+    EXPECT_FALSE(Search("Lima"));
+    EXPECT_EQ(messages_.ShownIds(), std::vector<int> {kOutsideTheMap});
+    messages_.Clear();
+    EXPECT_FALSE(Search("Atlantis"));
+    EXPECT_EQ(messages_.ShownIds(), std::vector<int> {kNothingFound});
+    EXPECT_TRUE(shown_.empty());
 }
 
 } // namespace
