@@ -159,7 +159,7 @@ TEST_F(PlaceSearchSheetTest, RememberedQueryFillsThePages)
     Open({Service(CAccessEntry::kStandard, "World", "x"), Service(CAccessEntry::kNamed, "Towns", "x")});
     EXPECT_EQ(Field<QComboBox>("serviceCombo")->currentText(), "Towns");
     EXPECT_EQ(Field<QLineEdit>("searchEdit")->text(), "Rome");
-    EXPECT_EQ(Field<QLineEdit>("valueEdit")->text(), QLocale().toString(2.5));
+    EXPECT_EQ(Field<QLineEdit>("valueEdit")->text(), QLocale().toString(2.5, 'f', 15));
     Pages()->setCurrentIndex(1);
     EXPECT_EQ(Field<QLineEdit>("placeEdit")->text(), "San");
     EXPECT_EQ(Field<QLineEdit>("regionEdit")->text(), "Texas");

@@ -5,6 +5,7 @@
 #include "platform/messages/message_sink.h"
 #include "platform/text/number_text.h"
 #include "ui/placesearch/place_search_sheet.h"
+#include "ui/typed_field_exchange.h"
 
 #include "ui_named_service_search_page.h"
 #include "ui_standard_service_search_page.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int kNotANumberMessage = 61713;
 constexpr int kNumberRangeMessage = 61715;
 constexpr int kBelowMinimumMessage = 62167;
 constexpr int kValueDecimals = 15;
@@ -22,25 +22,6 @@ constexpr int kValueDecimals = 15;
 std::string ToText(const QString& text)
 {
     return text.toStdString();
-}
-
-// The value as the edit shows it: the user's locale without grouping, at most the field's
-// decimals, no zeros at the end.
-std::string ValueText(double value)
-{
-    CNumberFormatter formatter;
-    formatter.ResetToLocale();
-    formatter.SetDigits(kValueDecimals);
-    formatter.SetThousandSeparator("");
-    std::string text = formatter.FormatDouble(value);
-    const std::string& point = formatter.GetDecimalSeparator();
-    if (!point.empty() && text.find(point) != std::string::npos) {
-        while (!text.empty() && text.back() == '0')
-            text.pop_back();
-        if (text.size() >= point.size() && text.compare(text.size() - point.size(), point.size(), point) == 0)
-            text.erase(text.size() - point.size());
-    }
-    return text;
 }
 
 // A bound of the range message, in the user's locale.
@@ -90,19 +71,14 @@ bool CPlaceSearchPage::OnKillActive()
 void CPlaceSearchPage::LoadValue(QLineEdit* edit, QLabel* unit) const
 {
     unit->setText(QString::fromStdString(query_.unitText));
-    edit->setText(QString::fromStdString(ValueText(query_.value)));
+    LoadNumberField(*edit, query_.value, kValueDecimals, true);
 }
 
 bool CPlaceSearchPage::SaveValue(QLineEdit* edit)
 {
-    CNumberFormatter formatter;
-    formatter.ResetToLocale();
-    double value = 0;
-    if (!formatter.ParseDouble(ToText(edit->text().left(31)), value)) {
-        ShowMessage(kNotANumberMessage);
-        FocusField(edit);
+    double value = query_.value;
+    if (!SaveNumberField(*edit, value))
         return false;
-    }
     if (!(value >= kLowestValue && value <= kHighestValue)) {
         ShowMessage(kNumberRangeMessage, {BoundText("0.000000000001", 12), BoundText("9999999999.99", 2)});
         FocusField(edit);
