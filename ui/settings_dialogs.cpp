@@ -1,6 +1,8 @@
 #include "ui/settings_dialogs.h"
 
 #include "ui/dialogs/text_entry_dialog.h"
+#include "ui/itemstyle/area_style_dialog.h"
+#include "ui/itemstyle/line_style_dialog.h"
 #include "ui/layerprops/layer_property_sheet.h"
 
 #include <QApplication>
@@ -8,6 +10,17 @@
 namespace {
 
 constexpr int kCancelled = 2;
+constexpr int kConfirmed = 1;
+
+// Runs a dialog over the fields; on OK the fields become the dialog's.
+template <class Dialog, class Fields> int RunFieldsDialog(Fields& fields)
+{
+    Dialog dialog(fields, QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted)
+        return kCancelled;
+    fields = dialog.Fields();
+    return kConfirmed;
+}
 
 } // namespace
 
@@ -24,14 +37,14 @@ int CSettingsDialogs::RunTextEntryDialog(std::string& text)
     return RunMapPasswordDialog(text, QApplication::activeWindow());
 }
 
-int CSettingsDialogs::RunAreaStyleDialog(AreaStyleDialogFields&)
+int CSettingsDialogs::RunAreaStyleDialog(AreaStyleDialogFields& fields)
 {
-    return kCancelled;
+    return RunFieldsDialog<CAreaStyleDialog>(fields);
 }
 
-int CSettingsDialogs::RunLineStyleDialog(LineStyleDialogFields&)
+int CSettingsDialogs::RunLineStyleDialog(LineStyleDialogFields& fields)
 {
-    return kCancelled;
+    return RunFieldsDialog<CLineStyleDialog>(fields);
 }
 
 int CSettingsDialogs::RunPictureSymbolStyleDialog(PictureSymbolStyleDialogFields&)
