@@ -3,6 +3,7 @@
 #include "ui/dialogs/text_entry_dialog.h"
 #include "ui/itemstyle/area_style_dialog.h"
 #include "ui/itemstyle/line_style_dialog.h"
+#include "ui/itemstyle/symbol_style_dialog.h"
 #include "ui/layerprops/layer_property_sheet.h"
 
 #include <QApplication>
@@ -52,9 +53,13 @@ int CSettingsDialogs::RunPictureSymbolStyleDialog(PictureSymbolStyleDialogFields
     return kCancelled;
 }
 
-int CSettingsDialogs::RunSymbolStyleDialog(SymbolStyleDialogFields&)
+int CSettingsDialogs::RunSymbolStyleDialog(SymbolStyleDialogFields& fields)
 {
-    return kCancelled;
+    CSymbolStyleDialog dialog(fields, metricUnits_, QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted)
+        return kCancelled;
+    fields = dialog.Fields();
+    return kConfirmed;
 }
 
 int CSettingsDialogs::RunAreaLabelStyleDialog(LabelStyleDialogFields&)

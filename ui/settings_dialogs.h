@@ -6,6 +6,9 @@
 
 class CSettingsDialogs : public ISettingsDialogs {
 public:
+    // Whether sizes are shown in metric units (the program's option); metric until told.
+    void SetMetricUnits(bool metric) { metricUnits_ = metric; }
+
     int RunLayerPropertySheet(CMapLayer& layer, bool newLayer, int& result) override;
     int RunTextEntryDialog(std::string& text) override;
     int RunAreaStyleDialog(AreaStyleDialogFields& fields) override;
@@ -15,4 +18,7 @@ public:
     int RunAreaLabelStyleDialog(LabelStyleDialogFields& fields) override;
     int RunPictureLabelStyleDialog(LabelStyleDialogFields& fields) override;
     int RunLineLabelStyleDialog(LabelStyleDialogFields& fields) override;
+
+private:
+    bool metricUnits_ = true;
 };

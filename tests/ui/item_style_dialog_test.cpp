@@ -3,6 +3,7 @@
 // values, refusals that keep the dialog open, and an edit through the map model's item.
 #include "ui/itemstyle/area_style_dialog.h"
 #include "ui/itemstyle/line_style_dialog.h"
+#include "ui/itemstyle/symbol_style_dialog.h"
 
 #include "mapmodel/area_style.h"
 #include "mapmodel/classification.h"
@@ -10,6 +11,7 @@
 #include "mapmodel/services/map_services.h"
 #include "platform/messages/scripted_message_sink.h"
 #include "ui/controls/color_index_combo.h"
+#include "ui/controls/double_edit.h"
 #include "ui/controls/hatch_style_combo.h"
 #include "ui/controls/integer_edit.h"
 #include "ui/settings_dialogs.h"
@@ -18,6 +20,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -207,6 +210,34 @@ TEST(ItemStyleDialogs, AnAreaClassIsEditedThroughItsDialog)
     pressOk(nullptr);
     EXPECT_EQ(item->Edit(&classification, nullptr, changed), 1);
     EXPECT_EQ(changed, 0);
+}
+
+TEST(ItemStyleDialogs, SymbolSizesAreShownInTheProgramsUnits)
+{
+    SymbolStyleDialogFields f;
+    f.color = 3;
+    f.size = 0.0254;
+    f.backgroundMode = 0;
+    f.backgroundColor = 70;
+    {
+        CSymbolStyleDialog imperial(f, false);
+        imperial.show();
+        EXPECT_EQ(TextOf(*Child<CDoubleEdit>(imperial, "sizeEdit"))->text(), QLocale().toString(1.0, 'f', 3));
+        EXPECT_FALSE(Child<QWidget>(imperial, "backgroundColorList")->isEnabled());
+        TextOf(*Child<CDoubleEdit>(imperial, "sizeEdit"))->setText(QLocale().toString(2.0, 'f', 3));
+        imperial.accept();
+        ASSERT_EQ(imperial.result(), QDialog::Accepted);
+        EXPECT_NEAR(imperial.Fields().size, 0.0508, 1e-12);
+        EXPECT_EQ(imperial.Fields().color, 51);
+    }
+    CScriptedMessageSink messages;
+    CSymbolStyleDialog metric(f, true);
+    metric.show();
+    EXPECT_EQ(TextOf(*Child<CDoubleEdit>(metric, "sizeEdit"))->text(), QLocale().toString(0.025, 'f', 3));
+    TextOf(*Child<CDoubleEdit>(metric, "sizeEdit"))->setText(QLocale().toString(5.0, 'f', 3));
+    metric.accept();
+    EXPECT_NE(metric.result(), QDialog::Accepted);
+    EXPECT_FALSE(messages.ShownIds().empty());
 }
 
 } // namespace
