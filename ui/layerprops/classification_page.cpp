@@ -1,63 +1,571 @@
 #include "ui/layerprops/classification_page.h"
 
+#include "datasource/user_value_formats.h"
 #include "mapmodel/classification.h"
+#include "mapmodel/layers/line_layer.h"
 #include "mapmodel/layers/map_layer.h"
+#include "mapmodel/layers/picture_symbol_layer.h"
+#include "mapmodel/layers/symbol_layer.h"
+#include "mapmodel/services/app_services.h"
+#include "platform/messages/message_sink.h"
+#include "platform/messages/resource_text.h"
+#include "ui/layerprops/data_link_page.h"
+#include "ui/layerprops/scale_range_dialog.h"
 
 #include "ui_classification_page.h"
 
-#include <QLocale>
+#include <QPushButton>
+
+namespace {
+
+constexpr int kMsgRangeText = 62063;
+constexpr int kMsgSingleRange = 62084;
+constexpr int kMsgNewLayerLabel = 62085;
+constexpr int kMsgValueRanges = 62086;
+constexpr int kMsgUniqueValues = 62087;
+constexpr int kMsgSwitchOffAsked = 61216;
+constexpr int kMsgIncompleteLink = 61217;
+constexpr int kMsgSwitchOffForced = 61219;
+
+bool Differ(const ClassificationLinkFields& a, const CClassification& c)
+{
+    return a.dataSource != c.GetDataSourceName() || a.table != c.GetTableName()
+        || a.keyColumn != c.GetKeyColumnName() || a.valueColumn != c.GetValueColumnName()
+        || a.valueType != c.GetValueColumnType();
+}
+
+} // namespace
 
 CClassificationPage::CClassificationPage(
-    CMapLayer&, bool, const CClassificationList& classifications, int byScale, QWidget* parent)
+    CMapLayer& layer, bool newLayer, const CClassificationList& classifications, int byScale, QWidget* parent)
     : CPropertyPage(parent)
     , ui_(std::make_unique<Ui::ClassificationPage>())
+    , layer_(layer)
+    , newLayer_(newLayer)
     , classifications_(std::make_unique<CClassificationList>())
     , byScale_(byScale)
+    , label_(layer.GetSettings().name)
 {
     ui_->setupUi(this);
     classifications_->Assign(classifications);
-    connect(ui_->rangeList, &QComboBox::currentIndexChanged, this, &CClassificationPage::ShowItems);
+    connect(ui_->rangeList, &QComboBox::activated, this, &CClassificationPage::OnRangeSelected);
+    connect(ui_->addRangeButton, &QPushButton::clicked, this, &CClassificationPage::OnAddRange);
+    connect(ui_->editRangeButton, &QPushButton::clicked, this, &CClassificationPage::OnEditRange);
+    connect(ui_->deleteRangeButton, &QPushButton::clicked, this, &CClassificationPage::OnDeleteRange);
+    connect(ui_->attributeCheck, &QCheckBox::clicked, this, [this] { ApplyAttributeSwitch(false); });
+    connect(ui_->kindList, &QComboBox::activated, this, &CClassificationPage::OnKindChanged);
+    connect(ui_->linkButton, &QPushButton::clicked, this, &CClassificationPage::OnEditLink);
+    connect(ui_->generateButton, &QPushButton::clicked, this, &CClassificationPage::GenerateClasses);
+    connect(ui_->editItemButton, &QPushButton::clicked, this, &CClassificationPage::OnEditItem);
+    connect(ui_->itemList, &QListWidget::itemDoubleClicked, this, &CClassificationPage::OnEditItem);
+    connect(ui_->itemList, &QListWidget::currentRowChanged, this, &CClassificationPage::UpdateItemButtons);
+    connect(ui_->addItemButton, &QPushButton::clicked, this, &CClassificationPage::OnAddItem);
+    connect(ui_->moveUpButton, &QPushButton::clicked, this, [this] { OnMoveItem(-1); });
+    connect(ui_->moveDownButton, &QPushButton::clicked, this, [this] { OnMoveItem(1); });
+    connect(ui_->deleteItemButton, &QPushButton::clicked, this, &CClassificationPage::OnDeleteItem);
+    connect(ui_->scaleIndependentCheck, &QCheckBox::clicked, this, &CClassificationPage::OnScaleIndependent);
+    connect(
+        ui_->labelsOverSymbolsCheck, &QCheckBox::clicked, this, &CClassificationPage::OnLabelsOverSymbols);
+    connect(ui_->labelingCheck, &QCheckBox::clicked, this, &CClassificationPage::OnLabelingOn);
+    connect(ui_->labelStyleButton, &QPushButton::clicked, this, &CClassificationPage::OnEditLabelStyle);
 }
 
 CClassificationPage::~CClassificationPage() = default;
 
-bool CClassificationPage::CheckLinkAllowsClassification(bool)
+// ---- state
+
+CClassification* CClassificationPage::GetCurrentClassification() const
 {
+    return classifications_->GetAt(ui_->rangeList->currentIndex());
+}
+
+bool CClassificationPage::IsInEffect(const CClassification& classification) const
+{
+    if (byScale_ == 0)
+        return true;
+    double minimum = 0;
+    double maximum = 0;
+    classification.GetScaleRange(minimum, maximum);
+    return minimum <= currentScale_ && currentScale_ <= maximum;
+}
+
+bool CClassificationPage::HasCompleteLink(const CClassification& c)
+{
+    return c.GetKind() == CClassification::kUnclassified
+        || (!c.GetDataSourceName().empty() && !c.GetTableName().empty() && !c.GetKeyColumnName().empty()
+            && !c.GetValueColumnName().empty());
+}
+
+bool CClassificationPage::IsSymbolLayer() const
+{
+    return dynamic_cast<const CSymbolLayer*>(&layer_) != nullptr;
+}
+
+bool CClassificationPage::LinkAllowsClassification() const
+{
+    if (IsSymbolLayer() || !dataLinkPage_)
+        return false;
+    return dataLinkPage_->LinkType() == kTableLink
+        || (dataLinkPage_->LinkType() == kObjectLink && dataLinkPage_->KeyLink());
+}
+
+void CClassificationPage::MarkChanged(const CClassification& classification, bool reload, bool redraw)
+{
+    modified_ = 1;
+    if (!IsInEffect(classification))
+        return;
+    if (reload)
+        reload_ = 1;
+    if (redraw)
+        redraw_ = 1;
+}
+
+std::string CClassificationPage::RangeText(const CClassification& classification) const
+{
+    double minimum = 0;
+    double maximum = 0;
+    classification.GetScaleRange(minimum, maximum);
+    return FormatResourceString(kMsgRangeText, {FormatNumberText(minimum), FormatNumberText(maximum)});
+}
+
+// ---- the sheet's calls
+
+void CClassificationPage::SetByScale(int byScale)
+{
+    byScale_ = byScale;
+    if (initialised_)
+        FillScaleRanges();
+}
+
+void CClassificationPage::SetLayerName(const std::string& name)
+{
+    label_ = name;
+    if (initialised_)
+        RefreshItemRows();
+}
+
+bool CClassificationPage::CheckLinkAllowsClassification(bool allowed)
+{
+    if (!initialised_)
+        return true;
+    if (!allowed && ui_->attributeCheck->isChecked()) {
+        ui_->attributeCheck->setChecked(false);
+        ApplyAttributeSwitch(true);
+        if (ui_->attributeCheck->isChecked())
+            return false;
+    }
+    // The data-link page is left for this one or another: the switch follows the new link.
+    ui_->attributeCheck->setEnabled(allowed && !IsSymbolLayer());
     return true;
 }
 
 void CClassificationPage::OnFirstShow()
 {
-    FillRanges();
-}
-
-void CClassificationPage::FillRanges()
-{
-    const QSignalBlocker quiet(ui_->rangeList);
-    ui_->rangeList->clear();
-    for (int i = 0; i < classifications_->GetCount(); ++i) {
-        double minimum = 0;
-        double maximum = 0;
-        classifications_->GetAt(i)->GetScaleRange(minimum, maximum);
-        ui_->rangeList->addItem(
-            tr("1:%1 to 1:%2").arg(locale().toString(minimum, 'f', 0), locale().toString(maximum, 'f', 0)));
+    lineLayer_ = dynamic_cast<const CLineLayer*>(&layer_) != nullptr;
+    if (newLayer_ && label_.empty())
+        label_ = LoadResourceString(kMsgNewLayerLabel);
+    if (IMapView* view = layer_.GetDocumentView())
+        currentScale_ = view->GetScale(0);
+    if (newLayer_ && classifications_->GetCount() == 0) {
+        if (std::unique_ptr<CClassification> c = layer_.CreateClassification()) {
+            c->InsertItemAt(0, c->CreateItem());
+            classifications_->InsertAt(0, std::move(c));
+        }
     }
-    ui_->rangeList->setCurrentIndex(classifications_->GetCount() > 0 ? 0 : -1);
-    ShowItems(ui_->rangeList->currentIndex());
+    ui_->kindList->addItem(QString::fromStdString(LoadResourceString(kMsgValueRanges)));
+    ui_->kindList->addItem(QString::fromStdString(LoadResourceString(kMsgUniqueValues)));
+    FillScaleRanges();
+
+    const bool pictureLayer = dynamic_cast<const CPictureSymbolLayer*>(&layer_) != nullptr;
+    const CClassification* current = GetCurrentClassification();
+    ui_->scaleIndependentCheck->setEnabled(pictureLayer || IsSymbolLayer());
+    ui_->scaleIndependentCheck->setChecked(
+        (pictureLayer || IsSymbolLayer()) && current && current->IsScaleIndependent());
+    ui_->labelsOverSymbolsCheck->setEnabled(pictureLayer);
+    if (IsSymbolLayer()) {
+        ui_->valueGroup->setEnabled(false);
+        ui_->generateButton->setEnabled(false);
+    } else {
+        UpdateGenerateButton();
+    }
+    modified_ = reload_ = redraw_ = 0;
+    initialised_ = true;
 }
 
-void CClassificationPage::ShowItems(int rangeIndex)
+bool CClassificationPage::OnKillActive()
 {
-    ui_->itemList->clear();
-    const CClassification* classification = classifications_->GetAt(rangeIndex);
-    if (!classification) {
-        ui_->columnText->clear();
+    return CheckLinks();
+}
+
+bool CClassificationPage::CheckLinks()
+{
+    for (int i = 0; i < classifications_->GetCount(); ++i) {
+        const CClassification& c = *classifications_->GetAt(i);
+        if (HasCompleteLink(c))
+            continue;
+        ShowMessage(kMsgIncompleteLink, {byScale_ ? RangeText(c) : std::string()}, MessageButtons::kOk,
+            MessageIcon::kExclamation);
+        if (byScale_)
+            ui_->rangeList->setCurrentIndex(i);
+        FillItemList();
+        ui_->linkButton->setFocus();
+        ui_->linkButton->setDefault(true);
+        return false;
+    }
+    return true;
+}
+
+// ---- scale ranges
+
+void CClassificationPage::FillScaleRanges()
+{
+    ui_->rangeList->clear();
+    if (byScale_) {
+        int selected = 0;
+        for (int i = 0; i < classifications_->GetCount(); ++i) {
+            const CClassification& c = *classifications_->GetAt(i);
+            ui_->rangeList->addItem(QString::fromStdString(RangeText(c)));
+            double minimum = 0;
+            double maximum = 0;
+            c.GetScaleRange(minimum, maximum);
+            if (minimum <= currentScale_ && currentScale_ < maximum)
+                selected = i;
+        }
+        ui_->rangeList->setCurrentIndex(ui_->rangeList->count() > 0 ? selected : -1);
+    } else {
+        ui_->rangeList->addItem(QString::fromStdString(LoadResourceString(kMsgSingleRange)));
+        ui_->rangeList->setCurrentIndex(0);
+    }
+    FillItemList();
+}
+
+void CClassificationPage::OnRangeSelected()
+{
+    FillItemList();
+}
+
+void CClassificationPage::FillItemList()
+{
+    ui_->rangeList->setEnabled(byScale_ != 0);
+    ui_->addRangeButton->setEnabled(byScale_ != 0);
+    ui_->editRangeButton->setEnabled(byScale_ != 0);
+    ui_->deleteRangeButton->setEnabled(byScale_ != 0 && ui_->rangeList->count() > 1);
+    CClassification* c = GetCurrentClassification();
+    if (!c) {
+        ui_->itemList->clear();
+        UpdateItemButtons();
         return;
     }
-    ui_->columnText->setText(QString::fromStdString(classification->GetValueColumnName()));
-    for (int i = 0; i < classification->GetItemCount(); ++i) {
-        std::string label;
-        classification->GetItemLabel(*classification->GetItem(i), label);
-        ui_->itemList->addItem(QString::fromStdString(label));
+    if (IsSymbolLayer() && c->GetKind() != CClassification::kUnclassified) {
+        DeleteItemsAfterDefault(*c);
+        c->SetKind(CClassification::kUnclassified);
     }
+    ui_->attributeCheck->setChecked(c->GetKind() != CClassification::kUnclassified);
+    ui_->attributeCheck->setEnabled(LinkAllowsClassification());
+    ui_->kindList->setCurrentIndex(c->GetKind() > 0 ? c->GetKind() - 1 : 0);
+    ApplyAttributeSwitch(false);
+    ResetItemRows(0);
+
+    ui_->labelsOverSymbolsCheck->setChecked(c->GetLabelsOverSymbols() != 0);
+    const bool labelling = c->HasLabelStyle() && c->IsLabelingOn();
+    ui_->labelingCheck->setEnabled(c->HasLabelStyle() != 0);
+    ui_->labelingCheck->setChecked(labelling);
+    ui_->labelStyleButton->setEnabled(labelling);
+}
+
+void CClassificationPage::OnAddRange()
+{
+    CScaleRangeDialog dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    std::unique_ptr<CClassification> c = layer_.CreateClassification();
+    if (!c)
+        return;
+    c->InsertItemAt(0, c->CreateItem());
+    c->SetScaleRange(dialog.From(), dialog.To());
+    CClassification& added = *c;
+    const int index = classifications_->InsertSorted(std::move(c));
+    ui_->rangeList->insertItem(index, QString::fromStdString(RangeText(added)));
+    ui_->rangeList->setCurrentIndex(index);
+    FillItemList();
+    MarkChanged(added, false, true);
+}
+
+void CClassificationPage::OnEditRange()
+{
+    const int index = ui_->rangeList->currentIndex();
+    CClassification* c = GetCurrentClassification();
+    if (!c)
+        return;
+    double minimum = 0;
+    double maximum = 0;
+    c->GetScaleRange(minimum, maximum);
+    CScaleRangeDialog dialog(this);
+    dialog.SetRange(minimum, maximum);
+    if (dialog.exec() != QDialog::Accepted || (dialog.From() == minimum && dialog.To() == maximum))
+        return;
+    modified_ = 1;
+    const bool wasInEffect = IsInEffect(*c);
+    c->SetScaleRange(dialog.From(), dialog.To());
+    if (IsInEffect(*c) != wasInEffect)
+        redraw_ = 1;
+    const int moved = classifications_->InsertSorted(classifications_->RemoveAt(index));
+    ui_->rangeList->removeItem(index);
+    ui_->rangeList->insertItem(moved, QString::fromStdString(RangeText(*c)));
+    ui_->rangeList->setCurrentIndex(moved);
+    FillItemList();
+}
+
+void CClassificationPage::OnDeleteRange()
+{
+    const int index = ui_->rangeList->currentIndex();
+    CClassification* c = GetCurrentClassification();
+    if (!c || classifications_->GetCount() < 2)
+        return;
+    MarkChanged(*c, false, true);
+    ui_->rangeList->removeItem(index);
+    classifications_->DeleteAt(index);
+    ui_->rangeList->setCurrentIndex(std::min(index, ui_->rangeList->count() - 1));
+    FillItemList();
+}
+
+// ---- classification by attribute
+
+void CClassificationPage::DeleteItemsAfterDefault(CClassification& c)
+{
+    for (int i = c.GetItemCount() - 1; i >= 1; --i)
+        c.DeleteItemAt(i);
+    ResetItemRows(0);
+}
+
+void CClassificationPage::ApplyAttributeSwitch(bool forced)
+{
+    CClassification* c = GetCurrentClassification();
+    if (!c)
+        return;
+    const bool on = ui_->attributeCheck->isChecked();
+    if (on) {
+        OnKindChanged(ui_->kindList->currentIndex());
+    } else if (c->GetKind() == CClassification::kUnclassified || (!forced && c->GetItemCount() < 2)) {
+        RefreshItemRows();
+        c->SetKind(CClassification::kUnclassified);
+    } else {
+        if (ShowMessage(forced ? kMsgSwitchOffForced : kMsgSwitchOffAsked, MessageButtons::kYesNo,
+                MessageIcon::kQuestion)
+            != kAnswerYes) {
+            ui_->attributeCheck->setChecked(true);
+            return;
+        }
+        DeleteItemsAfterDefault(*c);
+        c->SetKind(CClassification::kUnclassified);
+    }
+    UpdateItemButtons();
+    ui_->kindList->setEnabled(on);
+    ui_->linkButton->setEnabled(on && linkEditor_ != nullptr);
+    UpdateGenerateButton();
+    MarkChanged(*c, on, !on);
+}
+
+void CClassificationPage::OnKindChanged(int index)
+{
+    CClassification* c = GetCurrentClassification();
+    if (!c || index < 0)
+        return;
+    c->SetKind(index + 1);
+    MarkChanged(*c, false, true);
+    RefreshItemRows();
+    UpdateItemButtons();
+    UpdateGenerateButton();
+}
+
+void CClassificationPage::UpdateGenerateButton()
+{
+    const CClassification* c = GetCurrentClassification();
+    ui_->generateButton->setEnabled(
+        !IsSymbolLayer() && c && c->GetKind() != CClassification::kUnclassified && HasCompleteLink(*c));
+    ui_->columnText->setText(c ? QString::fromStdString(c->GetValueColumnName()) : QString());
+}
+
+void CClassificationPage::OnEditLink()
+{
+    CClassification* c = GetCurrentClassification();
+    if (!c || !linkEditor_ || !dataLinkPage_)
+        return;
+    const LayerDataLink& link = dataLinkPage_->Link();
+    const auto orPage
+        = [](const std::string& own, const std::string& page) { return own.empty() ? page : own; };
+    ClassificationLinkFields fields {link.serverName, orPage(c->GetDataSourceName(), link.dataSourceName),
+        orPage(c->GetTableName(), link.tableName), orPage(c->GetKeyColumnName(), link.keyColumn),
+        c->GetValueColumnName(), c->GetValueColumnType()};
+    if (!linkEditor_(fields) || !Differ(fields, *c))
+        return;
+    c->SetDataSourceName(fields.dataSource);
+    c->SetTableName(fields.table);
+    c->SetKeyColumnName(fields.keyColumn);
+    c->SetValueColumnName(fields.valueColumn);
+    c->SetValueColumnType(fields.valueType);
+    MarkChanged(*c, true, false);
+    UpdateGenerateButton();
+}
+
+// ---- items
+
+void CClassificationPage::ResetItemRows(int selected)
+{
+    ui_->itemList->clear();
+    if (const CClassification* c = GetCurrentClassification())
+        for (int i = 0; i < c->GetItemCount(); ++i)
+            ui_->itemList->addItem(QString());
+    RefreshItemRows();
+    SelectItem(selected);
+}
+
+void CClassificationPage::RefreshItemRows()
+{
+    const CClassification* c = GetCurrentClassification();
+    for (int i = 0; c && i < ui_->itemList->count(); ++i) {
+        const CClassItem* item = c->GetItem(i);
+        std::string text;
+        if (item)
+            c->GetItemLabel(*item, text);
+        if (c->GetKind() == CClassification::kUnclassified && i == 0 && text.empty())
+            text = label_;
+        ui_->itemList->item(i)->setText(QString::fromStdString(text));
+    }
+}
+
+int CClassificationPage::SelectedItem() const
+{
+    return ui_->itemList->currentRow();
+}
+
+void CClassificationPage::SelectItem(int row)
+{
+    if (row >= ui_->itemList->count())
+        row = ui_->itemList->count() - 1;
+    ui_->itemList->setCurrentRow(row);
+    UpdateItemButtons();
+}
+
+void CClassificationPage::UpdateItemButtons()
+{
+    const CClassification* c = GetCurrentClassification();
+    const int sel = SelectedItem();
+    const int count = ui_->itemList->count();
+    const bool byAttribute = c && c->GetKind() != CClassification::kUnclassified;
+    ui_->editItemButton->setEnabled(c && sel >= 0);
+    ui_->addItemButton->setEnabled(c && (lineLayer_ || byAttribute));
+    ui_->moveUpButton->setEnabled(c && lineLayer_ && !byAttribute && sel >= 1);
+    ui_->moveDownButton->setEnabled(c && lineLayer_ && !byAttribute && sel >= 0 && sel < count - 1);
+    ui_->deleteItemButton->setEnabled(c && sel >= 0 && count >= 2 && !(byAttribute && sel == 0));
+}
+
+void CClassificationPage::OnEditItem()
+{
+    CClassification* c = GetCurrentClassification();
+    const int sel = SelectedItem();
+    CClassItem* item = c ? c->GetItem(sel) : nullptr;
+    if (!item)
+        return;
+    int changed = 0;
+    if (item->Edit(c, &layer_, changed) == 2 || !changed)
+        return;
+    if (c->GetKind() != CClassification::kUnclassified) {
+        int row = sel;
+        if (sel > 0)
+            row = c->InsertItemSorted(c->RemoveItemAt(sel));
+        delete ui_->itemList->takeItem(sel);
+        ui_->itemList->insertItem(row, QString());
+        RefreshItemRows();
+        SelectItem(row);
+    } else {
+        RefreshItemRows();
+    }
+    MarkChanged(*c, false, true);
+}
+
+void CClassificationPage::OnAddItem()
+{
+    CClassification* c = GetCurrentClassification();
+    if (!c)
+        return;
+    std::unique_ptr<CClassItem> item = c->CreateItem();
+    int changed = 0;
+    if (!item || item->Edit(c, &layer_, changed) != 1)
+        return;
+    int row = c->GetItemCount();
+    if (c->GetKind() != CClassification::kUnclassified)
+        row = c->InsertItemSorted(std::move(item));
+    else
+        c->InsertItemAt(row, std::move(item));
+    ui_->itemList->insertItem(row, QString());
+    RefreshItemRows();
+    SelectItem(row);
+    MarkChanged(*c, false, true);
+}
+
+void CClassificationPage::OnMoveItem(int step)
+{
+    CClassification* c = GetCurrentClassification();
+    const int sel = SelectedItem();
+    const int target = sel + step;
+    if (!c || sel < 0 || target < 0 || target >= c->GetItemCount())
+        return;
+    c->InsertItemAt(target, c->RemoveItemAt(sel));
+    ui_->itemList->insertItem(target, ui_->itemList->takeItem(sel));
+    SelectItem(target);
+    MarkChanged(*c, false, true);
+}
+
+void CClassificationPage::OnDeleteItem()
+{
+    CClassification* c = GetCurrentClassification();
+    const int sel = SelectedItem();
+    if (!c || sel < 0 || sel >= c->GetItemCount())
+        return;
+    c->DeleteItemAt(sel);
+    delete ui_->itemList->takeItem(sel);
+    SelectItem(sel);
+    MarkChanged(*c, false, true);
+}
+
+// ---- label and symbol options
+
+void CClassificationPage::OnScaleIndependent(bool on)
+{
+    if (CClassification* c = GetCurrentClassification()) {
+        c->SetScaleIndependent(on ? 1 : 0);
+        MarkChanged(*c, false, true);
+    }
+}
+
+void CClassificationPage::OnLabelsOverSymbols(bool on)
+{
+    if (CClassification* c = GetCurrentClassification()) {
+        c->SetLabelsOverSymbols(on ? 1 : 0);
+        MarkChanged(*c, false, true);
+    }
+}
+
+void CClassificationPage::OnLabelingOn(bool on)
+{
+    if (CClassification* c = GetCurrentClassification()) {
+        c->SetLabelingOn(on ? 1 : 0);
+        ui_->labelStyleButton->setEnabled(on);
+        MarkChanged(*c, false, true);
+    }
+}
+
+void CClassificationPage::OnEditLabelStyle()
+{
+    CClassification* c = GetCurrentClassification();
+    if (!c)
+        return;
+    IMapView* view = layer_.GetDocumentView();
+    if (c->EditStyle(byScale_, view ? view->GetZoomRatio() : 1.0) == 1)
+        MarkChanged(*c, false, true);
+}
+
+void CClassificationPage::GenerateClasses()
+{
 }

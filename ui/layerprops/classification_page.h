@@ -1,10 +1,14 @@
 // The layer's classifications on the second page of its property sheet: the scale ranges, the
-// class items of the one shown, and the change flags the sheet turns into its verdict. The page
-// works on clones of the layer's classifications; nothing reaches the layer before OK.
+// class items of the one shown, classification by an attribute, class generation, the label
+// options, and the change flags the sheet turns into its verdict. The page works on clones of
+// the layer's classifications; nothing reaches the layer before OK. A change counts as reload or
+// redraw only when the classification it touches is in effect at the view's current scale.
 #pragma once
 
+#include "datasource/protocol/query_result_set.h"
 #include "ui/property_sheet.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,17 +21,37 @@ namespace Ui {
 class ClassificationPage;
 }
 
+// What the data-link dialog edits of a classification, with the server whose catalogue it shows.
+struct ClassificationLinkFields {
+    std::string serverLocation;
+    std::string dataSource;
+    std::string table;
+    std::string keyColumn;
+    std::string valueColumn;
+    int valueType = 0;
+};
+
 class CClassificationPage : public CPropertyPage {
     Q_OBJECT
 public:
+    // Runs the data-link dialog over the fields: true after OK.
+    using LinkEditor = std::function<bool(ClassificationLinkFields&)>;
+    // The runner of a server's statements; an empty runner when there is no account for it.
+    using QueryRunnerFactory = std::function<CQueryResultSet::Runner(const std::string& serverLocation)>;
+
     CClassificationPage(CMapLayer& layer, bool newLayer, const CClassificationList& classifications,
         int byScale, QWidget* parent = nullptr);
     ~CClassificationPage() override;
 
     void SetDataLinkPage(CDataLinkPage* page) { dataLinkPage_ = page; }
-    void SetByScale(int byScale) { byScale_ = byScale; }
-    void SetLayerName(const std::string& name) { layerName_ = name; }
-    // The classification by an attribute that a new link cannot serve: asks before it is kept.
+    void SetLinkEditor(LinkEditor editor) { linkEditor_ = std::move(editor); }
+    void SetQueryRunnerFactory(QueryRunnerFactory factory) { runnerFactory_ = std::move(factory); }
+
+    // Called by the source page when its selection mode changes: the ranges follow at once.
+    void SetByScale(int byScale);
+    void SetLayerName(const std::string& name);
+    // The classification by an attribute that a new link cannot serve: asks before it is kept;
+    // false when the user keeps it.
     bool CheckLinkAllowsClassification(bool allowed);
 
     CClassificationList& Classifications() { return *classifications_; }
@@ -35,18 +59,63 @@ public:
     int NeedsReload() const { return reload_; }
     int NeedsRedraw() const { return redraw_; }
 
+    CClassification* GetCurrentClassification() const;
+    bool IsInEffect(const CClassification& classification) const;
+    static bool HasCompleteLink(const CClassification& classification);
+
+    // Fills the current classification with classes from the server's data.
+    void GenerateClasses();
+
     void OnFirstShow() override;
+    bool OnKillActive() override;
 
 private:
-    void FillRanges();
-    void ShowItems(int rangeIndex);
+    bool IsSymbolLayer() const;
+    bool LinkAllowsClassification() const;
+    std::string RangeText(const CClassification& classification) const;
+    void FillScaleRanges();
+    void FillItemList();
+    void ResetItemRows(int selected);
+    void RefreshItemRows();
+    int SelectedItem() const;
+    void SelectItem(int row);
+    void UpdateItemButtons();
+    void UpdateGenerateButton();
+    // Records a change: modified, and reload or redraw when the classification is in effect.
+    void MarkChanged(const CClassification& classification, bool reload, bool redraw);
+    void DeleteItemsAfterDefault(CClassification& classification);
+
+    void OnRangeSelected();
+    void OnAddRange();
+    void OnEditRange();
+    void OnDeleteRange();
+    void ApplyAttributeSwitch(bool forced);
+    void OnKindChanged(int index);
+    void OnEditLink();
+    void OnEditItem();
+    void OnAddItem();
+    void OnMoveItem(int step);
+    void OnDeleteItem();
+    void OnScaleIndependent(bool on);
+    void OnLabelsOverSymbols(bool on);
+    void OnLabelingOn(bool on);
+    void OnEditLabelStyle();
+    // The check made when the sheet is confirmed: every classification by attribute has its link.
+    bool CheckLinks();
 
     std::unique_ptr<Ui::ClassificationPage> ui_;
+    CMapLayer& layer_;
+    bool newLayer_;
     std::unique_ptr<CClassificationList> classifications_;
     int byScale_;
-    std::string layerName_;
     int modified_ = 0;
     int reload_ = 0;
     int redraw_ = 0;
     CDataLinkPage* dataLinkPage_ = nullptr;
+    bool initialised_ = false;
+    bool lineLayer_ = false;
+    double currentScale_ = 0.0;
+    std::string label_;
+    LinkEditor linkEditor_;
+    QueryRunnerFactory runnerFactory_;
 };
