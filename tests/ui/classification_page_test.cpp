@@ -8,6 +8,7 @@
 #include "mapmodel/classification.h"
 #include "mapmodel/line_style.h"
 #include "platform/messages/resource_text.h"
+#include "tests/ui/datasource/dialog_driver.h"
 #include "ui/layerprops/classification_page.h"
 
 #include <QApplication>
@@ -16,21 +17,32 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTimer>
 
 namespace {
 
 using testsupport::LayerSheet;
 
-// Fills the next modal dialog's two edits and confirms it, once it is shown.
+using uitest::Child;
+using uitest::WhenModal;
+
+// Fills the scale range dialog's two edits and confirms it, once it is shown.
 void WhenRangeDialogOpens(const QString& from, const QString& to)
 {
-    QTimer::singleShot(0, [from, to] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        ASSERT_NE(dialog, nullptr);
-        dialog->findChild<QLineEdit*>("fromEdit")->setText(from);
-        dialog->findChild<QLineEdit*>("toEdit")->setText(to);
+    WhenModal([from, to](QWidget* dialog) {
+        Child<QLineEdit>(dialog, "fromEdit")->setText(from);
+        Child<QLineEdit>(dialog, "toEdit")->setText(to);
         QMetaObject::invokeMethod(dialog, "accept");
+    });
+}
+
+// The data-link dialog of a classification gets another value column of the type INTEGER.
+void WhenLinkDialogOpens(const QString& valueColumn, bool confirm)
+{
+    WhenModal([valueColumn, confirm](QWidget* dialog) {
+        Child<QLineEdit>(dialog, "valueColumn_1283")->setText(valueColumn);
+        QComboBox* types = Child<QComboBox>(dialog, "type_1180");
+        types->setCurrentIndex(types->findText("INTEGER"));
+        QMetaObject::invokeMethod(dialog, confirm ? "accept" : "reject");
     });
 }
 
@@ -106,6 +118,12 @@ TEST_F(ClassificationPage, EachEditTellsWhetherTheMapIsDrawnOrFetchedAgain)
                 Click(s, "editItemButton");
             },
             0},
+        {"value column changed", false,
+            [](auto& s, auto&) { WhenLinkDialogOpens("area_km2", true), Click(s, "linkButton"); }, 1},
+        {"value column dialog cancelled", false,
+            [](auto& s, auto&) { WhenLinkDialogOpens("area_km2", false), Click(s, "linkButton"); }, 0},
+        {"value column unchanged", false,
+            [](auto& s, auto&) { WhenLinkDialogOpens("neighbours", true), Click(s, "linkButton"); }, 0},
         {"labels off", false, [](auto& s, auto&) { On<QCheckBox>(s, "labelingCheck")->click(); }, 1},
         {"item deleted out of effect", true,
             [](auto& s, auto&) { SelectRange(s, 0), SelectItem(s, 1), Click(s, "deleteItemButton"); }, 2},
@@ -158,8 +176,7 @@ TEST_F(ClassificationPage, TheRangesOfALayerByScale)
     EXPECT_TRUE(Field<QPushButton>(sheet, "deleteRangeButton")->isEnabled());
 
     // A range beyond the bounds, or no number, is refused in the dialog, which stays open.
-    QTimer::singleShot(0, [this] {
-        QWidget* dialog = QApplication::activeModalWidget();
+    WhenModal([this](QWidget* dialog) {
         dialog->findChild<QLineEdit*>("fromEdit")->setText("5000");
         dialog->findChild<QLineEdit*>("toEdit")->setText("many");
         QMetaObject::invokeMethod(dialog, "accept");

@@ -1,13 +1,21 @@
 // The sample map opened from a working copy, a layer's property sheet on it driven through its
-// widgets, and the faked services the sheet's dialogs answer through.
+// widgets, and the faked services the sheet's dialogs answer through; optionally the data
+// server that answers the pages' catalogue and class requests.
 #pragma once
 
 #include "ui/layerprops/layer_property_sheet.h"
 
 #include "compress/compressed_file.h"
+#include "datasource/catalog/data_source_session.h"
 #include "mapmodel/layers/map_layer.h"
 #include "mapmodel/map_data.h"
+#include "mapmodel/services/map_services.h"
 #include "platform/messages/scripted_message_sink.h"
+#include "platform/net/internet_session.h"
+#include "tests/datasource/data_server.h"
+#include "tests/datasource/data_server_oracle.h"
+#include "tests/datasource/fake_transfer_host.h"
+#include "tests/datasource/fetching_app.h"
 #include "tests/main/test_support.h"
 #include "tests/mapmodel/fake_services.h"
 #include "tools/maprender/headless_view.h"
@@ -73,6 +81,36 @@ protected:
     headless::WholeMapView view_;
     std::string working_;
     std::unique_ptr<CMapData> map_;
+};
+
+// The same with the reference data server over the sample database, the program's own fetch
+// path, the run's accounts and a credentials dialog answered from a script.
+class LayerSheetOnServer : public LayerSheet {
+protected:
+    LayerSheetOnServer() { OpenInternetSession("MapDesk tests", {}); }
+    ~LayerSheetOnServer() override { CloseInternetSession(); }
+
+    static CDataServer::Options WithSampleData()
+    {
+        CDataServer::Options options;
+        options.extraArguments
+            = {"--config", (dataserver::SampleDatabase().parent_path() / "dataserver.ini").string()};
+        return options;
+    }
+    // The layer's data comes from the test's server.
+    void LinkToServer(CMapLayer& layer)
+    {
+        LayerDataLink link = layer.GetDataLink();
+        link.serverName = server_.Url("/data");
+        layer.SetDataLink(link);
+    }
+
+    CDataServer server_ {WithSampleData()};
+    CFakeTransferHost transfers_ {dir_.Path()};
+    CFetchingApp app_;
+    ScopedMapModelServices services_ {{&app_, &host_.tempFiles, &host_.dataSource, &host_.dialogs}};
+    CDataSourceSession session_;
+    ScopedDataSourceSession run_ {session_};
 };
 
 } // namespace testsupport

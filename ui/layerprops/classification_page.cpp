@@ -1,6 +1,9 @@
 #include "ui/layerprops/classification_page.h"
 
+#include "datasource/catalog/account_query.h"
+#include "datasource/catalog/data_source_session.h"
 #include "datasource/user_value_formats.h"
+#include "graphics/color_table.h"
 #include "mapmodel/classification.h"
 #include "mapmodel/layers/line_layer.h"
 #include "mapmodel/layers/map_layer.h"
@@ -9,7 +12,11 @@
 #include "mapmodel/services/app_services.h"
 #include "platform/messages/message_sink.h"
 #include "platform/messages/resource_text.h"
+#include "platform/shell/wait_cursor.h"
+#include "ui/datasource/data_link_dialog.h"
+#include "ui/layerprops/class_generation.h"
 #include "ui/layerprops/data_link_page.h"
+#include "ui/layerprops/generate_classes_dialog.h"
 #include "ui/layerprops/scale_range_dialog.h"
 
 #include "ui_classification_page.h"
@@ -26,12 +33,15 @@ constexpr int kMsgUniqueValues = 62087;
 constexpr int kMsgSwitchOffAsked = 61216;
 constexpr int kMsgIncompleteLink = 61217;
 constexpr int kMsgSwitchOffForced = 61219;
+constexpr int kMsgReplaceClasses = 61218;
+constexpr int kMsgNamesUnusable = 61220;
+constexpr int kMsgReplyCutShort = 61221;
 
-bool Differ(const ClassificationLinkFields& a, const CClassification& c)
+bool Differ(const CDataLinkDialog& a, const CClassification& c)
 {
-    return a.dataSource != c.GetDataSourceName() || a.table != c.GetTableName()
-        || a.keyColumn != c.GetKeyColumnName() || a.valueColumn != c.GetValueColumnName()
-        || a.valueType != c.GetValueColumnType();
+    return a.GetDataSource() != c.GetDataSourceName() || a.GetTable() != c.GetTableName()
+        || a.GetKeyColumn() != c.GetKeyColumnName() || a.GetValueColumn() != c.GetValueColumnName()
+        || a.GetValueType() != c.GetValueColumnType();
 }
 
 } // namespace
@@ -361,7 +371,7 @@ void CClassificationPage::ApplyAttributeSwitch(bool forced)
     }
     UpdateItemButtons();
     ui_->kindList->setEnabled(on);
-    ui_->linkButton->setEnabled(on && linkEditor_ != nullptr);
+    ui_->linkButton->setEnabled(on);
     UpdateGenerateButton();
     MarkChanged(*c, on, !on);
 }
@@ -389,21 +399,25 @@ void CClassificationPage::UpdateGenerateButton()
 void CClassificationPage::OnEditLink()
 {
     CClassification* c = GetCurrentClassification();
-    if (!c || !linkEditor_ || !dataLinkPage_)
+    if (!c || !dataLinkPage_)
         return;
     const LayerDataLink& link = dataLinkPage_->Link();
     const auto orPage
         = [](const std::string& own, const std::string& page) { return own.empty() ? page : own; };
-    ClassificationLinkFields fields {link.serverName, orPage(c->GetDataSourceName(), link.dataSourceName),
-        orPage(c->GetTableName(), link.tableName), orPage(c->GetKeyColumnName(), link.keyColumn),
-        c->GetValueColumnName(), c->GetValueColumnType()};
-    if (!linkEditor_(fields) || !Differ(fields, *c))
+    CDataLinkDialog dialog(this);
+    dialog.SetServerLocation(link.serverName);
+    dialog.SetDataSource(orPage(c->GetDataSourceName(), link.dataSourceName));
+    dialog.SetTable(orPage(c->GetTableName(), link.tableName));
+    dialog.SetKeyColumn(orPage(c->GetKeyColumnName(), link.keyColumn));
+    dialog.SetValueColumn(c->GetValueColumnName());
+    dialog.SetValueType(c->GetValueColumnType());
+    if (dialog.exec() != QDialog::Accepted || !Differ(dialog, *c))
         return;
-    c->SetDataSourceName(fields.dataSource);
-    c->SetTableName(fields.table);
-    c->SetKeyColumnName(fields.keyColumn);
-    c->SetValueColumnName(fields.valueColumn);
-    c->SetValueColumnType(fields.valueType);
+    c->SetDataSourceName(dialog.GetDataSource());
+    c->SetTableName(dialog.GetTable());
+    c->SetKeyColumnName(dialog.GetKeyColumn());
+    c->SetValueColumnName(dialog.GetValueColumn());
+    c->SetValueColumnType(dialog.GetValueType());
     MarkChanged(*c, true, false);
     UpdateGenerateButton();
 }
@@ -566,6 +580,75 @@ void CClassificationPage::OnEditLabelStyle()
         MarkChanged(*c, false, true);
 }
 
+// ---- class generation
+
+CQueryResultSet::Runner CClassificationPage::AccountRunner(const std::string& serverLocation)
+{
+    CDataSourceSession* session = GetDataSourceSession();
+    if (!session)
+        return {};
+    CSourceAccount& account = CSourceAccount::FindOrCreate(session->Accounts(), serverLocation);
+    // Either may run the login first.
+    if (account.GetUserName().empty() || account.GetPassword().empty())
+        return {};
+    return AccountQueryRunner(account);
+}
+
 void CClassificationPage::GenerateClasses()
 {
+    CClassification* c = GetCurrentClassification();
+    if (!c || !dataLinkPage_)
+        return;
+    bool itemsDeleted = false;
+    if (c->GetKind() != CClassification::kUnclassified && c->GetItemCount() > 1) {
+        if (ShowMessage(kMsgReplaceClasses, MessageButtons::kYesNo, MessageIcon::kQuestion) != kAnswerYes)
+            return;
+        DeleteItemsAfterDefault(*c);
+        itemsDeleted = true;
+    } else {
+        RefreshItemRows();
+    }
+    UpdateItemButtons();
+    // The deleted classes are gone from the classification the sheet hands to the layer, so
+    // their loss counts as a change even when no new classes follow.
+    if (itemsDeleted)
+        MarkChanged(*c, false, true);
+
+    CGenerateClassesDialog dialog(this);
+    if (c->GetKind() != CClassification::kValueRanges)
+        dialog.SetClassCount(-1);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const ClassGenerationMethod method = ChooseClassGenerationMethod(c->GetKind(), dialog.GetMethodIndex());
+    const std::optional<std::string> statement
+        = ClassGenerationStatement(method, c->GetTableName(), c->GetValueColumnName());
+    if (!statement) {
+        ShowMessage(kMsgNamesUnusable, {c->GetTableName(), c->GetValueColumnName()});
+        return;
+    }
+    const std::string server = dataLinkPage_->Link().serverName.empty()
+        ? CDataLinkPage::DefaultServerLocation()
+        : dataLinkPage_->Link().serverName;
+    CQueryResultSet::Runner runner = AccountRunner(server);
+    if (!runner)
+        return;
+    CQueryResultSet rows(std::move(runner));
+    rows.SetDataSource(c->GetDataSourceName());
+    rows.SetStatement(*statement);
+    std::vector<GeneratedClass> classes;
+    {
+        const CWaitCursor wait;
+        const std::vector<CCatalogListingRecord>* columns = rows.GetColumns();
+        if (!columns || columns->empty())
+            return;
+        classes = ReadGeneratedClasses(rows, method, dialog.GetClassCount());
+    }
+    if (rows.HasDataError()) {
+        ShowMessage(kMsgReplyCutShort, {server});
+        return;
+    }
+    const CColorTable colors;
+    AddGeneratedClasses(*c, classes, dialog.GetStartColor(), dialog.GetEndColor(), colors);
+    ResetItemRows(0);
+    MarkChanged(*c, false, true);
 }

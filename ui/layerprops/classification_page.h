@@ -8,7 +8,6 @@
 #include "datasource/protocol/query_result_set.h"
 #include "ui/property_sheet.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,31 +20,14 @@ namespace Ui {
 class ClassificationPage;
 }
 
-// What the data-link dialog edits of a classification, with the server whose catalogue it shows.
-struct ClassificationLinkFields {
-    std::string serverLocation;
-    std::string dataSource;
-    std::string table;
-    std::string keyColumn;
-    std::string valueColumn;
-    int valueType = 0;
-};
-
 class CClassificationPage : public CPropertyPage {
     Q_OBJECT
 public:
-    // Runs the data-link dialog over the fields: true after OK.
-    using LinkEditor = std::function<bool(ClassificationLinkFields&)>;
-    // The runner of a server's statements; an empty runner when there is no account for it.
-    using QueryRunnerFactory = std::function<CQueryResultSet::Runner(const std::string& serverLocation)>;
-
     CClassificationPage(CMapLayer& layer, bool newLayer, const CClassificationList& classifications,
         int byScale, QWidget* parent = nullptr);
     ~CClassificationPage() override;
 
     void SetDataLinkPage(CDataLinkPage* page) { dataLinkPage_ = page; }
-    void SetLinkEditor(LinkEditor editor) { linkEditor_ = std::move(editor); }
-    void SetQueryRunnerFactory(QueryRunnerFactory factory) { runnerFactory_ = std::move(factory); }
 
     // Called by the source page when its selection mode changes: the ranges follow at once.
     void SetByScale(int byScale);
@@ -63,7 +45,8 @@ public:
     bool IsInEffect(const CClassification& classification) const;
     static bool HasCompleteLink(const CClassification& classification);
 
-    // Fills the current classification with classes from the server's data.
+    // Fills the current classification with classes from the server's data, asked for with
+    // the account of the data link's server.
     void GenerateClasses();
 
     void OnFirstShow() override;
@@ -100,6 +83,9 @@ private:
     void OnLabelsOverSymbols(bool on);
     void OnLabelingOn(bool on);
     void OnEditLabelStyle();
+    // The runner of the server's statements with the run's account of the server; none when
+    // the user gave no credentials.
+    static CQueryResultSet::Runner AccountRunner(const std::string& serverLocation);
     // The check made when the sheet is confirmed: every classification by attribute has its link.
     bool CheckLinks();
 
@@ -116,6 +102,4 @@ private:
     bool lineLayer_ = false;
     double currentScale_ = 0.0;
     std::string label_;
-    LinkEditor linkEditor_;
-    QueryRunnerFactory runnerFactory_;
 };

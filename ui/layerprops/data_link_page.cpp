@@ -3,6 +3,9 @@
 #include "mapmodel/compare_values.h"
 #include "platform/messages/message_sink.h"
 #include "platform/messages/resource_text.h"
+#include "platform/text/utf8.h"
+#include "ui/datasource/data_link_dialog.h"
+#include "ui/datasource/data_source_chooser_dialog.h"
 #include "ui/dialog_checks.h"
 #include "ui/layerprops/classification_page.h"
 
@@ -22,16 +25,7 @@ constexpr int kMsgServerTitle = 62110;
 constexpr int kMsgFirstKindText = 62112; // to 62115 for kinds 1 to 4
 constexpr int kMsgFirstLinkText = 62400; // to 62402 for link types 0 to 2
 constexpr int kMsgLinkRequired = 62523;
-
-struct KeyType {
-    const char* text;
-    int code;
-};
-constexpr KeyType kKeyTypes[] = {{"CHAR", kSqlChar}, {"VARCHAR", kSqlVarChar},
-    {"LONG VARCHAR", kSqlLongVarChar}, {"NUMERIC", kSqlNumeric}, {"DECIMAL", kSqlDecimal},
-    {"INTEGER", kSqlInteger}, {"SMALLINT", kSqlSmallInt}, {"TINYINT", kSqlTinyInt}, {"BIGINT", kSqlBigInt},
-    {"FLOAT", kSqlFloat}, {"REAL", kSqlReal}, {"DOUBLE", kSqlDouble}, {"DATE", kSqlDate}, {"TIME", kSqlTime},
-    {"TIMESTAMP", kSqlTimestamp}, {"BIT", -7}, {"BINARY", -2}, {"VARBINARY", -3}, {"LONG VARBINARY", -4}};
+constexpr int kMsgServerFirst = 61245;
 
 bool IsPointKind(int kind)
 {
@@ -52,11 +46,81 @@ CDataLinkPage::CDataLinkPage(QWidget* parent)
     ui_->setupUi(this);
     for (int type = 0; type < 3; ++type)
         ui_->linkTypeList->addItem(QString::fromStdString(LoadResourceString(kMsgFirstLinkText + type)));
-    for (const KeyType& type : kKeyTypes)
-        ui_->keyTypeList->addItem(QString::fromLatin1(type.text), type.code);
+    for (const SqlTypeChoice& type : g_sqlTypeChoices)
+        ui_->keyTypeList->addItem(QString::fromLatin1(type.name), type.code);
     ui_->layerKindEdit->setEnabled(false);
     connect(ui_->linkTypeList, &QComboBox::currentIndexChanged, this, &CDataLinkPage::UpdateFieldStates);
     connect(ui_->keyLinkCheck, &QCheckBox::toggled, this, &CDataLinkPage::UpdateFieldStates);
+    for (const ChooseButton& b : ChooseButtons())
+        connect(b.button, &QPushButton::clicked, this, [this, b] { ChooseName(b.kind, b.edit); });
+}
+
+std::vector<CDataLinkPage::ChooseButton> CDataLinkPage::ChooseButtons() const
+{
+    using Kind = CDataSourceChooserDialog::Kind;
+    return {{ui_->chooseObjectNameButton, ui_->objectNameEdit, Kind::kQualifiedNames},
+        {ui_->chooseDataSourceButton, ui_->dataSourceEdit, Kind::kDataSources},
+        {ui_->chooseTableButton, ui_->tableEdit, Kind::kTables},
+        {ui_->chooseKeyColumnButton, ui_->keyColumnEdit, Kind::kColumns},
+        {ui_->chooseObjectColumnButton, ui_->objectColumnEdit, Kind::kColumns},
+        {ui_->chooseOptionalColumnButton, ui_->optionalColumnEdit, Kind::kColumns},
+        {ui_->chooseFirstPointButton, ui_->firstPointEdit, Kind::kColumns},
+        {ui_->chooseSecondPointButton, ui_->secondPointEdit, Kind::kColumns},
+        {ui_->chooseFirstSymbolButton, ui_->firstSymbolEdit, Kind::kColumns},
+        {ui_->chooseSecondSymbolButton, ui_->secondSymbolEdit, Kind::kColumns}};
+}
+
+bool CDataLinkPage::RequireField(int messageId, QLineEdit* edit, std::string& member)
+{
+    member = edit->text().toStdString();
+    if (!member.empty())
+        return true;
+    ShowMessage(messageId);
+    edit->setFocus();
+    return false;
+}
+
+void CDataLinkPage::ChooseName(int kind, QLineEdit* edit)
+{
+    using Kind = CDataSourceChooserDialog::Kind;
+    CDataSourceChooserDialog chooser(this);
+    std::string server;
+    if (!RequireField(kMsgServerFirst, ui_->serverEdit, server))
+        return;
+    chooser.SetServerLocation(server);
+    if (kind == Kind::kTables || kind == Kind::kColumns) {
+        std::string dataSource;
+        if (!RequireField(kMsgDataSourceFirst, ui_->dataSourceEdit, dataSource))
+            return;
+        chooser.SetDataSource(dataSource);
+    }
+    if (kind == Kind::kColumns) {
+        std::string table;
+        if (!RequireField(kMsgTableFirst, ui_->tableEdit, table))
+            return;
+        chooser.SetTable(table);
+    }
+    const std::string current = edit->text().toStdString();
+    chooser.SetKind(kind);
+    chooser.SetChosenName(current);
+    if (chooser.exec() != QDialog::Accepted)
+        return;
+    const std::string& chosen = chooser.GetChosenName();
+    if (!EqualIgnoringCase(chosen, current)) {
+        if (kind == Kind::kDataSources)
+            ui_->tableEdit->clear();
+        if (kind == Kind::kDataSources || kind == Kind::kTables) {
+            for (QLineEdit* column : {ui_->keyColumnEdit, ui_->objectColumnEdit, ui_->optionalColumnEdit,
+                     ui_->firstPointEdit, ui_->secondPointEdit, ui_->firstSymbolEdit, ui_->secondSymbolEdit})
+                column->clear();
+            ui_->keyTypeList->setCurrentIndex(-1);
+        }
+    }
+    edit->setText(QString::fromStdString(chosen));
+    if (edit == ui_->keyColumnEdit) {
+        chooser.CopyChosenRecord();
+        ui_->keyTypeList->setCurrentIndex(ui_->keyTypeList->findData(chooser.GetChosenColumn().type));
+    }
 }
 
 CDataLinkPage::~CDataLinkPage() = default;
@@ -160,6 +224,8 @@ void CDataLinkPage::UpdateFieldStates()
     ui_->secondSymbolEdit->setEnabled(symbols);
     ui_->objectNameEdit->setEnabled(type == kObjectLink);
     ui_->keyLinkCheck->setEnabled(type == kObjectLink);
+    for (const ChooseButton& b : ChooseButtons())
+        b.button->setEnabled(b.edit->isEnabledTo(this));
 }
 
 bool CDataLinkPage::Require(QLineEdit* edit, std::string& member, int titleId, bool required)

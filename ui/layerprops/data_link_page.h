@@ -11,6 +11,7 @@
 
 class CClassificationPage;
 class QLineEdit;
+class QPushButton;
 
 namespace Ui {
 class DataLinkPage;
@@ -43,6 +44,17 @@ private:
         std::string LayerDataLink::*member;
     };
     std::vector<TextField> TextFields() const;
+    // The buttons that fill a name field from the server's catalogue, each with its chooser kind.
+    struct ChooseButton {
+        QPushButton* button;
+        QLineEdit* edit;
+        int kind;
+    };
+    std::vector<ChooseButton> ChooseButtons() const;
+    // Runs the chooser of the kind for the field; the names above it must be filled first.
+    void ChooseName(int kind, QLineEdit* edit);
+    // The field's text; false, after the message and with the focus on the field, when empty.
+    bool RequireField(int messageId, QLineEdit* edit, std::string& member);
     bool TableFieldsOn() const;
     void UpdateFieldStates();
     bool ExchangeAndCheck();

@@ -3,6 +3,7 @@
 #include "mapmodel/classification.h"
 #include "mapmodel/layers/map_layer.h"
 #include "platform/messages/resource_text.h"
+#include "platform/text/utf8.h"
 #include "ui/layerprops/classification_page.h"
 #include "ui/layerprops/data_link_page.h"
 #include "ui/layerprops/layer_password_page.h"
@@ -11,20 +12,11 @@
 
 #include <QCoreApplication>
 
-#include <algorithm>
-#include <cctype>
-
 int g_layerSheetLastPage = 0;
 
 namespace {
 
 constexpr int kMsgSheetCaption = 62326;
-
-bool EqualIgnoringCase(const std::string& a, const std::string& b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-        [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
-}
 
 QString PageTitle(const char* text)
 {

@@ -41,22 +41,7 @@ protected:
     std::vector<std::string> Pick(const char* button, const std::string& item)
     {
         std::vector<std::string> items;
-        uitest::WhenModal(
-            [&](QWidget* chooser) {
-                auto* list = Child<QListWidget>(chooser, "list_1276");
-                for (int i = 0; i < list->count(); ++i)
-                    items.push_back(list->item(i)->text().toStdString());
-                auto* buttons = Child<QDialogButtonBox>(chooser, "buttons");
-                const QList<QListWidgetItem*> found
-                    = list->findItems(QString::fromStdString(item), Qt::MatchExactly);
-                if (item.empty() || found.isEmpty()) {
-                    buttons->button(QDialogButtonBox::Cancel)->click();
-                    return;
-                }
-                list->setCurrentItem(found.front());
-                buttons->button(QDialogButtonBox::Ok)->click();
-            },
-            &dialog_);
+        uitest::WhenChooserOpens(item, items, &dialog_);
         Child<QPushButton>(&dialog_, button)->click();
         return items;
     }

@@ -1,0 +1,187 @@
+// Classes generated on the classification page from the data server's answers to its
+// statements over the sample database, compared with the same classes computed in python3
+// from sqlite3's rows; what a cancelled login, a refused statement and a short reply leave.
+#include "tests/ui/layer_sheet_fixture.h"
+
+#include "mapmodel/area_style.h"
+#include "mapmodel/classification.h"
+#include "tests/datasource/data_server_oracle.h"
+#include "tests/ui/datasource/dialog_driver.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <set>
+#include <sstream>
+
+namespace {
+
+using testsupport::LayerSheetOnServer;
+
+// Equal counts of the column's non-null values in ascending order, as the classification page
+// makes them: every per-th row and the last close a class, which starts where the previous ended.
+const char* kEqualCounts = R"(
+import sqlite3, sys
+db, table, column, n = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
+rows = [r[0] for r in sqlite3.connect(db).execute(
+    f'SELECT "{column}" FROM "{table}" WHERE "{column}" IS NOT NULL ORDER BY "{column}"')]
+per = -(-len(rows) // n)
+low = None
+for j, v in enumerate(rows):
+    if j == 0:
+        low = v
+    elif len(rows) - j == 1 or (j + 1) % per == 0:
+        print(low, v)
+        low = v
+)";
+
+class GeneratedOnThePage : public LayerSheetOnServer {
+protected:
+    void SetUp() override
+    {
+        LayerSheetOnServer::SetUp();
+        SetUpLink();
+    }
+    // The countries on the test's server, their first classification by ranges of their areas.
+    void SetUpLink()
+    {
+        LinkToServer(Layer(0));
+        CClassification& c = *Layer(0).GetClassifications().GetAt(0);
+        c.SetKind(CClassification::kValueRanges);
+        c.SetValueColumnName("area_km2");
+        c.SetValueColumnType(4);
+    }
+
+    // Clicks Generate; the dialog, once shown, gets the method, the count and the colour
+    // indexes and is confirmed.
+    void Generate(CLayerPropertySheet& sheet, int method, const QString& count, int from, int to)
+    {
+        uitest::WhenModal([=](QWidget* dialog) {
+            dialog->findChild<QComboBox*>("methodList")->setCurrentIndex(method);
+            dialog->findChild<QLineEdit*>("countEdit")->setText(count);
+            dialog->findChild<QComboBox*>("startColorList")->setCurrentIndex(from);
+            dialog->findChild<QComboBox*>("endColorList")->setCurrentIndex(to);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        sheet.Sheet().SelectPage(1);
+        Field<QPushButton>(sheet, "generateButton")->click();
+    }
+};
+
+TEST_F(GeneratedOnThePage, EqualCountsOfTheCountriesAreasAsSqliteCountsThem)
+{
+    std::istringstream expected(dataserver::RunPython(
+        kEqualCounts, {dataserver::SampleDatabase().string(), "countries", "area_km2", "5"}));
+    std::vector<std::pair<std::string, std::string>> bounds;
+    for (std::string low, high; expected >> low >> high;)
+        bounds.emplace_back(low, high);
+    ASSERT_EQ(bounds.size(), 5u);
+
+    transfers_.AnswerCredentials(std::pair<std::string, std::string> {"demo", "demo"});
+    messages_.Answer({kAnswerYes});
+    const int verdict
+        = Confirm(Layer(0), false, [&](CLayerPropertySheet& s) { Generate(s, 1, "5", 8, 200); });
+    EXPECT_EQ(messages_.ShownIds(), (std::vector<int> {61218}));
+    EXPECT_EQ(verdict, 1);
+
+    const CClassification& c = *Layer(0).GetClassifications().GetAt(0);
+    ASSERT_EQ(c.GetItemCount(), 6);
+    std::set<int> colours;
+    for (int i = 1; i < c.GetItemCount(); ++i) {
+        SCOPED_TRACE(i);
+        const auto& item = dynamic_cast<const CAreaStyle&>(*c.GetItem(i));
+        EXPECT_EQ(item.GetLowValue(), bounds[static_cast<std::size_t>(i - 1)].first);
+        EXPECT_EQ(item.GetHighValue(), bounds[static_cast<std::size_t>(i - 1)].second);
+        EXPECT_FALSE(item.GetLabel().empty());
+        colours.insert(item.GetFillColor());
+    }
+    // The ramp from code 56 to code 248, one colour a class.
+    EXPECT_EQ(dynamic_cast<const CAreaStyle&>(*c.GetItem(1)).GetFillColor(), 56);
+    EXPECT_EQ(dynamic_cast<const CAreaStyle&>(*c.GetItem(5)).GetFillColor(), 248);
+    EXPECT_EQ(colours.size(), 5u);
+
+    // The generated classes reach the map file.
+    const std::string file = (dir_ / "generated.cfb").string();
+    map_->WriteFile(file);
+    CMapData read(&view_);
+    read.ReadFile(file);
+    const CClassification& back = *read.GetLayers().at(0)->GetClassifications().GetAt(0);
+    ASSERT_EQ(back.GetItemCount(), 6);
+    for (int i = 1; i < 6; ++i)
+        EXPECT_EQ(back.GetItem(i)->GetHighValue(), c.GetItem(i)->GetHighValue());
+}
+
+TEST_F(GeneratedOnThePage, UniqueValuesOfTheNeighbourCounts)
+{
+    CClassification& c = *Layer(0).GetClassifications().GetAt(0);
+    c.SetKind(CClassification::kUniqueValues);
+    c.SetValueColumnName("neighbours");
+    const QJsonArray rows = dataserver::SqliteRows(dataserver::SampleDatabase(),
+        "SELECT DISTINCT neighbours FROM countries WHERE neighbours IS NOT NULL ORDER BY neighbours")["rows"]
+                                .toArray();
+    transfers_.AnswerCredentials(std::pair<std::string, std::string> {"demo", "demo"});
+    messages_.Answer({kAnswerYes});
+    EXPECT_EQ(Confirm(Layer(0), false, [&](CLayerPropertySheet& s) { Generate(s, 0, "", 0, 10); }), 1);
+    const CClassification& after = *Layer(0).GetClassifications().GetAt(0);
+    ASSERT_EQ(after.GetItemCount(), rows.size() + 1);
+    for (int i = 1; i < after.GetItemCount(); ++i)
+        EXPECT_EQ(after.GetItem(i)->GetLowValue(), std::to_string(rows[i - 1].toArray()[0].toInteger()));
+}
+
+TEST_F(GeneratedOnThePage, WhatFailuresLeave)
+{
+    struct Case {
+        const char* what;
+        std::optional<std::pair<std::string, std::string>> credentials;
+        const char* table;
+        int items; // in the classification afterwards
+        int verdict;
+        std::vector<int> messages; // the question before the classes go, then what went wrong
+    };
+    const Case cases[] = {
+        // The old classes were deleted before the login was asked for: a change all the same.
+        {"login cancelled", std::nullopt, "countries", 1, 1, {61218}},
+        {"account refused", std::pair<std::string, std::string> {"demo", "wrong"}, "countries", 1, 1,
+            {61218, 62382}},
+        {"no such table", std::pair<std::string, std::string> {"demo", "demo"}, "nowhere", 1, 1,
+            {61218, 62408}},
+        {"a name that is no identifier", std::pair<std::string, std::string> {"demo", "demo"}, "coun\ttries",
+            1, 1, {61218, 61220}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenSample(std::string("failure ") + std::to_string(&c - cases) + ".cfb");
+        SetUpLink();
+        Layer(0).GetClassifications().GetAt(0)->SetTableName(c.table);
+        transfers_.AnswerCredentials(c.credentials);
+        messages_.Answer({kAnswerYes});
+        EXPECT_EQ(
+            Confirm(Layer(0), false, [&](CLayerPropertySheet& s) { Generate(s, 1, "5", 8, 4); }), c.verdict);
+        EXPECT_EQ(Layer(0).GetClassifications().GetAt(0)->GetItemCount(), c.items);
+        EXPECT_EQ(messages_.ShownIds(), c.messages);
+        messages_.Clear();
+    }
+}
+
+TEST_F(GeneratedOnThePage, TheCountIsCheckedInTheDialog)
+{
+    CLayerPropertySheet sheet(Layer(0), false);
+    sheet.Sheet().show();
+    messages_.Answer({kAnswerYes});
+    uitest::WhenModal([this](QWidget* dialog) {
+        for (const char* text : {"0", "1001", "five", ""}) {
+            dialog->findChild<QLineEdit*>("countEdit")->setText(text);
+            QMetaObject::invokeMethod(dialog, "accept");
+            EXPECT_TRUE(dialog->isVisible()) << text;
+        }
+        EXPECT_EQ(messages_.ShownIds(), (std::vector<int> {61218, 61714, 61714, 61714, 61714}));
+        QMetaObject::invokeMethod(dialog, "reject");
+    });
+    sheet.Sheet().SelectPage(1);
+    Field<QPushButton>(sheet, "generateButton")->click();
+    EXPECT_EQ(transfers_.CredentialPrompts().size(), 0u);
+}
+
+} // namespace
