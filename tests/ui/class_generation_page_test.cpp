@@ -3,8 +3,11 @@
 // from sqlite3's rows; what a cancelled login, a refused statement and a short reply leave.
 #include "tests/ui/layer_sheet_fixture.h"
 
+#include "graphics/color_table.h"
+#include "graphics/window_surface.h"
 #include "mapmodel/area_style.h"
 #include "mapmodel/classification.h"
+#include "mapmodel/records/map_header.h"
 #include "tests/datasource/data_server_oracle.h"
 #include "tests/ui/datasource/dialog_driver.h"
 
@@ -13,6 +16,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <cstdlib>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -111,6 +116,37 @@ TEST_F(GeneratedOnThePage, EqualCountsOfTheCountriesAreasAsSqliteCountsThem)
     ASSERT_EQ(back.GetItemCount(), 6);
     for (int i = 1; i < 6; ++i)
         EXPECT_EQ(back.GetItem(i)->GetHighValue(), c.GetItem(i)->GetHighValue());
+}
+
+// Five classes by equal counts of the countries' neighbours: the map drawn afterwards shows
+// each class's colour.
+TEST_F(GeneratedOnThePage, TheMapIsDrawnInTheNewColours)
+{
+    CClassification& c = *Layer(0).GetClassifications().GetAt(0);
+    c.SetValueColumnName("neighbours");
+    transfers_.AnswerCredentials(std::pair<std::string, std::string> {"demo", "demo"});
+    messages_.Answer({kAnswerYes});
+    ASSERT_EQ(Confirm(Layer(0), false, [&](CLayerPropertySheet& s) { Generate(s, 1, "5", 8, 200); }), 1);
+    const CClassification& after = *Layer(0).GetClassifications().GetAt(0);
+    ASSERT_EQ(after.GetItemCount(), 6);
+
+    CWindowSurface surface(true);
+    headless::FitWholeMap(surface, view_, *map_->GetHeader(), 800, 400);
+    headless::CountingMonitor monitor;
+    map_->Draw(&surface, &monitor, true);
+    surface.EndIfCurrent();
+    const QImage picture = surface.FrontImage().convertToFormat(QImage::Format_RGB32);
+    if (const char* folder = std::getenv("MAPDESK_TEST_PICTURES"))
+        picture.save(QString::fromLocal8Bit(folder) + "/generated_classes.png");
+    std::map<QRgb, int> pixels;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            ++pixels[picture.pixel(x, y) | 0xff000000u];
+    for (int i = 1; i < after.GetItemCount(); ++i) {
+        const ColorEntry& e = CColorTable::Defaults().GetEntry(
+            dynamic_cast<const CAreaStyle&>(*after.GetItem(i)).GetFillColor());
+        EXPECT_GT(pixels[qRgb(e.red, e.green, e.blue)], 0) << "class " << i;
+    }
 }
 
 TEST_F(GeneratedOnThePage, UniqueValuesOfTheNeighbourCounts)

@@ -340,4 +340,34 @@ TEST_F(ClassificationPage, EditedClassificationsReachTheMapFile)
     EXPECT_TRUE(found);
 }
 
+TEST_F(ClassificationPage, SymbolLayersKeepASingleStyle)
+{
+    CMapLayer& capitals = Layer(3);
+    CClassification& c = *capitals.GetClassifications().GetAt(0);
+    c.SetKind(CClassification::kUniqueValues);
+    c.InsertItemAt(1, c.CreateItem());
+    CLayerPropertySheet sheet(capitals, false);
+    sheet.Sheet().show();
+    sheet.Sheet().SelectPage(1);
+    EXPECT_FALSE(Field<QWidget>(sheet, "valueGroup")->isEnabled());
+    EXPECT_FALSE(Field<QPushButton>(sheet, "generateButton")->isEnabled());
+    EXPECT_EQ(Field<QListWidget>(sheet, "itemList")->count(), 1);
+    sheet.Sheet().accept();
+    sheet.Apply();
+    EXPECT_EQ(capitals.GetClassifications().GetAt(0)->GetKind(), CClassification::kUnclassified);
+    EXPECT_EQ(capitals.GetClassifications().GetAt(0)->GetItemCount(), 1);
+}
+
+TEST_F(ClassificationPage, OnlyTheDefaultItemGoesWithoutAQuestion)
+{
+    CClassification& c = *Countries().GetClassifications().GetAt(0);
+    while (c.GetItemCount() > 1)
+        c.DeleteItemAt(1);
+    EXPECT_EQ(Confirm(Countries(), false,
+                  [](CLayerPropertySheet& s) { On<QCheckBox>(s, "attributeCheck")->click(); }),
+        1);
+    EXPECT_TRUE(messages_.ShownIds().empty());
+    EXPECT_EQ(Countries().GetClassifications().GetAt(0)->GetKind(), CClassification::kUnclassified);
+}
+
 } // namespace
