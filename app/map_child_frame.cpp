@@ -92,7 +92,7 @@ bool CMapChildFrame::OnCommand(int id)
         close();
         return true;
     default:
-        return false;
+        return view_->OnToolCommand(id);
     }
 }
 
@@ -115,6 +115,6 @@ bool CMapChildFrame::OnUpdateCommand(int id, CCommandUi& ui)
         ui.Enable(true);
         return true;
     default:
-        return false;
+        return view_->OnUpdateToolCommand(id, ui);
     }
 }

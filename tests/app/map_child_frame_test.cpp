@@ -19,8 +19,10 @@ using namespace apptest;
 
 namespace {
 
-const std::vector<int> kViewCommands = {cmd::kZoomIn, cmd::kZoomOut, cmd::kZoomWhole, cmd::kFilePrint,
-    cmd::kEditCopy, cmd::kCopyPosition, cmd::kFileClose, cmd::kFileSave, cmd::kFileSaveAs};
+const std::vector<int> kViewCommands
+    = {cmd::kZoomIn, cmd::kZoomOut, cmd::kZoomWhole, cmd::kFilePrint, cmd::kEditCopy, cmd::kCopyPosition,
+        cmd::kFileClose, cmd::kFileSave, cmd::kFileSaveAs, cmd::kToolSelect, cmd::kToolZoom, cmd::kToolPan,
+        cmd::kToolMeasure, cmd::kToolRecentre, cmd::kSelectCircle, cmd::kSelectPolygon, cmd::kSelectByClass};
 
 bool WaitFor(const std::function<bool()>& condition)
 {
@@ -77,6 +79,12 @@ TEST_F(MapChildFrameTest, TheViewsCommandsNeedAMapWindow)
         EXPECT_TRUE(Enabled(id)) << id;
     // Zoom back has a step to go back to only after a zoom.
     EXPECT_FALSE(Enabled(cmd::kZoomBack));
+    // The tool commands arm the view's tools; clearing needs a selection.
+    EXPECT_FALSE(Enabled(cmd::kClearSelection));
+    ASSERT_TRUE(started_.Frame().Commands().Execute(cmd::kToolZoom));
+    EXPECT_EQ(&frame.View().GetCurrentTool(), &frame.View().GetTool(CMapView::Tool::Zoom));
+    ASSERT_TRUE(started_.Frame().Commands().Execute(cmd::kToolSelect));
+    EXPECT_EQ(&frame.View().GetCurrentTool(), &frame.View().GetTool(CMapView::Tool::Default));
 
     ASSERT_TRUE(started_.Frame().Commands().Execute(cmd::kFileClose));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
