@@ -4,6 +4,7 @@
 // maprender's pass over the same map at the same size; and one pan step (the picture moved and
 // the uncovered strip drawn) against a full redraw.
 #include "app/view/map_view.h"
+#include "bench/app/view_bench_frame.h"
 #include "bench/mapmodel/sample_map_copies.h"
 #include "graphics/graphic_object.h"
 #include "graphics/window_surface.h"
@@ -22,26 +23,7 @@ namespace {
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
-// The program's frame as far as the view and the map model ask it: never busy elsewhere,
-// never cancelling; pumping lets the view's events run.
-class Frame : public headless::Frame, public IMapViewFrame {
-public:
-    IMainFrame* GetMainFrame() override { return this; }
-    void SetBusy(bool flag) override
-    {
-        QApplication::processEvents();
-        busy_ = flag;
-    }
-    bool IsBusy() const override { return busy_; }
-    void SetStopRequest(bool) override { }
-    void SetInfoText(int, const std::string&) override { }
-    void SetStatusPane0Text(const std::string&) override { }
-    bool IsActiveMapView(const CMapView&) const override { return true; }
-    bool UsesMetricUnits() const override { return true; }
-
-private:
-    bool busy_ = false;
-};
+using benchframe::Frame;
 
 // Pumps every 500 ms of drawing and shows what was drawn after each layer, as the program's
 // monitor does.
