@@ -6,9 +6,12 @@
 #include "app/document_opener.h"
 #include "app/escape_key_state.h"
 #include "app/history_list.h"
+#include "app/layers/dropped_files.h"
+#include "app/layers/layer_list_view.h"
 #include "app/map_app.h"
 #include "app/map_child_frame.h"
 #include "app/map_document.h"
+#include "app/navigation/frame_navigation_host.h"
 #include "app/progress_status_bar.h"
 #include "compress/compressed_file.h"
 #include "datasource/remote_fetch.h"
@@ -104,6 +107,9 @@ void CMainFrame::CreateCommands()
 {
     for (const CommandSpec& spec : CommandSpecs())
         commands_->Add(spec);
+    navigationHost_ = std::make_unique<CFrameNavigationHost>(app_, *this);
+    navigator_ = std::make_unique<CNavigator>(*navigationHost_);
+    navigator_->RegisterCommands(*commands_);
     auto notBusy = [this](CCommandUi& ui) { ui.Enable(!busy_); };
     auto barCheck = [this](int id) { return [this, id](CCommandUi& ui) { ui.SetCheck(IsBarVisible(id)); }; };
     for (int bar : {cmd::kViewToolbar, cmd::kViewStatusBar, cmd::kViewInfoBar})
@@ -170,6 +176,8 @@ void CMainFrame::CreateMenus()
                 return;
             commands_->UpdateStates(ids);
             FillHistoryEntries(*menu);
+            if (std::find(ids.begin(), ids.end(), cmd::kAddFavourite) != ids.end())
+                navigator_->FillFavouritesMenu(*menu, static_cast<int>(ids.size()));
         });
         menus_.push_back(menu);
     }
@@ -455,15 +463,18 @@ void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
         event->acceptProposedAction();
 }
 
+// Layer files join the active map (while it can be used); everything else is opened.
 void CMainFrame::dropEvent(QDropEvent* event)
 {
-    const QList<QUrl> urls = event->mimeData()->urls();
+    const DroppedFiles files = SortDroppedFiles(*event->mimeData());
     event->acceptProposedAction();
     activateWindow();
-    for (const QUrl& url : urls) {
-        QString location = url.isLocalFile() ? url.toLocalFile() : url.toString();
-        app_.OpenDocumentFile(location.toStdString());
-    }
+    CMapChildFrame* active = ActiveMapFrame();
+    if (!files.layers.empty() && active && active->LayerList().CanUseMap())
+        active->LayerList().AddLayersFromFiles(files.layers);
+    for (const std::vector<std::string>* list : {&files.maps, &files.others})
+        for (const std::string& location : *list)
+            app_.OpenDocumentFile(location);
 }
 
 void CMainFrame::SetInfoText(int pane, const std::string& text)

@@ -8,6 +8,7 @@
 
 #include "app/command_table.h"
 #include "app/long_operation_frame.h"
+#include "app/navigation/navigator.h"
 #include "app/view/map_view_services.h"
 #include "compress/compressed_file.h"
 #include "mapmodel/services/app_services.h"
@@ -21,6 +22,7 @@
 #include <vector>
 
 class CMapApp;
+class INavigationHost;
 class CMapChildFrame;
 class CProgressStatusBar;
 class IKeyState;
@@ -84,6 +86,7 @@ public:
 
     // Commands.
     CCommandTable& Commands() { return *commands_; }
+    CNavigator& Navigation() { return *navigator_; }
     void OnToggleTopmost();
     bool IsTopmost() const { return topmost_; }
     // Shows a hidden bar of that id or hides a visible one; false for an unknown id or while
@@ -132,6 +135,8 @@ private:
     CMapApp& app_;
     IKeyState& keys_;
     std::unique_ptr<CCommandTable> commands_;
+    std::unique_ptr<INavigationHost> navigationHost_;
+    std::unique_ptr<CNavigator> navigator_;
     QMdiArea* mdiArea_ = nullptr;
     CProgressStatusBar* statusBar_ = nullptr;
     QToolBar* toolBar_ = nullptr;

@@ -1,11 +1,15 @@
 #include "app/map_child_frame.h"
 
 #include "app/command_ids.h"
+#include "app/layers/document_layer_list.h"
+#include "app/layers/layer_list_view.h"
+#include "app/map_app.h"
 #include "app/map_document.h"
 #include "app/view/map_view.h"
 #include "app/window_draw_progress_monitor.h"
 
 #include <QCloseEvent>
+#include <QSplitter>
 
 namespace {
 
@@ -34,6 +38,8 @@ CMapChildFrame::CMapChildFrame(std::unique_ptr<CMapDocument> document, QWidget* 
 CMapChildFrame::~CMapChildFrame()
 {
     document_->SetTitleObserver({});
+    document_->SetLayerList(nullptr);
+    delete layerList_;
     document_->RemoveView(view_);
     // The view goes before the document it shows.
     delete view_;
@@ -41,7 +47,22 @@ CMapChildFrame::~CMapChildFrame()
 
 void CMapChildFrame::LayOut()
 {
-    setWidget(view_);
+    auto* splitter = new QSplitter(Qt::Horizontal);
+    splitter->setObjectName("mapSplitter");
+    layerListDocument_ = std::make_unique<CDocumentLayerList>(*document_, *view_);
+    layerList_ = new CLayerListView(*layerListDocument_);
+    splitter->addWidget(layerList_);
+    splitter->addWidget(view_);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    CMapApp* app = CMapApp::Instance();
+    const int width = app
+        ? app->Profile().value(CLayerListView::kWidthKey, CLayerListView::kDefaultWidth).toInt()
+        : CLayerListView::kDefaultWidth;
+    splitter->setSizes(
+        {width > 0 ? width : CLayerListView::kDefaultWidth, 4 * CLayerListView::kDefaultWidth});
+    setWidget(splitter);
+    document_->SetLayerList(layerList_);
 }
 
 void CMapChildFrame::CloseWithoutPrompt()
@@ -63,6 +84,8 @@ void CMapChildFrame::closeEvent(QCloseEvent* event)
 
 bool CMapChildFrame::OnCommand(int id)
 {
+    if (layerList_->OnCommand(id))
+        return true;
     switch (id) {
     case cmd::kZoomIn:
         view_->ZoomIn();
@@ -98,6 +121,8 @@ bool CMapChildFrame::OnCommand(int id)
 
 bool CMapChildFrame::OnUpdateCommand(int id, CCommandUi& ui)
 {
+    if (layerList_->OnUpdateCommand(id, ui))
+        return true;
     switch (id) {
     case cmd::kZoomIn:
     case cmd::kZoomOut:

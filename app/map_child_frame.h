@@ -9,6 +9,8 @@
 
 #include <memory>
 
+class CDocumentLayerList;
+class CLayerListView;
 class CMapDocument;
 class CMapView;
 
@@ -20,6 +22,7 @@ public:
 
     CMapDocument& Document() const { return *document_; }
     CMapView& View() const { return *view_; }
+    CLayerListView& LayerList() const { return *layerList_; }
 
     // Closes the window without asking to save: the question was answered already.
     void CloseWithoutPrompt();
@@ -32,10 +35,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Puts the view into the window.
+    // Puts the layer list and the view side by side into the window.
     void LayOut();
 
     std::unique_ptr<CMapDocument> document_;
     CMapView* view_ = nullptr;
+    CLayerListView* layerList_ = nullptr;
+    std::unique_ptr<CDocumentLayerList> layerListDocument_;
     bool closeDecided_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "app/command_ids.h"
 #include "app/history_list.h"
+#include "app/layers/layer_list_view.h"
 #include "app/main_frame.h"
 #include "app/map_app.h"
 #include "app/map_properties_command.h"
@@ -295,6 +296,8 @@ void CMapDocument::OnCloseDocument()
 
 void CMapDocument::DeleteContents()
 {
+    if (layerList_)
+        layerList_->ClearList();
     map_->Clear();
     location_.clear();
     localMapFile_.clear();
@@ -329,6 +332,8 @@ void CMapDocument::UpdateAllViews(CMapView* sender, int hint)
     for (CMapView* view : std::vector<CMapView*>(views_))
         if (view != sender)
             view->OnUpdate(sender, hint);
+    if (layerList_)
+        layerList_->OnUpdate(hint);
 }
 
 IMapView* CMapDocument::FindView()

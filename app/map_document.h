@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+class CLayerListView;
 class CMapData;
 class CMapView;
 class IMapPropertiesCommand;
@@ -65,6 +66,8 @@ public:
     void AddView(CMapView* view);
     void RemoveView(CMapView* view);
     const std::vector<CMapView*>& Views() const { return views_; }
+    // The map window's layer list: rebuilt on every update, emptied with the contents.
+    void SetLayerList(CLayerListView* list) { layerList_ = list; }
     void UpdateAllViews(CMapView* sender, int hint);
     // Called whenever the title changes.
     void SetTitleObserver(std::function<void(const std::string&)> observer);
@@ -95,6 +98,7 @@ private:
     bool reloadRequested_ = false;
     bool modified_ = false;
     std::vector<CMapView*> views_;
+    CLayerListView* layerList_ = nullptr;
     std::function<void(const std::string&)> titleObserver_;
     SavePrompt savePrompt_;
     IMapPropertiesCommand* propertiesCommand_ = nullptr;

@@ -2,6 +2,7 @@
 // there and its map is drawn, they reach its view through the command table and their standard
 // keys, and Close closes the window.
 #include "app/command_ids.h"
+#include "app/layers/layer_list_view.h"
 #include "app/map_child_frame.h"
 #include "app/map_document.h"
 #include "app/view/map_view.h"
@@ -73,7 +74,8 @@ TEST_F(MapChildFrameTest, TheViewsCommandsNeedAMapWindow)
     for (int id : kViewCommands)
         EXPECT_FALSE(Enabled(id)) << id;
     CMapChildFrame& frame = OpenSample();
-    EXPECT_EQ(&frame.View(), frame.widget());
+    EXPECT_TRUE(frame.widget()->isAncestorOf(&frame.View()));
+    EXPECT_TRUE(frame.widget()->isAncestorOf(&frame.LayerList()));
     EXPECT_EQ(frame.windowTitle().toStdString(), frame.Document().GetTitle());
     for (int id : kViewCommands)
         EXPECT_TRUE(Enabled(id)) << id;
