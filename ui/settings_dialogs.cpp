@@ -2,6 +2,7 @@
 
 #include "ui/dialogs/text_entry_dialog.h"
 #include "ui/itemstyle/area_style_dialog.h"
+#include "ui/itemstyle/label_style_dialog.h"
 #include "ui/itemstyle/line_style_dialog.h"
 #include "ui/itemstyle/symbol_style_dialog.h"
 #include "ui/layerprops/layer_property_sheet.h"
@@ -48,6 +49,15 @@ int CSettingsDialogs::RunLineStyleDialog(LineStyleDialogFields& fields)
     return RunFieldsDialog<CLineStyleDialog>(fields);
 }
 
+template <class Dialog, class Fields> int CSettingsDialogs::RunSizedDialog(Fields& fields)
+{
+    Dialog dialog(fields, metricUnits_, QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted)
+        return kCancelled;
+    fields = dialog.Fields();
+    return kConfirmed;
+}
+
 int CSettingsDialogs::RunPictureSymbolStyleDialog(PictureSymbolStyleDialogFields&)
 {
     return kCancelled;
@@ -55,24 +65,20 @@ int CSettingsDialogs::RunPictureSymbolStyleDialog(PictureSymbolStyleDialogFields
 
 int CSettingsDialogs::RunSymbolStyleDialog(SymbolStyleDialogFields& fields)
 {
-    CSymbolStyleDialog dialog(fields, metricUnits_, QApplication::activeWindow());
-    if (dialog.exec() != QDialog::Accepted)
-        return kCancelled;
-    fields = dialog.Fields();
-    return kConfirmed;
+    return RunSizedDialog<CSymbolStyleDialog>(fields);
 }
 
-int CSettingsDialogs::RunAreaLabelStyleDialog(LabelStyleDialogFields&)
+int CSettingsDialogs::RunAreaLabelStyleDialog(LabelStyleDialogFields& fields)
 {
-    return kCancelled;
+    return RunSizedDialog<CAreaLabelStyleDialog>(fields);
 }
 
-int CSettingsDialogs::RunPictureLabelStyleDialog(LabelStyleDialogFields&)
+int CSettingsDialogs::RunPictureLabelStyleDialog(LabelStyleDialogFields& fields)
 {
-    return kCancelled;
+    return RunSizedDialog<CPictureLabelStyleDialog>(fields);
 }
 
-int CSettingsDialogs::RunLineLabelStyleDialog(LabelStyleDialogFields&)
+int CSettingsDialogs::RunLineLabelStyleDialog(LabelStyleDialogFields& fields)
 {
-    return kCancelled;
+    return RunSizedDialog<CLineLabelStyleDialog>(fields);
 }

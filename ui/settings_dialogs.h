@@ -20,5 +20,8 @@ public:
     int RunLineLabelStyleDialog(LabelStyleDialogFields& fields) override;
 
 private:
+    // Runs a dialog that shows sizes over the fields; on OK the fields become the dialog's.
+    template <class Dialog, class Fields> int RunSizedDialog(Fields& fields);
+
     bool metricUnits_ = true;
 };

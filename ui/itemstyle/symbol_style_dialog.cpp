@@ -1,9 +1,6 @@
 #include "ui/itemstyle/symbol_style_dialog.h"
 
-#include "platform/messages/resource_text.h"
 #include "ui/controls/data_exchange.h"
-#include "ui/itemstyle/style_field_rules.h"
-#include "ui/style/font_choice_dialog.h"
 
 #include "ui_symbol_style_dialog.h"
 
@@ -11,11 +8,9 @@
 
 namespace {
 
-constexpr int kMsgImperialSizeUnit = 62017;
 constexpr int kMsgFirstHorizontal = 62051; // to 62053
 constexpr int kMsgFirstVertical = 62054; // to 62058
 constexpr int kMsgFirstBackground = 62059; // to 62061
-constexpr int kSizeDecimals = 3;
 
 } // namespace
 
@@ -24,11 +19,10 @@ CSymbolStyleDialog::CSymbolStyleDialog(
     : QDialog(parent)
     , ui_(std::make_unique<Ui::SymbolStyleDialog>())
     , fields_(fields)
-    , metric_(metricUnits)
+    , unit_(metricUnits)
 {
     ui_->setupUi(this);
-    if (!metric_)
-        ui_->unitCaption->setText(QString::fromStdString(LoadResourceString(kMsgImperialSizeUnit)));
+    unit_.Caption(*ui_->unitCaption);
     ui_->textColorList->FillColorNumbers();
     ui_->textColorList->SelectValue(fields_.color);
     FillTextList(
@@ -38,10 +32,8 @@ CSymbolStyleDialog::CSymbolStyleDialog(
         *ui_->backgroundModeList, kMsgFirstBackground, kMsgFirstBackground + 2, fields_.backgroundMode);
     ui_->backgroundColorList->FillColorNumbers();
     ui_->backgroundColorList->SelectValue(fields_.backgroundColor);
-    ui_->sizeEdit->SetDecimals(kSizeDecimals);
-    ui_->sizeEdit->SetRange(ToDisplay(kSmallestSize), ToDisplay(kLargestSize));
-    ui_->sizeEdit->SetStep(ToDisplay(kSmallestSize));
-    ui_->sizeEdit->SetValue(ToDisplay(fields_.size));
+    SetUpSizeEdit(*ui_->sizeEdit, unit_, unit_.ToDisplay(kSmallestSize), unit_.ToDisplay(kLargestSize),
+        unit_.ToDisplay(kSmallestSize), fields_.size);
     ui_->preview->SetScale(fields_.sizeFactor);
     ui_->preview->SetFontFace(fields_.faceName);
     ui_->preview->SetFontWeight(fields_.weight);
@@ -75,10 +67,8 @@ CSymbolStyleDialog::~CSymbolStyleDialog() = default;
 
 void CSymbolStyleDialog::OnBackgroundColorChanged()
 {
-    if (ui_->backgroundColorList->currentIndex() < 0)
-        return;
-    fields_.backgroundColor = ui_->backgroundColorList->SelectedValue();
-    ui_->preview->SetBackgroundColor(fields_.backgroundColor);
+    if (TakeColorChoice(*ui_->backgroundColorList, fields_.backgroundColor))
+        ui_->preview->SetBackgroundColor(fields_.backgroundColor);
 }
 
 void CSymbolStyleDialog::OnBackgroundModeChanged(int index)
@@ -86,17 +76,13 @@ void CSymbolStyleDialog::OnBackgroundModeChanged(int index)
     if (index < 0)
         return;
     fields_.backgroundMode = index;
-    ui_->preview->SetBackgroundMode(index);
-    ui_->backgroundColorList->setEnabled(index != 0);
-    ui_->backgroundColorLabel->setEnabled(index != 0);
+    ShowTextBackgroundMode(index, *ui_->preview, *ui_->backgroundColorList, *ui_->backgroundColorLabel);
 }
 
 void CSymbolStyleDialog::OnTextColorChanged()
 {
-    if (ui_->textColorList->currentIndex() < 0)
-        return;
-    fields_.color = ui_->textColorList->SelectedValue();
-    ui_->preview->SetTextColor(fields_.color);
+    if (TakeColorChoice(*ui_->textColorList, fields_.color))
+        ui_->preview->SetTextColor(fields_.color);
 }
 
 void CSymbolStyleDialog::OnHorizontalAlignmentChanged(int index)
@@ -117,32 +103,19 @@ void CSymbolStyleDialog::OnVerticalAlignmentChanged(int index)
 
 void CSymbolStyleDialog::OnSizeChanged()
 {
-    double shown = 0;
-    if (!ui_->sizeEdit->GetValue(shown) || !ui_->sizeEdit->IsInRange(shown))
-        return;
-    fields_.size = shown > 0 ? FromDisplay(shown) : shown;
-    ui_->preview->SetSize(fields_.size);
+    if (TypedSize(*ui_->sizeEdit, unit_, fields_.size))
+        ui_->preview->SetSize(fields_.size);
 }
 
 void CSymbolStyleDialog::OnFontButton()
 {
-    CFontChoiceDialog fonts(this);
-    fonts.fontFace = fields_.faceName;
-    fonts.fontWeight = fields_.weight;
-    fonts.italic = fields_.italic ? 1 : 0;
-    fonts.textColor = fields_.color;
-    fonts.backgroundMode = fields_.backgroundMode;
-    fonts.backgroundColor = fields_.backgroundColor;
-    if (fonts.exec() != QDialog::Accepted)
+    TextStyleFont font {fields_.faceName, fields_.weight, fields_.italic};
+    if (!ChooseTextFont(
+            this, font, fields_.color, fields_.backgroundMode, fields_.backgroundColor, *ui_->preview))
         return;
-    fields_.faceName = fonts.fontFace;
-    fields_.weight = fonts.fontWeight;
-    fields_.italic = fonts.italic != 0;
-    ui_->preview->SetDirty(0);
-    ui_->preview->SetFontFace(fields_.faceName);
-    ui_->preview->SetFontWeight(fields_.weight);
-    ui_->preview->SetDirty(1);
-    ui_->preview->SetItalic(fields_.italic ? 1 : 0);
+    fields_.faceName = font.face;
+    fields_.weight = font.weight;
+    fields_.italic = font.italic;
 }
 
 void CSymbolStyleDialog::accept()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "mapmodel/services/settings_dialogs.h"
+#include "ui/itemstyle/style_field_rules.h"
 
 #include <QDialog>
 
@@ -15,7 +16,6 @@ class SymbolStyleDialog;
 class CSymbolStyleDialog : public QDialog {
     Q_OBJECT
 public:
-    static constexpr double kInchesPerMetre = 1.0 / 0.0254;
     // The size range in metres; its lower end is also the step of the arrows.
     static constexpr double kSmallestSize = 0.001;
     static constexpr double kLargestSize = 1.0;
@@ -36,10 +36,8 @@ private:
     void OnVerticalAlignmentChanged(int index);
     void OnSizeChanged();
     void OnFontButton();
-    double ToDisplay(double metres) const { return metric_ ? metres : metres * kInchesPerMetre; }
-    double FromDisplay(double shown) const { return metric_ ? shown : shown / kInchesPerMetre; }
 
     std::unique_ptr<Ui::SymbolStyleDialog> ui_;
     SymbolStyleDialogFields fields_;
-    bool metric_;
+    CSizeUnit unit_;
 };
