@@ -4,6 +4,7 @@
 #include "ui/itemstyle/area_style_dialog.h"
 #include "ui/itemstyle/label_style_dialog.h"
 #include "ui/itemstyle/line_style_dialog.h"
+#include "ui/itemstyle/picture_symbol_style_dialog.h"
 #include "ui/itemstyle/symbol_style_dialog.h"
 #include "ui/layerprops/layer_property_sheet.h"
 
@@ -58,9 +59,9 @@ template <class Dialog, class Fields> int CSettingsDialogs::RunSizedDialog(Field
     return kConfirmed;
 }
 
-int CSettingsDialogs::RunPictureSymbolStyleDialog(PictureSymbolStyleDialogFields&)
+int CSettingsDialogs::RunPictureSymbolStyleDialog(PictureSymbolStyleDialogFields& fields)
 {
-    return kCancelled;
+    return RunSizedDialog<CPictureSymbolStyleDialog>(fields);
 }
 
 int CSettingsDialogs::RunSymbolStyleDialog(SymbolStyleDialogFields& fields)
