@@ -6,26 +6,12 @@
 
 #include "ui_generate_classes_dialog.h"
 
-#include <QPixmap>
-
 namespace {
 
 constexpr int kMsgEqualCounts = 62083;
 constexpr int kMsgWholeNumberRange = 61714;
 constexpr int kMinimumCount = 1;
 constexpr int kMaximumCount = 1000;
-
-// The picker colours: entry i is colour code i + 48, shown as a swatch and its number (1 to 256).
-void FillColorList(QComboBox& list)
-{
-    const CColorTable& table = CColorTable::Defaults();
-    for (int code = kFirstPickerColor; code < kColorCount; ++code) {
-        const ColorEntry& e = table.GetEntry(code);
-        QPixmap swatch(16, 16);
-        swatch.fill(QColor(e.red, e.green, e.blue));
-        list.addItem(QIcon(swatch), QString::number(code - kFirstPickerColor + 1));
-    }
-}
 
 } // namespace
 
@@ -34,8 +20,8 @@ CGenerateClassesDialog::CGenerateClassesDialog(QWidget* parent)
     , ui_(std::make_unique<Ui::GenerateClassesDialog>())
 {
     ui_->setupUi(this);
-    FillColorList(*ui_->startColorList);
-    FillColorList(*ui_->endColorList);
+    ui_->startColorList->FillColorNumbers();
+    ui_->endColorList->FillColorNumbers();
 }
 
 CGenerateClassesDialog::~CGenerateClassesDialog() = default;
