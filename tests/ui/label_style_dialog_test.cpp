@@ -1,9 +1,10 @@
 // The label style dialogs driven through their widgets: colour codes outside the palette, the
-// background colour that follows the mode, the size in the program's unit, the scale range within
-// its bounds, the line labels' position, the font from the font choice dialog, and an edit through
-// the map model's classification.
+// background colour that follows the mode, the size in the program's unit, the scale range from
+// the scale range dialog, the line labels' position, the font from the font choice dialog, and
+// an edit through the map model's classification.
 #include "ui/itemstyle/label_style_dialog.h"
 
+#include "datasource/user_value_formats.h"
 #include "mapmodel/area_classification.h"
 #include "mapmodel/label_style.h"
 #include "mapmodel/services/map_services.h"
@@ -11,6 +12,7 @@
 #include "ui/controls/color_index_combo.h"
 #include "ui/controls/double_edit.h"
 #include "ui/controls/symbol_preview.h"
+#include "ui/layerprops/scale_range_dialog.h"
 #include "ui/settings_dialogs.h"
 #include "ui/style/font_choice_dialog.h"
 
@@ -125,40 +127,46 @@ TEST(LabelStyleDialogs, SizesAreShownInTheProgramsUnitAndChecked)
     }
 }
 
-TEST(LabelStyleDialogs, TheScaleRangeStaysWithinItsBounds)
+TEST(LabelStyleDialogs, TheScaleRangeComesFromTheScaleRangeDialogWithinItsBounds)
 {
     CScriptedMessageSink messages;
     struct Case {
         const char* from;
         const char* to;
-        bool accepted;
-        double shownFrom, shownTo;
+        bool taken;
     };
     const Case cases[] = {
-        {nullptr, nullptr, true, 1000, 200000},
-        {"5000", "400000", true, 5000, 400000},
-        {"500", "400000", false, 0, 0}, // below the lower bound
-        {"5000", "600000", false, 0, 0}, // above the upper bound
-        {"50000", "40000", false, 0, 0}, // to below from
-        {"many", "40000", false, 0, 0},
+        {"5000", "400000", true},
+        {"500", "400000", false}, // below the lower bound: the range dialog stays open
+        {nullptr, nullptr, false}, // cancelled
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.from ? c.from : "unchanged");
+        SCOPED_TRACE(c.from ? c.from : "cancelled");
         messages.Clear();
         CAreaLabelStyleDialog dialog(Fields(), true);
         dialog.show();
-        if (c.from) {
-            TextOf(dialog, "fromEdit")->setText(c.from);
-            TextOf(dialog, "toEdit")->setText(c.to);
-        }
+        EXPECT_EQ(Child<QLabel>(dialog, "rangeText")->text(),
+            QString::fromStdString(FormatValuePair(1000, 200000)));
+        QTimer::singleShot(0, [c] {
+            auto* range = qobject_cast<CScaleRangeDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(range, nullptr);
+            if (c.from) {
+                range->findChild<QLineEdit*>("fromEdit")->setText(c.from);
+                range->findChild<QLineEdit*>("toEdit")->setText(c.to);
+                range->accept();
+            }
+            if (range->isVisible())
+                range->reject();
+        });
+        Child<QPushButton>(dialog, "scaleRangeButton")->click();
+        EXPECT_EQ(messages.ShownIds().size(), c.from && !c.taken ? 1u : 0u);
         dialog.accept();
-        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted);
-        if (!c.accepted) {
-            EXPECT_EQ(messages.ShownIds(), std::vector<int> {61715});
-            continue;
-        }
-        EXPECT_EQ(dialog.Fields().scaleMinimum, c.shownFrom);
-        EXPECT_EQ(dialog.Fields().scaleMaximum, c.shownTo);
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.Fields().scaleMinimum, c.taken ? 5000 : 1000);
+        EXPECT_EQ(dialog.Fields().scaleMaximum, c.taken ? 400000 : 200000);
+        if (c.taken)
+            EXPECT_EQ(Child<QLabel>(dialog, "rangeText")->text(),
+                QString::fromStdString(FormatValuePair(5000, 400000)));
     }
 }
 

@@ -1,7 +1,9 @@
 #include "ui/itemstyle/label_style_dialog.h"
 
+#include "datasource/user_value_formats.h"
 #include "platform/messages/resource_text.h"
 #include "ui/controls/data_exchange.h"
+#include "ui/layerprops/scale_range_dialog.h"
 
 #include "ui_label_style_dialog.h"
 
@@ -17,23 +19,6 @@ constexpr int kPositionAbove = 0;
 constexpr int kPositionOn = 1;
 constexpr int kPositionBelow = 2;
 
-// A scale denominator within the edit's range; false after the range message.
-bool SaveScale(CDoubleEdit& edit, double& scale)
-{
-    CDataExchange exchange(true);
-    if (!edit.ExchangeValue(exchange))
-        return false;
-    edit.GetValue(scale);
-    return true;
-}
-
-void SetUpScaleEdit(CDoubleEdit& edit, double lower, double upper, double scale)
-{
-    edit.SetDecimals(0);
-    edit.SetRange(lower, upper);
-    edit.SetValue(scale);
-}
-
 } // namespace
 
 CLabelStyleDialog::CLabelStyleDialog(const LabelStyleDialogFields& fields, bool metricUnits,
@@ -46,8 +31,7 @@ CLabelStyleDialog::CLabelStyleDialog(const LabelStyleDialogFields& fields, bool 
     ui_->setupUi(this);
     setWindowTitle(title);
     ui_->scaleIndependentCheck->setChecked(fields_.scaleIndependent);
-    SetUpScaleEdit(*ui_->fromEdit, fields_.boundMinimum, fields_.boundMaximum, fields_.scaleMinimum);
-    SetUpScaleEdit(*ui_->toEdit, fields_.boundMinimum, fields_.boundMaximum, fields_.scaleMaximum);
+    UpdateRangeText();
     unit_.Caption(*ui_->unitCaption);
     ui_->textColorList->FillColorNumbers();
     ui_->backgroundColorList->FillColorNumbers();
@@ -99,6 +83,7 @@ CLabelStyleDialog::CLabelStyleDialog(const LabelStyleDialogFields& fields, bool 
     connect(ui_->sizeEdit->findChild<QLineEdit*>(), &QLineEdit::textChanged, this,
         &CLabelStyleDialog::OnSizeChanged);
     connect(ui_->fontButton, &QPushButton::clicked, this, &CLabelStyleDialog::OnFontButton);
+    connect(ui_->scaleRangeButton, &QPushButton::clicked, this, &CLabelStyleDialog::OnScaleRangeButton);
     connect(ui_->buttons, &QDialogButtonBox::accepted, this, &CLabelStyleDialog::accept);
     connect(ui_->buttons, &QDialogButtonBox::rejected, this, &CLabelStyleDialog::reject);
 }
@@ -157,17 +142,25 @@ void CLabelStyleDialog::accept()
     CDataExchange exchange(true);
     if (!ui_->sizeEdit->ExchangeValue(exchange))
         return;
-    // The range: from within the bounds, to from there up to the upper bound.
-    double from = 0;
-    double to = 0;
-    if (!SaveScale(*ui_->fromEdit, from))
-        return;
-    ui_->toEdit->SetRange(from, fields_.boundMaximum);
-    if (!SaveScale(*ui_->toEdit, to))
-        return;
-    fields_.scaleMinimum = from;
-    fields_.scaleMaximum = to;
     QDialog::accept();
+}
+
+void CLabelStyleDialog::UpdateRangeText()
+{
+    ui_->rangeText->setText(
+        QString::fromStdString(FormatValuePair(fields_.scaleMinimum, fields_.scaleMaximum)));
+}
+
+void CLabelStyleDialog::OnScaleRangeButton()
+{
+    CScaleRangeDialog range(this);
+    range.SetRange(fields_.scaleMinimum, fields_.scaleMaximum);
+    range.SetBounds(fields_.boundMinimum, fields_.boundMaximum);
+    if (range.exec() != QDialog::Accepted)
+        return;
+    fields_.scaleMinimum = range.From();
+    fields_.scaleMaximum = range.To();
+    UpdateRangeText();
 }
 
 CAreaLabelStyleDialog::CAreaLabelStyleDialog(

@@ -39,6 +39,8 @@ private:
     void OnScaleIndependentCheck();
     void OnSizeChanged();
     void OnFontButton();
+    void OnScaleRangeButton();
+    void UpdateRangeText();
     double PreviewScale() const { return fields_.scaleIndependent ? 1.0 : fields_.sizeFactor; }
 
     std::unique_ptr<Ui::LabelStyleDialog> ui_;
