@@ -4,7 +4,7 @@
 #include "mapmodel/map_data.h"
 #include "platform/messages/message_sink.h"
 #include "platform/messages/resource_text.h"
-#include "ui/mapprops/layer_choice_dialog.h"
+#include "ui/dialogs/text_choice_dialog.h"
 #include "ui/mapprops/map_properties_messages.h"
 #include "ui_link_definition_page.h"
 
@@ -46,8 +46,11 @@ CLinkDefinitionPage::CLinkDefinitionPage(QWidget* parent)
     , ui_(std::make_unique<Ui::CLinkDefinitionPage>())
 {
     ui_->setupUi(this);
-    chooseLayer
-        = [this](const std::vector<std::string>& names) { return CLayerChoiceDialog::Choose(this, names); };
+    chooseLayer = [](const std::vector<std::string>& names) {
+        CTextChoiceDialog dialog;
+        dialog.texts = names;
+        return dialog.exec() == QDialog::Accepted ? dialog.chosenText : std::string();
+    };
     auto* selectAll = new CSelectAllOnFocus(this);
     for (QLineEdit* edit : {ui_->targetEdit, ui_->secondEdit, ui_->everyLayerEdit, ui_->pairValueEdit})
         edit->installEventFilter(selectAll);

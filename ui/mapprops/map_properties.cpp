@@ -2,6 +2,7 @@
 
 #include "mapmodel/map_data.h"
 #include "platform/messages/resource_text.h"
+#include "ui/access/access_entry_page.h"
 #include "ui/mapprops/command_tree_page.h"
 #include "ui/mapprops/coordinate_system_choice_page.h"
 #include "ui/mapprops/link_definition_page.h"
@@ -82,6 +83,10 @@ MapPropertiesResult RunMapPropertiesSheet(QWidget* parent, MapPropertiesValues& 
     for (const CLinkDefinition& definition : values.linkDefinitions)
         links.definitions.push_back(std::make_unique<CLinkDefinition>(definition));
 
+    CAccessEntryPage access;
+    for (const CAccessEntry& entry : values.accessEntries)
+        access.entries.push_back(std::make_unique<CAccessEntry>(entry));
+
     CCommandTreePage commands;
     commands.commandEntries = values.commandEntries;
 
@@ -91,7 +96,7 @@ MapPropertiesResult RunMapPropertiesSheet(QWidget* parent, MapPropertiesValues& 
 
     CMapPropertiesSheet sheet(QString::fromStdString(LoadResourceString(kMessageSheetCaption)), parent, 0);
     for (CMapPropertiesPage* page :
-        std::initializer_list<CMapPropertiesPage*> {&extent, &system, &links, &commands, &password})
+        std::initializer_list<CMapPropertiesPage*> {&extent, &system, &links, &access, &commands, &password})
         sheet.AddPage(*page);
     MapPropertiesResult result;
     if (sheet.exec() != QDialog::Accepted)
@@ -103,6 +108,9 @@ MapPropertiesResult RunMapPropertiesSheet(QWidget* parent, MapPropertiesValues& 
     values.linkDefinitions.clear();
     for (const auto& definition : links.definitions)
         values.linkDefinitions.push_back(*definition);
+    values.accessEntries.clear();
+    for (const auto& entry : access.entries)
+        values.accessEntries.push_back(*entry);
     values.commandEntries = commands.commandEntries;
     return result;
 }
@@ -117,6 +125,7 @@ void ApplyMapProperties(CMapData& map, const MapPropertiesValues& values)
 {
     map.SetHeader(values.header);
     map.SetLinkDefinitions(Pointers(values.linkDefinitions));
+    map.SetAccessEntries(Pointers(values.accessEntries));
     map.SetCommandEntries(Pointers(values.commandEntries));
 }
 

@@ -19,7 +19,6 @@ struct MapPropertiesValues {
     // The view's visible rectangle in map coordinates (minimum x, minimum y, maximum x, maximum y).
     std::array<double, 4> visibleRect {};
     std::vector<CLinkDefinition> linkDefinitions;
-    // Carried through unchanged: this sheet has no page for them.
     std::vector<CAccessEntry> accessEntries;
     std::vector<CCommandEntry> commandEntries;
     // The map whose selectable layers the link definitions may pair; not owned, may be none.
@@ -42,7 +41,7 @@ MapPropertiesResult RunMapPropertiesSheet(QWidget* parent, MapPropertiesValues& 
 // The same, the values taking the map whose layers may be paired.
 MapPropertiesResult RunMapPropertiesSheet(QWidget* parent, MapPropertiesValues& values, CMapData* map);
 
-// Gives the map the edited header, link definitions and command entries.
+// Gives the map the edited header, link definitions, access entries and command entries.
 void ApplyMapProperties(CMapData& map, const MapPropertiesValues& values);
 
 // Collects, runs and applies after OK.

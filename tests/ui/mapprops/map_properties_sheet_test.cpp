@@ -4,7 +4,7 @@
 #include "mapmodel/layers/map_layer.h"
 #include "tests/ui/mapprops/map_properties_fixture.h"
 #include "ui/coordsys/coordinate_system_picker_dialog.h"
-#include "ui/mapprops/layer_choice_dialog.h"
+#include "ui/dialogs/text_choice_dialog.h"
 #include "ui/mapprops/map_properties_messages.h"
 #include "ui/mapprops/map_properties_sheet.h"
 
@@ -72,10 +72,11 @@ TEST_F(MapPropertiesSheet, EachPagesEditReachesTheMapFile)
     auto map = OpenSample();
     const MapHeader before = *map->GetHeader();
     const std::size_t linksBefore = map->LinkDefinitions().size();
+    const std::size_t servicesBefore = map->AccessEntries().size();
     std::string firstLayer;
     WhenShown<CMapPropertiesSheet>([&](CMapPropertiesSheet& sheet) {
         EXPECT_EQ(sheet.windowTitle(), "Map Properties");
-        EXPECT_EQ(Tabs(sheet).count(), 5);
+        EXPECT_EQ(Tabs(sheet).count(), 6);
         Type(sheet, "nameEdit", "Erde");
         Type(sheet, "latitudeEdit", "10");
         Type(sheet, "longitudeEdit", "20");
@@ -86,17 +87,19 @@ TEST_F(MapPropertiesSheet, EachPagesEditReachesTheMapFile)
         Tabs(sheet).setCurrentIndex(2);
         Click(sheet, "newDefinitionButton");
         Type(sheet, "targetEdit", "https://example.org/facts");
-        WhenShown<CLayerChoiceDialog>([&](CLayerChoiceDialog& choice) {
-            firstLayer = choice.ChosenName();
+        WhenShown<CTextChoiceDialog>([&](CTextChoiceDialog& choice) {
+            auto& layers = Child<QListWidget>(choice, "list_1007");
+            layers.setCurrentRow(0);
+            firstLayer = layers.currentItem()->text().toStdString();
             Press(choice, QDialogButtonBox::Ok);
         });
         Click(sheet, "addPairButton");
         Type(sheet, "pairValueEdit", "iso");
 
-        Tabs(sheet).setCurrentIndex(3);
+        Tabs(sheet).setCurrentIndex(4);
         Click(sheet, "defaultTreeButton");
 
-        Tabs(sheet).setCurrentIndex(4);
+        Tabs(sheet).setCurrentIndex(5);
         Type(sheet, "passwordEdit", "geheim");
         Type(sheet, "confirmationEdit", "geheim");
         Press(sheet, QDialogButtonBox::Ok);
@@ -120,6 +123,7 @@ TEST_F(MapPropertiesSheet, EachPagesEditReachesTheMapFile)
     EXPECT_EQ(h.extent, map->GetHeader()->extent);
     EXPECT_NE(h.extent, before.extent);
     ASSERT_EQ(read->LinkDefinitions().size(), linksBefore + 1);
+    EXPECT_EQ(read->AccessEntries().size(), servicesBefore); // the search-service page, untouched
     const CLinkDefinition& link = *read->LinkDefinitions().back();
     EXPECT_EQ(link.GetName(), "Link 1");
     EXPECT_EQ(link.GetTargetAddress(), "https://example.org/facts");
@@ -217,7 +221,7 @@ TEST_F(MapPropertiesSheet, ARefusingPageKeepsTheSheetOpenOnIt)
     const MapHeader before = *map->GetHeader();
     WhenShown<CMapPropertiesSheet>([this, &before](CMapPropertiesSheet& sheet) {
         Type(sheet, "widthEdit", "0");
-        Tabs(sheet).setCurrentIndex(3);
+        Tabs(sheet).setCurrentIndex(4);
         EXPECT_EQ(Tabs(sheet).currentIndex(), 0);
         Press(sheet, QDialogButtonBox::Ok);
         EXPECT_TRUE(sheet.isVisible());
@@ -225,7 +229,7 @@ TEST_F(MapPropertiesSheet, ARefusingPageKeepsTheSheetOpenOnIt)
             messages_.ShownIds(), (std::vector<int> {kMessageSizeNotPositive, kMessageSizeNotPositive}));
         Type(sheet, "widthEdit", QLocale().toString(before.width, 'f', 0));
         Type(sheet, "nameEdit", "Nur der Name");
-        Tabs(sheet).setCurrentIndex(4);
+        Tabs(sheet).setCurrentIndex(5);
         Type(sheet, "passwordEdit", "a");
         Press(sheet, QDialogButtonBox::Ok);
         EXPECT_TRUE(sheet.isVisible());
