@@ -3,7 +3,7 @@
 #include "mapmodel/layers/map_layer.h"
 #include "platform/draw/painter_context.h"
 #include "platform/messages/resource_text.h"
-#include "platform/text/font_spec.h"
+#include "platform/text/profile_font_text.h"
 
 #include <QContextMenuEvent>
 #include <QFontMetrics>

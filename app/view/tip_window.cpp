@@ -2,7 +2,7 @@
 
 #include "app/view/map_view.h"
 #include "platform/messages/resource_text.h"
-#include "platform/text/font_spec.h"
+#include "platform/text/profile_font_text.h"
 
 #include <QCursor>
 #include <QFontMetrics>

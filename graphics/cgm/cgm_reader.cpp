@@ -335,11 +335,11 @@ int CCgmElementDecoder::PictureDescriptor(int id)
     }
     case kCgmColorSelectionMode:
         return Enumerated(0, 1, &state_.colorSelectionMode);
-    case kCgmLineWidthSpecificationMode:
+    case kCgmLineWidthMode:
         return Enumerated(0, 1, &state_.lineWidthMode);
-    case kCgmMarkerSizeSpecificationMode:
+    case kCgmMarkerSizeMode:
         return Enumerated(0, 1, &state_.markerSizeMode);
-    case kCgmEdgeWidthSpecificationMode:
+    case kCgmEdgeWidthMode:
         return Enumerated(0, 1, &state_.edgeWidthMode);
     case kCgmVdcExtent: {
         std::array<double, 4> extent {};

@@ -239,11 +239,11 @@ void CCgmWriter::BeginPictureBody()
     WriteElement(kCgmPictureDescriptorClass, kCgmScalingMode);
     if (lineWidthMode_ != 1) {
         buffer_.PutEnumerated(lineWidthMode_);
-        WriteElement(kCgmPictureDescriptorClass, kCgmLineWidthSpecificationMode);
+        WriteElement(kCgmPictureDescriptorClass, kCgmLineWidthMode);
     }
     if (edgeWidthMode_ != 1) {
         buffer_.PutEnumerated(edgeWidthMode_);
-        WriteElement(kCgmPictureDescriptorClass, kCgmEdgeWidthSpecificationMode);
+        WriteElement(kCgmPictureDescriptorClass, kCgmEdgeWidthMode);
     }
     if (vdcIntegerPrecision_ != 16) {
         buffer_.PutInteger(vdcIntegerPrecision_);

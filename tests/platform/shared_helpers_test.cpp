@@ -1,7 +1,7 @@
 #include "platform/clipboard/clipboard_text.h"
 #include "platform/locale/date_time_text.h"
-#include "platform/text/font_spec.h"
 #include "platform/text/number_text.h"
+#include "platform/text/profile_font_text.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "platform/text/font_spec.h"
+#include "platform/text/profile_font_text.h"
 
 #include <cstdlib>
 #include <string>
