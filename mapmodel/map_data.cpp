@@ -3,6 +3,7 @@
 #include "graphics/window_surface.h"
 #include "mapmodel/label_placement.h"
 #include "mapmodel/layers/layer_factory.h"
+#include "mapmodel/layers/layer_symbol_library.h"
 #include "mapmodel/layers/map_layer.h"
 #include "mapmodel/map_data_messages.h"
 #include "mapmodel/map_feature.h"
@@ -50,6 +51,15 @@ template <class T> void AppendOwned(const std::vector<std::unique_ptr<T>>& owned
 {
     for (const auto& item : owned)
         out.push_back(item.get());
+}
+
+// EditLayer's answer when the map changed but its drawing did not.
+constexpr int kChangedNotDrawn = 2;
+
+int SymbolCount(const CMapLayer& layer)
+{
+    const CLayerSymbolLibrary* library = layer.GetSymbolLibrary();
+    return library ? library->GetCount() : 0;
 }
 
 } // namespace
@@ -215,11 +225,18 @@ int CMapData::SetCommandEntries(const std::vector<CCommandEntry*>& entries)
 int CMapData::EditLayer(CMapLayer& layer)
 {
     ISettingsDialogs* dialogs = GetMapModelServices().dialogs;
-    int result = 0;
-    if (!dialogs || dialogs->RunLayerPropertySheet(layer, false, result) != 1)
+    if (!dialogs)
         return 0;
+    const int symbolsBefore = SymbolCount(layer);
+    int result = 0;
+    const bool confirmed = dialogs->RunLayerPropertySheet(layer, false, result) == 1;
+    // Pictures imported while the sheet was open stay in the layer's symbol library even when
+    // the sheet is cancelled, and the map must be saved to keep them.
+    const bool symbolsAdded = SymbolCount(layer) != symbolsBefore;
+    if (!confirmed)
+        return symbolsAdded ? kChangedNotDrawn : 0;
     Resort();
-    return result;
+    return result == 0 && symbolsAdded ? kChangedNotDrawn : result;
 }
 
 int CMapData::AddNewLayer(int kind, double drawOrder)

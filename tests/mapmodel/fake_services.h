@@ -105,8 +105,10 @@ private:
 // letting the test's edit function change the fields.
 class FakeSettingsDialogs : public ISettingsDialogs {
 public:
-    int RunLayerPropertySheet(CMapLayer&, bool, int& result) override
+    int RunLayerPropertySheet(CMapLayer& layer, bool, int& result) override
     {
+        if (editSheet)
+            editSheet(layer);
         result = sheetResult;
         return Next("layer sheet");
     }
@@ -145,6 +147,7 @@ public:
     std::deque<std::string> passwords;
     std::vector<std::string> shown;
     int sheetResult = 0;
+    std::function<void(CMapLayer&)> editSheet; // what the user does while the sheet is open
     std::function<void(AreaStyleDialogFields&)> editArea;
     std::function<void(LineStyleDialogFields&)> editLine;
     std::function<void(PictureSymbolStyleDialogFields&)> editPicture;

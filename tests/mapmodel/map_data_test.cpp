@@ -2,8 +2,10 @@
 #include "graphics/graphics_library.h"
 #include "graphics/pick_region.h"
 #include "graphics/rectangle_primitive.h"
+#include "graphics/symbol_definition.h"
 #include "graphics/window_surface.h"
 #include "mapmodel/layers/layer_factory.h"
+#include "mapmodel/layers/layer_symbol_library.h"
 #include "mapmodel/layers/map_layer.h"
 #include "mapmodel/map_data.h"
 #include "mapmodel/map_feature.h"
@@ -106,6 +108,36 @@ TEST_F(MapData, ANewLayerIsAddedOnlyWhenItsSheetEndsWithOk)
     EXPECT_EQ(map.EditLayer(*map.GetLayers()[0]), 0);
     dialogs_.sheetResult = 2;
     EXPECT_EQ(map.EditLayer(*map.GetLayers()[0]), 2);
+}
+
+TEST_F(MapData, PicturesImportedWhileTheSheetIsOpenChangeTheMapEvenWhenItIsCancelled)
+{
+    struct Case {
+        const char* what;
+        int answer;
+        int sheetResult;
+        bool importPicture;
+        int expected;
+    };
+    const Case cases[] = {
+        {"cancelled, nothing imported", 2, 0, false, 0},
+        {"cancelled after an import", 2, 0, true, 2},
+        {"OK without a change, nothing imported", 1, 0, false, 0},
+        {"OK without other changes after an import", 1, 0, true, 2},
+        {"OK with a reload after an import", 1, 1, true, 1},
+    };
+    for (const Case& c : cases) {
+        CMapData map;
+        CMapLayer& layer = AddLayer(map, kPictureSymbolLayerKind, "Cities", 1);
+        dialogs_.answers = {c.answer};
+        dialogs_.sheetResult = c.sheetResult;
+        dialogs_.editSheet = [&c](CMapLayer& edited) {
+            if (c.importPicture)
+                edited.GetSymbolLibrary()->Add(
+                    new CSymbolDefinition("pasted\tPicture", edited.GetSymbolLibrary()));
+        };
+        EXPECT_EQ(map.EditLayer(layer), c.expected) << c.what;
+    }
 }
 
 TEST_F(MapData, DrawingWithoutAMapDoesNothing)

@@ -3,6 +3,8 @@
 // checked with python3-olefile), and the bad files and targets of those commands.
 #include "app/layers/layer_commands.h"
 #include "app/layers/layer_file_transfer.h"
+#include "graphics/symbol_definition.h"
+#include "mapmodel/layers/layer_symbol_library.h"
 #include "tests/app/layers/layer_list_test_support.h"
 
 #include <QApplication>
@@ -13,6 +15,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -405,6 +408,25 @@ TEST_F(LayerListTest, PropertiesAndReloadMarkTheDocumentAndUpdateAsTheirResultSa
     EXPECT_EQ(document.modified, 3);
     // The view draws again, asking the layer for its picture anew.
     EXPECT_TRUE(WaitForPasses(passes + 1));
+}
+
+// The cities' sheet is cancelled after a picture was pasted into the layer's symbol library: the
+// library keeps the picture, and the document must be saved to keep it too.
+TEST_F(LayerListTest, APictureImportedInACancelledSheetMarksTheDocument)
+{
+    CLayerListView& view = ShowList();
+    const std::vector<std::string> names = ListedNames();
+    const auto cities = std::find(names.begin(), names.end(), "Cities");
+    ASSERT_NE(cities, names.end());
+    Select({int(cities - names.begin())});
+    sheets.edit = [](CMapLayer& layer) {
+        layer.GetSymbolLibrary()->Add(new CSymbolDefinition("pasted\tPicture", layer.GetSymbolLibrary()));
+    };
+    sheets.results = {0};
+    view.OnLayerProperties();
+    ASSERT_EQ(sheets.sheets.size(), 1u);
+    EXPECT_EQ(sheets.sheets.back().layer->GetSettings().name, "Cities");
+    EXPECT_EQ(document.modified, 1);
 }
 
 // The selection survives a rebuild of the list.
