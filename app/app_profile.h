@@ -3,6 +3,8 @@
 // that is missing, of the wrong type or out of range.
 #pragma once
 
+#include "app/view/coordinate_display.h"
+
 #include <QSettings>
 
 #include <memory>
@@ -20,7 +22,7 @@ inline constexpr const char* kMainWindowTop = "Settings/MainWindowTop";
 inline constexpr const char* kMainWindowWidth = "Settings/MainWindowWidth";
 inline constexpr const char* kMainWindowHeight = "Settings/MainWindowHeight";
 inline constexpr const char* kHomeEntry = "Settings/Home";
-inline constexpr const char* kCoordinateDisplay = "Settings/CoordinateDisplay";
+inline constexpr const char* kCoordinateDisplay = coordinate_display::kProfileKey;
 inline constexpr const char* kDataServerLocation = "Settings/DataServer";
 inline constexpr const char* kTempFileList = "Settings/TempFileList";
 

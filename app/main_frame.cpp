@@ -11,6 +11,7 @@
 #include "app/map_app.h"
 #include "app/map_child_frame.h"
 #include "app/map_document.h"
+#include "app/navigation/favourite_organizer.h"
 #include "app/navigation/frame_navigation_host.h"
 #include "app/progress_status_bar.h"
 #include "compress/compressed_file.h"
@@ -127,6 +128,10 @@ void CMainFrame::CreateCommands()
         cmd::kAppAbout, [this] { app_.OnAppAbout(); }, notBusy);
     commands_->SetHandler(
         cmd::kOpenByName, [this] { app_.OnOpenByName(); }, notBusy);
+    commands_->SetHandler(
+        cmd::kOptions, [this] { app_.OnOptions(); }, notBusy);
+    commands_->SetHandler(
+        cmd::kOrganizeFavourites, [this] { OnOrganizeFavourites(); }, notBusy);
     auto hasWindows = [this](CCommandUi& ui) { ui.Enable(!mdiArea_->subWindowList().isEmpty()); };
     commands_->SetHandler(
         cmd::kWindowCascade, [this] { mdiArea_->cascadeSubWindows(); }, hasWindows);
@@ -528,6 +533,12 @@ void CMainFrame::HandOverLocation(const std::string& location)
 {
     if (!Closing())
         app_.Opener().OpenDocumentWithAssociatedProgram(location, false);
+}
+
+void CMainFrame::OnOrganizeFavourites()
+{
+    if (!Closing())
+        RunFavouritesOrganizer(*navigator_, this);
 }
 
 void CMainFrame::OnFileOpen()

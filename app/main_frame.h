@@ -88,6 +88,8 @@ public:
     CCommandTable& Commands() { return *commands_; }
     CNavigator& Navigation() { return *navigator_; }
     void OnToggleTopmost();
+    // The favourites organiser: deleted favourites leave the profile and the menu.
+    void OnOrganizeFavourites();
     bool IsTopmost() const { return topmost_; }
     // Shows a hidden bar of that id or hides a visible one; false for an unknown id or while
     // closing.

@@ -12,6 +12,7 @@
 #include "app/map_document.h"
 #include "app/map_location.h"
 #include "app/map_properties_command.h"
+#include "app/view/coordinate_display.h"
 #include "app/view/map_view.h"
 #include "app/wait_cursor.h"
 #include "coordsys/dictionary_file.h"
@@ -21,7 +22,9 @@
 #include "platform/messages/message_sink.h"
 #include "platform/messages/resource_text.h"
 #include "ui/dialogs/about_dialog.h"
+#include "ui/dialogs/options_dialog.h"
 #include "ui/dialogs/remembered_text_dialog.h"
+#include "ui/layerprops/data_link_page.h"
 #include "ui/settings_dialogs.h"
 
 #include <QCoreApplication>
@@ -44,6 +47,8 @@ constexpr int kDataFolderMessage = 62200;
 constexpr int kTempFolderMessage = 62201;
 constexpr int kOpeningWithShellMessage = 62165;
 constexpr int kShellFailedMessage = 62166;
+// The built-in default data server.
+constexpr int kBuiltInServerMessage = 62102;
 
 CMapApp* g_instance = nullptr;
 
@@ -128,6 +133,7 @@ bool CMapApp::InitInstance(const AppStartOptions& options)
         return Fail(kGraphicsLibraryMessage);
     metricUnits_ = profile::ReadInt(*profile_, profile::kMetricUnits, 0, INT_MIN, INT_MAX);
     toolbarVariant_ = profile::ReadInt(*profile_, profile::kToolbarVariant, 1, INT_MIN, INT_MAX);
+    settingsDialogs_->SetMetricUnits(metricUnits_ != 0);
 
     IKeyState* keys = options.keyState;
     if (!keys) {
@@ -195,11 +201,24 @@ void CMapApp::ReadSettings()
 {
     oneWindowPerMap_ = profile::ReadFlag(*profile_, profile::kOneWindowPerMap, 0) != 0;
     maximizeMapWindows_ = profile::ReadFlag(*profile_, profile::kMaximizeMapWindows, 1) != 0;
+    coordinate_display::Load(*profile_);
+    CDataLinkPage::SetDefaultServerLocation(DefaultServerLocation());
+}
+
+std::string CMapApp::DefaultServerLocation() const
+{
+    return profile::ReadText(
+        *profile_, profile::kDataServerLocation, LoadResourceString(kBuiltInServerMessage));
 }
 
 void CMapApp::ReadHomeEntry()
 {
-    LocationAndRequest home = SplitViewRequest(profile::ReadText(*profile_, profile::kHomeEntry));
+    SetHomeEntry(profile::ReadText(*profile_, profile::kHomeEntry));
+}
+
+void CMapApp::SetHomeEntry(const std::string& entry)
+{
+    LocationAndRequest home = SplitViewRequest(entry);
     homeLocation_ = home.location;
     homeViewRequest_ = home.request;
 }
@@ -431,4 +450,69 @@ bool CMapApp::OnOpenHistoryEntry(int commandId)
     if (commandId >= cmd::kFirstHistoryEntry && index < keys.size())
         OpenDocumentFile(keys[index]);
     return true;
+}
+
+void CMapApp::OnOptions()
+{
+    CMainFrame* frame = GetMainFrame();
+    if (!frame)
+        return;
+    COptionsDialog dialog(frame);
+    dialog.values.oneWindowPerMap = oneWindowPerMap_ ? 1 : 0;
+    dialog.values.homeEntry = homeLocation_ + homeViewRequest_;
+    // Any stored value but 0 means metric, and the list shows it so.
+    dialog.values.unitIndex = metricUnits_ != 0 ? 1 : 0;
+    dialog.values.maximiseWindows = maximizeMapWindows_ ? 1 : 0;
+    dialog.values.toolbarVariant = toolbarVariant_ != 0 ? 1 : 0;
+    dialog.values.coordinateDisplay = profile::ReadFlag(*profile_, profile::kCoordinateDisplay, 0);
+    dialog.values.defaultServer = DefaultServerLocation();
+    if (history_)
+        history_->AppendAllEntries(dialog.historyEntries);
+    const OptionsValues given = dialog.values;
+    if (dialog.exec() != QDialog::Accepted || !GetMainFrame())
+        return;
+    ApplyOptions(given, dialog.values);
+}
+
+// Each value that the user changed reaches the running program and the profile.
+void CMapApp::ApplyOptions(const OptionsValues& given, const OptionsValues& chosen)
+{
+    if (chosen.oneWindowPerMap != given.oneWindowPerMap) {
+        oneWindowPerMap_ = chosen.oneWindowPerMap != 0;
+        profile::WriteInt(*profile_, profile::kOneWindowPerMap, oneWindowPerMap_ ? 1 : 0);
+    }
+    if (chosen.maximiseWindows != given.maximiseWindows) {
+        maximizeMapWindows_ = chosen.maximiseWindows != 0;
+        profile::WriteInt(*profile_, profile::kMaximizeMapWindows, maximizeMapWindows_ ? 1 : 0);
+    }
+    if (chosen.homeEntry != given.homeEntry) {
+        SetHomeEntry(chosen.homeEntry);
+        profile::WriteText(*profile_, profile::kHomeEntry, chosen.homeEntry);
+    }
+    if (chosen.unitIndex != given.unitIndex && chosen.unitIndex >= 0) {
+        metricUnits_ = chosen.unitIndex;
+        profile::WriteInt(*profile_, profile::kMetricUnits, metricUnits_);
+        settingsDialogs_->SetMetricUnits(metricUnits_ != 0);
+        CMainFrame* frame = GetMainFrame();
+        if (!frame)
+            return;
+        if (CMapChildFrame* active = frame->ActiveMapFrame())
+            active->Document().UpdateAllViews(nullptr, 1);
+        if (!GetMainFrame())
+            return;
+    }
+    if (chosen.toolbarVariant != given.toolbarVariant) {
+        toolbarVariant_ = chosen.toolbarVariant;
+        profile::WriteInt(*profile_, profile::kToolbarVariant, toolbarVariant_);
+        mainFrame_->ReloadToolBar();
+    }
+    if (chosen.coordinateDisplay != given.coordinateDisplay) {
+        profile::WriteInt(*profile_, profile::kCoordinateDisplay, chosen.coordinateDisplay != 0 ? 1 : 0);
+        coordinate_display::Replace(chosen.coordinateDisplay != 0);
+    }
+    if (chosen.defaultServer != given.defaultServer) {
+        profile::WriteText(*profile_, profile::kDataServerLocation, chosen.defaultServer);
+        CDataLinkPage::SetDefaultServerLocation(chosen.defaultServer);
+    }
+    profile_->sync();
 }

@@ -23,7 +23,8 @@ class IAppLibraries;
 class IDocumentOpener;
 class IKeyState;
 class IMapPropertiesCommand;
-class ISettingsDialogs;
+class CSettingsDialogs;
+struct OptionsValues;
 class ITransferHost;
 
 // How the program was started, and what tests put in place of the user's own folders and the
@@ -82,6 +83,8 @@ public:
     void OnAppAbout();
     // Opens the location typed into the open-by-name dialog.
     void OnOpenByName();
+    // The options dialog; what the user changed is applied and kept in the profile.
+    void OnOptions();
     bool OnOpenHistoryEntry(int commandId);
 
     bool IsClosing() const { return closing_; }
@@ -105,6 +108,11 @@ private:
     bool Fail(int messageId);
     void ReadSettings();
     void ReadHomeEntry();
+    // The home location and its view request from the entry's two parts.
+    void SetHomeEntry(const std::string& entry);
+    // The profile's default data server, the built-in one when it names none.
+    std::string DefaultServerLocation() const;
+    void ApplyOptions(const OptionsValues& given, const OptionsValues& chosen);
     void StartCoordinateSystems();
     void OpenStartLocation(const AppStartOptions& options);
     void OpenWithShell(const std::string& location);
@@ -130,7 +138,7 @@ private:
     IDocumentOpener* opener_ = nullptr;
     std::unique_ptr<IMapPropertiesCommand> mapPropertiesCommand_;
     std::unique_ptr<ITransferHost> transferHost_;
-    std::unique_ptr<ISettingsDialogs> settingsDialogs_;
+    std::unique_ptr<CSettingsDialogs> settingsDialogs_;
     ITransferHost* previousTransferHost_ = nullptr;
     std::unique_ptr<CDataSourceSession> dataSources_;
     CDataSourceSession* previousDataSources_ = nullptr;

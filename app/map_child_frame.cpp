@@ -115,7 +115,7 @@ bool CMapChildFrame::OnCommand(int id)
         close();
         return true;
     default:
-        return view_->OnToolCommand(id);
+        return view_->OnScaleCommand(id) || view_->OnToolCommand(id);
     }
 }
 
@@ -140,6 +140,6 @@ bool CMapChildFrame::OnUpdateCommand(int id, CCommandUi& ui)
         ui.Enable(true);
         return true;
     default:
-        return view_->OnUpdateToolCommand(id, ui);
+        return view_->OnUpdateScaleCommand(id, ui) || view_->OnUpdateToolCommand(id, ui);
     }
 }

@@ -8,6 +8,7 @@ class CSettingsDialogs : public ISettingsDialogs {
 public:
     // Whether sizes are shown in metric units (the program's option); metric until told.
     void SetMetricUnits(bool metric) { metricUnits_ = metric; }
+    bool MetricUnits() const { return metricUnits_; }
 
     int RunLayerPropertySheet(CMapLayer& layer, bool newLayer, int& result) override;
     int RunTextEntryDialog(std::string& text) override;

@@ -83,6 +83,12 @@ public:
     void ZoomToWidthIn(double value, const std::string& unitText);
     void ZoomToScale(double scale);
     void PushZoomHistory();
+    // The width and scale commands (map_view_scale_dialogs.cpp): the width in the display unit
+    // or the scale asked for in a dialog; false for any other command.
+    void OnScaleDialog();
+    void OnScaleSetup();
+    bool OnScaleCommand(int id);
+    bool OnUpdateScaleCommand(int id, CCommandUi& ui) const;
 
     double GetUnitsFactor() const;
     // The visible width and height in the display unit; nothing before a map is shown.

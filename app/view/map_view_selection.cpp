@@ -3,6 +3,7 @@
 // text of the object under the cursor.
 #include "app/view/map_view.h"
 
+#include "app/view/coordinate_display.h"
 #include "app/view/select_by_class_dialog.h"
 #include "app/view/tools/map_tool.h"
 #include "app/view/tools/window_holder.h"
@@ -27,20 +28,14 @@ constexpr int kObjectText = 62275;
 constexpr int kDegreeDecimals = 5;
 // The aperture of the object under the cursor, in pixels.
 constexpr int kHoverAperture = 4;
-// The profile's options: coordinates under the cursor (default off), and whether a shape hits
-// an object by its representative point alone (default on) or by its whole geometry.
-constexpr const char* kShowCoordinatesKey = "View/ShowCoordinates";
+// The profile's option whether a shape hits an object by its representative point alone
+// (default on) or by its whole geometry.
 constexpr const char* kCentreOnlyKey = "Selection/CentreOnly";
 // The shape's feedback: hatched, transparent, in the selection colour.
 constexpr int kFeedbackColor = 53;
 constexpr int kFeedbackHatch = 3;
 // Lines of the feedback may reach this far past the shape's box.
 constexpr int kFeedbackMargin = 2;
-
-bool ShowsCoordinates()
-{
-    return QSettings().value(kShowCoordinatesKey, 0).toInt() != 0;
-}
 
 } // namespace
 
@@ -78,7 +73,7 @@ bool CMapView::ShowInfoAt(QPoint at, int panes)
     hovered_ = map->IsLoaded() ? map->HitTest(region) : nullptr;
     SetPickAperture(aperture);
 
-    const bool coordinates = ShowsCoordinates();
+    const bool coordinates = coordinate_display::IsOn();
     CNumberFormatter numbers;
     std::string text;
     double latitude = 0, longitude = 0;

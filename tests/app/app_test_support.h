@@ -5,11 +5,19 @@
 #include "app/app_libraries.h"
 #include "app/document_opener.h"
 #include "app/escape_key_state.h"
+#include "app/main_frame.h"
 #include "app/map_app.h"
 #include "platform/messages/scripted_message_sink.h"
 #include "tests/main/test_support.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QSettings>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
 
 #include <memory>
 #include <string>
@@ -89,5 +97,28 @@ public:
     bool started = false;
     CMainFrame& Frame() { return *app.GetMainFrame(); }
 };
+
+// Triggers the command's action and lets the user act on the modal dialog of that class it
+// opens; false when no such dialog came up.
+template <class Dialog>
+bool RunCommandDialog(CMainFrame& frame, int id, const std::function<void(Dialog&)>& user)
+{
+    bool sawDialog = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        sawDialog = dialog != nullptr;
+        if (dialog)
+            user(*dialog);
+        // Whatever the user did, the dialog does not stay open after the test.
+        if (dialog && dialog->isVisible())
+            dialog->reject();
+    });
+    QAction* action = frame.Commands().Action(id);
+    EXPECT_NE(action, nullptr);
+    EXPECT_TRUE(action && action->isEnabled());
+    if (action)
+        action->trigger();
+    return sawDialog;
+}
 
 } // namespace apptest

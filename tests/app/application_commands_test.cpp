@@ -26,22 +26,9 @@ namespace {
 
 class ApplicationCommands : public ::testing::Test {
 protected:
-    // Triggers the command and lets the user act on the modal dialog it opens.
     template <class Dialog> bool RunCommand(int id, std::function<void(Dialog&)> user)
     {
-        bool sawDialog = false;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-            sawDialog = dialog != nullptr;
-            if (dialog)
-                user(*dialog);
-        });
-        QAction* action = started.Frame().Commands().Action(id);
-        EXPECT_NE(action, nullptr);
-        EXPECT_TRUE(action && action->isEnabled());
-        if (action)
-            action->trigger();
-        return sawDialog;
+        return RunCommandDialog<Dialog>(started.Frame(), id, user);
     }
 
     AppFolders folders;

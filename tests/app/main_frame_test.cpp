@@ -118,13 +118,14 @@ TEST_F(MainFrameTest, CommandsWithoutAHandlerAreShownButDisabled)
     CCommandTable& commands = frame.Commands();
     for (int id : {cmd::kFileSave, cmd::kFileSaveAs, cmd::kFilePrint, cmd::kEditCopy, cmd::kZoomIn,
              cmd::kZoomOut, cmd::kZoomWhole, cmd::kGoBack, cmd::kGoForward, cmd::kGoHome, cmd::kReload,
-             cmd::kAddFavourite, cmd::kToolMeasure, cmd::kOptions}) {
+             cmd::kAddFavourite, cmd::kToolMeasure, cmd::kViewWidth, cmd::kViewScale}) {
         QAction* action = commands.Action(id);
         ASSERT_NE(action, nullptr) << id;
         EXPECT_TRUE(action->isVisible()) << id;
         EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
     }
-    for (int id : {cmd::kFileOpen, cmd::kAppExit, cmd::kAppAbout, cmd::kViewToolbar, cmd::kToggleTopmost})
+    for (int id : {cmd::kFileOpen, cmd::kAppExit, cmd::kAppAbout, cmd::kViewToolbar, cmd::kToggleTopmost,
+             cmd::kOptions, cmd::kOrganizeFavourites})
         EXPECT_TRUE(commands.Action(id)->isEnabled()) << id;
     // Stop is enabled exactly while busy.
     EXPECT_FALSE(commands.Action(cmd::kStop)->isEnabled());

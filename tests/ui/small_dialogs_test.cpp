@@ -2,6 +2,7 @@
 // delete button and OK or Cancel.
 #include "mapmodel/link_definition.h"
 #include "platform/messages/scripted_message_sink.h"
+#include "tests/main/dialog_widgets.h"
 #include "ui/dialogs/bounded_value_dialog.h"
 #include "ui/dialogs/favourite_store.h"
 #include "ui/dialogs/link_definition_choice_dialog.h"
@@ -30,17 +31,15 @@
 
 #include <map>
 
+using testsupport::Child;
+using testsupport::Press;
+using testsupport::Tick;
+using testsupport::Type;
+
 namespace {
 
 const QLocale kEnglish(QLocale::English, QLocale::UnitedStates);
 const QLocale kGerman(QLocale::German, QLocale::Germany);
-
-template <class W> W* Child(QWidget& dialog, const char* name)
-{
-    W* child = dialog.findChild<W*>(name);
-    EXPECT_NE(child, nullptr) << name;
-    return child;
-}
 
 void Show(QDialog& dialog)
 {
@@ -48,37 +47,14 @@ void Show(QDialog& dialog)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
 }
 
-void Type(QWidget& dialog, const char* edit, const QString& text)
-{
-    QLineEdit* field = Child<QLineEdit>(dialog, edit);
-    field->setFocus();
-    field->selectAll();
-    QTest::keyClick(field, Qt::Key_Delete);
-    QTest::keyClicks(field, text);
-}
-
 QString TextOf(QWidget& dialog, const char* edit)
 {
     return Child<QLineEdit>(dialog, edit)->text();
 }
 
-// Presses OK or Cancel; true when the dialog closed with that button's result.
-bool Press(QDialog& dialog, QDialogButtonBox::StandardButton button)
-{
-    QPushButton* push = Child<QDialogButtonBox>(dialog, "buttons")->button(button);
-    QTest::mouseClick(push, Qt::LeftButton);
-    return !dialog.isVisible();
-}
-
 bool PressOk(QDialog& dialog)
 {
     return Press(dialog, QDialogButtonBox::Ok) && dialog.result() == QDialog::Accepted;
-}
-
-void Tick(QCheckBox* box)
-{
-    // On the box itself, not on the empty end of a wide row.
-    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(6, box->height() / 2));
 }
 
 void ClickRow(QListWidget* list, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -123,11 +99,11 @@ TEST_F(SmallDialogs, OpenByNameOffersTheTextTypedLastInTheRun)
 TEST_F(SmallDialogs, OptionsShowAndReturnEveryValue)
 {
     COptionsDialog dialog;
-    dialog.oneWindowPerMap = 1;
-    dialog.homeEntry = "/maps/home.mdmap";
-    dialog.unitIndex = 1;
-    dialog.toolbarVariant = 1;
-    dialog.defaultServer = "https://data.example.org/";
+    dialog.values.oneWindowPerMap = 1;
+    dialog.values.homeEntry = "/maps/home.mdmap";
+    dialog.values.unitIndex = 1;
+    dialog.values.toolbarVariant = 1;
+    dialog.values.defaultServer = "https://data.example.org/";
     dialog.historyEntries = {"/maps/a.mdmap", "/maps/b.mdmap"};
     Show(dialog);
     auto* home = Child<QComboBox>(dialog, "home_1013");
@@ -153,22 +129,63 @@ TEST_F(SmallDialogs, OptionsShowAndReturnEveryValue)
     Tick(Child<QCheckBox>(dialog, "coordinates_1263"));
     Type(dialog, "server_1264", "https://other.example.org/");
     ASSERT_TRUE(PressOk(dialog));
-    EXPECT_EQ(dialog.oneWindowPerMap, 0);
-    EXPECT_EQ(dialog.homeEntry, "/maps/a.mdmap");
-    EXPECT_EQ(dialog.unitIndex, 0);
-    EXPECT_EQ(dialog.maximiseWindows, 1);
-    EXPECT_EQ(dialog.toolbarVariant, 1);
-    EXPECT_EQ(dialog.coordinateDisplay, 1);
-    EXPECT_EQ(dialog.defaultServer, "https://other.example.org/");
+    EXPECT_EQ(dialog.values.oneWindowPerMap, 0);
+    EXPECT_EQ(dialog.values.homeEntry, "/maps/a.mdmap");
+    EXPECT_EQ(dialog.values.unitIndex, 0);
+    EXPECT_EQ(dialog.values.maximiseWindows, 1);
+    EXPECT_EQ(dialog.values.toolbarVariant, 1);
+    EXPECT_EQ(dialog.values.coordinateDisplay, 1);
+    EXPECT_EQ(dialog.values.defaultServer, "https://other.example.org/");
 }
 
 TEST_F(SmallDialogs, OptionsWithoutAUnitShowNone)
 {
     COptionsDialog dialog;
+    dialog.values.defaultServer = "http://127.0.0.1:8080/data";
     Show(dialog);
     EXPECT_EQ(Child<QComboBox>(dialog, "units_1015")->currentIndex(), -1);
     ASSERT_TRUE(PressOk(dialog));
-    EXPECT_EQ(dialog.unitIndex, -1);
+    EXPECT_EQ(dialog.values.unitIndex, -1);
+}
+
+// The data servers speak HTTP: anything else as the default server keeps the dialog open
+// with a message that shows what a location of theirs looks like.
+TEST_F(SmallDialogs, OptionsRefuseADefaultServerThatIsNoHttpLocation)
+{
+    struct Case {
+        const char* server;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:8080/data", true},
+        {"https://data.example.org/", true},
+        {"  HTTPS://data.example.org/cgi  ", true},
+        {"", false},
+        {"data.example.org", false},
+        {"ftp://data.example.org/", false},
+        {"file:///etc/passwd", false},
+        {"http://", false},
+        {"javascript:alert(1)", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.server);
+        messages.Clear();
+        COptionsDialog dialog;
+        dialog.values.defaultServer = "https://data.example.org/";
+        Show(dialog);
+        Type(dialog, "server_1264", c.server);
+        EXPECT_EQ(PressOk(dialog), c.accepted);
+        if (c.accepted) {
+            EXPECT_TRUE(messages.Shown().empty());
+            EXPECT_EQ(dialog.values.defaultServer, QString(c.server).trimmed().toStdString());
+        } else {
+            ASSERT_EQ(messages.Shown().size(), 1u);
+            EXPECT_EQ(messages.Shown()[0].id, 62620);
+            EXPECT_NE(messages.Shown()[0].text.find("http://127.0.0.1:8080/data"), std::string::npos);
+            EXPECT_TRUE(Child<QLineEdit>(dialog, "server_1264")->hasFocus());
+            EXPECT_EQ(dialog.values.defaultServer, "https://data.example.org/");
+        }
+    }
 }
 
 TEST_F(SmallDialogs, PlaceChoiceStartsOnTheFirstRowAndADoubleClickConfirms)

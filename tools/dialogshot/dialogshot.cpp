@@ -164,10 +164,10 @@ std::unique_ptr<QDialog> MakeSmallDialog(const char* name)
     }
     if (n == "options") {
         auto d = std::make_unique<COptionsDialog>();
-        d->homeEntry = "/maps/home.mdmap";
-        d->unitIndex = 1;
-        d->oneWindowPerMap = 1;
-        d->defaultServer = "https://data.example.org/";
+        d->values.homeEntry = "/maps/home.mdmap";
+        d->values.unitIndex = 1;
+        d->values.oneWindowPerMap = 1;
+        d->values.defaultServer = "https://data.example.org/";
         d->historyEntries = {"/maps/city.mdmap"};
         return d;
     }

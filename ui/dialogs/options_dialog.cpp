@@ -1,14 +1,27 @@
 #include "ui/dialogs/options_dialog.h"
 
+#include "platform/messages/message_sink.h"
 #include "platform/messages/resource_text.h"
 #include "ui_options_dialog.h"
 
 #include <QLineEdit>
+#include <QUrl>
 
 namespace {
 
 constexpr int kImperialText = 62403;
 constexpr int kMetricText = 62404;
+// The built-in default data server, and the message naming what a data server's location is.
+constexpr int kBuiltInServer = 62102;
+constexpr int kServerLocationMessage = 62620;
+
+// The data servers speak HTTP: a location of theirs names the scheme and a host.
+bool IsDataServerLocation(const QString& text)
+{
+    const QUrl url(text.trimmed(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == "http" || scheme == "https") && !url.host().isEmpty();
+}
 
 QString Text(const std::string& text)
 {
@@ -30,29 +43,36 @@ void COptionsDialog::OnInitDialog()
 {
     ui_->units_1015->addItem(Text(LoadResourceString(kImperialText)));
     ui_->units_1015->addItem(Text(LoadResourceString(kMetricText)));
-    ui_->oneWindow_1012->setChecked(oneWindowPerMap != 0);
-    ui_->home_1013->setEditText(Text(homeEntry));
-    ui_->units_1015->setCurrentIndex(unitIndex >= 0 && unitIndex < ui_->units_1015->count() ? unitIndex : -1);
-    ui_->maximise_1016->setChecked(maximiseWindows != 0);
-    ui_->toolbar_1028->setChecked(toolbarVariant != 0);
-    ui_->coordinates_1263->setChecked(coordinateDisplay != 0);
-    ui_->server_1264->setText(Text(defaultServer));
+    ui_->oneWindow_1012->setChecked(values.oneWindowPerMap != 0);
+    ui_->home_1013->setEditText(Text(values.homeEntry));
+    ui_->units_1015->setCurrentIndex(
+        values.unitIndex >= 0 && values.unitIndex < ui_->units_1015->count() ? values.unitIndex : -1);
+    ui_->maximise_1016->setChecked(values.maximiseWindows != 0);
+    ui_->toolbar_1028->setChecked(values.toolbarVariant != 0);
+    ui_->coordinates_1263->setChecked(values.coordinateDisplay != 0);
+    ui_->server_1264->setText(Text(values.defaultServer));
     for (const std::string& entry : historyEntries)
         ui_->home_1013->addItem(Text(entry));
     // Filling the list must not replace what the edit shows.
-    ui_->home_1013->setEditText(Text(homeEntry));
+    ui_->home_1013->setEditText(Text(values.homeEntry));
     ui_->home_1013->lineEdit()->selectAll();
     ui_->home_1013->setFocus(Qt::OtherFocusReason);
 }
 
 bool COptionsDialog::OnOk()
 {
-    oneWindowPerMap = ui_->oneWindow_1012->isChecked() ? 1 : 0;
-    homeEntry = ui_->home_1013->currentText().toStdString();
-    unitIndex = ui_->units_1015->currentIndex();
-    maximiseWindows = ui_->maximise_1016->isChecked() ? 1 : 0;
-    toolbarVariant = ui_->toolbar_1028->isChecked() ? 1 : 0;
-    coordinateDisplay = ui_->coordinates_1263->isChecked() ? 1 : 0;
-    defaultServer = ui_->server_1264->text().toStdString();
+    if (!IsDataServerLocation(ui_->server_1264->text())) {
+        ShowMessage(kServerLocationMessage, {LoadResourceString(kBuiltInServer)});
+        ui_->server_1264->setFocus(Qt::OtherFocusReason);
+        ui_->server_1264->selectAll();
+        return false;
+    }
+    values.oneWindowPerMap = ui_->oneWindow_1012->isChecked() ? 1 : 0;
+    values.homeEntry = ui_->home_1013->currentText().toStdString();
+    values.unitIndex = ui_->units_1015->currentIndex();
+    values.maximiseWindows = ui_->maximise_1016->isChecked() ? 1 : 0;
+    values.toolbarVariant = ui_->toolbar_1028->isChecked() ? 1 : 0;
+    values.coordinateDisplay = ui_->coordinates_1263->isChecked() ? 1 : 0;
+    values.defaultServer = ui_->server_1264->text().trimmed().toStdString();
     return true;
 }

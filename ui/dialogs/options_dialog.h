@@ -1,6 +1,7 @@
 // The application options: one window per map, the home map, the units, maximised map
 // windows, the tool bar variant, the pointer's coordinates and the default data server. The
-// home map's list offers the maps opened before.
+// home map's list offers the maps opened before. OK refuses a default data server that is not
+// an http or https location naming a server.
 #pragma once
 
 #include "ui/dialogs/small_dialog.h"
@@ -13,13 +14,8 @@ namespace Ui {
 class COptionsDialog;
 }
 
-class COptionsDialog : public CSmallDialog {
-    Q_OBJECT
-
-public:
-    explicit COptionsDialog(QWidget* parent = nullptr);
-    ~COptionsDialog() override;
-
+// What the dialog shows and returns.
+struct OptionsValues {
     int oneWindowPerMap = 0;
     std::string homeEntry;
     // 0 imperial, 1 metric, -1 none.
@@ -28,6 +24,16 @@ public:
     int toolbarVariant = 0;
     int coordinateDisplay = 0;
     std::string defaultServer;
+};
+
+class COptionsDialog : public CSmallDialog {
+    Q_OBJECT
+
+public:
+    explicit COptionsDialog(QWidget* parent = nullptr);
+    ~COptionsDialog() override;
+
+    OptionsValues values;
     // The history list's entries, in its order.
     std::vector<std::string> historyEntries;
 

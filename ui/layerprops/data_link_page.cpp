@@ -125,9 +125,21 @@ void CDataLinkPage::ChooseName(int kind, QLineEdit* edit)
 
 CDataLinkPage::~CDataLinkPage() = default;
 
+namespace {
+
+// The options' default data server; empty while they name none.
+std::string g_defaultServerLocation;
+
+} // namespace
+
 std::string CDataLinkPage::DefaultServerLocation()
 {
-    return LoadResourceString(kMsgDefaultServer);
+    return g_defaultServerLocation.empty() ? LoadResourceString(kMsgDefaultServer) : g_defaultServerLocation;
+}
+
+void CDataLinkPage::SetDefaultServerLocation(const std::string& location)
+{
+    g_defaultServerLocation = location;
 }
 
 void CDataLinkPage::LoadSettings(const LayerDataLink& link)

@@ -35,8 +35,10 @@ public:
     void OnFirstShow() override;
     bool OnKillActive() override;
 
-    // The location used where a link names no data server.
+    // The location used where a link names no data server: the one the options name, the
+    // built-in one while they name none (an empty text).
     static std::string DefaultServerLocation();
+    static void SetDefaultServerLocation(const std::string& location);
 
 private:
     struct TextField {
