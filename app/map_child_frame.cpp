@@ -5,6 +5,7 @@
 #include "app/layers/layer_list_view.h"
 #include "app/map_app.h"
 #include "app/map_document.h"
+#include "app/map_view_context_menu.h"
 #include "app/view/map_view.h"
 #include "app/window_draw_progress_monitor.h"
 
@@ -29,6 +30,8 @@ CMapChildFrame::CMapChildFrame(std::unique_ptr<CMapDocument> document, QWidget* 
     view_ = new CMapView(*document_, MakeMonitor);
     view_->setObjectName("mapView");
     document_->AddView(view_);
+    connect(view_, &CMapView::ContextMenuRequested, this,
+        [this](QPoint at, Qt::KeyboardModifiers flags) { ShowMapViewContextMenu(*view_, at, flags); });
     LayOut();
     document_->SetTitleObserver(
         [this](const std::string& title) { setWindowTitle(QString::fromStdString(title)); });
