@@ -30,6 +30,7 @@ inline constexpr int kViewScale = 32790;
 inline constexpr int kToggleTopmost = 32777;
 inline constexpr int kMapProperties = 32778;
 inline constexpr int kLayerProperties = 32779;
+inline constexpr int kZoomToSelection = 32903;
 // Go
 inline constexpr int kGoBack = 32780;
 inline constexpr int kGoForward = 32781;

@@ -13,6 +13,7 @@
 #include "app/map_document.h"
 #include "app/navigation/favourite_organizer.h"
 #include "app/navigation/frame_navigation_host.h"
+#include "app/page_setup_dialog.h"
 #include "app/progress_status_bar.h"
 #include "compress/compressed_file.h"
 #include "datasource/remote_fetch.h"
@@ -30,6 +31,8 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QScreen>
 #include <QToolBar>
 
@@ -132,6 +135,8 @@ void CMainFrame::CreateCommands()
         cmd::kOptions, [this] { app_.OnOptions(); }, notBusy);
     commands_->SetHandler(
         cmd::kOrganizeFavourites, [this] { OnOrganizeFavourites(); }, notBusy);
+    commands_->SetHandler(
+        cmd::kFilePrintSetup, [this] { OnFilePrintSetup(); }, notBusy);
     auto hasWindows = [this](CCommandUi& ui) { ui.Enable(!mdiArea_->subWindowList().isEmpty()); };
     commands_->SetHandler(
         cmd::kWindowCascade, [this] { mdiArea_->cascadeSubWindows(); }, hasWindows);
@@ -521,6 +526,26 @@ bool CMainFrame::IsActiveMapView(const CMapView& view) const
 bool CMainFrame::UsesMetricUnits() const
 {
     return app_.MetricUnits() != 0;
+}
+
+void CMainFrame::StoreHomeEntry(const std::string& entry)
+{
+    if (!Closing())
+        app_.StoreHomeEntry(entry);
+}
+
+QPageLayout* CMainFrame::PageLayout()
+{
+    if (!pageLayout_)
+        pageLayout_ = std::make_unique<QPageLayout>(QPrinter(QPrinter::HighResolution).pageLayout());
+    return pageLayout_.get();
+}
+
+void CMainFrame::OnFilePrintSetup()
+{
+    CPageSetupDialog dialog(*PageLayout(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        *pageLayout_ = dialog.Layout();
 }
 
 void CMainFrame::OpenMapLocation(const std::string& location)

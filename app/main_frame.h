@@ -14,6 +14,7 @@
 #include "mapmodel/services/app_services.h"
 
 #include <QMainWindow>
+#include <QPageLayout>
 #include <QSettings>
 #include <QTimer>
 
@@ -71,6 +72,8 @@ public:
     // A map location opens as a map, any other goes to the desktop's program.
     void OpenMapLocation(const std::string& location) override;
     void HandOverLocation(const std::string& location) override;
+    void StoreHomeEntry(const std::string& entry) override;
+    QPageLayout* PageLayout() override;
 
     // Fetching and the compressed-file form. A location that names a local file (the file
     // itself, after the local-file prefix, or after a TAB, which is then cut from the location)
@@ -130,11 +133,14 @@ private:
     QWidget* BarOf(int barId) const;
     void SetInfoPane(int pane, const std::string& text);
     void OnFileOpen();
+    // The page setup dialog over the page kept for printing.
+    void OnFilePrintSetup();
     // The progress pane during compression and expansion: the share done as a percentage.
     void ShowCompressionProgress(std::uint64_t done, std::uint64_t total);
     CompressedFileProgress CompressionProgress(bool showProgress);
 
     CMapApp& app_;
+    std::unique_ptr<QPageLayout> pageLayout_;
     IKeyState& keys_;
     std::unique_ptr<CCommandTable> commands_;
     std::unique_ptr<INavigationHost> navigationHost_;

@@ -223,6 +223,12 @@ void CMapApp::SetHomeEntry(const std::string& entry)
     homeViewRequest_ = home.request;
 }
 
+void CMapApp::StoreHomeEntry(const std::string& entry)
+{
+    SetHomeEntry(entry);
+    profile::WriteText(*profile_, profile::kHomeEntry, entry);
+}
+
 void CMapApp::OpenStartLocation(const AppStartOptions& options)
 {
     if (options.location && !options.location->empty()) {
@@ -485,10 +491,8 @@ void CMapApp::ApplyOptions(const OptionsValues& given, const OptionsValues& chos
         maximizeMapWindows_ = chosen.maximiseWindows != 0;
         profile::WriteInt(*profile_, profile::kMaximizeMapWindows, maximizeMapWindows_ ? 1 : 0);
     }
-    if (chosen.homeEntry != given.homeEntry) {
-        SetHomeEntry(chosen.homeEntry);
-        profile::WriteText(*profile_, profile::kHomeEntry, chosen.homeEntry);
-    }
+    if (chosen.homeEntry != given.homeEntry)
+        StoreHomeEntry(chosen.homeEntry);
     if (chosen.unitIndex != given.unitIndex && chosen.unitIndex >= 0) {
         metricUnits_ = chosen.unitIndex;
         profile::WriteInt(*profile_, profile::kMetricUnits, metricUnits_);

@@ -71,6 +71,8 @@ public:
     void AddToHistory(const std::string& location, const std::string& name);
     void GetHomeLocation(std::string& location) const { location = homeLocation_; }
     const std::string& HomeViewRequest() const { return homeViewRequest_; }
+    // A position text (location, separator, view request) becomes the home, also in the profile.
+    void StoreHomeEntry(const std::string& entry);
 
     // What the main window's close asks of the open maps: whether the active map window may
     // close now, whether every modified map was saved or its changes dropped (false: the user

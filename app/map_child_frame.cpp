@@ -102,6 +102,12 @@ bool CMapChildFrame::OnCommand(int id)
     case cmd::kZoomBack:
         view_->ZoomPrevious();
         return true;
+    case cmd::kZoomToSelection:
+        view_->ZoomToSelection();
+        return true;
+    case cmd::kStorePosition:
+        view_->OnStorePosition();
+        return true;
     case cmd::kFilePrint:
         view_->OnFilePrint();
         return true;
@@ -138,6 +144,12 @@ bool CMapChildFrame::OnUpdateCommand(int id, CCommandUi& ui)
         return true;
     case cmd::kZoomBack:
         ui.Enable(view_->CanZoomPrevious());
+        return true;
+    case cmd::kZoomToSelection:
+        ui.Enable(view_->CanUseMap() && !view_->GetSelection().IsEmpty());
+        return true;
+    case cmd::kStorePosition:
+        ui.Enable(view_->CanUseMap());
         return true;
     case cmd::kFileClose:
         ui.Enable(true);

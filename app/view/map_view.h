@@ -79,6 +79,8 @@ public:
     void ZoomIn();
     void ZoomOut();
     void ZoomToBox(const FloatRect& box);
+    // The selected objects' bounding boxes united, the current view kept for Zoom Back.
+    void ZoomToSelection();
     // The width dialog's result: a value in the unit of the long unit text.
     void ZoomToWidthIn(double value, const std::string& unitText);
     void ZoomToScale(double scale);
@@ -103,11 +105,16 @@ public:
     // The print dialog, then the page; false when cancelled or failed.
     void OnFilePrint();
     void OnFilePrintPreview();
+    // The page the main frame keeps for printing, used by a printer and kept from it.
+    void UsePageLayout(QPrinter& printer) const;
+    void KeepPageLayout(const QPrinter& printer) const;
     // The visible map as a metafile, SVG and PNG on the clipboard; false when nothing was put.
     bool CopyAsMetafile();
     // The location, the separator and the view request of the centre and the visible width.
     bool GetPositionText(std::string& text) const;
     bool OnCopyPosition();
+    // The current view becomes the home: its position text goes to the main frame.
+    void OnStorePosition();
 
     // The mouse tools (map_view_tools.cpp), in the order the view makes them.
     enum class Tool { Default, Zoom, Recentre, Pan, Link, Circle, Measure, Polygon, Modal, Count };

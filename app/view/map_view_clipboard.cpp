@@ -120,6 +120,14 @@ bool CMapView::GetPositionText(std::string& text) const
     return true;
 }
 
+void CMapView::OnStorePosition()
+{
+    IMapViewFrame* frame = GetMapViewFrame();
+    std::string text;
+    if (frame && GetPositionText(text))
+        frame->StoreHomeEntry(text);
+}
+
 bool CMapView::OnCopyPosition()
 {
     std::string text;

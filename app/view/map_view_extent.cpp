@@ -4,11 +4,13 @@
 #include "app/view/map_view.h"
 #include "graphics/window_surface.h"
 #include "mapmodel/map_data.h"
+#include "mapmodel/map_feature.h"
 #include "platform/locale/number_formatter.h"
 #include "platform/messages/resource_text.h"
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -24,6 +26,24 @@ void CMapView::SetVisibleRect(const FloatRect& r)
         return;
     geometry_.SetVisibleRect(r);
     VisibleRectChanged();
+}
+
+void CMapView::ZoomToSelection()
+{
+    if (!IsUsable() || selection_.IsEmpty())
+        return;
+    CSelectionIterator objects(selection_);
+    std::optional<FloatRect> united;
+    while (CMapFeature* object = objects.Next()) {
+        FloatRect box {};
+        object->GetBoundingBox(box);
+        united = united ? UnionRect(*united, box.Normalised()) : box.Normalised();
+    }
+    if (!united)
+        return;
+    // SetVisibleRect widens a single small object to the minimum size and fits the window.
+    PushZoomHistory();
+    SetVisibleRect(*united);
 }
 
 void CMapView::ZoomToDraggedRect(int left, int top, int right, int bottom)

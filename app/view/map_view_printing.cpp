@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QFontMetrics>
 #include <QLocale>
+#include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -139,13 +140,16 @@ void CMapView::OnFilePrint()
     if (!GetMapViewFrame() || !HasMap())
         return;
     QPrinter printer(QPrinter::HighResolution);
+    UsePageLayout(printer);
     QPrintDialog dialog(&printer, this);
     dialog.setMinMax(1, 1);
     BeginModalTool();
     const bool accepted = dialog.exec() == QDialog::Accepted;
     EndModalTool();
-    if (accepted)
+    if (accepted) {
+        KeepPageLayout(printer);
         PrintPage(printer);
+    }
 }
 
 void CMapView::OnFilePrintPreview()
@@ -153,6 +157,7 @@ void CMapView::OnFilePrintPreview()
     if (!GetMapViewFrame() || !HasMap())
         return;
     QPrinter printer(QPrinter::HighResolution);
+    UsePageLayout(printer);
     QPrintPreviewDialog preview(&printer, this);
     // Asked again whenever the preview's page setup changes.
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
@@ -162,4 +167,19 @@ void CMapView::OnFilePrintPreview()
     preview.exec();
     EndModalTool();
     printPreview_ = false;
+    KeepPageLayout(printer);
+}
+
+void CMapView::UsePageLayout(QPrinter& printer) const
+{
+    if (IMapViewFrame* frame = GetMapViewFrame())
+        if (const QPageLayout* layout = frame->PageLayout())
+            printer.setPageLayout(*layout);
+}
+
+void CMapView::KeepPageLayout(const QPrinter& printer) const
+{
+    if (IMapViewFrame* frame = GetMapViewFrame())
+        if (QPageLayout* layout = frame->PageLayout())
+            *layout = printer.pageLayout();
 }

@@ -11,6 +11,8 @@
 class CMapData;
 class CMapView;
 
+class QPageLayout;
+
 class IMapViewFrame {
 public:
     virtual ~IMapViewFrame() = default;
@@ -35,6 +37,10 @@ public:
     virtual void HandOverLocation(const std::string&) { }
     // The commands' enabled states brought up to date.
     virtual void UpdateCommandStates() { }
+    // The position text of a view (location, separator, view request) becomes the home.
+    virtual void StoreHomeEntry(const std::string&) { }
+    // The page set up for printing, kept for the run; none without a main frame.
+    virtual QPageLayout* PageLayout() { return nullptr; }
 };
 
 class IMapViewDocument {

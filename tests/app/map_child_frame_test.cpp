@@ -1,20 +1,39 @@
 // The map window in the main window: the view's commands are offered only while a map window is
 // there and its map is drawn, they reach its view through the command table and their standard
-// keys, and Close closes the window.
+// keys, and Close closes the window. Zoom to Selection shows the selected objects; Set as Home
+// keeps the current view as the home, in the profile too; Page Setup's page (paper, orientation,
+// margins) is the one the print goes out on, read back by poppler's pdfinfo.
 #include "app/command_ids.h"
 #include "app/layers/layer_list_view.h"
 #include "app/map_child_frame.h"
 #include "app/map_document.h"
+#include "app/page_setup_dialog.h"
 #include "app/view/map_view.h"
+#include "app/view/view_request.h"
 #include "graphics/graphics_library.h"
+#include "mapmodel/map_feature.h"
 #include "tests/app/app_test_support.h"
+#include "tests/main/test_support.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMdiArea>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <optional>
 
 using namespace apptest;
 
@@ -24,6 +43,8 @@ const std::vector<int> kViewCommands
     = {cmd::kZoomIn, cmd::kZoomOut, cmd::kZoomWhole, cmd::kFilePrint, cmd::kEditCopy, cmd::kCopyPosition,
         cmd::kFileClose, cmd::kFileSave, cmd::kFileSaveAs, cmd::kToolSelect, cmd::kToolZoom, cmd::kToolPan,
         cmd::kToolMeasure, cmd::kToolRecentre, cmd::kSelectCircle, cmd::kSelectPolygon, cmd::kSelectByClass};
+
+using CommandRunner = std::function<bool(int)>;
 
 bool WaitFor(const std::function<bool()>& condition)
 {
@@ -123,6 +144,154 @@ TEST_F(MapChildFrameTest, ZoomCommandsAndTheirKeysReachTheView)
     EXPECT_NEAR(VisibleWidth(frame), whole / 4, whole * 1e-6);
     ASSERT_TRUE(commands.Execute(cmd::kZoomWhole));
     EXPECT_NEAR(VisibleWidth(frame), whole, whole * 1e-6);
+}
+
+FloatRect SelectionBox(const CMapView& view)
+{
+    std::optional<FloatRect> united;
+    CSelectionIterator objects(view.GetSelection());
+    while (CMapFeature* object = objects.Next()) {
+        FloatRect box {};
+        object->GetBoundingBox(box);
+        united = united ? UnionRect(*united, box.Normalised()) : box.Normalised();
+    }
+    return united.value_or(FloatRect {});
+}
+
+TEST_F(MapChildFrameTest, ZoomToSelectionShowsTheSelectedObjectsAndZoomBackReturns)
+{
+    CMapView& view = OpenSample().View();
+    EXPECT_FALSE(Enabled(cmd::kZoomToSelection));
+    const FloatRect whole = view.Geometry().GetVisibleRect().Normalised();
+    // A small rectangle near the middle of the window catches a few countries.
+    const int cx = view.width() / 2, cy = view.height() / 2;
+    view.SelectInDeviceRect(cx - 20, cy - 20, cx + 20, cy + 20);
+    ASSERT_FALSE(view.GetSelection().IsEmpty());
+    ASSERT_TRUE(Enabled(cmd::kZoomToSelection));
+    const FloatRect selected = SelectionBox(view);
+
+    ASSERT_TRUE(started_.Frame().Commands().Execute(cmd::kZoomToSelection));
+    ASSERT_TRUE(WaitFor([&] { return view.CanUseMap(); }));
+    const FloatRect shown = view.Geometry().GetVisibleRect().Normalised();
+    const float slack = 1e-3f * (whole.x1 - whole.x0);
+    EXPECT_LE(shown.x0, selected.x0 + slack);
+    EXPECT_GE(shown.x1, selected.x1 - slack);
+    EXPECT_LE(shown.y0, selected.y0 + slack);
+    EXPECT_GE(shown.y1, selected.y1 - slack);
+    // Fitted to the window: one side of the selection's box fills the view's side.
+    const float fillX = (selected.x1 - selected.x0) / (shown.x1 - shown.x0);
+    const float fillY = (selected.y1 - selected.y0) / (shown.y1 - shown.y0);
+    EXPECT_NEAR(std::max(fillX, fillY), 1.0f, 0.02f);
+    EXPECT_LT(shown.x1 - shown.x0, whole.x1 - whole.x0);
+
+    ASSERT_TRUE(Enabled(cmd::kZoomBack));
+    ASSERT_TRUE(started_.Frame().Commands().Execute(cmd::kZoomBack));
+    const FloatRect back = view.Geometry().GetVisibleRect().Normalised();
+    EXPECT_NEAR(back.x0, whole.x0, slack);
+    EXPECT_NEAR(back.x1, whole.x1, slack);
+
+    ASSERT_TRUE(started_.Frame().Commands().Execute(cmd::kClearSelection));
+    EXPECT_FALSE(Enabled(cmd::kZoomToSelection));
+    EXPECT_TRUE(messages_.Shown().empty());
+}
+
+TEST_F(MapChildFrameTest, SetAsHomeKeepsTheCurrentViewAsTheHome)
+{
+    CMapView& view = OpenSample().View();
+    ASSERT_TRUE(started_.Frame().Commands().Execute(cmd::kZoomIn));
+    ASSERT_TRUE(WaitFor([&] { return view.CanUseMap(); }));
+    std::string position;
+    ASSERT_TRUE(view.GetPositionText(position));
+    ASSERT_TRUE(Enabled(cmd::kStorePosition));
+    ASSERT_TRUE(started_.Frame().Commands().Execute(cmd::kStorePosition));
+
+    EXPECT_EQ(started_.profile->value("Settings/Home").toString().toStdString(), position);
+    std::string home;
+    started_.app.GetHomeLocation(home);
+    const size_t separator = position.find(kViewRequestSeparator);
+    ASSERT_NE(separator, std::string::npos);
+    EXPECT_EQ(home, position.substr(0, separator));
+    EXPECT_EQ(started_.app.HomeViewRequest(), position.substr(separator));
+    EXPECT_TRUE(messages_.Shown().empty());
+}
+
+// Prints the sample map from the print dialog into a PDF file; the page size pdfinfo reads.
+QSizeF PrintedPageSize(CommandRunner run, const std::string& pdf)
+{
+    bool sawPrint = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        sawPrint = dialog != nullptr;
+        if (!dialog)
+            return;
+        // Without a print server the dialog prints to the file its file field names.
+        auto* file = dialog->findChild<QLineEdit*>("filename");
+        if (file)
+            file->setText(QString::fromStdString(pdf));
+        else
+            ADD_FAILURE() << "the print dialog has no file field";
+        dialog->accept();
+    });
+    EXPECT_TRUE(run(cmd::kFilePrint));
+    EXPECT_TRUE(sawPrint);
+    std::string info;
+    EXPECT_EQ(testsupport::RunCommand("pdfinfo " + pdf, &info), 0);
+    // "Page size:      595.276 x 419.528 pts (A5)"
+    double width = 0, height = 0;
+    const size_t at = info.find("Page size:");
+    if (at == std::string::npos
+        || std::sscanf(info.c_str() + at, "Page size: %lf x %lf", &width, &height) != 2)
+        ADD_FAILURE() << info;
+    return {width, height};
+}
+
+TEST_F(MapChildFrameTest, ThePageSetUpIsThePagePrintedOn)
+{
+    REQUIRE_ORACLE(testsupport::HaveProgram("pdfinfo"), "poppler-utils");
+    OpenSample();
+    ASSERT_TRUE(Enabled(cmd::kFilePrintSetup));
+    // The user picks A5 in landscape; margins that leave no room are refused first.
+    bool sawSetup = false;
+    bool refused = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<CPageSetupDialog*>(QApplication::activeModalWidget());
+        sawSetup = dialog != nullptr;
+        if (!dialog)
+            return;
+        auto* paper = dialog->findChild<QComboBox*>("paper");
+        paper->setCurrentIndex(paper->findText(QPageSize::name(QPageSize::A5)));
+        QTest::mouseClick(dialog->findChild<QRadioButton*>("landscape"), Qt::LeftButton);
+        auto* left = dialog->findChild<QDoubleSpinBox*>("left");
+        auto* right = dialog->findChild<QDoubleSpinBox*>("right");
+        left->setValue(100);
+        right->setValue(100);
+        auto* ok = dialog->findChild<QDialogButtonBox*>("buttons")->button(QDialogButtonBox::Ok);
+        QTest::mouseClick(ok, Qt::LeftButton);
+        refused = dialog->isVisible();
+        left->setValue(10);
+        right->setValue(10);
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    ASSERT_TRUE(started_.Frame().Commands().Execute(cmd::kFilePrintSetup));
+    ASSERT_TRUE(sawSetup);
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(messages_.ShownIds(), std::vector<int> {62650});
+
+    const auto run = [this](int id) { return started_.Frame().Commands().Execute(id); };
+    const QSizeF a5 = PrintedPageSize(run, (folders_.Path() / "a5.pdf").string());
+    // A5 is 148 x 210 mm: 419.5 x 595.3 points, turned.
+    EXPECT_NEAR(a5.width(), 595.3, 1);
+    EXPECT_NEAR(a5.height(), 419.5, 1);
+
+    // Cancel keeps the page; the next print is on it again.
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<CPageSetupDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    ASSERT_TRUE(started_.Frame().Commands().Execute(cmd::kFilePrintSetup));
+    const QSizeF again = PrintedPageSize(run, (folders_.Path() / "again.pdf").string());
+    EXPECT_NEAR(again.width(), a5.width(), 0.5);
+    EXPECT_NEAR(again.height(), a5.height(), 0.5);
 }
 
 } // namespace
