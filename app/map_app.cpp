@@ -17,7 +17,9 @@
 #include "app/wait_cursor.h"
 #include "coordsys/dictionary_file.h"
 #include "datasource/catalog/data_source_session.h"
+#include "datasource/map_model_data_services.h"
 #include "datasource/protocol/request_text.h"
+#include "datasource/user_value_formats.h"
 #include "mapmodel/services/map_services.h"
 #include "platform/messages/message_sink.h"
 #include "platform/messages/resource_text.h"
@@ -51,6 +53,17 @@ constexpr int kShellFailedMessage = 62166;
 constexpr int kBuiltInServerMessage = 62102;
 
 CMapApp* g_instance = nullptr;
+
+// The map model's remote layers reach the data-source code through this: request texts
+// scrambled, error replies shown, legend texts in the user's conventions.
+class CAppDataServices : public CMapModelDataServices {
+public:
+    std::string FormatClassItemLabel(
+        const std::string& low, const std::string& high, int kind, int valueType, bool isDefault) override
+    {
+        return ::FormatClassItemLabel(low, high, kind, valueType, isDefault);
+    }
+};
 
 std::string DefaultDataDirectory()
 {
@@ -167,6 +180,8 @@ void CMapApp::InstallServices()
     services.tempFiles = tempFiles_.get();
     settingsDialogs_ = std::make_unique<CSettingsDialogs>();
     services.dialogs = settingsDialogs_.get();
+    dataServices_ = std::make_unique<CAppDataServices>();
+    services.dataSource = dataServices_.get();
     SetMapModelServices(services);
     transferHost_ = std::make_unique<CAppTransferHost>(*this);
     previousTransferHost_ = InstallTransferHost(transferHost_.get());
@@ -189,6 +204,8 @@ void CMapApp::RemoveServices()
         services.tempFiles = nullptr;
         if (services.dialogs == settingsDialogs_.get())
             services.dialogs = nullptr;
+        if (services.dataSource == dataServices_.get())
+            services.dataSource = nullptr;
         SetMapModelServices(services);
     }
     if (transferHost_ && GetTransferHost() == transferHost_.get())

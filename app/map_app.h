@@ -20,6 +20,7 @@ class CMapChildFrame;
 struct MapLocationParts;
 class CMapDocument;
 class IAppLibraries;
+class IDataSourceServices;
 class IDocumentOpener;
 class IKeyState;
 class IMapPropertiesCommand;
@@ -144,6 +145,7 @@ private:
     ITransferHost* previousTransferHost_ = nullptr;
     std::unique_ptr<CDataSourceSession> dataSources_;
     CDataSourceSession* previousDataSources_ = nullptr;
+    std::unique_ptr<IDataSourceServices> dataServices_;
     std::unique_ptr<CMainFrame> mainFrame_;
     bool internetOpen_ = false;
     bool graphicsStarted_ = false;
