@@ -1,6 +1,7 @@
 // mksample's reading and projecting of the sample data in res/sample.
 #include "compress/compressed_file.h"
 #include "mapmodel/map_data.h"
+#include "tests/coordsys/proj_oracle.h"
 #include "tests/main/test_support.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +129,68 @@ TEST(Mksample, TheSampleMapReadsBackWithEveryRecordEqual)
         << out;
     EXPECT_EQ(out.find("differs"), std::string::npos) << out;
     EXPECT_GT(std::stoi(out), 20) << out;
+}
+
+} // namespace
+
+namespace {
+
+// Another coordinate system, a given area and a server for the layers: the written header holds
+// the system and the area, centred where PROJ's inverse puts the area's middle.
+TEST(Mksample, WritesTheMapInAnotherSystemOverAGivenAreaForAServer)
+{
+    REQUIRE_ORACLE(coordsystest::HaveProj(), "PROJ's proj");
+    testsupport::ScratchDir dir;
+    const std::string map = (dir / "sinusoidal.mdmap").string();
+    int status = -1;
+    const std::string out = Mksample("--system ESRI54008 --area -10000000,-5000000,10000000,6000000 --server "
+                                     "http://127.0.0.1:9/attachments "
+            + std::string(MAPDESK_SOURCE_DIR) + "/res/sample " + map + " " + MAPDESK_DATA_DIR,
+        &status);
+    ASSERT_EQ(status, 0) << out;
+    std::string info;
+    ASSERT_EQ(testsupport::RunCommand(std::string(MAPDESK_BIN_DIR) + "/mapinfo " + map, &info), 0) << info;
+    for (const char* line : {"coordinate system ESRI54008 ", "projection SINUSOIDAL",
+             "extent -10000000 -5000000 10000000 6000000", "width 20000000, height 11000000"})
+        EXPECT_NE(info.find(line), std::string::npos) << line << "\n" << info;
+    std::size_t servers = 0;
+    for (std::size_t at = info.find("server \"http://127.0.0.1:9/attachments\""); at != std::string::npos;
+         at = info.find("server \"http://127.0.0.1:9/attachments\"", at + 1))
+        ++servers;
+    EXPECT_EQ(servers, 5u) << info;
+
+    const std::vector<CoordinatePair> middle
+        = coordsystest::RunProj("+proj=sinu +datum=WGS84", {{0, 500000}}, true);
+    ASSERT_EQ(middle.size(), 1u);
+    const double longitude = middle[0][0], latitude = middle[0][1];
+    std::istringstream centre(info.substr(info.find("centre ") + 7));
+    double shownLongitude = 1, shownLatitude = 0;
+    ASSERT_TRUE(centre >> shownLongitude >> shownLatitude) << info;
+    EXPECT_NEAR(shownLongitude, longitude, 1e-6);
+    EXPECT_NEAR(shownLatitude, latitude, 1e-6);
+}
+
+TEST(Mksample, BadOptionsAreRefusedWithTheirReason)
+{
+    struct Case {
+        const char* options;
+        const char* message;
+    };
+    for (const Case& c : {Case {"--area 1,2,3", "--area needs X1,Y1,X2,Y2, not 1,2,3"},
+             Case {"--area 1,2,3,4x", "--area needs X1,Y1,X2,Y2"},
+             Case {"--area 5,0,1,1", "the map area has no size"},
+             Case {"--system NOPE", "the coordinate system NOPE is not in the dictionaries"},
+             Case {"--colour red", "unknown option --colour"}}) {
+        SCOPED_TRACE(c.options);
+        testsupport::ScratchDir dir;
+        int status = 0;
+        const std::string out = Mksample(std::string(c.options) + " " + MAPDESK_SOURCE_DIR + "/res/sample "
+                + (dir / "x.mdmap").string() + " " + MAPDESK_DATA_DIR,
+            &status);
+        EXPECT_NE(status, 0);
+        EXPECT_NE(out.find(c.message), std::string::npos) << out;
+        EXPECT_FALSE(std::filesystem::exists(dir / "x.mdmap"));
+    }
 }
 
 } // namespace

@@ -14,8 +14,11 @@ any other status carries an error document.
 The pictures are those stored in a map file (the sample map by default), read with olefile from
 the compound file that mdpack expands. A picture covers the whole map: it answers a request for
 any area as the picture of the full extent, which is what a layer asking for the whole map gets.
+With mksample given, the pictures are drawn anew from the sample data for the coordinate system
+and the area the request names, as a server that holds the data itself does.
 """
 
+import re
 import struct
 import subprocess
 import tempfile
@@ -45,7 +48,7 @@ def handle_post(request):
     if not text.startswith(b"MAP '"):
         return None
     state = request.state
-    pictures = layer_pictures(state)
+    pictures = drawn_pictures(state, text) if getattr(state, "mksample", None) else layer_pictures(state)
     layers = layer_clauses(text)
     protected = {name.casefold() for name in getattr(state, "protected_layers", ())}
     answers = []
@@ -145,6 +148,36 @@ def layer_pictures(state):
         if source not in _pictures:
             _pictures[source] = read_pictures(source, state.mdpack)
         return _pictures[source]
+
+
+COORDSYS_CLAUSE = re.compile(rb" COORDSYS '([A-Za-z0-9_.-]+)' ")
+AREA_CLAUSE = re.compile(rb"^MAP '(?:[^']|'')*' AREA ([-+0-9.eE]+),([-+0-9.eE]+),([-+0-9.eE]+),([-+0-9.eE]+) END")
+
+
+def drawn_pictures(state, text):
+    """Layer name (case-folded) -> CGM picture of the sample data drawn by mksample in the
+    request's coordinate system over its area; none when the request names neither."""
+    system, area = COORDSYS_CLAUSE.search(text), AREA_CLAUSE.match(text)
+    if not system or not area:
+        return {}
+    try:
+        numbers = [float(n) for n in area.groups()]
+    except ValueError:
+        return {}
+    key = (system.group(1).decode("ascii"), ",".join(repr(n) for n in numbers))
+    with _pictures_lock:
+        if key not in _pictures:
+            _pictures[key] = draw_sample(state, *key)
+        return _pictures[key]
+
+
+def draw_sample(state, system, area):
+    with tempfile.TemporaryDirectory() as folder:
+        drawn = Path(folder) / "drawn.mdmap"
+        made = subprocess.run([state.mksample, "--system", system, "--area", area, state.sample_data,
+                               str(drawn), state.dictionaries], stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL).returncode == 0
+        return read_pictures(str(drawn), state.mdpack) if made else {}
 
 
 def default_map(state):

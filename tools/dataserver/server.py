@@ -2,15 +2,16 @@
 """The reference data server the client's tests talk to, in Python's standard library.
 
     server.py [--root DIR]... [--config DATASERVER.ini] [--pictures MAP] [--protected-layer NAME]...
-              [--tls-dir DIR] [--user NAME --password TEXT] [--mdpack PROGRAM]
+              [--mksample PROGRAM --sample-data DIR --dictionaries DIR] [--tls-dir DIR] [--user NAME --password TEXT] [--mdpack PROGRAM]
               [--host 127.0.0.1] [--port 0] [--verbose]
 
 It serves the files under the roots by GET (maps and layer files as data), answers POST bodies
 through the request handlers that plug in (attachment requests of remote layers in
 attachments.py, then the data requests of protocol.py over the configuration's SQLite data
 sources), and misbehaves on demand. Attachment requests get the layer pictures stored in the
---pictures map (the roots' sample.mdmap by default); a protected layer's picture needs --user
-and --password in the request.
+--pictures map (the roots' sample.mdmap by default), or, with --mksample, pictures drawn from the
+sample data for the coordinate system and area of the request; a protected layer's picture needs
+--user and --password in the request.
 It prints "http PORT" (and "https PORT" with --tls-dir) on its first lines, then the locations of
 the sample map when the roots hold one, and serves until it gets SIGTERM or SIGINT.
 
@@ -90,6 +91,9 @@ class ServerState:
         self.password = args.password
         self.mdpack = args.mdpack
         self.pictures_map = args.pictures
+        self.mksample = args.mksample
+        self.sample_data = args.sample_data
+        self.dictionaries = args.dictionaries
         self.protected_layers = args.protected_layer
         self.verbose = args.verbose
         self.lock = threading.Lock()
@@ -494,6 +498,10 @@ def main():
     parser.add_argument("--root", action="append", default=[], help="a folder whose files are served")
     parser.add_argument("--config", help="the data sources and accounts of the data requests")
     parser.add_argument("--pictures", help="the map whose layer pictures answer attachment requests")
+    parser.add_argument("--mksample", help="draw the layer pictures anew with this mksample, in the "
+                        "coordinate system and area of each request")
+    parser.add_argument("--sample-data", help="the sample data mksample draws from")
+    parser.add_argument("--dictionaries", help="the coordinate-system dictionaries mksample projects with")
     parser.add_argument("--protected-layer", action="append", default=[],
                         help="a layer whose picture needs the user name and password")
     parser.add_argument("--tls-dir", help="serve https too, with the certificate in this folder")

@@ -1,11 +1,15 @@
 // mksample: the sample map from the public data in res/sample, projected through the
 // coordinate-system library and written through the map model's own writer:
 //
-//     mksample DATA_FOLDER OUT.map [DICTIONARY_FOLDER]
+//     mksample [OPTIONS] DATA_FOLDER OUT.map [DICTIONARY_FOLDER]
 //     mksample --summary DATA_FOLDER [DICTIONARY_FOLDER]   (what the data holds, nothing written)
 //
 // DICTIONARY_FOLDER holds the coordinate-system dictionaries (default: share/mapdesk beside
-// the program's bin folder).
+// the program's bin folder). Options, before the folders:
+//     --system KEY          the map's coordinate system (default: the world Miller cylindrical)
+//     --area X1,Y1,X2,Y2    the map's extent in map units (default: what holds all the data)
+//     --server LOCATION     the location the layers fetch their pictures from (default: none)
+#include "mapmodel/layers/map_layer.h"
 #include "mapmodel/map_data_messages.h"
 #include "mapmodel/records/map_file.h"
 #include "mapmodel/storage_exception.h"
@@ -16,8 +20,12 @@
 #include "tools/mksample/sample_projection.h"
 #include <unistd.h>
 
+#include <array>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace {
@@ -67,12 +75,28 @@ public:
     }
 };
 
-int WriteMap(const SampleData&, const ProjectedSample& projected, const CProjectionSettings& settings,
+struct MapOptions {
+    std::string system = kSampleCoordinateSystem;
+    std::optional<std::array<double, 4>> area;
+    std::string server;
+};
+
+void NameServer(CMapData& map, const std::string& server)
+{
+    for (CMapLayer* layer : map.GetLayers()) {
+        LayerDataLink link = layer->GetDataLink();
+        link.serverName = server;
+        layer->SetDataLink(link);
+    }
+}
+
+int WriteMap(const ProjectedSample& projected, const CProjectionSettings& settings, const MapOptions& options,
     const std::string& out)
 {
     SaveAnyway answers;
     SampleMapData map(nullptr, &answers);
     BuildSampleMap(map, projected, settings);
+    NameServer(map, options.server);
     std::string pictures = (std::filesystem::temp_directory_path() / "mksample-XXXXXX").string();
     if (!mkdtemp(pictures.data()))
         return Fail("no folder for the layer pictures");
@@ -92,28 +116,70 @@ int WriteMap(const SampleData&, const ProjectedSample& projected, const CProject
     return status;
 }
 
+// Four numbers separated by commas, wholly.
+std::optional<std::array<double, 4>> ParseArea(const std::string& text)
+{
+    std::array<double, 4> area {};
+    const char* at = text.c_str();
+    for (std::size_t i = 0; i < area.size(); ++i) {
+        char* end = nullptr;
+        area[i] = std::strtod(at, &end);
+        const char expected = i + 1 < area.size() ? ',' : '\0';
+        if (end == at || *end != expected || !std::isfinite(area[i]))
+            return std::nullopt;
+        at = end + 1;
+    }
+    return area;
+}
+
+// The options before the folders; the index of the first folder, or 0 after a bad option.
+int ReadOptions(int argc, char** argv, MapOptions& options)
+{
+    int at = 1;
+    for (; at + 1 < argc && std::string(argv[at]).starts_with("--") && std::string(argv[at]) != "--summary";
+         at += 2) {
+        const std::string name = argv[at], value = argv[at + 1];
+        if (name == "--system") {
+            options.system = value;
+        } else if (name == "--server") {
+            options.server = value;
+        } else if (name == "--area" && (options.area = ParseArea(value))) {
+        } else {
+            Fail(name == "--area" ? "--area needs X1,Y1,X2,Y2, not " + value : "unknown option " + name);
+            return 0;
+        }
+    }
+    return at;
+}
+
 int main(int argc, char** argv)
 {
-    bool summary = argc > 1 && std::string(argv[1]) == "--summary";
-    int first = summary ? 2 : 1;
+    MapOptions options;
+    const int start = ReadOptions(argc, argv, options);
+    if (start == 0)
+        return 1;
+    bool summary = argc > start && std::string(argv[start]) == "--summary";
+    int first = start + (summary ? 1 : 0);
     int needed = summary ? 1 : 2;
     if (argc < first + needed || argc > first + needed + 1)
-        return Fail("usage: mksample DATA_FOLDER OUT.map [DICTIONARY_FOLDER] | --summary DATA_FOLDER "
-                    "[DICTIONARY_FOLDER]");
+        return Fail("usage: mksample [--system KEY] [--area X1,Y1,X2,Y2] [--server LOCATION] DATA_FOLDER "
+                    "OUT.map [DICTIONARY_FOLDER] | --summary DATA_FOLDER [DICTIONARY_FOLDER]");
     SampleData data;
     std::string error;
     if (!ReadSampleData(argv[first], data, error))
         return Fail(error);
     CProjectionSettings settings;
     std::string dictionaries = argc > first + needed ? argv[first + needed] : DefaultDictionaryFolder();
-    if (!SampleProjectionSettings(dictionaries, settings, error))
+    if (!SampleProjectionSettings(dictionaries, settings, error, options.system))
         return Fail(error);
     ProjectedSample projected;
     if (!ProjectSample(data, settings, projected, error))
+        return Fail(error);
+    if (options.area && !SetSampleArea(settings, *options.area, projected.area, error))
         return Fail(error);
     if (summary) {
         PrintSummary(data, projected);
         return 0;
     }
-    return WriteMap(data, projected, settings, argv[first + 1]);
+    return WriteMap(projected, settings, options, argv[first + 1]);
 }

@@ -63,14 +63,13 @@ void CloseRing(MapRing& ring)
 
 } // namespace
 
-bool SampleProjectionSettings(
-    const std::string& dictionaryFolder, CProjectionSettings& settings, std::string& error)
+bool SampleProjectionSettings(const std::string& dictionaryFolder, CProjectionSettings& settings,
+    std::string& error, const std::string& key)
 {
     SetDictionaryDirectory(dictionaryFolder.c_str());
-    std::unique_ptr<CoordinateSystem> system = CreateCoordinateSystem(kSampleCoordinateSystem);
+    std::unique_ptr<CoordinateSystem> system = CreateCoordinateSystem(key.c_str());
     if (!system) {
-        error = std::string("the coordinate system ") + kSampleCoordinateSystem
-            + " is not in the dictionaries of " + dictionaryFolder;
+        error = "the coordinate system " + key + " is not in the dictionaries of " + dictionaryFolder;
         return false;
     }
     settings = CProjectionSettings();
@@ -121,14 +120,26 @@ bool ProjectSample(
         error = "no position of the sample data could be projected";
         return false;
     }
-    MapPoint low = projector.Minimum(), high = projector.Maximum();
-    SampleMapArea& area = out.area;
-    area.extent = {low.x, low.y, high.x, high.y};
-    area.width = high.x - low.x;
-    area.height = high.y - low.y;
-    if (projection.Inverse(
-            (low.x + high.x) / 2, (low.y + high.y) / 2, area.centreLatitude, area.centreLongitude)
-        != 0) {
+    const MapPoint low = projector.Minimum(), high = projector.Maximum();
+    return SetSampleArea(settings, {low.x, low.y, high.x, high.y}, out.area, error);
+}
+
+bool SetSampleArea(const CProjectionSettings& settings, const std::array<double, 4>& extent,
+    SampleMapArea& area, std::string& error)
+{
+    if (!(extent[2] > extent[0] && extent[3] > extent[1])) {
+        error = "the map area has no size";
+        return false;
+    }
+    int result = 0;
+    const CMapProjection projection(settings, result);
+    area.extent = extent;
+    area.width = extent[2] - extent[0];
+    area.height = extent[3] - extent[1];
+    if (result != 0
+        || projection.Inverse((extent[0] + extent[2]) / 2, (extent[1] + extent[3]) / 2, area.centreLatitude,
+               area.centreLongitude)
+            != 0) {
         error = "the centre of the sample map cannot be converted back to longitude and latitude";
         return false;
     }

@@ -51,11 +51,17 @@ struct ProjectedSample {
 
 // The dictionary's world Miller cylindrical system on WGS 84, the sample map's coordinate system.
 inline constexpr const char* kSampleCoordinateSystem = "ESRI54003";
-bool SampleProjectionSettings(
-    const std::string& dictionaryFolder, CProjectionSettings& settings, std::string& error);
+bool SampleProjectionSettings(const std::string& dictionaryFolder, CProjectionSettings& settings,
+    std::string& error, const std::string& key = kSampleCoordinateSystem);
 
 // Projects everything; a position that cannot be projected is left out (and counted), a ring
 // left with fewer than four points or a line with fewer than two goes with it. False when the
 // settings cannot be used or nothing at all could be projected.
 bool ProjectSample(
     const SampleData& data, const CProjectionSettings& settings, ProjectedSample& out, std::string& error);
+
+// Makes the map cover the given extent (minimum x, minimum y, maximum x, maximum y) instead of
+// the one that holds all the data; false when the extent has no area or its centre cannot be
+// converted to longitude and latitude.
+bool SetSampleArea(const CProjectionSettings& settings, const std::array<double, 4>& extent,
+    SampleMapArea& area, std::string& error);
