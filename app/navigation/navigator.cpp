@@ -232,12 +232,16 @@ void CNavigator::FillFavouritesMenu(QMenu& menu, int fixedItems)
         if (actions[i]->parent() == &menu)
             delete actions[i];
     }
+    // While the active map's view runs a long command of its own, no favourite may replace it.
+    const CMapView* view = host_.ActiveMapView();
+    const bool enabled = !view || !view->IsBusy();
     const int count = GetFavouriteCount();
     for (int i = 1; i <= count; ++i) {
         std::string text;
         if (!ReadFavourite(i, text, favourites::kNumberMode) || text.find(',') == std::string::npos)
             continue;
         QAction* action = menu.addAction(QString::fromStdString(text.substr(0, text.find(','))));
+        action->setEnabled(enabled);
         const int id = favourites::kCommandBase + i;
         action->setData(id);
         QObject::connect(action, &QAction::triggered, &menu, [this, id] { OpenFavourite(id); });

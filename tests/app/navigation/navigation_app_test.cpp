@@ -16,6 +16,7 @@
 #include "tests/app/map_view_test_support.h"
 
 #include <QMdiArea>
+#include <QMenu>
 
 #include <filesystem>
 
@@ -175,6 +176,35 @@ TEST_F(NavigationAppTest, HomeAndFavouritesAcrossARestart)
     favourite->View().GetVisibleWorldRect(visible);
     EXPECT_NEAR((visible[0] + visible[2]) / 2, centre.x, 400000 * 0.01);
     EXPECT_NEAR((visible[1] + visible[3]) / 2, centre.y, 400000 * 0.5);
+}
+
+// The favourites of the Favourites menu wait while the active map's view runs a long command.
+TEST_F(NavigationAppTest, FavouritesWaitForTheViewsLongCommands)
+{
+    apptest::StartedApp started(folders, Map("A"));
+    Show(started);
+    CMapChildFrame* window = started.Frame().ActiveMapFrame();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(WaitForDrawing(window->View()));
+    ASSERT_TRUE(started.Frame().Navigation().AddFavourite("Cape Town", 0, 0, 400000));
+    QMenu* favourites = nullptr;
+    for (QMenu* menu : started.Frame().findChildren<QMenu*>())
+        if (menu->actions().contains(started.Frame().Commands().Action(cmd::kAddFavourite)))
+            favourites = menu;
+    ASSERT_NE(favourites, nullptr);
+    const auto favouriteEnabled = [&] {
+        Q_EMIT favourites->aboutToShow();
+        for (QAction* action : favourites->actions())
+            if (action->text() == "Cape Town")
+                return action->isEnabled();
+        ADD_FAILURE() << "the favourite is not in the menu";
+        return false;
+    };
+    EXPECT_TRUE(favouriteEnabled());
+    window->View().BeginModalTool();
+    EXPECT_FALSE(favouriteEnabled());
+    window->View().EndModalTool();
+    EXPECT_TRUE(favouriteEnabled());
 }
 
 } // namespace
