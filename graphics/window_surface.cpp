@@ -147,9 +147,13 @@ void CWindowSurface::BlitToWindow(const DevicePixelRect* r)
         ClearRect(r);
         return;
     }
+    const QRect area = ToQRect(r ? *r : WholeSurface());
+    if (showsBuffer_) {
+        Repaint(area);
+        return;
+    }
     if (!IsCurrent())
         MakeCurrent();
-    const QRect area = ToQRect(r ? *r : WholeSurface());
     if (WindowContext())
         WindowContext()->CopyImage(area.topLeft(), back_, area);
     Repaint(area);
@@ -163,6 +167,19 @@ void CWindowSurface::BlitWorldRect(const FloatRect* r)
     }
     if (const auto pixels = WorldToPixels(*r, true))
         BlitToWindow(&*pixels);
+}
+
+void CWindowSurface::BeginShowingBuffer()
+{
+    showsBuffer_ = !back_.isNull();
+}
+
+void CWindowSurface::EndShowingBuffer()
+{
+    if (!showsBuffer_)
+        return;
+    showsBuffer_ = false;
+    BlitToWindow(nullptr);
 }
 
 void CWindowSurface::CopyTo(const DevicePixelRect* r, CDeviceContext& target)

@@ -22,6 +22,9 @@ public:
     void SetRepaintHandler(std::function<void(const QRect&)> handler) { repaint_ = std::move(handler); }
     const QImage& FrontImage() const { return front_; }
     const QImage& BackBuffer() const { return back_; }
+    // What the widget copies to the screen: the back buffer while it is shown, otherwise the
+    // front image.
+    const QImage& ShownImage() const { return showsBuffer_ ? back_ : front_; }
     bool IsBuffered() const { return buffered_; }
     bool IsSized() const { return sized_; }
 
@@ -52,6 +55,13 @@ public:
     // clearRest fills what it leaves uncovered with the background colour.
     void Scroll(int destX, int destY, int width, int height, int sourceX, int sourceY, int clearRest);
 
+    // While a pass draws into the back buffer the window shows that buffer itself: a blit then
+    // copies nothing and only asks for the repaint of its rectangle. The end gives the front
+    // image the back buffer's picture. Only a buffered, sized surface shows its buffer.
+    void BeginShowingBuffer();
+    void EndShowingBuffer();
+    bool ShowsBuffer() const { return showsBuffer_; }
+
     void BeginDrawing() override;
     void EndDrawing() override;
 
@@ -64,6 +74,7 @@ private:
 
     bool sized_ = false;
     bool buffered_;
+    bool showsBuffer_ = false;
     int width_ = 0;
     int height_ = 0;
     CDeviceContext* external_ = nullptr;

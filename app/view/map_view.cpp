@@ -251,9 +251,9 @@ void CMapView::paintEvent(QPaintEvent* event)
     {
         QPainter painter(this);
         if (surface_ && surface_->IsSized()) {
-            const QImage& front = surface_->FrontImage();
-            painter.drawImage(area.topLeft(), front, area);
-            const QRegion uncovered = QRegion(area) - QRegion(front.rect());
+            const QImage& shown = surface_->ShownImage();
+            painter.drawImage(area.topLeft(), shown, area);
+            const QRegion uncovered = QRegion(area) - QRegion(shown.rect());
             for (const QRect& part : uncovered)
                 painter.fillRect(part, palette().window());
         } else {
@@ -332,10 +332,11 @@ void CMapView::DrawPass(CMapData& map)
     FillDeviceBackground(*surface_, {0, 0, surface_->BufferWidth(), surface_->BufferHeight()},
         surface_->GetBackgroundColorIndex());
     surface_->SetScreenTarget(screen);
+    // What the monitor shows of the pass is repainted straight from the back buffer; the window
+    // gets the picture once, at the end.
+    surface_->BeginShowingBuffer();
     map.Draw(surface_.get(), monitor_.get(), true);
-    // The pass shows its picture once its monitor has counted something drawn.
-    if (!monitor_ || monitor_->GetObjectCount() == 0)
-        surface_->BlitToWindow(nullptr);
+    surface_->EndShowingBuffer();
     surface_->EndIfCurrent();
     passRunning_ = false;
     ++passCount_;

@@ -4,11 +4,10 @@
 // maprender's pass over the same map at the same size; and one pan step (the picture moved and
 // the uncovered strip drawn) against a full redraw.
 #include "app/view/map_view.h"
+#include "app/window_draw_progress_monitor.h"
 #include "bench/app/view_bench_frame.h"
 #include "bench/mapmodel/sample_map_copies.h"
-#include "graphics/graphic_object.h"
 #include "graphics/window_surface.h"
-#include "mapmodel/services/draw_progress_monitor.h"
 #include "mapmodel/services/map_services.h"
 #include "tools/maprender/headless_view.h"
 
@@ -24,46 +23,6 @@ constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
 using benchframe::Frame;
-
-// Pumps every 500 ms of drawing and shows what was drawn after each layer, as the program's
-// monitor does.
-class Monitor : public CDrawProgressMonitor {
-public:
-    explicit Monitor(CWindowSurface& surface)
-        : surface_(surface)
-    {
-        clock_.start();
-    }
-    int OnObject(CGraphicObject& object, CGraphicLayer& layer) override
-    {
-        FloatRect box;
-        return AddBounds(object.GetBoundingBox(box), layer);
-    }
-    int AddBounds(const FloatRect&, CGraphicLayer&) override
-    {
-        ++objects_;
-        if (clock_.elapsed() > 500) {
-            clock_.restart();
-            QApplication::processEvents();
-        }
-        return GetState();
-    }
-    int AddQuadBounds(const std::array<FloatPoint, 4>&, CGraphicLayer& layer) override
-    {
-        return AddBounds({}, layer);
-    }
-    int AfterLayer(CGraphicLayer&) override
-    {
-        surface_.BlitToWindow(nullptr);
-        return GetState();
-    }
-    std::int64_t GetObjectCount() const override { return objects_; }
-
-private:
-    CWindowSurface& surface_;
-    QElapsedTimer clock_;
-    std::int64_t objects_ = 0;
-};
 
 class Document : public IMapViewDocument, public IMapDocument {
 public:
@@ -83,10 +42,12 @@ private:
     CMapData map_;
 };
 
-std::unique_ptr<CMapView> MakeView(Document& document)
+// The program's own monitor of the passes: it pumps every 500 ms and shows what each layer drew.
+std::unique_ptr<CMapView> MakeView(Document& document, Frame& frame)
 {
-    auto view = std::make_unique<CMapView>(
-        document, [](CWindowSurface& surface) { return std::make_unique<Monitor>(surface); });
+    auto view = std::make_unique<CMapView>(document, [&frame](CWindowSurface& surface) {
+        return std::make_unique<CWindowDrawProgressMonitor>(&surface, [&frame] { return &frame; });
+    });
     document.view = view.get();
     view->resize(kWidth, kHeight);
     view->show();
@@ -119,11 +80,14 @@ void BM_FirstDrawingInTheView(benchmark::State& state)
     const std::string file
         = state.range(0) == 1 ? benchmaps::kSampleMap : benchmaps::LargeMap(int(state.range(0)));
     double viewMs = 0, maprenderMs = 0;
+    // Either goes first every other time, so that neither profits from what the other warmed.
+    bool maprenderFirst = true;
     for (auto _ : state) {
         state.PauseTiming();
-        maprenderMs += MaprenderPass(file);
+        if (maprenderFirst)
+            maprenderMs += MaprenderPass(file);
         Document document(file);
-        std::unique_ptr<CMapView> view = MakeView(document);
+        std::unique_ptr<CMapView> view = MakeView(document, frame);
         QApplication::processEvents();
         QElapsedTimer timer;
         state.ResumeTiming();
@@ -133,6 +97,9 @@ void BM_FirstDrawingInTheView(benchmark::State& state)
         viewMs += double(timer.nsecsElapsed()) / 1e6;
         state.PauseTiming();
         view.reset();
+        if (!maprenderFirst)
+            maprenderMs += MaprenderPass(file);
+        maprenderFirst = !maprenderFirst;
         state.ResumeTiming();
     }
     const double n = double(state.iterations());
@@ -148,7 +115,7 @@ void BM_PanStepAgainstRedraw(benchmark::State& state)
     Frame frame;
     ScopedMapModelServices services(MapModelServices {&frame});
     Document document(benchmaps::kSampleMap);
-    std::unique_ptr<CMapView> view = MakeView(document);
+    std::unique_ptr<CMapView> view = MakeView(document, frame);
     view->OnInitialUpdate();
     WaitForPass(*view, 1);
     view->ZoomIn();

@@ -2,6 +2,7 @@
 // busy elsewhere, never cancelling; pumping lets the view's events run.
 #pragma once
 
+#include "app/long_operation_frame.h"
 #include "app/view/map_view_services.h"
 #include "tools/maprender/headless_view.h"
 
@@ -11,7 +12,7 @@
 
 namespace benchframe {
 
-class Frame : public headless::Frame, public IMapViewFrame {
+class Frame : public headless::Frame, public IMapViewFrame, public ILongOperationFrame {
 public:
     IMainFrame* GetMainFrame() override { return this; }
     void SetBusy(bool flag) override
@@ -21,6 +22,8 @@ public:
     }
     bool IsBusy() const override { return busy_; }
     void SetStopRequest(bool) override { }
+    void PumpMessages(bool) override { QApplication::processEvents(); }
+    int IsCancelRequested() override { return 0; }
     void SetInfoText(int, const std::string&) override { }
     void SetStatusPane0Text(const std::string&) override { }
     bool IsActiveMapView(const CMapView&) const override { return true; }

@@ -114,6 +114,31 @@ TEST_F(MapViewTest, APaintDuringAPassWithNothingNewIsACopy)
     EXPECT_EQ(monitor->objects, 2 * wholePass);
 }
 
+// In the middle of a pass the window shows what the pass has drawn so far on the background,
+// straight from the back buffer, while the last picture waits in the front image; the end of the
+// pass gives the front image the new picture whole.
+TEST_F(MapViewTest, APaintDuringAPassShowsWhatItHasDrawnSoFar)
+{
+    CMapView& v = ShowView(800, 500);
+    ASSERT_TRUE(WaitForPasses(1));
+    const QImage whole = Front();
+    QImage shown, buffer, front;
+    monitor->onPump = [&] {
+        if (!shown.isNull() || monitor->pumps < 3)
+            return;
+        shown = v.grab().toImage();
+        buffer = v.GetSurface()->BackBuffer().copy(0, 0, 800, 500);
+        front = v.GetSurface()->FrontImage().copy();
+    };
+    v.OnUpdate(nullptr, 1);
+    ASSERT_TRUE(WaitForPasses(2));
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(viewtest::DifferingShare(shown, buffer, 0), 0);
+    EXPECT_GT(viewtest::DifferingShare(shown, whole, 0), 0.001);
+    EXPECT_EQ(viewtest::DifferingShare(front, whole, 0), 0);
+    EXPECT_EQ(viewtest::DifferingShare(Front(), whole, 0), 0);
+}
+
 // A redraw asked for while the view is in its modal state (a dialog runs) waits for its end.
 TEST_F(MapViewTest, ARedrawDuringTheModalStateFollowsIt)
 {

@@ -133,6 +133,41 @@ TEST_F(WindowSurface, OffScreenCompositionShowsWithOneBlit)
     EXPECT_GT(CountColor(surface->FrontImage(), Color(kGreen)), 1000);
 }
 
+// While a pass shows the buffer itself, blits only ask for repaints and the window's own
+// picture stays; the end hands it the whole buffer.
+TEST_F(WindowSurface, AShownBufferIsRepaintedWithoutCopies)
+{
+    auto surface = MakeSurface(true, 60, 60);
+    DrawBar(*surface, kRed, {0, 0, 60, 60});
+    const QImage last = surface->FrontImage().copy();
+    std::vector<QRect> repainted;
+    surface->SetRepaintHandler([&](const QRect& r) { repainted.push_back(r); });
+    surface->SetScreenTarget(0);
+    surface->BeginShowingBuffer();
+    EXPECT_TRUE(surface->ShowsBuffer());
+    DrawBar(*surface, kGreen, {10, 10, 30, 30});
+    repainted.clear();
+    const DevicePixelRect box {10, 30, 29, 49};
+    surface->BlitToWindow(&box);
+    EXPECT_EQ(repainted, std::vector<QRect> {QRect(10, 30, 20, 20)});
+    EXPECT_EQ(surface->FrontImage(), last);
+    EXPECT_EQ(&surface->ShownImage(), &surface->BackBuffer());
+    EXPECT_GT(CountColor(surface->ShownImage(), Color(kGreen)), 300);
+    surface->EndShowingBuffer();
+    surface->EndIfCurrent();
+    surface->SetScreenTarget(1);
+    EXPECT_FALSE(surface->ShowsBuffer());
+    EXPECT_EQ(&surface->ShownImage(), &surface->FrontImage());
+    EXPECT_EQ(surface->FrontImage(), surface->BackBuffer());
+    EXPECT_EQ(repainted.back(), QRect(0, 0, 60, 60));
+    surface->SetRepaintHandler(nullptr);
+    // Without a buffer the window is all there is to show.
+    auto unbuffered = MakeSurface(false, 20, 20);
+    unbuffered->BeginShowingBuffer();
+    EXPECT_FALSE(unbuffered->ShowsBuffer());
+    EXPECT_EQ(&unbuffered->ShownImage(), &unbuffered->FrontImage());
+}
+
 TEST_F(WindowSurface, ClearingReachesBothWhateverTheFlags)
 {
     auto surface = MakeSurface(true, 30, 30);
