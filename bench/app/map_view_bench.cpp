@@ -12,10 +12,11 @@
 #include "tools/maprender/headless_view.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <time.h>
+
+#include <string>
 
 namespace {
 
@@ -23,6 +24,54 @@ constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
 using benchframe::Frame;
+
+// Wall time and the time this thread ran: on a loaded machine the second tells what the work
+// itself cost.
+struct Elapsed {
+    double wallMs = 0;
+    double cpuMs = 0;
+    Elapsed& operator+=(const Elapsed& other)
+    {
+        wallMs += other.wallMs;
+        cpuMs += other.cpuMs;
+        return *this;
+    }
+};
+
+class Stopwatch {
+public:
+    Stopwatch() { Restart(); }
+    void Restart()
+    {
+        wall_ = Now(CLOCK_MONOTONIC);
+        cpu_ = Now(CLOCK_THREAD_CPUTIME_ID);
+    }
+    Elapsed Read() const { return {Now(CLOCK_MONOTONIC) - wall_, Now(CLOCK_THREAD_CPUTIME_ID) - cpu_}; }
+
+private:
+    static double Now(clockid_t clock)
+    {
+        timespec t {};
+        clock_gettime(clock, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    }
+    double wall_ = 0;
+    double cpu_ = 0;
+};
+
+// The mean of each time and the ratio of the two.
+void SetCounters(
+    benchmark::State& state, const Elapsed& a, const char* aName, const Elapsed& b, const char* bName)
+{
+    const double n = double(state.iterations());
+    const auto name = [](const char* base, const char* unit) { return std::string(base).append(unit); };
+    state.counters[name(aName, "_ms")] = a.wallMs / n;
+    state.counters[name(bName, "_ms")] = b.wallMs / n;
+    state.counters["ratio"] = a.wallMs / b.wallMs;
+    state.counters[name(aName, "_cpu_ms")] = a.cpuMs / n;
+    state.counters[name(bName, "_cpu_ms")] = b.cpuMs / n;
+    state.counters["cpu_ratio"] = a.cpuMs / b.cpuMs;
+}
 
 class Document : public IMapViewDocument, public IMapDocument {
 public:
@@ -60,7 +109,7 @@ void WaitForPass(const CMapView& view, int count)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-double MaprenderPass(const std::string& file)
+Elapsed MaprenderPass(const std::string& file)
 {
     headless::WholeMapView view;
     CMapData map(&view);
@@ -68,9 +117,9 @@ double MaprenderPass(const std::string& file)
     CWindowSurface surface(true);
     headless::FitWholeMap(surface, view, *map.GetHeader(), kWidth, kHeight);
     headless::CountingMonitor monitor;
-    const auto started = std::chrono::steady_clock::now();
+    const Stopwatch watch;
     map.Draw(&surface, &monitor, true);
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    return watch.Read();
 }
 
 void BM_FirstDrawingInTheView(benchmark::State& state)
@@ -79,33 +128,29 @@ void BM_FirstDrawingInTheView(benchmark::State& state)
     ScopedMapModelServices services(MapModelServices {&frame});
     const std::string file
         = state.range(0) == 1 ? benchmaps::kSampleMap : benchmaps::LargeMap(int(state.range(0)));
-    double viewMs = 0, maprenderMs = 0;
+    Elapsed view, maprender;
     // Either goes first every other time, so that neither profits from what the other warmed.
     bool maprenderFirst = true;
     for (auto _ : state) {
         state.PauseTiming();
         if (maprenderFirst)
-            maprenderMs += MaprenderPass(file);
+            maprender += MaprenderPass(file);
         Document document(file);
-        std::unique_ptr<CMapView> view = MakeView(document, frame);
+        std::unique_ptr<CMapView> shown = MakeView(document, frame);
         QApplication::processEvents();
-        QElapsedTimer timer;
         state.ResumeTiming();
-        timer.start();
-        view->OnInitialUpdate();
-        WaitForPass(*view, 1);
-        viewMs += double(timer.nsecsElapsed()) / 1e6;
+        const Stopwatch watch;
+        shown->OnInitialUpdate();
+        WaitForPass(*shown, 1);
+        view += watch.Read();
         state.PauseTiming();
-        view.reset();
+        shown.reset();
         if (!maprenderFirst)
-            maprenderMs += MaprenderPass(file);
+            maprender += MaprenderPass(file);
         maprenderFirst = !maprenderFirst;
         state.ResumeTiming();
     }
-    const double n = double(state.iterations());
-    state.counters["view_ms"] = viewMs / n;
-    state.counters["maprender_ms"] = maprenderMs / n;
-    state.counters["ratio"] = viewMs / maprenderMs;
+    SetCounters(state, view, "view", maprender, "maprender");
 }
 BENCHMARK(BM_FirstDrawingInTheView)->ArgName("copies")->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
 
@@ -120,22 +165,18 @@ void BM_PanStepAgainstRedraw(benchmark::State& state)
     WaitForPass(*view, 1);
     view->ZoomIn();
     WaitForPass(*view, 2);
-    double panMs = 0, redrawMs = 0;
+    Elapsed pan, redraw;
     int step = 100;
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
+        Stopwatch watch;
         view->PanByPixels(step, 0);
-        panMs += double(timer.nsecsElapsed()) / 1e6;
+        pan += watch.Read();
         step = -step;
-        timer.restart();
+        watch.Restart();
         WaitForPass(*view, view->GetPassCount() + 1);
-        redrawMs += double(timer.nsecsElapsed()) / 1e6;
+        redraw += watch.Read();
     }
-    const double n = double(state.iterations());
-    state.counters["pan_step_ms"] = panMs / n;
-    state.counters["redraw_ms"] = redrawMs / n;
-    state.counters["ratio"] = panMs / redrawMs;
+    SetCounters(state, pan, "pan_step", redraw, "redraw");
 }
 BENCHMARK(BM_PanStepAgainstRedraw)->Unit(benchmark::kMillisecond);
 
