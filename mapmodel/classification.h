@@ -17,8 +17,10 @@ class CLabelStyle;
 class ITextDevice;
 class CompoundStorage;
 
-// The upper end of the scale range with which classifications and label styles start.
-inline constexpr double kDefaultMaximumScale = 100000000.0;
+// The upper end of the scale range with which classifications and label styles start, and the
+// bound of label ranges when classifications are not chosen by scale: beyond the scale of any
+// view of the whole earth (a world map a few centimetres wide), so that no view falls outside.
+inline constexpr double kDefaultMaximumScale = 1.0e10;
 
 class CClassification {
 public:

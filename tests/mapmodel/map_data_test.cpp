@@ -4,6 +4,7 @@
 #include "graphics/rectangle_primitive.h"
 #include "graphics/symbol_definition.h"
 #include "graphics/window_surface.h"
+#include "mapmodel/label_style.h"
 #include "mapmodel/layers/layer_factory.h"
 #include "mapmodel/layers/layer_symbol_library.h"
 #include "mapmodel/layers/map_layer.h"
@@ -251,6 +252,32 @@ TEST_F(MapData, AFailedOpenLeavesTheMapUnloadedAndClearStillDeletesTheCopy)
     map.Clear();
     EXPECT_FALSE(std::filesystem::exists(copy));
     EXPECT_EQ(map.GetHeader(), nullptr);
+}
+
+// The whole sample map in windows of several sizes: a label style whose font alone is changed
+// in its dialog still labels the countries at the scale the view shows.
+TEST_F(MapData, ChangingOnlyTheLabelFontKeepsTheLabelsOfAWorldView)
+{
+    const std::pair<int, int> windows[] = {{1200, 700}, {800, 600}, {320, 240}};
+    for (auto [width, height] : windows) {
+        std::string working = (dir_ / "working.cfb").string();
+        ASSERT_EQ(DecompressFile(std::string(MAPDESK_DATA_DIR) + "/sample.mdmap", working), 0);
+        headless::WholeMapView view;
+        CMapData map(&view);
+        map.Open("sample.mdmap", working);
+        view.Fit(map.GetHeader()->extent, width, height);
+        CMapLayer* countries = nullptr;
+        for (CMapLayer* layer : map.GetLayers())
+            countries = layer->GetSettings().name == "Countries" ? layer : countries;
+        ASSERT_NE(countries, nullptr);
+        ASSERT_NE(countries->GetCurrentLabelStyle(), nullptr) << width << " scale 1:" << view.GetScale(0);
+        dialogs_.editLabel = [](LabelStyleDialogFields& f) { f.faceName = "DejaVu Serif"; };
+        ASSERT_EQ(countries->GetClassifications().GetAt(0)->EditStyle(0, 1.0), 1);
+        const CLabelStyle* style = countries->GetCurrentLabelStyle();
+        ASSERT_NE(style, nullptr) << width << " scale 1:" << view.GetScale(0);
+        EXPECT_EQ(style->GetFontName(), "DejaVu Serif");
+        map.Clear();
+    }
 }
 
 // The bundled sample map drawn whole: shapely, an independent geometry library, finds no two of
