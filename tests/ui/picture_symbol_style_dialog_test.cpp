@@ -1,8 +1,9 @@
 // The picture-symbol style dialog and the naming of imported pictures, driven through their
 // widgets: the layer's pictures and the stored one, colour codes, own or chosen colours, the
 // size, pictures imported from symbol library files, enhanced and Windows metafiles (ours and
-// other programs') and from the clipboard as our own copy fills it, refused files and names, and
-// an edit through the map model's item.
+// other programs') and from the clipboard as our own copy fills it, the layer's library with an
+// imported picture written and read back, refused files and names, and an edit through the map
+// model's item.
 #include "ui/itemstyle/picture_symbol_style_dialog.h"
 #include "ui/itemstyle/symbol_name_dialog.h"
 
@@ -15,6 +16,7 @@
 #include "mapmodel/picture_symbol_style.h"
 #include "mapmodel/services/map_services.h"
 #include "platform/messages/scripted_message_sink.h"
+#include "platform/storage/memory_storage.h"
 #include "tests/graphics/cgm_test_bytes.h"
 #include "tests/main/test_support.h"
 #include "ui/controls/color_index_combo.h"
@@ -205,6 +207,25 @@ TEST(PictureSymbolStyleDialog, PicturesAreImportedFromFilesUnderTheirFileNames)
         EXPECT_EQ(Child<CPictureSymbolPreview>(dialog, "preview")->GetSample()->GetSymbol(), added);
         dialog.accept();
         EXPECT_EQ(dialog.Fields().pictureName, c.stored);
+
+        // The layer's library as the map file keeps it, read back.
+        MemoryCompoundFile file;
+        auto root = file.Create();
+        auto storage = root->CreateStorage("Symbols");
+        ASSERT_EQ(layer.library().SaveToStorage(*storage.value), 0);
+        ASSERT_TRUE(storage.value->Close());
+        ASSERT_TRUE(root->Close());
+        int result = -1;
+        CLayerSymbolLibrary read(*file.Open()->OpenStorage("Symbols").value, &result);
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(read.GetCount(), 3);
+        const CSymbolDefinition* kept = read.Find(c.stored);
+        ASSERT_NE(kept, nullptr);
+        FloatRect box {}, readBox {};
+        added->GetBoundingBox(box);
+        kept->GetBoundingBox(readBox);
+        EXPECT_NEAR(readBox.x0, box.x0, 1e-3);
+        EXPECT_NEAR(readBox.y1, box.y1, 1e-3);
     }
 }
 
