@@ -6,7 +6,10 @@
 #include <QPainter>
 #include <QScreen>
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <new>
 
 namespace {
@@ -25,6 +28,26 @@ QRect ToQRect(const DevicePixelRect& r)
     return ToQRect(Normalized(ToPixelRect(r)));
 }
 
+// A window's pictures are megabytes each, first touched all at once: in huge pages, where the
+// system offers them, that first touch costs a small part of what it does in ordinary pages.
+QImage AllocateRgbImage(int width, int height)
+{
+    constexpr std::size_t kHugePage = std::size_t(2) << 20;
+    constexpr int kBytesPerPixel = 4;
+    const qsizetype bytesPerLine = qsizetype(width) * kBytesPerPixel;
+    const std::size_t bytes = std::size_t(bytesPerLine) * std::size_t(height);
+    if (bytes < kHugePage)
+        return QImage(width, height, QImage::Format_RGB32);
+    const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* memory = std::aligned_alloc(kHugePage, rounded);
+    if (!memory)
+        return {};
+    madvise(memory, rounded, MADV_HUGEPAGE);
+    return QImage(
+        static_cast<uchar*>(memory), width, height, bytesPerLine, QImage::Format_RGB32,
+        [](void* data) { std::free(data); }, memory);
+}
+
 } // namespace
 
 CWindowSurface::CWindowSurface(bool buffered)
@@ -40,7 +63,7 @@ CWindowSurface::~CWindowSurface()
 
 QImage CWindowSurface::MakeImage(int width, int height, ColorRef fill)
 {
-    QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+    QImage image = AllocateRgbImage(std::max(width, 1), std::max(height, 1));
     if (image.isNull())
         throw std::bad_alloc();
     image.fill(ToQColor(fill));
@@ -60,11 +83,19 @@ void CWindowSurface::SetSize(int width, int height, int backgroundColorIndex)
         SetDrawToBuffer(true);
     }
     sized_ = true;
+    blank_ = true;
+    blankColorIndex_ = backgroundColorIndex;
     Repaint(QRect(0, 0, width_, height_));
+}
+
+QColor CWindowSurface::BackgroundColor() const
+{
+    return ToQColor(ColorOf(GetBackgroundColorIndex()));
 }
 
 void CWindowSurface::GrowBuffer(int width, int height, bool keepPicture)
 {
+    blank_ = false;
     const ColorRef background = ColorOf(GetBackgroundColorIndex());
     const auto copyInto = [](QImage& target, const QImage& source) {
         QPainter p(&target);
@@ -241,6 +272,7 @@ void CWindowSurface::Scroll(
 
 void CWindowSurface::BeginDrawing()
 {
+    blank_ = false;
     CDeviceContext* window = external_;
     if (!window && !front_.isNull()) {
         ownWindowContext_ = std::make_unique<CPainterContext>(front_);

@@ -8,6 +8,7 @@
 #include "graphics/gdi_device.h"
 #include "platform/draw/painter_context.h"
 
+#include <QColor>
 #include <QImage>
 
 #include <functional>
@@ -27,6 +28,10 @@ public:
     const QImage& ShownImage() const { return showsBuffer_ ? back_ : front_; }
     bool IsBuffered() const { return buffered_; }
     bool IsSized() const { return sized_; }
+    // Nothing was drawn since SetSize filled the pictures with the background colour, which is
+    // still the surface's: clearing them again changes nothing, and showing them is a fill.
+    bool IsBlank() const { return blank_ && blankColorIndex_ == GetBackgroundColorIndex(); }
+    QColor BackgroundColor() const;
 
     // Sizes the window and, when buffered, creates the back buffer of that size filled with the
     // background colour and switches drawing to it on.
@@ -75,6 +80,8 @@ private:
     bool sized_ = false;
     bool buffered_;
     bool showsBuffer_ = false;
+    bool blank_ = false;
+    int blankColorIndex_ = 0;
     int width_ = 0;
     int height_ = 0;
     CDeviceContext* external_ = nullptr;

@@ -250,7 +250,9 @@ void CMapView::paintEvent(QPaintEvent* event)
     const QRect area = event->rect();
     {
         QPainter painter(this);
-        if (surface_ && surface_->IsSized()) {
+        if (surface_ && surface_->IsBlank()) {
+            painter.fillRect(area, surface_->BackgroundColor());
+        } else if (surface_ && surface_->IsSized()) {
             const QImage& shown = surface_->ShownImage();
             painter.drawImage(area.topLeft(), shown, area);
             const QRegion uncovered = QRegion(area) - QRegion(shown.rect());
@@ -328,10 +330,12 @@ void CMapView::DrawPass(CMapData& map)
     frame->SetBusy(true);
     // The window keeps its picture until the pass shows what it has drawn.
     surface_->SetBufferTarget(1);
-    const int screen = surface_->SetScreenTarget(0);
-    FillDeviceBackground(*surface_, {0, 0, surface_->BufferWidth(), surface_->BufferHeight()},
-        surface_->GetBackgroundColorIndex());
-    surface_->SetScreenTarget(screen);
+    if (!surface_->IsBlank()) {
+        const int screen = surface_->SetScreenTarget(0);
+        FillDeviceBackground(*surface_, {0, 0, surface_->BufferWidth(), surface_->BufferHeight()},
+            surface_->GetBackgroundColorIndex());
+        surface_->SetScreenTarget(screen);
+    }
     // What the monitor shows of the pass is repainted straight from the back buffer; the window
     // gets the picture once, at the end.
     surface_->BeginShowingBuffer();

@@ -1,6 +1,7 @@
 #include "graphics/window_surface.h"
 #include "tests/graphics/gdi_device_test_support.h"
 
+#include <functional>
 #include <vector>
 
 using namespace gditest;
@@ -166,6 +167,33 @@ TEST_F(WindowSurface, AShownBufferIsRepaintedWithoutCopies)
     unbuffered->BeginShowingBuffer();
     EXPECT_FALSE(unbuffered->ShowsBuffer());
     EXPECT_EQ(&unbuffered->ShownImage(), &unbuffered->FrontImage());
+}
+
+// A fresh surface holds nothing but its background until something is drawn on it.
+TEST_F(WindowSurface, AFreshSurfaceIsBlankUntilDrawnOn)
+{
+    auto surface = MakeSurface(true, 30, 20);
+    EXPECT_TRUE(surface->IsBlank());
+    EXPECT_EQ(surface->BackgroundColor(), Color(kBackground));
+    EXPECT_EQ(CountColor(surface->FrontImage(), Color(kBackground)), 30 * 20);
+    surface->SetBackgroundColorIndex(kRed);
+    EXPECT_FALSE(surface->IsBlank());
+    surface->SetBackgroundColorIndex(kBackground);
+    EXPECT_TRUE(surface->IsBlank());
+    const std::vector<std::function<void(CWindowSurface&)>> changes {
+        [](CWindowSurface& s) {
+            DrawBar(s, kRed, {0, 0, 5, 5});
+        },
+        [](CWindowSurface& s) { s.ClearRect(nullptr); },
+        [](CWindowSurface& s) { s.GrowBuffer(40, 30, true); },
+        [](CWindowSurface& s) { s.Scroll(2, 0, 30, 20, 0, 0, 1); },
+    };
+    for (size_t i = 0; i < changes.size(); ++i) {
+        auto changed = MakeSurface(true, 30, 20);
+        changes[i](*changed);
+        changed->EndIfCurrent();
+        EXPECT_FALSE(changed->IsBlank()) << i;
+    }
 }
 
 TEST_F(WindowSurface, ClearingReachesBothWhateverTheFlags)
