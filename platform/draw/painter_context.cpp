@@ -1,5 +1,6 @@
 #include "platform/draw/painter_context.h"
 
+#include "platform/draw/dropout_pixels.h"
 #include "platform/draw/hatch_patterns.h"
 
 #include <QBitmap>
@@ -7,6 +8,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -459,12 +461,24 @@ void CPainterContext::DrawInsideFrame(const QRect& cover, int penWidth, bool ell
     FillWithPenColor([&] { painter_.drawPath(frame); });
 }
 
+namespace {
+
+// Upright glyphs start on whole pixels, so that a letter has the same pixels wherever it
+// stands in a text; the pen positions stay within half a pixel of the exact ones.
+void PlaceOnWholePixels(TextLayout& layout, double dx)
+{
+    for (QPointF& at : layout.positions)
+        at.setX(std::round(dx + at.x()) - dx);
+}
+
+} // namespace
+
 void CPainterContext::TextOut(QPoint anchor, std::string_view utf8)
 {
     const CRealisedFont& font = Font();
     if (!font.IsValid() || utf8.empty())
         return;
-    const TextLayout layout = font.Layout(utf8);
+    TextLayout layout = font.Layout(utf8);
     if (layout.glyphs.isEmpty())
         return;
     Prepare();
@@ -483,6 +497,8 @@ void CPainterContext::TextOut(QPoint anchor, std::string_view utf8)
     const int escapement = s.font.escapement;
     if (escapement > 1 || escapement < -1)
         place.rotate(-escapement / 10.0);
+    else
+        PlaceOnWholePixels(layout, dx);
 
     UseMode(QPainter::CompositionMode_SourceOver);
     painter_.setPen(Qt::NoPen);
@@ -491,7 +507,14 @@ void CPainterContext::TextOut(QPoint anchor, std::string_view utf8)
         painter_.drawPolygon(place.map(QRectF(dx, baseline - m.ascent, layout.advance, m.height)));
     }
     painter_.setBrush(ToQColor(s.textColor));
-    painter_.drawPath(font.Outline(layout, QTransform::fromTranslate(dx, baseline) * place));
+    const QPainterPath outline = font.Outline(layout, QTransform::fromTranslate(dx, baseline) * place);
+    painter_.drawPath(outline);
+    // Exact pen positions put thin stems anywhere between pixel centres.
+    std::vector<QRect> dropouts;
+    for (const QPoint& pixel : DropoutPixels(outline, bounds_))
+        dropouts.emplace_back(pixel, QSize(1, 1));
+    if (!dropouts.empty())
+        painter_.drawRects(dropouts.data(), int(dropouts.size()));
 }
 
 void CPainterContext::SetPixel(QPoint point, ColorRef color)

@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
+#include <string>
+#include <vector>
 
 using namespace drawtest;
 
@@ -273,6 +276,129 @@ TEST(DrawText, SaveAndRestoreTheFont)
     EXPECT_GT(dc.GetTextExtent("Scale").width(), 3 * small);
     dc.RestoreDC(-1);
     EXPECT_EQ(dc.GetTextExtent("Scale").width(), small);
+}
+
+// The oracle's drawing of a text in the font file: the glyph outlines fontTools reads, at the
+// pen positions of their advance widths, rendered by rsvg-convert; the coverage of each pixel
+// in 0..255 (Format_Alpha8).
+QImage DrawWithOracle(
+    const FontFileRef& file, double em, QPointF origin, double degrees, QSize size, const std::string& text)
+{
+    testsupport::ScratchDir dir;
+    const std::string svg = (dir / "text.svg").string(), png = (dir / "text.png").string();
+    char numbers[128];
+    std::snprintf(numbers, sizeof numbers, "%g %g %g %g %d %d", em, origin.x(), origin.y(), degrees,
+        size.width(), size.height());
+    const std::string command = std::string(testsupport::kSystemPython) + " "
+        + testsupport::detail::Quoted(std::string(MAPDESK_FIXTURES) + "/fonts/text_oracle.py") + " "
+        + testsupport::detail::Quoted(file.path + "#" + std::to_string(file.faceIndex)) + " " + numbers + " "
+        + testsupport::detail::Quoted(text) + " > " + svg + " && rsvg-convert -o " + png + " " + svg;
+    if (testsupport::RunCommand(command) != 0) {
+        ADD_FAILURE() << "the text oracle failed: " << command;
+        return {};
+    }
+    return QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_Alpha8);
+}
+
+bool InkNear(const QImage& image, int x0, int y0, int x1, int y1)
+{
+    for (int y = std::max(0, y0); y <= std::min(image.height() - 1, y1); ++y)
+        for (int x = std::max(0, x0); x <= std::min(image.width() - 1, x1); ++x)
+            if (At(image, x, y) != kWhite)
+                return true;
+    return false;
+}
+
+// Every stroke of the oracle's drawing that crosses a row or a column (a run of covered pixels
+// holding at least 0.6 pixel of ink) has ink of ours beside it; the places where none is.
+std::vector<QRect> MissedStrokes(const QImage& ours, const QImage& oracle)
+{
+    std::vector<QRect> missed;
+    const auto scan = [&](bool columns) {
+        const int lines = columns ? oracle.width() : oracle.height();
+        const int length = columns ? oracle.height() : oracle.width();
+        for (int line = 0; line < lines; ++line) {
+            int start = -1, ink = 0;
+            for (int at = 0; at <= length; ++at) {
+                const int coverage = at == length ? 0
+                    : columns                     ? oracle.constScanLine(at)[line]
+                                                  : oracle.constScanLine(line)[at];
+                if (coverage > 0) {
+                    if (start < 0)
+                        start = at, ink = 0;
+                    ink += coverage;
+                    continue;
+                }
+                if (start >= 0 && ink >= 0.6 * 255) {
+                    const QRect run
+                        = columns ? QRect(line, start, 1, at - start) : QRect(start, line, at - start, 1);
+                    if (!InkNear(ours, run.left() - 1, run.top() - 1, run.right() + 1, run.bottom() + 1))
+                        missed.push_back(run);
+                }
+                start = -1;
+            }
+        }
+    };
+    scan(false);
+    scan(true);
+    return missed;
+}
+
+// Our ink where the oracle has none within a pixel.
+int StrayInk(const QImage& ours, const QImage& oracle)
+{
+    int stray = 0;
+    for (int y = 0; y < ours.height(); ++y) {
+        for (int x = 0; x < ours.width(); ++x) {
+            if (At(ours, x, y) == kWhite)
+                continue;
+            bool covered = false;
+            for (int v = std::max(0, y - 1); v <= std::min(oracle.height() - 1, y + 1); ++v)
+                for (int u = std::max(0, x - 1); u <= std::min(oracle.width() - 1, x + 1); ++u)
+                    covered = covered || oracle.constScanLine(v)[u] > 0;
+            stray += covered ? 0 : 1;
+        }
+    }
+    return stray;
+}
+
+TEST(DrawText, SmallTextKeepsEveryStrokeOfItsGlyphs)
+{
+    REQUIRE_ORACLE(testsupport::HaveFontOracle() && testsupport::HaveProgram("rsvg-convert"),
+        "python3-fonttools and rsvg-convert");
+    // Thin stems fall anywhere between pixel centres after blanks and narrow letters.
+    const std::string text = "0 neighbours 7 or more neigh under 1 million, Illinois";
+    struct Case {
+        const char* face;
+        int em;
+        int degrees;
+    };
+    const Case cases[]
+        = {{"DejaVu Sans", 11, 0}, {"DejaVu Sans", 9, 0}, {"DejaVu Sans", 13, 0}, {"Arial", 11, 0},
+            {"Arial", 8, 0}, {"DejaVu Sans", 11, 90}, {"Arial", 10, 90}, {"DejaVu Sans", 10, 30}};
+    for (const Case& c : cases) {
+        const auto file = FindFontFile(c.face, 400, false);
+        ASSERT_TRUE(file) << c.face;
+        const QSize size = c.degrees == 0 ? QSize(420, 30) : QSize(420, 420);
+        const QPoint anchor = c.degrees == 0 ? QPoint(5, 20) : QPoint(30, 400);
+        const QImage ours = DrawText(size.width(), size.height(), [&](CDeviceContext& dc) {
+            LogicalFont font;
+            font.faceName = c.face;
+            font.height = -c.em;
+            font.escapement = c.degrees * 10;
+            dc.SelectFont(font);
+            dc.SetTextAlign(TextAlign::Left | TextAlign::Baseline);
+            dc.TextOut(anchor, text);
+        });
+        const QImage oracle = DrawWithOracle(*file, c.em, anchor, c.degrees, size, text);
+        ASSERT_EQ(oracle.size(), size);
+        const std::vector<QRect> missed = MissedStrokes(ours, oracle);
+        EXPECT_TRUE(missed.empty()) << c.face << " " << c.em << " px at " << c.degrees
+                                    << " degrees: " << missed.size()
+                                    << " strokes without ink, the first at x " << missed.front().x() << " y "
+                                    << missed.front().y();
+        EXPECT_EQ(StrayInk(ours, oracle), 0) << c.face << " " << c.em << " px at " << c.degrees << " degrees";
+    }
 }
 
 } // namespace
