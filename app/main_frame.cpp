@@ -28,6 +28,7 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QIcon>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QMimeData>
@@ -66,6 +67,7 @@ CMainFrame::CMainFrame(CMapApp& app, IKeyState& keys)
 {
     setObjectName("mainFrame");
     setWindowTitle(QApplication::applicationDisplayName());
+    setWindowIcon(QIcon(QStringLiteral(":/icons/mapdesk.svg")));
     setAcceptDrops(true);
     closeRetry_.setSingleShot(true);
     closeRetry_.setInterval(kCloseRetryMs);

@@ -10,6 +10,7 @@
 #include "app/window_draw_progress_monitor.h"
 
 #include <QCloseEvent>
+#include <QIcon>
 #include <QSplitter>
 
 namespace {
@@ -27,6 +28,7 @@ CMapChildFrame::CMapChildFrame(std::unique_ptr<CMapDocument> document, QWidget* 
 {
     setObjectName("mapWindow");
     setAttribute(Qt::WA_DeleteOnClose);
+    setWindowIcon(QIcon(QStringLiteral(":/icons/application-x-mapdesk-map.svg")));
     view_ = new CMapView(*document_, MakeMonitor);
     view_->setObjectName("mapView");
     document_->AddView(view_);

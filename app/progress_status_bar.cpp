@@ -14,8 +14,9 @@ int ScaledWidth(const QWidget& widget, int width)
     return width * std::max(widget.logicalDpiX(), 96) / 96;
 }
 
-// A text pane that asks for its width without insisting on it, so that the bars never keep
-// the window from getting narrower.
+// A text pane that asks for its width, or for the width of the widest text it has shown when
+// that is more, without insisting on it, so that the bars never keep the window from getting
+// narrower. It does not shrink back, so that it keeps still while its texts change.
 class CTextPane : public QLabel {
 public:
     CTextPane(int width, QWidget* parent)
@@ -24,6 +25,15 @@ public:
     {
         setTextFormat(Qt::PlainText);
         setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    }
+    void SetText(const QString& text)
+    {
+        setText(text);
+        const int needed = QLabel::sizeHint().width();
+        if (needed > width_) {
+            width_ = needed;
+            updateGeometry();
+        }
     }
     QSize sizeHint() const override { return {width_, QLabel::sizeHint().height()}; }
     QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
@@ -130,8 +140,8 @@ void CProgressStatusBar::SetPaneText(int index, const QString& text)
 {
     if (index < 0 || index >= PaneCount())
         return;
-    if (auto* label = qobject_cast<QLabel*>(panes_[index]))
-        label->setText(text);
+    if (auto* pane = dynamic_cast<CTextPane*>(panes_[index]))
+        pane->SetText(text);
     else if (panes_[index] == progress_)
         progress_->SetProgress(progress_->Value(), text);
 }
@@ -143,4 +153,9 @@ QString CProgressStatusBar::PaneText(int index) const
     if (auto* label = qobject_cast<QLabel*>(panes_[index]))
         return label->text();
     return panes_[index] == progress_ ? progress_->Text() : QString();
+}
+
+QWidget* CProgressStatusBar::Pane(int index) const
+{
+    return index >= 0 && index < PaneCount() ? panes_[index] : nullptr;
 }

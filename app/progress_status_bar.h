@@ -58,6 +58,8 @@ public:
     int PaneCount() const { return static_cast<int>(panes_.size()); }
     void SetPaneText(int index, const QString& text);
     QString PaneText(int index) const;
+    // The pane's widget; none for an index out of range.
+    QWidget* Pane(int index) const;
     CProgressPane* ProgressPane() const { return progress_; }
 
 private:

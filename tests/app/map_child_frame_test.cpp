@@ -2,7 +2,8 @@
 // there and its map is drawn, they reach its view through the command table and their standard
 // keys, and Close closes the window. Zoom to Selection shows the selected objects; Set as Home
 // keeps the current view as the home, in the profile too; Page Setup's page (paper, orientation,
-// margins) is the one the print goes out on, read back by poppler's pdfinfo.
+// margins) is the one the print goes out on, read back by poppler's pdfinfo. The windows bear the
+// program's icons.
 #include "app/command_ids.h"
 #include "app/layers/layer_list_view.h"
 #include "app/map_child_frame.h"
@@ -22,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -32,8 +34,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <optional>
+#include <string>
 
 using namespace apptest;
 
@@ -292,6 +296,52 @@ TEST_F(MapChildFrameTest, ThePageSetUpIsThePagePrintedOn)
     const QSizeF again = PrintedPageSize(run, (folders_.Path() / "again.pdf").string());
     EXPECT_NEAR(again.width(), a5.width(), 0.5);
     EXPECT_NEAR(again.height(), a5.height(), 0.5);
+}
+
+// An icon as shown on white, against rsvg-convert's drawing of its picture at the same size:
+// the mean difference per colour channel.
+double DifferenceFromOracle(const QIcon& icon, const std::string& svg, int side)
+{
+    testsupport::ScratchDir dir;
+    const std::string png = (dir / "icon.png").string();
+    const std::string size = " -w " + std::to_string(side) + " -h " + std::to_string(side);
+    if (testsupport::RunCommand("rsvg-convert -b white" + size + " -o " + png + " " + svg) != 0)
+        return 255;
+    const QImage oracle = QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_RGB32);
+    QImage shown(side, side, QImage::Format_RGB32);
+    shown.fill(Qt::white);
+    QPainter(&shown).drawPixmap(0, 0, icon.pixmap(side, side));
+    if (oracle.size() != shown.size())
+        return 255;
+    double sum = 0;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const QRgb a = oracle.pixel(x, y), b = shown.pixel(x, y);
+            sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b))
+                + std::abs(qBlue(a) - qBlue(b));
+        }
+    return sum / (3.0 * side * side);
+}
+
+// The main window bears the program's icon, a map window the map document's.
+TEST_F(MapChildFrameTest, WindowsShowTheProgramsIcons)
+{
+    REQUIRE_ORACLE(testsupport::HaveProgram("rsvg-convert"), "librsvg2-bin");
+    CMapChildFrame& frame = OpenSample();
+    const std::string icons = MAPDESK_SOURCE_DIR "/res/icons/";
+    struct Case {
+        QWidget* window;
+        std::string picture, other;
+    };
+    const Case cases[] = {{&frame, "application-x-mapdesk-map.svg", "mapdesk.svg"},
+        {&started_.Frame(), "mapdesk.svg", "application-x-mapdesk-map.svg"}};
+    for (const Case& c : cases) {
+        ASSERT_FALSE(c.window->windowIcon().isNull()) << c.picture;
+        for (int side : {16, 32}) {
+            EXPECT_LT(DifferenceFromOracle(c.window->windowIcon(), icons + c.picture, side), 8) << c.picture;
+            EXPECT_GT(DifferenceFromOracle(c.window->windowIcon(), icons + c.other, side), 8) << c.picture;
+        }
+    }
 }
 
 } // namespace

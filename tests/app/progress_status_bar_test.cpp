@@ -1,6 +1,8 @@
 #include "app/progress_status_bar.h"
 
 #include <QImage>
+#include <QLabel>
+#include <QLayout>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -83,6 +85,38 @@ TEST(ProgressStatusBar, PanesHoldTextsAndTheProgressPaneItsValue)
     info.CreatePanes(panes);
     EXPECT_FALSE(info.isSizeGripEnabled());
     EXPECT_EQ(info.ProgressPane(), nullptr);
+}
+
+TEST(ProgressStatusBar, ATextPaneWidensToItsWidestTextAndKeepsThatWidth)
+{
+    CProgressStatusBar bar;
+    bar.SetGripAllowed(false);
+    const StatusPaneSpec panes[] = {{250, true}, {250, false}, {100, false}, {150, false}};
+    bar.CreatePanes(panes);
+    bar.resize(1000, bar.sizeHint().height());
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    auto* size = qobject_cast<QLabel*>(bar.Pane(3));
+    ASSERT_NE(size, nullptr);
+    EXPECT_EQ(bar.Pane(4), nullptr);
+    const int asked = size->width();
+    const auto show = [&](const QString& text) {
+        bar.SetPaneText(3, text);
+        bar.layout()->activate();
+    };
+    const QString narrow = "1.2 x 0.8 miles", wide = "24,873.6 x 17,376.3 miles";
+    ASSERT_LT(size->fontMetrics().horizontalAdvance(narrow), asked);
+    ASSERT_GT(size->fontMetrics().horizontalAdvance(wide), asked);
+
+    show(narrow);
+    EXPECT_EQ(size->width(), asked);
+    show(wide);
+    EXPECT_GE(size->contentsRect().width(), size->fontMetrics().horizontalAdvance(wide));
+    const int widened = size->width();
+    show(narrow);
+    EXPECT_EQ(size->width(), widened);
+    // The wide pane still lets the bar get narrower than its panes together.
+    EXPECT_LT(bar.minimumSizeHint().width(), widened);
 }
 
 } // namespace
