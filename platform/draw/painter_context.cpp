@@ -471,6 +471,28 @@ void PlaceOnWholePixels(TextLayout& layout, double dx)
         at.setX(std::round(dx + at.x()) - dx);
 }
 
+std::vector<QRect> PixelRects(const std::vector<QPoint>& pixels)
+{
+    std::vector<QRect> rects;
+    rects.reserve(pixels.size());
+    for (const QPoint& pixel : pixels)
+        rects.emplace_back(pixel, QSize(1, 1));
+    return rects;
+}
+
+// The dropouts of upright glyphs on whole pixels, the same for a glyph wherever it stands;
+// origin is the layout's pen start on the device.
+std::vector<QRect> UprightDropouts(const CRealisedFont& font, const TextLayout& layout, QPointF origin)
+{
+    std::vector<QRect> rects;
+    for (qsizetype i = 0; i < layout.glyphs.size() && i < layout.positions.size(); ++i) {
+        const QPoint at = (origin + layout.positions[i]).toPoint();
+        for (const QPoint& pixel : font.UprightDropouts(layout.glyphs[i]))
+            rects.emplace_back(at + pixel, QSize(1, 1));
+    }
+    return rects;
+}
+
 } // namespace
 
 void CPainterContext::TextOut(QPoint anchor, std::string_view utf8)
@@ -495,10 +517,11 @@ void CPainterContext::TextOut(QPoint anchor, std::string_view utf8)
     QTransform place = QTransform::fromTranslate(anchor.x(), anchor.y());
     // Escapement 1 marks horizontal text in stored fonts; it is drawn upright.
     const int escapement = s.font.escapement;
-    if (escapement > 1 || escapement < -1)
-        place.rotate(-escapement / 10.0);
-    else
+    const bool upright = escapement >= -1 && escapement <= 1;
+    if (upright)
         PlaceOnWholePixels(layout, dx);
+    else
+        place.rotate(-escapement / 10.0);
 
     UseMode(QPainter::CompositionMode_SourceOver);
     painter_.setPen(Qt::NoPen);
@@ -509,10 +532,9 @@ void CPainterContext::TextOut(QPoint anchor, std::string_view utf8)
     painter_.setBrush(ToQColor(s.textColor));
     const QPainterPath outline = font.Outline(layout, QTransform::fromTranslate(dx, baseline) * place);
     painter_.drawPath(outline);
-    // Exact pen positions put thin stems anywhere between pixel centres.
-    std::vector<QRect> dropouts;
-    for (const QPoint& pixel : DropoutPixels(outline, bounds_))
-        dropouts.emplace_back(pixel, QSize(1, 1));
+    const std::vector<QRect> dropouts = upright
+        ? UprightDropouts(font, layout, QPoint(anchor.x(), anchor.y() + int(baseline)) + QPointF(dx, 0))
+        : PixelRects(DropoutPixels(outline, bounds_));
     if (!dropouts.empty())
         painter_.drawRects(dropouts.data(), int(dropouts.size()));
 }

@@ -1,5 +1,6 @@
 #include "platform/draw/realised_font.h"
 
+#include "platform/draw/dropout_pixels.h"
 #include "platform/draw/font_collection.h"
 #include "platform/fonts/font_locator.h"
 #include "platform/text/utf8.h"
@@ -237,4 +238,18 @@ QPainterPath CRealisedFont::Outline(const TextLayout& layout, const QTransform& 
         outline.addPath((QTransform(scale * xScale_, 0, 0, scale, at.x(), at.y()) * place).map(glyph));
     }
     return outline;
+}
+
+const std::vector<QPoint>& CRealisedFont::UprightDropouts(quint32 glyph) const
+{
+    auto it = dropouts_.find(glyph);
+    if (it != dropouts_.end())
+        return it->second;
+    std::vector<QPoint> pixels;
+    if (valid_) {
+        const double scale = Scale();
+        const QPainterPath outline = QTransform::fromScale(scale * xScale_, scale).map(file_->Outline(glyph));
+        pixels = DropoutPixels(outline, outline.boundingRect().toAlignedRect());
+    }
+    return dropouts_.emplace(glyph, std::move(pixels)).first->second;
 }

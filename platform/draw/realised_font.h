@@ -12,6 +12,8 @@
 
 #include <memory>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 // Pixels, as the classic text metrics: height = ascent + descent, internal leading =
 // height - em height.
@@ -74,6 +76,9 @@ public:
     // y = 0, y downwards, x stretched by XScale) to the device; filled with the non-zero winding
     // rule.
     QPainterPath Outline(const TextLayout& layout, const QTransform& place) const;
+    // The pixels a centre-sampled fill leaves out of the glyph's thin strokes when the glyph is
+    // drawn upright with its origin on a pixel corner, relative to that corner.
+    const std::vector<QPoint>& UprightDropouts(quint32 glyph) const;
 
 private:
     double Scale() const { return em_ / units_.unitsPerEm; }
@@ -87,4 +92,5 @@ private:
     double em_ = 0;
     double xScale_ = 1;
     TextMetrics metrics_;
+    mutable std::unordered_map<quint32, std::vector<QPoint>> dropouts_;
 };
