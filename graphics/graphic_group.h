@@ -61,11 +61,13 @@ private:
     // The box again from the children's boxes, after a transform.
     void RecomputeBox();
 
-    std::optional<std::string> name_;
-    std::optional<std::string> description_;
-    CObjectList children_;
+    // The box first, in the cache line of the list link: a walk over a layer's objects tests the
+    // box of each and reads little else of most of them.
     FloatRect box_ {};
     // Whether a child with geometry has set the box since the group was made or emptied; the
     // first such child replaces the box, later ones widen it.
     bool hasBox_ = false;
+    std::optional<std::string> name_;
+    std::optional<std::string> description_;
+    CObjectList children_;
 };
