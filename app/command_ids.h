@@ -56,6 +56,9 @@ inline constexpr int kSelectCircle = 32798;
 inline constexpr int kSelectPolygon = 32799;
 inline constexpr int kSelectByClass = 32800;
 inline constexpr int kClearSelection = 32801;
+inline constexpr int kFollowLink = 32910;
+// The view's own point links: three commands from here.
+inline constexpr int kPointLinkFirst = 32920;
 // Window and help
 inline constexpr int kWindowCascade = 0xE132;
 inline constexpr int kWindowTile = 0xE133;

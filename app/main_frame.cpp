@@ -568,6 +568,16 @@ void CMainFrame::OnOrganizeFavourites()
         RunFavouritesOrganizer(*navigator_, this);
 }
 
+QSettings* CMainFrame::Profile()
+{
+    return Closing() ? nullptr : &app_.Profile();
+}
+
+bool CMainFrame::AddFavourite(const std::string& name, double x, double y, double width)
+{
+    return !Closing() && navigator_->AddFavourite(name, x, y, width);
+}
+
 void CMainFrame::OnFileOpen()
 {
     if (Closing())

@@ -74,6 +74,8 @@ public:
     void HandOverLocation(const std::string& location) override;
     void StoreHomeEntry(const std::string& entry) override;
     QPageLayout* PageLayout() override;
+    QSettings* Profile() override;
+    bool AddFavourite(const std::string& name, double x, double y, double width) override;
 
     // Fetching and the compressed-file form. A location that names a local file (the file
     // itself, after the local-file prefix, or after a TAB, which is then cut from the location)

@@ -126,7 +126,7 @@ bool CMapChildFrame::OnCommand(int id)
         close();
         return true;
     default:
-        return view_->OnScaleCommand(id) || view_->OnToolCommand(id);
+        return view_->OnScaleCommand(id) || view_->OnToolCommand(id) || view_->OnRemoteCommand(id);
     }
 }
 
@@ -157,6 +157,7 @@ bool CMapChildFrame::OnUpdateCommand(int id, CCommandUi& ui)
         ui.Enable(true);
         return true;
     default:
-        return view_->OnUpdateScaleCommand(id, ui) || view_->OnUpdateToolCommand(id, ui);
+        return view_->OnUpdateScaleCommand(id, ui) || view_->OnUpdateToolCommand(id, ui)
+            || view_->OnUpdateRemoteCommand(id, ui);
     }
 }

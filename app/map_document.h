@@ -40,6 +40,7 @@ public:
     std::string GetLocation() const override { return location_; }
     const std::string& LocalMapFile() const { return localMapFile_; }
     const std::string& GetTitle() const { return title_; }
+    std::string GetDocumentTitle() const override { return title_; }
     // The title without a TAB and what follows it; the windows show it.
     void SetTitle(const std::string& title);
 

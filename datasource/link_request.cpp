@@ -3,6 +3,10 @@
 #include "datasource/protocol/request_base.h"
 #include "datasource/protocol/sql_text.h"
 
+#include "mapmodel/link_definition.h"
+
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 
 namespace {
@@ -63,4 +67,41 @@ std::string SelectionLinkParameters(
     if (!text.empty() && text.front() == '&')
         text.erase(0, 1);
     return text;
+}
+
+bool IsMethodWithoutBody(std::string_view method)
+{
+    constexpr std::string_view kGet = "GET";
+    return std::equal(method.begin(), method.end(), kGet.begin(), kGet.end(),
+        [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
+}
+
+bool IsNumericKeyType(int sqlTypeCode)
+{
+    return sqlTypeCode >= 2 && sqlTypeCode <= 8;
+}
+
+std::string SelectionLinkParametersFor(
+    const CLinkDefinition& link, const std::vector<SelectedLinkObject>& objects)
+{
+    std::vector<std::string> layers; // the layer of each parameter
+    std::vector<LinkParameter> parameters;
+    if (link.GetPairCount() > 0) {
+        for (const SelectedLinkObject& object : objects) {
+            const auto known = std::find(layers.begin(), layers.end(), object.layerName);
+            LinkParameter* parameter = nullptr;
+            if (known != layers.end()) {
+                parameter = &parameters[std::size_t(known - layers.begin())];
+            } else {
+                CLinkPair pair;
+                if (!link.FindPair(object.layerName, pair))
+                    continue;
+                layers.push_back(object.layerName);
+                parameters.push_back({pair.value, {}});
+                parameter = &parameters.back();
+            }
+            parameter->values.push_back(LinkIdentifierValue(object.identifier, object.numericKey));
+        }
+    }
+    return SelectionLinkParameters(link.GetSecondText(), parameters);
 }

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+class CLinkDefinition;
+
 // The address with the parameters as its query: after '?', or after '&' when the address has a
 // query already (nothing between when it ends in '?' or '&'); the address alone without
 // parameters.
@@ -29,3 +31,22 @@ struct LinkParameter {
 // The link's own parameters, then "&name=value,value..." per parameter, without a leading '&'.
 std::string SelectionLinkParameters(
     std::string_view ownParameters, const std::vector<LinkParameter>& parameters);
+
+// Requests of this method carry their parameters in the address (compared ignoring case).
+bool IsMethodWithoutBody(std::string_view method);
+
+// Key columns of these types (the numeric SQL types) send their identifiers unquoted.
+bool IsNumericKeyType(int sqlTypeCode);
+
+// One selected object: its layer's name, its identifier and whether the layer's key is numeric.
+struct SelectedLinkObject {
+    std::string layerName;
+    std::string identifier;
+    bool numericKey = false;
+};
+
+// The link's parameters for the objects: its own parameters, then per layer that has a pair
+// (in the order the layers first occur) the pair's parameter with the identifiers of the
+// layer's objects separated by ','; objects of layers without a pair send nothing.
+std::string SelectionLinkParametersFor(
+    const CLinkDefinition& link, const std::vector<SelectedLinkObject>& objects);

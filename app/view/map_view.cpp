@@ -48,6 +48,8 @@ CMapView::CMapView(IMapViewDocument& document, MonitorFactory monitors, QWidget*
     setFocusPolicy(Qt::StrongFocus);
     passTimer_.setSingleShot(true);
     connect(&passTimer_, &QTimer::timeout, this, &CMapView::RunDrawingPass);
+    hoverTimer_.setSingleShot(true);
+    connect(&hoverTimer_, &QTimer::timeout, this, &CMapView::OnHoverTimer);
     CreateTools();
 }
 

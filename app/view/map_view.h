@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CCommandUi;
 class CDrawProgressMonitor;
@@ -35,6 +36,7 @@ class CTipWindow;
 class CWindowSurface;
 class QPrinter;
 struct MapHeader;
+struct SelectedLinkObject;
 
 class CMapView : public QWidget, public IMapView {
     Q_OBJECT
@@ -152,6 +154,22 @@ public:
     // for any other command.
     bool OnToolCommand(int id);
     bool OnUpdateToolCommand(int id, CCommandUi& ui) const;
+    // The commands that reach outside the program (map_view_remote.cpp): the view's own point
+    // links, a link of the map for the selection, the place search and a favourite of the view.
+    bool OnRemoteCommand(int id);
+    bool OnUpdateRemoteCommand(int id, CCommandUi& ui) const;
+    void OnLinkCommand(int id);
+    void OnFollowLink();
+    // A link of the map applies to the selected objects' layers (or to every layer).
+    bool CanFollowLink() const;
+    void OnFindPlace();
+    void OnAddFavourite();
+    // A message that must wait for a drawing pass: the pass is asked to stop; true when the
+    // message can be handled now, else it is asked again when the hover timer fires.
+    bool OnDeferredStop();
+    void StartHoverTimer();
+    void StopHoverTimer();
+    bool IsHoverTimerRunning() const { return hoverTimerState_ == 1; }
     // Some visible, selectable layer holds objects.
     bool HasSelectableObjects() const;
 
@@ -221,6 +239,7 @@ protected:
 
 private Q_SLOTS:
     void RunDrawingPass();
+    void OnHoverTimer();
 
 private:
     const MapHeader* Header() const;
@@ -249,6 +268,16 @@ private:
     // The selected objects from the keys remembered before a pass.
     void RestoreSelection();
     void CollectHits(const CPickRegion& region, const std::string* layerName, CHitList& hits);
+    // The remote commands' parts (map_view_remote.cpp).
+    void ArmLinkTool();
+    // Sends the link request and ends the modal state; false when it failed.
+    bool FollowLink(const std::string& address, const std::string& body, const std::string& statusText,
+        int failureMessage);
+    std::vector<std::string> SelectedLayerNames() const;
+    std::vector<SelectedLinkObject> SelectedLinkObjects() const;
+    void PreparePlaceSearchQuery();
+    // Shows the rectangle in map coordinates, the old one kept in the zoom history.
+    void ShowPlace(const std::array<double, 4>& box);
     // Client points to the ordered surface rectangle.
     FloatRect ClientRectToSurface(int left, int top, int right, int bottom) const;
 
@@ -280,5 +309,11 @@ private:
     CHighlightStyle highlight_;
     CMapFeature* hovered_ = nullptr;
     CLinkDefinition linkDefinition_;
+    // The view's own point links put their parameters into the address; the map's links send
+    // them as the body.
+    bool linkWithoutBody_ = false;
+    static constexpr int kHoverTimerMs = 500;
+    QTimer hoverTimer_;
+    int hoverTimerState_ = -1;
     std::unique_ptr<CPolygonPickRegion> polygon_;
 };

@@ -9,6 +9,7 @@
 #include <string>
 
 class CMapData;
+class QSettings;
 class CMapView;
 
 class QPageLayout;
@@ -41,6 +42,11 @@ public:
     virtual void StoreHomeEntry(const std::string&) { }
     // The page set up for printing, kept for the run; none without a main frame.
     virtual QPageLayout* PageLayout() { return nullptr; }
+    // The user profile, none without one.
+    virtual QSettings* Profile() { return nullptr; }
+    // Stores a favourite of the active map at the centre (map coordinates) with the width;
+    // false, after a message, when it cannot be stored.
+    virtual bool AddFavourite(const std::string&, double, double, double) { return false; }
 };
 
 class IMapViewDocument {
@@ -51,6 +57,8 @@ public:
     virtual CMapData* GetMapData() = 0;
     // The location the map was opened from, as the user gave it.
     virtual std::string GetLocation() const = 0;
+    // The title the window shows.
+    virtual std::string GetDocumentTitle() const { return GetLocation(); }
     // Every view of the document but the sender gets the update hint.
     virtual void UpdateOtherViews(CMapView* sender, int hint) = 0;
 };

@@ -134,12 +134,6 @@ void CMapView::OnContextMenu(Qt::KeyboardModifiers flags, int x, int y)
         Q_EMIT ContextMenuRequested({x, y}, flags);
 }
 
-void CMapView::QueryAtPoint(int x, int y, CLinkDefinition* link)
-{
-    if (GetMapViewFrame() && surface_)
-        Q_EMIT PointQueried({x, y}, link);
-}
-
 void CMapView::ProbePoint(int, int)
 {
     if (GetMapViewFrame() && surface_)

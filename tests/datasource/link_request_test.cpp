@@ -1,10 +1,9 @@
 // Link requests: the locations and bodies built for a point and for selected objects, sent to
 // the data server's point and link pages and read back from the page the desktop would get.
 #include "datasource/link_request.h"
+#include "mapmodel/link_definition.h"
+#include "tests/datasource/link_page.h"
 #include "tests/datasource/transfer_fixture.h"
-
-#include <QRegularExpression>
-#include <QUrl>
 
 #include <gmock/gmock.h>
 
@@ -55,49 +54,63 @@ TEST(LinkRequestTest, IdentifiersAreEncodedAndQuotedUnlessNumbers)
     EXPECT_EQ(PointLinkParameters("layer=cities", 1, 2), "layer=cities&lat=1.00000000&lon=2.00000000");
 }
 
+TEST(LinkRequestTest, SelectedObjectsGoUnderTheirLayersParameter)
+{
+    CLinkDefinition link;
+    link.SetSecondText("map=world");
+    link.SetPairs({{"Cities", "city"}, {"Countries", "country"}});
+    struct Case {
+        const char* what;
+        std::vector<SelectedLinkObject> objects;
+        const char* parameters;
+    };
+    const Case cases[] = {
+        {"two objects of one layer", {{"Cities", "Lyon", false}, {"Cities", "Paris", false}},
+            "map=world&city=%27Lyon%27,%27Paris%27"},
+        {"numeric keys unquoted, layers in their first order",
+            {{"Countries", "250", true}, {"Cities", "7", true}, {"Countries", "276", true}},
+            "map=world&country=250,276&city=7"},
+        {"a layer's name in another case still finds its pair", {{"CITIES", "x", false}},
+            "map=world&city=%27x%27"},
+        {"layers without a pair send nothing", {{"Borders", "b1", false}, {"Cities", "Rome", false}},
+            "map=world&city=%27Rome%27"},
+        {"nothing selected", {}, "map=world"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SelectionLinkParametersFor(link, c.objects), c.parameters) << c.what;
+
+    CLinkDefinition bare;
+    bare.SetPairs({{"Cities", "city"}});
+    EXPECT_EQ(SelectionLinkParametersFor(bare, {{"Cities", "Oslo", false}}), "city=%27Oslo%27");
+    CLinkDefinition withoutPairs;
+    withoutPairs.SetSecondText("&all=1");
+    EXPECT_EQ(SelectionLinkParametersFor(withoutPairs, {{"Cities", "Oslo", false}}), "all=1");
+}
+
+TEST(LinkRequestTest, OnlyGetPutsTheParametersIntoTheAddress)
+{
+    for (const char* method : {"GET", "get", "Get"})
+        EXPECT_TRUE(IsMethodWithoutBody(method)) << method;
+    for (const char* method : {"POST", "GE", "GETS", ""})
+        EXPECT_FALSE(IsMethodWithoutBody(method)) << method;
+    for (int type : {2, 3, 4, 5, 6, 7, 8})
+        EXPECT_TRUE(IsNumericKeyType(type)) << type;
+    for (int type : {0, 1, 9, 12, -1})
+        EXPECT_FALSE(IsNumericKeyType(type)) << type;
+}
+
 class LinkServerTest : public TransferTest {
 protected:
-    struct Page {
-        QString method;
-        QString query;
-        std::vector<std::pair<QString, QString>> parameters;
-    };
+    using Page = LinkPage;
 
     // The page the link's reply became, as the desktop would have got it.
     Page Follow(const std::string& location, std::string_view body = {})
     {
         const std::size_t before = launcher_.Launched().size();
         EXPECT_EQ(Fetch(location, kTransferNoAcceptTypes, body).result, kTransferHandedToShell);
-        Page page;
         if (launcher_.Launched().size() != before + 1)
-            return page;
-        const std::string file
-            = QUrl(QString::fromStdString(launcher_.Launched().back())).toLocalFile().toStdString();
-        const std::vector<unsigned char> bytes = ReadBytes(file);
-        const QString html = QString::fromUtf8(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        page.method = Span(html, "method");
-        page.query = Span(html, "query");
-        static const QRegularExpression row(
-            "<td class=\"name\">([^<]*)</td><td class=\"value\">([^<]*)</td>");
-        for (auto it = row.globalMatch(html); it.hasNext();) {
-            const auto match = it.next();
-            page.parameters.emplace_back(Unescape(match.captured(1)), Unescape(match.captured(2)));
-        }
-        return page;
-    }
-
-    static QString Span(const QString& html, const char* name)
-    {
-        const QRegularExpression span(QString("<span class=\"%1\">([^<]*)</span>").arg(name));
-        return Unescape(span.match(html).captured(1));
-    }
-    static QString Unescape(QString text)
-    {
-        return text.replace("&lt;", "<")
-            .replace("&gt;", ">")
-            .replace("&quot;", "\"")
-            .replace("&#x27;", "'")
-            .replace("&amp;", "&");
+            return {};
+        return ReadLinkPage(launcher_.Launched().back());
     }
 };
 

@@ -289,7 +289,7 @@ protected:
                 offered_.push_back(place.name);
             return choice_;
         };
-        target_.show = [this](const MapBox& box) { shown_.push_back(box); };
+        target_.show = [this](const PlaceBox& box) { shown_.push_back(box); };
     }
 
     static CoordinatePair Proj(double latitude, double longitude)
@@ -312,7 +312,7 @@ protected:
     PlaceSearchTarget target_;
     std::optional<std::size_t> choice_;
     std::vector<std::string> offered_;
-    std::vector<MapBox> shown_;
+    std::vector<PlaceBox> shown_;
 };
 
 TEST_F(FindPlaceTest, OnePlaceIsShownAtOnceWithTheSearchExtent)

@@ -35,7 +35,7 @@ TEST_F(PlaceZoomTest, PointShowsTheSearchExtentAroundIt)
     ASSERT_EQ(result_, 0);
     const PlaceSearchResult paris {"Paris", 48.85341, 2.3488, 48.85341, 2.3488};
     // 5 km in a unit of 1000 map units.
-    const std::optional<MapBox> box = PlaceZoomRectangle(projection_, paris, 5, 0.001);
+    const std::optional<PlaceBox> box = PlaceZoomRectangle(projection_, paris, 5, 0.001);
     ASSERT_TRUE(box);
     const CoordinatePair centre = Proj(48.85341, 2.3488);
     EXPECT_NEAR(((*box)[0] + (*box)[2]) / 2, centre[0], 1e-3);
@@ -49,14 +49,14 @@ TEST_F(PlaceZoomTest, BoxGetsAMarginAndALineAHeight)
     REQUIRE_ORACLE(HaveProj(), "PROJ's proj (proj-bin)");
     const CoordinatePair sw = Proj(40, -10);
     const CoordinatePair ne = Proj(50, 10);
-    const std::optional<MapBox> box = PlaceZoomRectangle(projection_, {"box", 40, -10, 50, 10}, 5, 1);
+    const std::optional<PlaceBox> box = PlaceZoomRectangle(projection_, {"box", 40, -10, 50, 10}, 5, 1);
     ASSERT_TRUE(box);
     EXPECT_NEAR((*box)[2] - (*box)[0], (ne[0] - sw[0]) * kPlaceMarginFactor, 1e-3);
     EXPECT_NEAR((*box)[3] - (*box)[1], (ne[1] - sw[1]) * kPlaceMarginFactor, 1e-3);
     EXPECT_NEAR(((*box)[1] + (*box)[3]) / 2, (sw[1] + ne[1]) / 2, 1e-3);
 
     // A line along a parallel: its height comes from its width.
-    const std::optional<MapBox> line = PlaceZoomRectangle(projection_, {"line", 45, -10, 45, 10}, 5, 1);
+    const std::optional<PlaceBox> line = PlaceZoomRectangle(projection_, {"line", 45, -10, 45, 10}, 5, 1);
     ASSERT_TRUE(line);
     const double width = ne[0] - sw[0];
     EXPECT_NEAR((*line)[3] - (*line)[1],
@@ -68,7 +68,7 @@ TEST_F(PlaceZoomTest, OnlyPlacesMeetingTheMapAreKeptAndAFailedCornerStops)
     REQUIRE_ORACLE(HaveProj(), "PROJ's proj (proj-bin)");
     const CoordinatePair low = Proj(35, -10);
     const CoordinatePair high = Proj(60, 30);
-    const MapBox europe {low[0], low[1], high[0], high[1]};
+    const PlaceBox europe {low[0], low[1], high[0], high[1]};
     bool failed = false;
     const std::string reply = "PLACES\n"
                               "Paris\t48.85\t2.35\t48.85\t2.35\n"

@@ -40,7 +40,7 @@ bool FindPlace(const CPlaceSearchSheet& sheet, std::optional<int> profileCount, 
     const std::optional<std::size_t> chosen = ChoosePlace(target, reply->places);
     if (!chosen)
         return false;
-    const std::optional<MapBox> rectangle = projectionFailed
+    const std::optional<PlaceBox> rectangle = projectionFailed
         ? std::nullopt
         : PlaceZoomRectangle(
             *target.projection, reply->places[*chosen], target.baseValue, target.unitsFactor);

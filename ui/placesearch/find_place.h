@@ -16,13 +16,13 @@ class CPlaceSearchSheet;
 // What the search needs of the map view it runs for.
 struct PlaceSearchTarget {
     const CMapProjection* projection = nullptr; // none: the map has no usable projection
-    MapBox extent {}; // the map's full extent
+    PlaceBox extent {}; // the map's full extent
     double baseValue = 0; // the search extent, in the base unit
     double unitsFactor = 1; // base units per map unit
     // Chooses one of several places (the list choice dialog); none when the user cancels.
     std::function<std::optional<std::size_t>(const std::vector<PlaceSearchResult>&)> choose;
     // Shows the rectangle in map coordinates (the view keeps its zoom history).
-    std::function<void(const MapBox&)> show;
+    std::function<void(const PlaceBox&)> show;
 };
 
 // True when a place was shown; otherwise a message said why, or the user cancelled, or there

@@ -2,6 +2,7 @@
 
 #include "datasource/http_request.h"
 #include "datasource/remote_fetch.h"
+#include "datasource/services/transfer_host.h"
 #include "mapmodel/access_entry.h"
 #include "platform/messages/message_sink.h"
 #include "ui/placesearch/place_search_pages.h"
@@ -68,8 +69,15 @@ std::optional<PlaceSearchReply> SearchPlaces(const PlaceSearchRequest& request, 
 {
     std::string local;
     bool temporary = false;
-    if (FetchRemoteToLocalFile(request.address, local, temporary, request.text, {}, kTransferDataRequest)
-        != kTransferData)
+    // Busy while it runs: that also clears a stop asked of an earlier operation.
+    ITransferHost* host = GetTransferHost();
+    if (host)
+        host->SetBusy(true);
+    const int result
+        = FetchRemoteToLocalFile(request.address, local, temporary, request.text, {}, kTransferDataRequest);
+    if (host)
+        host->SetBusy(false);
+    if (result != kTransferData)
         return std::nullopt;
     return ReadPlaceSearchReplyFile(local, static_cast<std::size_t>(request.count), keep);
 }

@@ -13,7 +13,7 @@ bool Project(const CMapProjection& projection, double latitude, double longitude
 
 } // namespace
 
-PlaceFilter PlacesOnTheMap(const CMapProjection& projection, const MapBox& extent, bool& projectionFailed)
+PlaceFilter PlacesOnTheMap(const CMapProjection& projection, const PlaceBox& extent, bool& projectionFailed)
 {
     return [&projection, extent, &projectionFailed](const PlaceSearchResult& place, bool& stop) {
         double westX = 0, northY = 0, eastX = 0, southY = 0;
@@ -27,7 +27,7 @@ PlaceFilter PlacesOnTheMap(const CMapProjection& projection, const MapBox& exten
     };
 }
 
-std::optional<MapBox> PlaceZoomRectangle(
+std::optional<PlaceBox> PlaceZoomRectangle(
     const CMapProjection& projection, const PlaceSearchResult& place, double baseValue, double unitsFactor)
 {
     double xA = 0, yA = 0, xB = 0, yB = 0;
@@ -51,5 +51,5 @@ std::optional<MapBox> PlaceZoomRectangle(
     }
     if (!std::isfinite(width) || !std::isfinite(height))
         return std::nullopt;
-    return MapBox {cx - width / 2, cy - height / 2, cx + width / 2, cy + height / 2};
+    return PlaceBox {cx - width / 2, cy - height / 2, cx + width / 2, cy + height / 2};
 }

@@ -10,7 +10,7 @@
 class CMapProjection;
 
 // Minimum x, minimum y, maximum x, maximum y in map coordinates.
-using MapBox = std::array<double, 4>;
+using PlaceBox = std::array<double, 4>;
 
 // How much room a box gets around it, and the height a box of no height gets from its width.
 inline constexpr double kPlaceMarginFactor = 1.25;
@@ -19,10 +19,10 @@ inline constexpr double kLowerHeightFraction = -0.375;
 
 // The filter of the reply reader: a place is kept when its box meets the extent; a corner that
 // cannot be projected ends the reading and sets projectionFailed.
-PlaceFilter PlacesOnTheMap(const CMapProjection& projection, const MapBox& extent, bool& projectionFailed);
+PlaceFilter PlacesOnTheMap(const CMapProjection& projection, const PlaceBox& extent, bool& projectionFailed);
 
 // The rectangle that shows the place: its box with the margin, or for a point a rectangle of
 // the base value's width (in the base unit; unitsFactor base units per map unit) and no height,
 // which the view widens to its window. None when a corner cannot be projected.
-std::optional<MapBox> PlaceZoomRectangle(
+std::optional<PlaceBox> PlaceZoomRectangle(
     const CMapProjection& projection, const PlaceSearchResult& place, double baseValue, double unitsFactor);

@@ -1,0 +1,511 @@
+// The map view's remote commands in the program against the reference data server: the view's
+// own point links and the map's links of the selection read back from the server's pages (the
+// hand-off to the desktop recorded, nothing opened), the place search with its choice and zoom,
+// and a favourite of the visible area named in its dialog.
+#include "app/command_ids.h"
+#include "app/main_frame.h"
+#include "app/map_child_frame.h"
+#include "app/map_document.h"
+#include "app/navigation/favourites.h"
+#include "app/navigation/navigator.h"
+#include "app/view/map_view.h"
+#include "app/view/tools/map_tool.h"
+#include "datasource/http_request.h"
+#include "graphics/graphics_library.h"
+#include "mapmodel/layers/map_layer.h"
+#include "mapmodel/map_data.h"
+#include "mapmodel/map_feature.h"
+#include "platform/net/internet_session.h"
+#include "platform/shell/recording_shell_launcher.h"
+#include "tests/app/app_test_support.h"
+#include "tests/app/map_view_test_support.h"
+#include "tests/coordsys/proj_oracle.h"
+#include "tests/datasource/data_server.h"
+#include "tests/datasource/data_server_oracle.h"
+#include "tests/datasource/link_page.h"
+#include "tests/ui/datasource/dialog_driver.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+
+namespace {
+
+using testsupport::LinkPage;
+
+constexpr int kAddressTooLong = 62370;
+constexpr int kFavouriteRefused = 62042;
+
+// The sample map's projection, as PROJ writes it.
+constexpr const char* kSampleProjection = "+proj=mill +ellps=WGS84 +R_A +lon_0=0";
+
+std::map<QString, QString> Parameters(const LinkPage& page)
+{
+    return {page.parameters.begin(), page.parameters.end()};
+}
+
+std::set<QString> Split(const QString& list)
+{
+    const QStringList parts = list.split(',');
+    return {parts.begin(), parts.end()};
+}
+
+class MapViewRemoteTest : public ::testing::Test {
+protected:
+    MapViewRemoteTest()
+        : server_(testsupport::CDataServer::Options {.extraArguments
+            = {"--config", (dataserver::SampleDatabase().parent_path() / "dataserver.ini").string()}})
+    {
+        StartGraphicsLibrary();
+        OpenInternetSession("MapDesk tests");
+    }
+    ~MapViewRemoteTest() override
+    {
+        CloseInternetSession();
+        StopGraphicsLibrary();
+    }
+
+    // The started program with the sample map shown and drawn.
+    CMapView& Shown()
+    {
+        started_ = std::make_unique<apptest::StartedApp>(folders_, std::string("-"), true);
+        EXPECT_TRUE(started_->started);
+        started_->Frame().resize(900, 700);
+        started_->Frame().show();
+        started_->app.OpenDocumentFile(viewtest::SampleMap());
+        CMapChildFrame* window = started_->Frame().ActiveMapFrame();
+        EXPECT_NE(window, nullptr);
+        CMapView& view = window->View();
+        Drawn(view);
+        return view;
+    }
+    static void Drawn(CMapView& view)
+    {
+        EXPECT_TRUE(viewtest::WaitFor([&] { return view.GetPassCount() >= 1 && view.CanUseMap(); }));
+    }
+    CMapData& Map() { return *started_->Frame().ActiveMapFrame()->View().GetMapData(); }
+    bool Execute(int id) { return started_->Frame().Commands().Execute(id); }
+    bool Enabled(int id) { return started_->Frame().Commands().QueryState(id).IsEnabled(); }
+
+    // The pages handed to the desktop since the last call.
+    std::vector<LinkPage> Pages()
+    {
+        std::vector<LinkPage> pages;
+        for (std::size_t i = handed_; i < launcher_.Launched().size(); ++i)
+            pages.push_back(testsupport::ReadLinkPage(launcher_.Launched()[i]));
+        handed_ = launcher_.Launched().size();
+        return pages;
+    }
+
+    static CMapLayer* Layer(CMapData& map, const std::string& name)
+    {
+        CLayerIterator layers(map);
+        while (CMapLayer* layer = layers.Next())
+            if (layer->GetSettings().name == name)
+                return layer;
+        return nullptr;
+    }
+    static CMapFeature* Object(CMapLayer& layer, const std::string& key)
+    {
+        CGraphicLayerIterator objects(layer);
+        while (CGraphicObject* object = objects.Next())
+            if (auto* feature = dynamic_cast<CMapFeature*>(object); feature && feature->GetKey() == key)
+                return feature;
+        return nullptr;
+    }
+
+    static CLinkDefinition Link(const std::string& name, const std::string& address, int mode,
+        std::vector<CLinkPair> pairs = {}, const std::string& own = "")
+    {
+        CLinkDefinition link;
+        link.SetName(name);
+        link.SetTargetAddress(address);
+        link.SetMode(mode);
+        link.SetPairs(pairs);
+        link.SetSecondText(own);
+        return link;
+    }
+    void SetLinks(std::vector<CLinkDefinition> links)
+    {
+        std::vector<CLinkDefinition*> pointers;
+        for (CLinkDefinition& link : links)
+            pointers.push_back(&link);
+        Map().SetLinkDefinitions(pointers);
+    }
+    // A named search service over the server's cities, and optionally the standard one.
+    void SetSearchServices(bool withStandard = false)
+    {
+        CAccessEntry cities, standard;
+        cities.SetKind(CAccessEntry::kNamed);
+        cities.SetName("Cities");
+        cities.SetServiceNumber(3);
+        cities.SetServerAddress(server_.Url("/"));
+        cities.SetFirstQueryText("cities");
+        cities.SetSecondQueryText("sample");
+        cities.SetMaxResults(20);
+        standard.SetKind(CAccessEntry::kStandard);
+        standard.SetServerAddress(server_.Url("/"));
+        std::vector<CAccessEntry*> entries = {&cities};
+        if (withStandard)
+            entries.push_back(&standard);
+        Map().SetAccessEntries(entries);
+    }
+
+    // Where the view's click at the client point lands in geographic coordinates, by PROJ from
+    // the map coordinates the visible rectangle puts there.
+    static CoordinatePair ClickedPosition(CMapView& view, QPoint at)
+    {
+        double r[4];
+        view.GetVisibleWorldRect(r);
+        const double x = r[0] + (at.x() + 0.5) / view.width() * (r[2] - r[0]);
+        const double y = r[3] - (at.y() + 0.5) / view.height() * (r[3] - r[1]);
+        return coordsystest::RunProj(kSampleProjection, {{x, y}}, true).at(0);
+    }
+
+    apptest::AppFolders folders_;
+    testsupport::CDataServer server_;
+    CScriptedMessageSink messages_;
+    CRecordingShellLauncher launcher_;
+    std::size_t handed_ = 0;
+    std::unique_ptr<apptest::StartedApp> started_;
+};
+
+TEST_F(MapViewRemoteTest, PointLinkSendsTheClickedPositionAfterOneQuestionMark)
+{
+    REQUIRE_ORACLE(coordsystest::HaveProj(), "PROJ's proj (proj-bin)");
+    CMapView& view = Shown();
+    started_->app.Profile().setValue(
+        "PointLinks/First", QString::fromStdString(server_.Url("/point?map=sample|layer=cities")));
+    ASSERT_TRUE(Enabled(cmd::kPointLinkFirst));
+    ASSERT_TRUE(Execute(cmd::kPointLinkFirst));
+    EXPECT_EQ(&view.GetCurrentTool(), &view.GetTool(CMapView::Tool::Link));
+    const QPoint at(430, 260);
+    QTest::mouseClick(&view, Qt::LeftButton, {}, at);
+    const std::vector<LinkPage> pages = Pages();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].method, "GET");
+    ASSERT_EQ(pages[0].parameters.size(), 4u);
+    EXPECT_EQ(pages[0].parameters[0], std::make_pair(QString("map"), QString("sample")));
+    EXPECT_EQ(pages[0].parameters[1], std::make_pair(QString("layer"), QString("cities")));
+    EXPECT_EQ(pages[0].parameters[2].first, "lat");
+    EXPECT_EQ(pages[0].parameters[3].first, "lon");
+    EXPECT_TRUE(pages[0].query.startsWith("map=sample&layer=cities&lat=")) << pages[0].query.toStdString();
+    const CoordinatePair expected = ClickedPosition(view, at);
+    double r[4];
+    view.GetVisibleWorldRect(r);
+    // Within a pixel of the click (a pixel spans less than a degree of the whole map).
+    EXPECT_NEAR(pages[0].parameters[2].second.toDouble(), expected[1], 1.0);
+    EXPECT_NEAR(pages[0].parameters[3].second.toDouble(), expected[0], 1.0);
+    EXPECT_FALSE(view.IsBusy());
+    EXPECT_EQ(&view.GetCurrentTool(), &view.GetTool(CMapView::Tool::Default));
+    EXPECT_TRUE(messages_.ShownIds().empty());
+}
+
+TEST_F(MapViewRemoteTest, PointLinkAddressesUpTo4095CharactersAreSent)
+{
+    CMapView& view = Shown();
+    const QPoint at(300, 300);
+    const auto follow = [&](const std::string& address) {
+        started_->app.Profile().setValue("PointLinks/Second", QString::fromStdString(address));
+        EXPECT_TRUE(Execute(cmd::kPointLinkFirst + 1));
+        QTest::mouseClick(&view, Qt::LeftButton, {}, at);
+        return Pages();
+    };
+    const std::string base = server_.Url("/point?pad=");
+    const std::vector<LinkPage> first = follow(base);
+    ASSERT_EQ(first.size(), 1u);
+    // The address, '&', then the point's parameters as the first request sent them.
+    const std::size_t parameters = first[0].query.size() - std::string("pad=&").size();
+    for (const std::size_t length : {std::size_t(4095), std::size_t(4096)}) {
+        SCOPED_TRACE(length);
+        messages_.Clear();
+        const std::string address = base + std::string(length - base.size() - 1 - parameters, 'x');
+        const std::vector<LinkPage> pages = follow(address);
+        EXPECT_EQ(pages.size(), length <= 4095 ? 1u : 0u);
+        EXPECT_EQ(
+            messages_.ShownIds(), length <= 4095 ? std::vector<int> {} : std::vector<int> {kAddressTooLong});
+        EXPECT_FALSE(view.IsBusy());
+    }
+}
+
+TEST_F(MapViewRemoteTest, SelectionLinkSendsEachLayersIdentifiersInTheBody)
+{
+    CMapView& view = Shown();
+    CMapLayer* cities = Layer(Map(), "Cities");
+    CMapLayer* countries = Layer(Map(), "Countries");
+    ASSERT_TRUE(cities && countries);
+    // Numeric country keys: a number goes as it is, anything else quoted all the same.
+    LayerDataLink numeric = countries->GetDataLink();
+    numeric.keyColumnType = 4;
+    countries->SetDataLink(numeric);
+    CMapFeature* paris = Object(*cities, "Paris");
+    CMapFeature* madrid = Object(*cities, "Madrid");
+    CMapFeature* france = Object(*countries, "France");
+    CMapFeature* spain = Object(*countries, "Spain");
+    ASSERT_TRUE(paris && madrid && france && spain);
+    spain->SetKey("724");
+    france->SetKey("250 OR 1=1");
+    SetLinks({Link("Facts", server_.Url("/link"), CLinkDefinition::kPerLayer,
+        {{"cities", "city"}, {"Countries", "country"}}, "map=world")});
+    EXPECT_FALSE(Enabled(cmd::kFollowLink));
+    for (CMapFeature* object : {paris, madrid, france, spain})
+        view.GetSelection().Add(object, false);
+    ASSERT_TRUE(Enabled(cmd::kFollowLink));
+    // One definition: the choice shows it alone.
+    std::vector<std::string> offered;
+    uitest::WhenModal([&](QWidget* dialog) {
+        auto* list = uitest::Child<QListWidget>(dialog, "list_1043");
+        for (int i = 0; i < list->count(); ++i)
+            offered.push_back(list->item(i)->text().toStdString());
+        uitest::Child<QDialogButtonBox>(dialog, "buttons")->button(QDialogButtonBox::Ok)->click();
+    });
+    ASSERT_TRUE(Execute(cmd::kFollowLink));
+    EXPECT_EQ(offered, std::vector<std::string> {"Facts"});
+    const std::vector<LinkPage> pages = Pages();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].method, "POST");
+    EXPECT_TRUE(pages[0].query.isEmpty());
+    std::map<QString, QString> sent = Parameters(pages[0]);
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent["map"], "world");
+    EXPECT_EQ(Split(sent["city"]), (std::set<QString> {"'Paris'", "'Madrid'"}));
+    EXPECT_EQ(Split(sent["country"]), (std::set<QString> {"724", "'250 OR 1=1'"}));
+    EXPECT_FALSE(view.IsBusy());
+    EXPECT_TRUE(messages_.ShownIds().empty());
+}
+
+TEST_F(MapViewRemoteTest, EveryLayerLinkIsFollowedAtTheNextClickAndCancelledChoicesSendNothing)
+{
+    CMapView& view = Shown();
+    SetLinks({Link("Facts", server_.Url("/link"), CLinkDefinition::kPerLayer, {{"Cities", "city"}}),
+        Link("Here", server_.Url("/point"), CLinkDefinition::kEveryLayer, {}, "source=map")});
+    CMapFeature* paris = Object(*Layer(Map(), "Cities"), "Paris");
+    ASSERT_NE(paris, nullptr);
+    view.GetSelection().Add(paris, false);
+
+    std::vector<std::string> offered;
+    const auto choose = [&](const char* name) {
+        uitest::WhenModal([&offered, name](QWidget* dialog) {
+            auto* list = uitest::Child<QListWidget>(dialog, "list_1043");
+            offered.clear();
+            for (int i = 0; i < list->count(); ++i)
+                offered.push_back(list->item(i)->text().toStdString());
+            auto* buttons = uitest::Child<QDialogButtonBox>(dialog, "buttons");
+            const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
+            if (found.isEmpty()) {
+                buttons->button(QDialogButtonBox::Cancel)->click();
+                return;
+            }
+            list->setCurrentItem(found.front());
+            buttons->button(QDialogButtonBox::Ok)->click();
+        });
+        Execute(cmd::kFollowLink);
+    };
+    choose("");
+    EXPECT_EQ(offered, (std::vector<std::string> {"Facts", "Here"}));
+    EXPECT_TRUE(Pages().empty());
+    EXPECT_FALSE(view.IsBusy());
+
+    choose("Here");
+    EXPECT_TRUE(Pages().empty());
+    // The view waits for the link tool's click: its commands are off until then.
+    EXPECT_TRUE(view.IsBusy());
+    EXPECT_EQ(&view.GetCurrentTool(), &view.GetTool(CMapView::Tool::Link));
+    EXPECT_FALSE(Enabled(cmd::kPlaceSearch));
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(400, 250));
+    const std::vector<LinkPage> pages = Pages();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].method, "POST");
+    ASSERT_EQ(pages[0].parameters.size(), 3u);
+    EXPECT_EQ(pages[0].parameters[0], std::make_pair(QString("source"), QString("map")));
+    EXPECT_EQ(pages[0].parameters[1].first, "lat");
+    EXPECT_EQ(pages[0].parameters[2].first, "lon");
+    EXPECT_FALSE(view.IsBusy());
+
+    // A right click cancels the link tool and ends the wait.
+    choose("Here");
+    ASSERT_TRUE(view.IsBusy());
+    QTest::mouseClick(&view, Qt::RightButton, {}, QPoint(400, 250));
+    EXPECT_FALSE(view.IsBusy());
+    EXPECT_TRUE(Pages().empty());
+}
+
+class PlaceSearchCommandTest : public MapViewRemoteTest {
+protected:
+    // Runs the command with the text typed on the named-service page (none: Cancel). With
+    // several places found, choice picks one in the list (none: Cancel), which is recorded.
+    void Search(const QString& text, bool several = false, const std::string& choice = "")
+    {
+        uitest::WhenModal([this, text, several, choice](QWidget* sheet) {
+            auto* edit = uitest::Child<QLineEdit>(sheet, "searchEdit");
+            shownText_ = edit->text();
+            shownValue_ = uitest::Child<QLineEdit>(sheet, "valueEdit")->text();
+            if (text.isNull()) {
+                uitest::Child<QDialogButtonBox>(sheet, "buttons")->button(QDialogButtonBox::Cancel)->click();
+                return;
+            }
+            edit->setText(text);
+            uitest::Child<QLineEdit>(sheet, "valueEdit")->setText(extent_);
+            if (several)
+                uitest::WhenModal(
+                    [this, choice](QWidget* list) {
+                        auto* rows = uitest::Child<QListWidget>(list, "list_1024");
+                        offered_.clear();
+                        for (int i = 0; i < rows->count(); ++i)
+                            offered_.push_back(rows->item(i)->text().toStdString());
+                        const auto found
+                            = rows->findItems(QString::fromStdString(choice), Qt::MatchStartsWith);
+                        auto* buttons = uitest::Child<QDialogButtonBox>(list, "buttons");
+                        if (choice.empty() || found.isEmpty()) {
+                            buttons->button(QDialogButtonBox::Cancel)->click();
+                            return;
+                        }
+                        rows->setCurrentItem(found.front());
+                        buttons->button(QDialogButtonBox::Ok)->click();
+                    },
+                    sheet);
+            uitest::Child<QDialogButtonBox>(sheet, "buttons")->button(QDialogButtonBox::Ok)->click();
+        });
+        EXPECT_TRUE(Execute(cmd::kPlaceSearch));
+    }
+    // The centre of the visible rectangle in degrees, by PROJ.
+    static CoordinatePair VisibleCentre(CMapView& view)
+    {
+        double r[4];
+        view.GetVisibleWorldRect(r);
+        return coordsystest::RunProj(kSampleProjection, {{(r[0] + r[2]) / 2, (r[1] + r[3]) / 2}}, true).at(0);
+    }
+
+    // The search extent typed, in the unit the sheet shows (kilometres).
+    QString extent_ = "500";
+    QString shownText_;
+    QString shownValue_;
+    std::vector<std::string> offered_;
+};
+
+TEST_F(PlaceSearchCommandTest, OnePlaceFoundIsShownAtOnce)
+{
+    REQUIRE_ORACLE(coordsystest::HaveProj(), "PROJ's proj (proj-bin)");
+    CMapView& view = Shown();
+    SetSearchServices();
+    ASSERT_TRUE(Enabled(cmd::kPlaceSearch));
+    Search("Paris");
+    EXPECT_TRUE(offered_.empty());
+    EXPECT_TRUE(messages_.ShownIds().empty());
+    const CoordinatePair centre = VisibleCentre(view);
+    // Paris as the sample's list of cities has it.
+    EXPECT_NEAR(centre[0], 2.3488, 1e-3);
+    EXPECT_NEAR(centre[1], 48.85341, 1e-3);
+    EXPECT_TRUE(view.CanZoomPrevious());
+    EXPECT_FALSE(view.IsBusy());
+    Drawn(view);
+    // The sheet opens again with the text searched last.
+    Search(QString());
+    EXPECT_EQ(shownText_, "Paris");
+}
+
+TEST_F(PlaceSearchCommandTest, SeveralPlacesAreChosenFromTheList)
+{
+    REQUIRE_ORACLE(coordsystest::HaveProj(), "PROJ's proj (proj-bin)");
+    CMapView& view = Shown();
+    SetSearchServices(true);
+    double before[4];
+    view.GetVisibleWorldRect(before);
+    Search("Hyderabad", true);
+    EXPECT_EQ(offered_.size(), 2u);
+    double after[4];
+    view.GetVisibleWorldRect(after);
+    EXPECT_EQ(std::vector<double>(before, before + 4), std::vector<double>(after, after + 4));
+
+    Search("Hyderabad", true, offered_.at(1));
+    const CoordinatePair centre = VisibleCentre(view);
+    // Both lie between 17 and 26 degrees north, one at 68 and one at 78 degrees east.
+    EXPECT_GT(centre[1], 17);
+    EXPECT_LT(centre[1], 26);
+    EXPECT_TRUE(std::fabs(centre[0] - 68.4) < 1 || std::fabs(centre[0] - 78.5) < 1) << centre[0];
+    EXPECT_FALSE(view.IsBusy());
+}
+
+TEST_F(PlaceSearchCommandTest, NothingFoundSaysSo)
+{
+    CMapView& view = Shown();
+    SetSearchServices();
+    Search("Atlantis");
+    EXPECT_EQ(messages_.ShownIds(), std::vector<int> {62377});
+    EXPECT_FALSE(view.IsBusy());
+    EXPECT_FALSE(view.CanZoomPrevious());
+}
+
+TEST_F(MapViewRemoteTest, FavouriteOfTheVisibleAreaOpensTheSameViewAfterARestart)
+{
+    CMapView& view = Shown();
+    view.ZoomIn();
+    Drawn(view);
+    double stored[4];
+    view.GetVisibleWorldRect(stored);
+    const std::string title = started_->Frame().ActiveMapFrame()->Document().GetTitle();
+    struct Case {
+        QString name;
+        bool stored;
+    };
+    QString offered;
+    for (const Case& c : {Case {"", false}, Case {"Europe, zoomed", false}, Case {"Zoomed in", true}}) {
+        SCOPED_TRACE(c.name.toStdString());
+        messages_.Clear();
+        uitest::WhenModal([&offered, name = c.name](QWidget* dialog) {
+            auto* edit = uitest::Child<QLineEdit>(dialog, "name_1017");
+            offered = edit->text();
+            edit->setText(name);
+            uitest::Child<QDialogButtonBox>(dialog, "buttons")->button(QDialogButtonBox::Ok)->click();
+        });
+        ASSERT_TRUE(Execute(cmd::kAddFavourite));
+        EXPECT_EQ(offered.toStdString(), title);
+        EXPECT_EQ(started_->Frame().Navigation().GetFavouriteCount(), c.stored ? 1 : 0);
+        EXPECT_EQ(
+            messages_.ShownIds(), c.stored ? std::vector<int> {} : std::vector<int> {kFavouriteRefused});
+    }
+    started_.reset();
+
+    CMapView& again = Shown();
+    ASSERT_TRUE(again.HasMap());
+    ASSERT_TRUE(started_->Frame().Navigation().OpenFavourite(favourites::kCommandBase + 1));
+    CMapView& reopened = started_->Frame().ActiveMapFrame()->View();
+    Drawn(reopened);
+    double shown[4];
+    reopened.GetVisibleWorldRect(shown);
+    const double width = stored[2] - stored[0];
+    EXPECT_NEAR((shown[0] + shown[2]) / 2, (stored[0] + stored[2]) / 2, width * 1e-3);
+    EXPECT_NEAR((shown[1] + shown[3]) / 2, (stored[1] + stored[3]) / 2, width * 1e-3);
+    EXPECT_NEAR(shown[2] - shown[0], width, width * 1e-3);
+}
+
+} // namespace
+
+TEST_F(MapViewRemoteTest, ADeferredStopWaitsUntilTheViewCanBeUsed)
+{
+    CMapView& view = Shown();
+    EXPECT_TRUE(view.OnDeferredStop());
+    EXPECT_FALSE(view.IsHoverTimerRunning());
+
+    view.BeginModalTool();
+    EXPECT_FALSE(view.OnDeferredStop());
+    EXPECT_TRUE(view.IsHoverTimerRunning());
+    // While the view stays busy each round of the timer asks the running work to stop again.
+    for (int round = 0; round < 2; ++round) {
+        started_->Frame().SetStopRequest(false);
+        ASSERT_TRUE(viewtest::WaitFor([&] { return started_->Frame().GetStopRequest(); })) << round;
+        EXPECT_TRUE(view.IsHoverTimerRunning());
+    }
+    view.EndModalTool();
+    Drawn(view);
+    EXPECT_TRUE(viewtest::WaitFor([&] { return !view.IsHoverTimerRunning(); }));
+    view.StopHoverTimer();
+    EXPECT_FALSE(view.IsHoverTimerRunning());
+}
