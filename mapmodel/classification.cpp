@@ -134,13 +134,37 @@ CClassItem* CClassification::FindItemForValue(std::string_view value) const
     SqlValue parsed = ParseValueByType(value, valueType_);
     for (std::size_t i = 1; i < items_.size(); ++i) {
         const CClassItem& item = *items_[i];
-        if (kind_ == kValueRanges && CompareParsedValues(parsed, item.GetParsedLowValue(valueType_)) >= 0
-            && CompareParsedValues(parsed, item.GetParsedHighValue(valueType_)) < 0)
+        if (kind_ == kValueRanges && RangeHolds(item, parsed))
             return items_[i].get();
         if (kind_ == kUniqueValues && CompareParsedValues(item.GetParsedLowValue(valueType_), parsed) == 0)
             return items_[i].get();
     }
     return items_[0].get();
+}
+
+// A range holds its low value and the values above it up to its high value, which itself belongs
+// to the next range. The range that ends highest also holds its high value, so that classes
+// running from a column's minimum to its maximum hold every row; a range whose ends are equal
+// holds that one value.
+bool CClassification::RangeHolds(const CClassItem& item, const SqlValue& value) const
+{
+    const SqlValue& low = item.GetParsedLowValue(valueType_);
+    const SqlValue& high = item.GetParsedHighValue(valueType_);
+    if (CompareParsedValues(value, low) < 0)
+        return false;
+    int toHigh = CompareParsedValues(value, high);
+    if (toHigh < 0)
+        return true;
+    return toHigh == 0 && (CompareParsedValues(low, high) == 0 || EndsHighest(item));
+}
+
+bool CClassification::EndsHighest(const CClassItem& item) const
+{
+    const SqlValue& high = item.GetParsedHighValue(valueType_);
+    for (std::size_t i = 1; i < items_.size(); ++i)
+        if (CompareParsedValues(items_[i]->GetParsedHighValue(valueType_), high) > 0)
+            return false;
+    return true;
 }
 
 void CClassification::GetItemLabel(const CClassItem& item, std::string& text) const

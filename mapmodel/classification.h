@@ -62,7 +62,9 @@ public:
     int GetItemCount() const { return static_cast<int>(items_.size()); }
     // The item at an index; null outside 0 .. count - 1.
     CClassItem* GetItem(int index) const;
-    // The item that styles a feature with the value; null only without items.
+    // The item that styles a feature with the value; null only without items. Value ranges hold
+    // their low value and exclude their high value, except the range that ends highest and a
+    // range whose ends are equal.
     CClassItem* FindItemForValue(std::string_view value) const;
     // The item's label, or the text built from its values when it has none.
     void GetItemLabel(const CClassItem& item, std::string& text) const;
@@ -109,6 +111,10 @@ protected:
     void SaveItemStreams(CompoundStorage& storage, const ItemStorage& format) const;
 
 private:
+    bool RangeHolds(const CClassItem& item, const SqlValue& value) const;
+    // No range item ends above this item's high value.
+    bool EndsHighest(const CClassItem& item) const;
+
     std::string storedVersion_;
     double scaleMinimum_ = 0.0;
     double scaleMaximum_ = kDefaultMaximumScale;

@@ -53,7 +53,8 @@ TEST(Classification, ValuesFindTheirItems)
     };
     const Case cases[] = {
         {1, 4, {{"10", "20"}, {"20", "30"}}, "20", 2}, {1, 4, {{"10", "20"}, {"20", "30"}}, "19", 1},
-        {1, 4, {{"10", "20"}, {"20", "30"}}, "30", 0}, {1, 4, {{"10", "20"}, {"20", "30"}}, "5", 0},
+        {1, 4, {{"10", "20"}, {"20", "30"}}, "30", 2}, {1, 4, {{"10", "20"}, {"20", "30"}}, "5", 0},
+        {1, 4, {{"10", "20"}, {"20", "30"}}, "31", 0},
         {1, 12, {{"1", "5"}}, "10", 1}, // texts compare as bytes
         {1, 12, {{"1", "5"}}, "9", 0}, {2, 8, {{"1.5", ""}}, "1.50", 1},
         {1, 9, {{"2024-01-01", "2025-01-01"}}, "1.6.2024", 0}, // no stored date: never in a range
@@ -83,23 +84,24 @@ TEST(Classification, MatchingFollowsTheRulesOfEveryTypeCode)
     const Group groups[] = {
         {{kSqlNumeric, kSqlDecimal, kSqlFloat, kSqlReal, kSqlDouble, kSqlBigInt},
             {{"-1.5", "0.25"}, {"0.25", "1e3"}},
-            {{"-1.5", 1}, {"0.2", 1}, {"0.25", 2}, {"999.9", 2}, {"1000", 0}, {"-2", 0},
+            {{"-1.5", 1}, {"0.2", 1}, {"0.25", 2}, {"999.9", 2}, {"1000", 2}, {"1000.01", 0}, {"-2", 0},
                 {"abc", 1}, // no number reads as 0
                 {"1,5", 2}}, // the comma ends the number whatever the user's locale
             {{"-1.50", 1}, {"2.5e-1", 2}, {"0.3", 0}}},
         {{kSqlInteger, kSqlSmallInt, kSqlTinyInt}, {{"-10", "10"}, {"10", "100"}},
-            {{"9.99", 1}, {"10", 2}, {"+99", 2}, {"100", 0}, {"x", 1}},
+            {{"9.99", 1}, {"10", 2}, {"+99", 2}, {"100", 2}, {"101", 0}, {"x", 1}},
             {{"-10", 1}, {"10.7", 2}, {"0x10", 0}}},
         {{kSqlDate}, {{"2024-01-01", "2024-07-01"}, {"2024-07-01", "2025-01-01"}},
-            {{"2024-6-30", 1}, {"2024-07-01", 2}, {"2025-01-01", 0}, {"01.07.2024", 0}},
+            {{"2024-6-30", 1}, {"2024-07-01", 2}, {"2025-01-01", 2}, {"2025-01-02", 0}, {"01.07.2024", 0}},
             {{"2024-7-1", 2}, {"2024/07/01", 0}}},
         {{kSqlTime}, {{"08:00:00", "12:00:00"}, {"12:00:00", "18:00:00"}},
-            {{"8:00:00", 1}, {"11:59:59", 1}, {"12:00:00", 2}, {"18:00:00", 0}, {"12:00", 0}},
+            {{"8:00:00", 1}, {"11:59:59", 1}, {"12:00:00", 2}, {"18:00:00", 2}, {"18:00:01", 0},
+                {"12:00", 0}},
             {{"12:0:0", 2}, {"12:00", 0}}},
         {{kSqlTimestamp},
             {{"2024-01-01 00:00:00", "2024-01-01 12:00:00"}, {"2024-01-01 12:00:00", "2024-01-02 00:00:00"}},
-            {{"2024-01-01 11:59:59", 1}, {"2024-01-01 12:00:00", 2}, {"2024-01-02 00:00:00", 0},
-                {"2024-01-01", 0}},
+            {{"2024-01-01 11:59:59", 1}, {"2024-01-01 12:00:00", 2}, {"2024-01-02 00:00:00", 2},
+                {"2024-01-02 00:00:01", 0}, {"2024-01-01", 0}},
             {{"2024-1-1 12:0:0", 2}, {"2024-01-01", 0}}},
         {{kSqlChar, kSqlVarChar, kSqlLongVarChar, 0, 99}, {{"A", "M"}, {"M", "a"}},
             {{"B", 1}, {"Zebra", 2}, {"M", 2}, {"apple", 0}, {"10", 0}}, // bytes: digits < capitals < small
@@ -116,6 +118,36 @@ TEST(Classification, MatchingFollowsTheRulesOfEveryTypeCode)
                 EXPECT_EQ(IndexOf(unique, unique.FindItemForValue(value)), item)
                     << "unique values, type " << code << ", value " << value;
         }
+    }
+}
+
+// A range leaves out its high value, which starts the next range; only the range that ends
+// highest keeps it, and a range whose ends are equal holds its one value.
+TEST(Classification, TheTopRangeAndEmptyRangesHoldTheirHighValue)
+{
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> ranges;
+        const char* value;
+        int item;
+    };
+    const Case cases[] = {
+        {{{"0", "10"}, {"10", "20"}, {"20", "30"}}, "30", 3}, // the column's maximum
+        {{{"0", "10"}, {"10", "20"}, {"20", "30"}}, "20", 3},
+        {{{"0", "10"}, {"10", "20"}, {"20", "30"}}, "10", 2},
+        {{{"20", "30"}, {"0", "10"}, {"10", "20"}}, "30", 1}, // the top range need not come last
+        {{{"20", "30"}, {"0", "10"}, {"10", "20"}}, "20", 1},
+        {{{"0", "10"}, {"20", "30"}}, "10", 0}, // a gap: the lower range still ends before 10
+        {{{"0", "30"}, {"10", "30"}}, "30", 1}, // both end highest: the first wins
+        {{{"5", "5"}, {"5", "5"}, {"5", "5"}}, "5", 1}, // an all-equal column
+        {{{"5", "5"}, {"5", "5"}}, "6", 0},
+        {{{"0", "5"}, {"5", "5"}, {"5", "9"}}, "5", 2}, // a one-value range in the middle
+        {{{"0", "5"}, {"7", "7"}, {"5", "9"}}, "7", 2},
+        {{{"0", "9"}, {"9", "9"}}, "9", 1}, // the first range that holds the value wins
+    };
+    for (const auto& c : cases) {
+        CClassification classification = With(CClassification::kValueRanges, kSqlDouble, c.ranges);
+        EXPECT_EQ(IndexOf(classification, classification.FindItemForValue(c.value)), c.item)
+            << "value " << c.value << " in " << c.ranges.size() << " ranges from " << c.ranges[0].first;
     }
 }
 

@@ -119,7 +119,8 @@ TEST_F(GeneratedOnThePage, EqualCountsOfTheCountriesAreasAsSqliteCountsThem)
 }
 
 // Five classes by equal counts of the countries' neighbours: the map drawn afterwards shows
-// each class's colour.
+// each class's colour, and no country keeps the default colour, not even the one with the most
+// neighbours, whose count closes the top class.
 TEST_F(GeneratedOnThePage, TheMapIsDrawnInTheNewColours)
 {
     CClassification& c = *Layer(0).GetClassifications().GetAt(0);
@@ -142,11 +143,14 @@ TEST_F(GeneratedOnThePage, TheMapIsDrawnInTheNewColours)
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
             ++pixels[picture.pixel(x, y) | 0xff000000u];
-    for (int i = 1; i < after.GetItemCount(); ++i) {
+    auto pixelsOf = [&](int item) {
         const ColorEntry& e = CColorTable::Defaults().GetEntry(
-            dynamic_cast<const CAreaStyle&>(*after.GetItem(i)).GetFillColor());
-        EXPECT_GT(pixels[qRgb(e.red, e.green, e.blue)], 0) << "class " << i;
-    }
+            dynamic_cast<const CAreaStyle&>(*after.GetItem(item)).GetFillColor());
+        return pixels[qRgb(e.red, e.green, e.blue)];
+    };
+    for (int i = 1; i < after.GetItemCount(); ++i)
+        EXPECT_GT(pixelsOf(i), 0) << "class " << i;
+    EXPECT_EQ(pixelsOf(0), 0);
 }
 
 TEST_F(GeneratedOnThePage, UniqueValuesOfTheNeighbourCounts)
