@@ -3,16 +3,19 @@
 // from sqlite3's rows; what a cancelled login, a refused statement and a short reply leave.
 #include "tests/ui/layer_sheet_fixture.h"
 
+#include "datasource/map_model_data_services.h"
 #include "graphics/color_table.h"
 #include "graphics/window_surface.h"
 #include "mapmodel/area_style.h"
 #include "mapmodel/classification.h"
+#include "mapmodel/map_feature.h"
 #include "mapmodel/records/map_header.h"
 #include "tests/datasource/data_server_oracle.h"
 #include "tests/ui/datasource/dialog_driver.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -57,6 +60,43 @@ protected:
         c.SetKind(CClassification::kValueRanges);
         c.SetValueColumnName("area_km2");
         c.SetValueColumnType(4);
+    }
+
+    // The value column typed into the classification's link dialog.
+    void ChooseValueColumn(CLayerPropertySheet& sheet, const QString& column)
+    {
+        uitest::WhenModal([=](QWidget* dialog) {
+            dialog->findChild<QLineEdit*>("valueColumn_1283")->setText(column);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        sheet.Sheet().SelectPage(1);
+        Field<QPushButton>(sheet, "linkButton")->click();
+    }
+
+    // The colours of the whole map drawn, with their pixel counts; kept as a picture when the
+    // run asks for pictures. Pictures are asked for in the program's own request form.
+    std::map<QRgb, int> DrawnColours(const std::string& name)
+    {
+        struct DataServices : CMapModelDataServices {
+            std::string FormatClassItemLabel(const std::string&, const std::string&, int, int, bool) override
+            {
+                return {};
+            }
+        } dataServices;
+        ScopedMapModelServices drawing({&app_, &host_.tempFiles, &dataServices, &host_.dialogs});
+        CWindowSurface surface(true);
+        headless::FitWholeMap(surface, view_, *map_->GetHeader(), 1600, 800);
+        headless::CountingMonitor monitor;
+        map_->Draw(&surface, &monitor, true);
+        surface.EndIfCurrent();
+        const QImage picture = surface.FrontImage().convertToFormat(QImage::Format_RGB32);
+        if (const char* folder = std::getenv("MAPDESK_TEST_PICTURES"))
+            picture.save(QString::fromLocal8Bit(folder) + "/" + QString::fromStdString(name));
+        std::map<QRgb, int> pixels;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                ++pixels[picture.pixel(x, y) | 0xff000000u];
+        return pixels;
     }
 
     // Clicks Generate; the dialog, once shown, gets the method, the count and the colour
@@ -118,39 +158,58 @@ TEST_F(GeneratedOnThePage, EqualCountsOfTheCountriesAreasAsSqliteCountsThem)
         EXPECT_EQ(back.GetItem(i)->GetHighValue(), c.GetItem(i)->GetHighValue());
 }
 
-// Five classes by equal counts of the countries' neighbours: the map drawn afterwards shows
-// each class's colour, and no country keeps the default colour, not even the one with the most
-// neighbours, whose count closes the top class.
+// Five classes by equal counts, of the column the stored picture was made for and of another
+// one chosen in the link dialog: the map drawn afterwards shows each class's colour, and no
+// country keeps the default colour, not even the one with the most neighbours or the largest
+// area, whose value closes the top class. A picture for the other column comes from the
+// server with that column's values, as sqlite3 reads them.
 TEST_F(GeneratedOnThePage, TheMapIsDrawnInTheNewColours)
 {
-    CClassification& c = *Layer(0).GetClassifications().GetAt(0);
-    c.SetValueColumnName("neighbours");
-    transfers_.AnswerCredentials(std::pair<std::string, std::string> {"demo", "demo"});
-    messages_.Answer({kAnswerYes});
-    ASSERT_EQ(Confirm(Layer(0), false, [&](CLayerPropertySheet& s) { Generate(s, 1, "5", 8, 200); }), 1);
-    const CClassification& after = *Layer(0).GetClassifications().GetAt(0);
-    ASSERT_EQ(after.GetItemCount(), 6);
+    for (const char* column : {"neighbours", "area_km2"}) {
+        SCOPED_TRACE(column);
+        OpenSample(std::string(column) + ".cfb");
+        SetUpLink();
+        Layer(0).GetClassifications().GetAt(0)->SetValueColumnName("neighbours");
+        transfers_.AnswerCredentials(std::pair<std::string, std::string> {"demo", "demo"});
+        messages_.Answer({kAnswerYes});
+        ASSERT_EQ(Confirm(Layer(0), false,
+                      [&](CLayerPropertySheet& s) {
+                          ChooseValueColumn(s, column);
+                          Generate(s, 1, "5", 8, 200);
+                      }),
+            1);
+        const CClassification& after = *Layer(0).GetClassifications().GetAt(0);
+        ASSERT_EQ(after.GetValueColumnName(), column);
+        ASSERT_EQ(after.GetItemCount(), 6);
 
-    CWindowSurface surface(true);
-    headless::FitWholeMap(surface, view_, *map_->GetHeader(), 800, 400);
-    headless::CountingMonitor monitor;
-    map_->Draw(&surface, &monitor, true);
-    surface.EndIfCurrent();
-    const QImage picture = surface.FrontImage().convertToFormat(QImage::Format_RGB32);
-    if (const char* folder = std::getenv("MAPDESK_TEST_PICTURES"))
-        picture.save(QString::fromLocal8Bit(folder) + "/generated_classes.png");
-    std::map<QRgb, int> pixels;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            ++pixels[picture.pixel(x, y) | 0xff000000u];
-    auto pixelsOf = [&](int item) {
-        const ColorEntry& e = CColorTable::Defaults().GetEntry(
-            dynamic_cast<const CAreaStyle&>(*after.GetItem(item)).GetFillColor());
-        return pixels[qRgb(e.red, e.green, e.blue)];
-    };
-    for (int i = 1; i < after.GetItemCount(); ++i)
-        EXPECT_GT(pixelsOf(i), 0) << "class " << i;
-    EXPECT_EQ(pixelsOf(0), 0);
+        std::map<QRgb, int> pixels = DrawnColours(std::string("generated_classes_") + column + ".png");
+        auto pixelsOf = [&](int item) {
+            const ColorEntry& e = CColorTable::Defaults().GetEntry(
+                dynamic_cast<const CAreaStyle&>(*after.GetItem(item)).GetFillColor());
+            return pixels[qRgb(e.red, e.green, e.blue)];
+        };
+        for (int i = 1; i < after.GetItemCount(); ++i)
+            EXPECT_GT(pixelsOf(i), 0) << "class " << i;
+        EXPECT_EQ(pixelsOf(0), 0);
+
+        const QJsonArray rows = dataserver::SqliteRows(
+            dataserver::SampleDatabase(), std::string("SELECT name, ") + column + " FROM countries")["rows"]
+                                    .toArray();
+        std::map<std::string, std::string> expected;
+        for (const QJsonValue& row : rows)
+            expected[row.toArray()[0].toString().toStdString()]
+                = std::to_string(row.toArray()[1].toInteger());
+        int compared = 0;
+        CLayerChildIterator features(Layer(0));
+        while (CMapFeature* feature = features.Next()) {
+            auto found = expected.find(feature->GetKey());
+            if (found == expected.end())
+                continue;
+            EXPECT_EQ(feature->GetValue(), found->second) << feature->GetKey();
+            ++compared;
+        }
+        EXPECT_GT(compared, 150);
+    }
 }
 
 TEST_F(GeneratedOnThePage, UniqueValuesOfTheNeighbourCounts)

@@ -11,20 +11,30 @@ The reply is one big-endian file: two bytes not used, the item count N, N items 
 items' data. Status 200 carries the layer's CGM picture, 401 asks for credentials (no data), and
 any other status carries an error document.
 
+A classified layer's clause goes on with the classification's data source and its table, key
+column and value column:
+
+    ... CLASSIFICATION i source COLUMN table,key,value ...
+
 The pictures are those stored in a map file (the sample map by default), read with olefile from
 the compound file that mdpack expands. A picture covers the whole map: it answers a request for
 any area as the picture of the full extent, which is what a layer asking for the whole map gets.
 With mksample given, the pictures are drawn anew from the sample data for the coordinate system
 and the area the request names, as a server that holds the data itself does.
+When the server has data sources and the layer is classified by a column of one of them, the
+features' values are those of that column in the rows of their keys (picture_values.py), so
+that a layer classified anew by another column is drawn by that column's values.
 """
 
 import re
+import sqlite3
 import struct
 import subprocess
 import tempfile
 import threading
 from pathlib import Path
 
+import picture_values
 import protocol
 import replies
 
@@ -52,7 +62,7 @@ def handle_post(request):
     layers = layer_clauses(text)
     protected = {name.casefold() for name in getattr(state, "protected_layers", ())}
     answers = []
-    for name, credentials in layers:
+    for name, credentials, classification in layers:
         key = name.casefold()
         if key in protected and not credentials[0]:
             answers.append((401, b""))
@@ -60,11 +70,59 @@ def handle_post(request):
             answers.append((403, protocol.error_document(
                 protocol.ERROR_ACCESS_DENIED, "The user name or password is not accepted.", name)))
         elif key in pictures:
-            answers.append((200, pictures[key]))
+            answers.append(classified_picture(state, pictures[key], classification))
         else:
             answers.append((404, protocol.error_document(
                 replies.ERROR_UNKNOWN_LAYER, "The layer is not known.", name, "Data server")))
     return replies.Reply(200, replies.DATA_TYPE, attachment_reply(answers))
+
+
+def classified_picture(state, picture, classification):
+    """(status, data): the picture with the values of the classification's column, or an error
+    document when that column cannot be read."""
+    service = getattr(state, "data_service", None)
+    if classification is None or service is None:
+        return 200, picture
+    source, table, key_column, value_column = classification
+    try:
+        values = column_values(service, source, table, key_column, value_column)
+    except (protocol.RequestError, sqlite3.Error) as e:
+        detail = getattr(e, "detail", "") or str(e)
+        return 500, protocol.error_document(
+            protocol.ERROR_STATEMENT_FAILED, "The classification's column cannot be read.", detail,
+            "Data server")
+    return 200, picture_values.with_values(picture, lambda k: values.get(k, b""))
+
+
+def quoted_identifier(name):
+    return '"' + name.replace('"', '""') + '"'
+
+
+def column_values(service, source, table, key_column, value_column):
+    """Stored key -> stored value text of every row of the table. A key is looked up in the
+    server's code page and in UTF-8, the two forms in which pictures carry texts."""
+    if table not in service.table_names(source):
+        raise protocol.RequestError(protocol.ERROR_UNKNOWN_TABLE, "The table is not known.", table)
+    statement = "SELECT %s, %s FROM %s" % (
+        quoted_identifier(key_column), quoted_identifier(value_column), quoted_identifier(table))
+    values = {}
+    with service.connect(source) as db:
+        for key, value in db.execute(statement):
+            if key is None:
+                continue
+            text = value_text(value).encode(service.code_page, "replace")
+            for form in (str(key).encode(service.code_page, "replace"), str(key).encode("utf-8")):
+                values.setdefault(form, text)
+    return values
+
+
+def value_text(value):
+    """A value as the client's result sets show it: numbers as plain decimals, no value empty."""
+    if value is None or isinstance(value, bytes):
+        return ""
+    if isinstance(value, (int, float)):
+        return protocol.plain_decimal(value)
+    return str(value)
 
 
 def attachment_reply(answers):
@@ -79,7 +137,8 @@ def attachment_reply(answers):
 
 
 def layer_clauses(text):
-    """(name, (user, password, stored password)) of each LAYER clause, as texts; clauses inside
+    """(name, (user, password, stored password), classification) of each LAYER clause, as texts;
+    the classification is (source, table, key column, value column) or None. Clauses inside
     quoted literals (a map or layer name holding the word) are not clauses."""
     clauses = []
     at = 0
@@ -122,7 +181,20 @@ def read_clause(text, at):
             if value is None:
                 return None
         credentials.append(value)
-    return name, tuple(credentials)
+    return name, tuple(credentials), read_classification(text, at)
+
+
+CLASSIFICATION_CLAUSE = re.compile(
+    rb" CLASSIFICATION \d+ (.*?) COLUMN ([^,]*),([^,]*),(.*?)(?= OBJECT \d| TABLE \d|LAYER \d|$)",
+    re.DOTALL)
+
+
+def read_classification(text, at):
+    """The classification clause that follows a layer's credentials, or None."""
+    m = CLASSIFICATION_CLAUSE.match(text, at)
+    if not m:
+        return None
+    return tuple(protocol.from_stored(part, "cp1252") for part in m.groups())
 
 
 def read_literal(text, at):

@@ -1,0 +1,240 @@
+#!/usr/bin/python3
+"""End to end: the real mapdesk on a copy of the sample map and the reference data server on its
+database, under an X server of its own (xvfb-run). As a user would, through keys and clicks: the
+layer list's properties command on the countries, the data server's location on the data-link
+page, the first classification made one of value ranges over the countries' areas in the
+column dialog, five classes of equal counts generated with a colour ramp (the question before
+the old classes go, the generate dialog, the server's login), the sheet confirmed. The map is
+then drawn from the picture the server builds for the area column. The map is zoomed in twice
+before (Ctrl++), so that the small countries of the lowest class show. The screenshot after must
+show five colours over many pixels of the map view that the map did not show before, each also
+a new colour of the layer list's legend. Screenshots of the sheet with the new classes and of
+the window before and after are kept in the work folder. Closing asks to save the changed map;
+the answer is no, and the program must exit with 0.
+
+usage: generated_classes_test.py PROGRAM SAMPLE_MAP WORK_FOLDER DATA_SERVER_PY DATASERVER_INI MDPACK
+"""
+import os
+import shutil
+import subprocess
+import sys
+import time
+from collections import Counter
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import xdriver  # noqa: E402
+from main_window_test import close_request, fail, start_program  # noqa: E402
+from map_window_test import settled_screenshot, type_control  # noqa: E402
+from Xlib import X  # noqa: E402
+from Xlib.ext import xtest  # noqa: E402
+
+PLACEMENT = {"MainWindowLeft": 0, "MainWindowTop": 0, "MainWindowWidth": 1024, "MainWindowHeight": 768}
+SHEET_TITLE = "Layer properties - Countries"
+CLASS_COUNT = 5
+# Many pixels: a class fill, not the rim of a text or a symbol.
+FILL_PIXELS = 40
+
+# Places in the layer property sheet, from its top-left corner.
+DATA_LINK_TAB = (223, 24)
+CLASSIFICATION_TAB = (131, 24)
+SERVER_LOCATION_FIELD = (328, 446)
+KIND_LIST = (305, 141)
+COLUMN_BUTTON = (229, 169)
+GENERATE_BUTTON = (366, 169)
+OK_BUTTON = (318, 516)
+# The first name in the layer list, from the main window's top-left corner, and the boxes
+# (left, top, right, bottom) of the list and of the map view.
+FIRST_LAYER_NAME = (60, 66)
+LIST_BOX = (0, 60, 150, 712)
+MAP_BOX = (158, 60, 1020, 712)
+
+
+def start_server(server_py, root, config, mdpack):
+    server = subprocess.Popen(["/usr/bin/python3", server_py, "--root", root, "--config", config, "--mdpack", mdpack],
+                              stdout=subprocess.PIPE, text=True)
+    for line in server.stdout:
+        if line.startswith("http "):
+            return server, "http://127.0.0.1:%s/data" % line.split()[1]
+    server.kill()
+    fail("the data server gave no port")
+
+
+def colour_counts(png, box):
+    """(r, g, b) -> pixel count inside the box of a PNG, through ImageMagick's raw output."""
+    left, top, right, bottom = box
+    crop = "%dx%d+%d+%d" % (right - left, bottom - top, left, top)
+    data = subprocess.run(["convert", png, "-crop", crop, "+repage", "-depth", "8", "rgb:-"],
+                          capture_output=True, check=True).stdout
+    return Counter(data[i:i + 3] for i in range(0, len(data) - 2, 3))
+
+
+def window_screenshot(window, path):
+    """The whole main window once the map in it has settled."""
+    settled_screenshot(window, path + ".map.png")
+    subprocess.run(["import", "-window", str(window.id), path], check=True)
+    print("screenshot " + path)
+    return path
+
+
+def zoom_in_twice(d, window, work):
+    """Ctrl++ twice, typed with the pointer over the map (keys go to the window under it when
+    no window manager runs), each time until the map has settled."""
+    g = window.get_geometry()
+    xtest.fake_input(d, X.MotionNotify, x=g.width // 2, y=g.height // 2)
+    window.set_input_focus(X.RevertToParent, X.CurrentTime)
+    d.sync()
+    for step in range(2):
+        type_control(d, "plus")
+        settled_screenshot(window, os.path.join(work, "zoomed_%d.png" % step))
+
+
+def window_or_fail(d, title, what):
+    window = xdriver.wait_window(d, title, 30)
+    if window is None:
+        fail("%s: no window titled %r" % (what, title))
+    time.sleep(0.5)  # its first painting and the keyboard focus
+    return window
+
+
+def closed_or_fail(d, window, what):
+    if not xdriver.wait_closed(d, window, 60):
+        fail("%s: the window stayed open" % what)
+
+
+class Sheet:
+    """Clicks into the layer property sheet at places counted from its corner."""
+
+    def __init__(self, d, window):
+        self.d = d
+        self.window = window
+        self.origin = xdriver.screen_origin(d, window)
+
+    def click(self, place):
+        xdriver.click(self.d, self.origin[0] + place[0], self.origin[1] + place[1])
+        time.sleep(0.4)
+
+    def screenshot(self, path):
+        subprocess.run(["import", "-window", str(self.window.id), path], check=True)
+        print("screenshot " + path)
+
+
+def open_countries_sheet(d, window):
+    """Selects the last layer of the list (the countries, drawn first) and runs Properties from
+    the list's context menu."""
+    x, y = xdriver.screen_origin(d, window)
+    xdriver.click(d, x + FIRST_LAYER_NAME[0], y + FIRST_LAYER_NAME[1])
+    time.sleep(0.4)
+    xdriver.press(d, "End")
+    time.sleep(0.4)
+    xdriver.press(d, "Menu")
+    time.sleep(0.8)
+    xdriver.press(d, "p")
+    return Sheet(d, window_or_fail(d, SHEET_TITLE, "the properties command"))
+
+
+def choose_area_column(d, sheet):
+    sheet.click(COLUMN_BUTTON)
+    dialog = window_or_fail(d, "Data link", "the column button")
+    xdriver.press(d, "v", ("Alt_L",))
+    xdriver.press(d, "a", ("Control_L",))
+    xdriver.type_text(d, "area_km2\n")
+    closed_or_fail(d, dialog, "the column dialog")
+
+
+def generate_classes(d, sheet):
+    sheet.click(GENERATE_BUTTON)
+    question = window_or_fail(d, "MapDesk", "the generate button")
+    xdriver.press(d, "Return")  # yes, the old classes go
+    closed_or_fail(d, question, "the question before the old classes go")
+    dialog = window_or_fail(d, "Generate classes", "the question before the old classes go")
+    xdriver.press(d, "m", ("Alt_L",))
+    xdriver.press(d, "Down")  # equal counts
+    xdriver.press(d, "n", ("Alt_L",))
+    xdriver.press(d, "a", ("Control_L",))
+    xdriver.type_text(d, str(CLASS_COUNT))
+    xdriver.press(d, "l", ("Alt_L",))
+    xdriver.type_text(d, "201")  # the last colour of the ramp, an orange
+    xdriver.press(d, "Return")
+    closed_or_fail(d, dialog, "the generate dialog")
+    login = window_or_fail(d, "User name and password", "the generate dialog")
+    xdriver.press(d, "u", ("Alt_L",))
+    xdriver.type_text(d, "demo")
+    xdriver.press(d, "p", ("Alt_L",))
+    xdriver.type_text(d, "demo\n")
+    closed_or_fail(d, login, "the login")
+    time.sleep(1)  # the statement runs and the classes are listed
+
+
+def close_without_saving(d, window, process, log):
+    """The close request; the question whether to save the changed map is answered no."""
+    deadline = time.time() + 90
+    while time.time() < deadline:
+        close_request(d, window)
+        question = xdriver.wait_window(d, "MapDesk", 5)
+        if question is not None:
+            xdriver.press(d, "n", ("Alt_L",))
+            closed_or_fail(d, question, "the question whether to save")
+        try:
+            code = process.wait(timeout=10)
+            break
+        except subprocess.TimeoutExpired:
+            pass
+    else:
+        process.kill()
+        fail("the program did not end")
+    if code != 0:
+        fail("the program exited with %d; see %s" % (code, log.name))
+
+
+def main():
+    program, sample, work, server_py, config, mdpack = sys.argv[1:7]
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    data = os.path.join(work, "maps")
+    os.makedirs(data)
+    map_file = os.path.join(data, "sample.mdmap")
+    shutil.copy(sample, map_file)
+    server, location = start_server(server_py, data, config, mdpack)
+    process = None
+    try:
+        process, log, d, window = start_program(program, map_file, work, PLACEMENT)
+        settled_screenshot(window, os.path.join(work, "opened.png"))
+        zoom_in_twice(d, window, work)
+        before = window_screenshot(window, os.path.join(work, "1_before.png"))
+        sheet = open_countries_sheet(d, window)
+
+        sheet.click(DATA_LINK_TAB)
+        sheet.click(SERVER_LOCATION_FIELD)
+        xdriver.press(d, "a", ("Control_L",))
+        xdriver.type_text(d, location)
+        sheet.click(CLASSIFICATION_TAB)
+        sheet.click(KIND_LIST)
+        xdriver.press(d, "Up")  # value ranges
+        xdriver.press(d, "Return")
+        time.sleep(0.4)
+        choose_area_column(d, sheet)
+        generate_classes(d, sheet)
+        sheet.screenshot(os.path.join(work, "2_sheet_with_classes.png"))
+        sheet.click(OK_BUTTON)
+        closed_or_fail(d, sheet.window, "the sheet's OK")
+
+        after = window_screenshot(window, os.path.join(work, "3_after.png"))
+        map_before, map_after = colour_counts(before, MAP_BOX), colour_counts(after, MAP_BOX)
+        legend = set(colour_counts(after, LIST_BOX)) - set(colour_counts(before, LIST_BOX))
+        new = [(c, n) for c, n in map_after.most_common() if n >= FILL_PIXELS and c not in map_before]
+        print("new colours with at least %d pixels: %s" % (
+            FILL_PIXELS, ", ".join("rgb%s %d%s" % (tuple(c), n, " (legend)" if c in legend else "") for c, n in new)))
+        classes = [c for c, _ in new if c in legend]
+        if len(classes) < CLASS_COUNT:
+            fail("the map shows %d new colours of the legend, not the %d classes'" % (len(classes), CLASS_COUNT))
+        close_without_saving(d, window, process, log)
+    finally:
+        if process is not None and process.poll() is None:
+            process.kill()
+        server.terminate()
+        server.wait(timeout=10)
+    print("PASS")
+
+
+if __name__ == "__main__":
+    main()
