@@ -14,6 +14,7 @@
 #include "app/map_properties_command.h"
 #include "app/view/coordinate_display.h"
 #include "app/view/map_view.h"
+#include "app/view/style_sample_text_device.h"
 #include "app/wait_cursor.h"
 #include "coordsys/dictionary_file.h"
 #include "datasource/catalog/data_source_session.h"
@@ -179,6 +180,7 @@ void CMapApp::InstallServices()
     services.app = this;
     services.tempFiles = tempFiles_.get();
     settingsDialogs_ = std::make_unique<CSettingsDialogs>();
+    settingsDialogs_->SetStyleSampleDevices([] { return std::make_unique<CStyleSampleTextDevice>(); });
     services.dialogs = settingsDialogs_.get();
     dataServices_ = std::make_unique<CAppDataServices>();
     services.dataSource = dataServices_.get();

@@ -30,6 +30,7 @@ template <class Dialog, class Fields> int RunFieldsDialog(Fields& fields)
 int CSettingsDialogs::RunLayerPropertySheet(CMapLayer& layer, bool newLayer, int& result)
 {
     CLayerPropertySheet sheet(layer, newLayer, QApplication::activeWindow());
+    sheet.SetStyleSampleDevices(styleSamples_);
     const int answer = sheet.Run();
     result = sheet.GetResult();
     return answer;

@@ -3,12 +3,16 @@
 #pragma once
 
 #include "mapmodel/services/settings_dialogs.h"
+#include "ui/controls/style_sample_control.h"
 
 class CSettingsDialogs : public ISettingsDialogs {
 public:
     // Whether sizes are shown in metric units (the program's option); metric until told.
     void SetMetricUnits(bool metric) { metricUnits_ = metric; }
     bool MetricUnits() const { return metricUnits_; }
+    // The device on which the classification page draws its classes; without one its rows
+    // show their frames only.
+    void SetStyleSampleDevices(StyleSampleDeviceFactory factory) { styleSamples_ = std::move(factory); }
 
     int RunLayerPropertySheet(CMapLayer& layer, bool newLayer, int& result) override;
     int RunTextEntryDialog(std::string& text) override;
@@ -25,4 +29,5 @@ private:
     template <class Dialog, class Fields> int RunSizedDialog(Fields& fields);
 
     bool metricUnits_ = true;
+    StyleSampleDeviceFactory styleSamples_;
 };

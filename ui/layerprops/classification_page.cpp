@@ -434,8 +434,18 @@ void CClassificationPage::ResetItemRows(int selected)
     SelectItem(selected);
 }
 
+void CClassificationPage::SetStyleSampleDevices(StyleSampleDeviceFactory factory)
+{
+    ui_->itemList->SetDeviceFactory(std::move(factory));
+}
+
 void CClassificationPage::RefreshItemRows()
 {
+    // The rows draw the current classification's classes; their texts name them.
+    ui_->itemList->SetClassification(GetCurrentClassification());
+    ui_->itemList->SetLayer(&layer_);
+    ui_->itemList->SetLabel(label_);
+    ui_->itemList->viewport()->update();
     const CClassification* c = GetCurrentClassification();
     for (int i = 0; c && i < ui_->itemList->count(); ++i) {
         const CClassItem* item = c->GetItem(i);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "datasource/protocol/query_result_set.h"
+#include "ui/controls/style_sample_control.h"
 #include "ui/property_sheet.h"
 
 #include <memory>
@@ -28,6 +29,8 @@ public:
     ~CClassificationPage() override;
 
     void SetDataLinkPage(CDataLinkPage* page) { dataLinkPage_ = page; }
+    // The device on which the item list draws each class as its legend line.
+    void SetStyleSampleDevices(StyleSampleDeviceFactory factory);
 
     // Called by the source page when its selection mode changes: the ranges follow at once.
     void SetByScale(int byScale);

@@ -59,6 +59,11 @@ CLayerPropertySheet::CLayerPropertySheet(CMapLayer& layer, bool newLayer, QWidge
 
 CLayerPropertySheet::~CLayerPropertySheet() = default;
 
+void CLayerPropertySheet::SetStyleSampleDevices(StyleSampleDeviceFactory factory)
+{
+    classificationPage_->SetStyleSampleDevices(std::move(factory));
+}
+
 int CLayerPropertySheet::Run()
 {
     if (sheet_->exec() != QDialog::Accepted)

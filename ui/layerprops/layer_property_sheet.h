@@ -5,6 +5,7 @@
 #pragma once
 
 #include "mapmodel/layers/layer_settings.h"
+#include "ui/controls/style_sample_control.h"
 
 #include <QString>
 
@@ -31,6 +32,8 @@ public:
     // Runs the sheet and on OK applies it to the layer: 1 for OK, 2 for Cancel.
     int Run();
     int GetResult() const { return result_; }
+    // The device on which the classification page draws its classes as legend lines.
+    void SetStyleSampleDevices(StyleSampleDeviceFactory factory);
 
     // The flags are set when their condition holds, never cleared.
     void CompareLink(const LayerDataLink& newLink, int& reload, int& modified) const;

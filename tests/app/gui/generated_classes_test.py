@@ -8,7 +8,7 @@ the old classes go, the generate dialog, the server's login), the sheet confirme
 then drawn from the picture the server builds for the area column. The map is zoomed in twice
 before (Ctrl++), so that the small countries of the lowest class show. The screenshot after must
 show five colours over many pixels of the map view that the map did not show before, each also
-a new colour of the layer list's legend. Screenshots of the sheet with the new classes and of
+a new colour of the layer list's legend and a sample colour in the sheet's item list. Screenshots of the sheet with the new classes and of
 the window before and after are kept in the work folder. Closing asks to save the changed map;
 the answer is no, and the program must exit with 0.
 
@@ -42,6 +42,7 @@ KIND_LIST = (305, 141)
 COLUMN_BUTTON = (229, 169)
 GENERATE_BUTTON = (366, 169)
 OK_BUTTON = (318, 516)
+ITEM_LIST_BOX = (22, 200, 352, 433)
 # The first name in the layer list, from the main window's top-left corner, and the boxes
 # (left, top, right, bottom) of the list and of the map view.
 FIRST_LAYER_NAME = (60, 66)
@@ -214,7 +215,8 @@ def main():
         time.sleep(0.4)
         choose_area_column(d, sheet)
         generate_classes(d, sheet)
-        sheet.screenshot(os.path.join(work, "2_sheet_with_classes.png"))
+        sheet_shot = os.path.join(work, "2_sheet_with_classes.png")
+        sheet.screenshot(sheet_shot)
         sheet.click(OK_BUTTON)
         closed_or_fail(d, sheet.window, "the sheet's OK")
 
@@ -227,6 +229,11 @@ def main():
         classes = [c for c, _ in new if c in legend]
         if len(classes) < CLASS_COUNT:
             fail("the map shows %d new colours of the legend, not the %d classes'" % (len(classes), CLASS_COUNT))
+        # The sheet's item list drew each class with its sample.
+        samples = colour_counts(sheet_shot, ITEM_LIST_BOX)
+        missing = [tuple(c) for c in classes if c not in samples]
+        if missing:
+            fail("the sheet's item list shows no sample in %s" % missing)
         close_without_saving(d, window, process, log)
     finally:
         if process is not None and process.poll() is None:
