@@ -9,7 +9,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <cstdint>
 #include <new>
 
 namespace {
@@ -28,24 +28,18 @@ QRect ToQRect(const DevicePixelRect& r)
     return ToQRect(Normalized(ToPixelRect(r)));
 }
 
-// A window's pictures are megabytes each, first touched all at once: in huge pages, where the
-// system offers them, that first touch costs a small part of what it does in ordinary pages.
-QImage AllocateRgbImage(int width, int height)
+// A window's pictures are megabytes each, first touched all at once by their fill: in huge
+// pages, where the system offers them, that first touch costs a fraction of what it does in
+// ordinary pages. The memory stays the allocator's.
+void PreferHugePages(QImage& image)
 {
-    constexpr std::size_t kHugePage = std::size_t(2) << 20;
-    constexpr int kBytesPerPixel = 4;
-    const qsizetype bytesPerLine = qsizetype(width) * kBytesPerPixel;
-    const std::size_t bytes = std::size_t(bytesPerLine) * std::size_t(height);
-    if (bytes < kHugePage)
-        return QImage(width, height, QImage::Format_RGB32);
-    const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    void* memory = std::aligned_alloc(kHugePage, rounded);
-    if (!memory)
-        return {};
-    madvise(memory, rounded, MADV_HUGEPAGE);
-    return QImage(
-        static_cast<uchar*>(memory), width, height, bytesPerLine, QImage::Format_RGB32,
-        [](void* data) { std::free(data); }, memory);
+    constexpr std::uintptr_t kHugePage = std::uintptr_t(2) << 20;
+    const auto begin = reinterpret_cast<std::uintptr_t>(image.bits());
+    const std::uintptr_t end = begin + std::uintptr_t(image.sizeInBytes());
+    const std::uintptr_t first = (begin + kHugePage - 1) / kHugePage * kHugePage;
+    const std::uintptr_t last = end / kHugePage * kHugePage;
+    if (last > first)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
 } // namespace
@@ -63,9 +57,10 @@ CWindowSurface::~CWindowSurface()
 
 QImage CWindowSurface::MakeImage(int width, int height, ColorRef fill)
 {
-    QImage image = AllocateRgbImage(std::max(width, 1), std::max(height, 1));
+    QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
     if (image.isNull())
         throw std::bad_alloc();
+    PreferHugePages(image);
     image.fill(ToQColor(fill));
     return image;
 }
