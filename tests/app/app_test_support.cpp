@@ -1,5 +1,9 @@
 #include "tests/app/app_test_support.h"
 
+#include <QKeySequence>
+
+#include <map>
+
 namespace apptest {
 
 AppFolders::AppFolders()
@@ -37,6 +41,21 @@ StartedApp::StartedApp(AppFolders& folders, std::optional<std::string> location,
 StartedApp::~StartedApp()
 {
     app.ExitInstance();
+}
+
+void ExpectOneItemPerLetter(const QList<QAction*>& actions, const std::string& where)
+{
+    std::map<int, QString> seen;
+    for (QAction* action : actions) {
+        if (action->isSeparator() || action->text().isEmpty())
+            continue;
+        const QKeySequence key = QKeySequence::mnemonic(action->text());
+        if (key.isEmpty())
+            continue;
+        const auto [at, added] = seen.emplace(key[0].toCombined(), action->text());
+        EXPECT_TRUE(added) << where << ": " << action->text().toStdString() << " and "
+                           << at->second.toStdString();
+    }
 }
 
 } // namespace apptest

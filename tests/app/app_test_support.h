@@ -121,4 +121,8 @@ bool RunCommandDialog(CMainFrame& frame, int id, const std::function<void(Dialog
     return sawDialog;
 }
 
+// Alt and a letter reaches one item of the menu: fails for two items of one mnemonic (Qt's own
+// reading of the texts).
+void ExpectOneItemPerLetter(const QList<QAction*>& actions, const std::string& where);
+
 } // namespace apptest

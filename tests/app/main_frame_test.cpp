@@ -163,6 +163,16 @@ TEST_F(MainFrameTest, StandardKeysAndEveryCommandInAMenu)
             EXPECT_FALSE(action->icon().isNull()) << action->text().toStdString();
 }
 
+// Alt and a letter reaches one item of each menu.
+TEST_F(MainFrameTest, EachLetterOfAMenuReachesOneItem)
+{
+    StartedApp started(folders_);
+    QMenuBar* bar = started.Frame().menuBar();
+    ExpectOneItemPerLetter(bar->actions(), "menu bar");
+    for (QAction* top : bar->actions())
+        ExpectOneItemPerLetter(top->menu()->actions(), top->text().toStdString());
+}
+
 TEST_F(MainFrameTest, BarsToggleAndAlwaysOnTopShowsItsCheck)
 {
     StartedApp started(folders_);

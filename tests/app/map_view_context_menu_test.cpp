@@ -119,6 +119,11 @@ TEST_F(MapViewContextMenuTest, ARightClickOffersThePointsCommandsAndTheMenusOfTh
         EXPECT_FALSE(contents.Holds(id)) << id;
     EXPECT_GE(contents.popups, 5);
     EXPECT_TRUE(contents.others.empty());
+    // A letter reaches one item, in the menu and in each popup.
+    apptest::ExpectOneItemPerLetter(menu->actions(), "context menu");
+    for (QAction* item : menu->actions())
+        if (item->menu())
+            apptest::ExpectOneItemPerLetter(item->menu()->actions(), item->text().toStdString());
     // The items carry the states of their commands.
     EXPECT_TRUE(FindItem(*menu, cmd::kZoomIn)->isEnabled());
     EXPECT_FALSE(FindItem(*menu, cmd::kStop)->isEnabled());
