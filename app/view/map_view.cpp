@@ -221,6 +221,12 @@ void CMapView::showEvent(QShowEvent* event)
     ApplyPendingGeometry();
 }
 
+void CMapView::leaveEvent(QEvent* event)
+{
+    tip_->HideAndReset();
+    QWidget::leaveEvent(event);
+}
+
 void CMapView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

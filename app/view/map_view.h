@@ -236,6 +236,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // The mouse left the view: its tip goes.
+    void leaveEvent(QEvent* event) override;
 
 private Q_SLOTS:
     void RunDrawingPass();

@@ -77,6 +77,19 @@ TEST_F(TipWindowTest, ATipShowsAfterItsDelayOnlyWhileTheMouseIsOverItsView)
     EXPECT_TRUE(WaitFor([&] { return tip.isVisible(); }, 1000));
 }
 
+TEST_F(TipWindowTest, ATipGoesWhenTheMouseLeavesItsView)
+{
+    CMapView& v = Shown();
+    CTipWindow& tip = v.GetTipWindow();
+    QCursor::setPos(v.mapToGlobal(QPoint(100, 100)));
+    v.ShowTip(QPoint(100, 100), "here");
+    ASSERT_TRUE(WaitFor([&] { return tip.isVisible(); }, 1000));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&v, &leave);
+    EXPECT_FALSE(tip.isVisible());
+    EXPECT_FALSE(tip.IsShown());
+}
+
 TEST_F(TipWindowTest, ATipHidesOnceItsWindowIsNoLongerActive)
 {
     CMapView& v = Shown();
