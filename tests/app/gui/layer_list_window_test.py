@@ -18,6 +18,7 @@ from main_window_test import close_and_expect_exit, fail, start_program  # noqa:
 
 PLACEMENT = {"MainWindowLeft": 0, "MainWindowTop": 0, "MainWindowWidth": 1000, "MainWindowHeight": 700}
 LIST_GREY = (192, 192, 192)
+LIST_SECONDS = 90
 
 
 def pixels(png):
@@ -33,33 +34,47 @@ def colour_at(data, width, x, y):
     return tuple(data[at:at + 3])
 
 
+def list_problem(shot):
+    """What the screenshot lacks of the layer list with its legends, or None."""
+    width, height, data = pixels(shot)
+    # The list's grey fills a column on the left of the window's lower part.
+    row = height * 3 // 4
+    grey_columns = [x for x in range(width // 3) if colour_at(data, width, x, row) == LIST_GREY]
+    if len(grey_columns) < 60:
+        return "no layer list beside the map: %d grey pixels in row %d" % (len(grey_columns), row)
+    left, right = min(grey_columns), max(grey_columns)
+    # Legend samples: colours other than the grey, black and white inside the list's column.
+    samples = set()
+    for y in range(height // 8, height * 3 // 4):
+        for x in range(left, right + 1, 2):
+            c = colour_at(data, width, x, y)
+            if c not in (LIST_GREY, (0, 0, 0), (255, 255, 255)) and max(c) - min(c) > 40:
+                samples.add(c)
+    print("list from x=%d to x=%d, %d legend colours" % (left, right, len(samples)))
+    if len(samples) < 5:
+        return "the layer list shows no legends (%d colours)" % len(samples)
+    return None
+
+
 def main():
     program, location, work = sys.argv[1:4]
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
     process, log, d, window = start_program(program, location, work, PLACEMENT)
     try:
-        time.sleep(4)  # the first drawing of the map and the list after it
-        shot = os.path.join(work, "layer_list_window.png")
-        subprocess.run(["import", "-window", str(window.id), shot], check=True)
+        # The list fills in after the map's first drawing, which takes long in a sanitizer build on
+        # a loaded machine: the screenshot is taken again until it shows the list or time is up.
+        deadline = time.time() + LIST_SECONDS
+        while True:
+            shot = os.path.join(work, "layer_list_window.png")
+            subprocess.run(["import", "-window", str(window.id), shot], check=True)
+            problem = list_problem(shot)
+            if problem is None or time.time() > deadline:
+                break
+            time.sleep(1)
         print("screenshot " + shot)
-        width, height, data = pixels(shot)
-        # The list's grey fills a column on the left of the window's lower part.
-        row = height * 3 // 4
-        grey_columns = [x for x in range(width // 3) if colour_at(data, width, x, row) == LIST_GREY]
-        if len(grey_columns) < 60:
-            fail("no layer list beside the map: %d grey pixels in row %d" % (len(grey_columns), row))
-        left, right = min(grey_columns), max(grey_columns)
-        # Legend samples: colours other than the grey, black and white inside the list's column.
-        samples = set()
-        for y in range(height // 8, height * 3 // 4):
-            for x in range(left, right + 1, 2):
-                c = colour_at(data, width, x, y)
-                if c not in (LIST_GREY, (0, 0, 0), (255, 255, 255)) and max(c) - min(c) > 40:
-                    samples.add(c)
-        print("list from x=%d to x=%d, %d legend colours" % (left, right, len(samples)))
-        if len(samples) < 5:
-            fail("the layer list shows no legends (%d colours)" % len(samples))
+        if problem:
+            fail(problem)
         close_and_expect_exit(d, window, process, log)
     finally:
         if process.poll() is None:
