@@ -212,6 +212,25 @@ TEST_F(GeneratedOnThePage, TheMapIsDrawnInTheNewColours)
     }
 }
 
+// A picture asked for with a column the server's table does not have: the server's error is
+// shown and the layer stays empty, rather than classed by the column's name as a text.
+TEST_F(GeneratedOnThePage, AColumnTheServerDoesNotHaveIsReportedWhenThePictureIsFetched)
+{
+    for (const char* column : {"no_such_column", "name\"; --"}) {
+        SCOPED_TRACE(column);
+        OpenSample("unknown column.cfb");
+        SetUpLink();
+        Layer(0).GetClassifications().GetAt(0)->SetValueColumnName(column);
+        Layer(0).DiscardPicture();
+        messages_.Clear();
+        DrawnColours("unknown_column.png");
+        ASSERT_EQ(messages_.Shown().size(), 1u);
+        EXPECT_NE(messages_.Shown()[0].text.find("1005"), std::string::npos) << messages_.Shown()[0].text;
+        CLayerChildIterator features(Layer(0));
+        EXPECT_EQ(features.Next(), nullptr);
+    }
+}
+
 TEST_F(GeneratedOnThePage, UniqueValuesOfTheNeighbourCounts)
 {
     CClassification& c = *Layer(0).GetClassifications().GetAt(0);

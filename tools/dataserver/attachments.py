@@ -103,6 +103,12 @@ def column_values(service, source, table, key_column, value_column):
     server's code page and in UTF-8, the two forms in which pictures carry texts."""
     if table not in service.table_names(source):
         raise protocol.RequestError(protocol.ERROR_UNKNOWN_TABLE, "The table is not known.", table)
+    with service.connect(source) as db:
+        columns = {name for (name,) in db.execute("SELECT name FROM pragma_table_info(?)", (table,))}
+    # SQLite would read a quoted name that is no column as a text.
+    for column in (key_column, value_column):
+        if column not in columns:
+            raise protocol.RequestError(protocol.ERROR_STATEMENT_FAILED, "The column is not known.", column)
     statement = "SELECT %s, %s FROM %s" % (
         quoted_identifier(key_column), quoted_identifier(value_column), quoted_identifier(table))
     values = {}
