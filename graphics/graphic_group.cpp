@@ -30,6 +30,7 @@ CGraphicGroup& CGraphicGroup::operator=(const CGraphicGroup& other)
     hasBox_ = other.hasBox_;
     for (const CGraphicObject& child : other.children_)
         children_.Append(child.Clone());
+    OnBoxChanged();
     return *this;
 }
 
@@ -96,10 +97,12 @@ void CGraphicGroup::AddChild(std::unique_ptr<CGraphicObject> child, const FloatR
             childBox = *box;
         else
             child->GetBoundingBox(childBox);
-        if (hasBox_)
+        if (hasBox_) {
             box_ = UnionRect(box_, childBox);
-        else
+            OnBoxChanged();
+        } else {
             SetBoundingBox(childBox);
+        }
     }
     children_.Append(std::move(child));
 }
@@ -123,6 +126,7 @@ void CGraphicGroup::RecomputeBox()
     }
     if (!first)
         hasBox_ = true;
+    OnBoxChanged();
 }
 
 CGraphicObject& CGraphicGroup::Translate(float dx, float dy)

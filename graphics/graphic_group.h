@@ -55,7 +55,10 @@ protected:
     {
         box_ = box;
         hasBox_ = true;
+        OnBoxChanged();
     }
+    // Called after every change of the box, so that a container that indexes boxes can follow.
+    virtual void OnBoxChanged() { }
 
 private:
     // The box again from the children's boxes, after a transform.

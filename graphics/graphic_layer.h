@@ -5,6 +5,7 @@
 
 #include "graphics/object_list.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,10 +53,23 @@ public:
 
     void Append(std::unique_ptr<CGraphicObject> object) { objects_.Append(std::move(object)); }
     // Unlinks an object so that the caller may delete it; none when it is not in this layer.
-    std::unique_ptr<CGraphicObject> Remove(CGraphicObject* object) { return objects_.Remove(object); }
-    void DeleteAll() { objects_.DeleteAll(); }
+    std::unique_ptr<CGraphicObject> Remove(CGraphicObject* object)
+    {
+        std::unique_ptr<CGraphicObject> removed = objects_.Remove(object);
+        if (removed)
+            ++removals_;
+        return removed;
+    }
+    void DeleteAll()
+    {
+        objects_.DeleteAll();
+        ++removals_;
+    }
     int GetCount() const { return int(objects_.GetCount()); }
     const CObjectList& Objects() const { return objects_; }
+    // Counts the calls that took objects out (Remove, DeleteAll), so that what follows the list
+    // can tell whether it only grew since it last looked.
+    std::uint64_t GetRemovalCount() const { return removals_; }
 
     CGraphicLayer* GetNextLink() const { return next_; }
     CGraphicLayer* GetPrevLink() const { return prev_; }
@@ -72,6 +86,7 @@ private:
     int selectable_ = 1;
     float drawOrder_ = 1.0f;
     CObjectList objects_;
+    std::uint64_t removals_ = 0;
     CGraphicLayer* next_ = nullptr;
     CGraphicLayer* prev_ = nullptr;
     // The sorted list the layer is in, so that removal can check membership.

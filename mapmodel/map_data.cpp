@@ -169,6 +169,13 @@ CMapFeature* CMapData::HitTest(const CPickRegion& region)
     return nullptr;
 }
 
+void CMapData::CollectFeatureHits(const CPickRegion& region, std::vector<CMapFeature*>& hits)
+{
+    CLayerIterator layers(*this);
+    while (CMapLayer* layer = layers.Next())
+        layer->CollectFeatureHits(region, hits);
+}
+
 int CMapData::Compare(const CGraphicLayer& a, const CGraphicLayer& b) const
 {
     if (int order = CSortedObjectList::Compare(a, b))

@@ -48,6 +48,8 @@ public:
     bool DrawLabels(CGraphicsDevice& device, CDrawProgressMonitor* monitor);
     // The top-most feature hit, or none.
     CMapFeature* HitTest(const CPickRegion& region);
+    // The features that CollectHits would collect, in the same order, without the other objects.
+    void CollectFeatureHits(const CPickRegion& region, std::vector<CMapFeature*>& hits);
 
     // Draw order, then the names without regard to case.
     int Compare(const CGraphicLayer& a, const CGraphicLayer& b) const override;

@@ -107,6 +107,12 @@ CClassItem* CMapFeature::ItemFor(const CClassification& classification) const
     return classification.GetItem(0);
 }
 
+void CMapFeature::OnBoxChanged()
+{
+    if (owner_)
+        owner_->OnFeatureBoxChanged(*this);
+}
+
 void CMapFeature::TakeGeometryBox()
 {
     if (CGraphicObject* geometry = Geometry()) {

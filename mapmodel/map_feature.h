@@ -60,6 +60,8 @@ protected:
     CGraphicObject* Geometry() const { return Children().Tail(); }
     // The feature's box becomes the geometry's.
     void TakeGeometryBox();
+    // The owner indexes its features' boxes.
+    void OnBoxChanged() override;
 
 private:
     std::string key_;

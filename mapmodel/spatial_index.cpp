@@ -176,15 +176,17 @@ CSpatialIndexEntry* CSpatialIndex::AllocateEntry()
     return entryBlocks_.Allocate();
 }
 
-void CSpatialIndex::InsertShape(const FloatRect& rect, const CGraphicObject* owner)
+bool CSpatialIndex::InsertShape(const FloatRect& rect, const CGraphicObject* owner, std::int32_t place)
 {
     CSpatialIndexEntry shape;
     LabelQuadFromRect(shape, rect, owner);
+    shape.place = place;
     if (!IsFiniteQuad(shape))
-        return;
+        return false;
     CSpatialIndexEntry* entry = AllocateEntry();
     *entry = shape;
     Insert(entry);
+    return true;
 }
 
 void CSpatialIndex::InsertObject(LabelQuad points, const CGraphicObject* owner)

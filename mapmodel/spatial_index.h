@@ -1,7 +1,8 @@
 // CSpatialIndex: an R-tree over closed quadrilaterals (placed labels and the space symbols
-// reserve) that tells whether a new shape overlaps any shape of another owner placed so far.
-// Nodes hold at most four children; nodes and entries come from blocks of 256 and are released
-// only all at once.
+// reserve) that tells whether a new shape overlaps any shape of another owner placed so far,
+// and over the boxes of a layer's objects for its hit tests (layer_object_index.h). Nodes hold
+// at most four children; nodes and entries come from blocks of 256 and are released only all
+// at once.
 #pragma once
 
 #include "graphics/float_point.h"
@@ -21,6 +22,8 @@ struct CSpatialIndexEntry {
     const CGraphicObject* owner = nullptr;
     FloatRect box;
     std::array<FloatPoint, 5> corners;
+    // The inserter's own number for the shape (a layer index: the object's place in the layer).
+    std::int32_t place = 0;
 };
 
 using LabelQuad = std::span<const FloatPoint, 4>;
@@ -51,9 +54,17 @@ public:
 
     // A shape whose coordinates are not all finite cannot be compared with anything: it is not
     // inserted, and as a query it counts as overlapping (so no label is placed with it).
-    void InsertShape(const FloatRect& rect, const CGraphicObject* owner);
+    // Returns whether the shape was inserted.
+    bool InsertShape(const FloatRect& rect, const CGraphicObject* owner, std::int32_t place = 0);
     void InsertObject(LabelQuad points, const CGraphicObject* owner);
     bool Overlaps(LabelQuad points, const CGraphicObject* owner) const;
+    // Calls visit(entry) for every entry whose box meets the rectangle (touching counts), in the
+    // tree's order. The rectangle must be finite and normalised.
+    template <class Visit> void ForEachMeeting(const FloatRect& rect, Visit&& visit) const
+    {
+        if (entryCount_ > 0 && rect.Meets(root_->box))
+            VisitMeeting(*root_, 0, rect, visit);
+    }
 
     std::int32_t GetHeight() const { return height_; }
     std::int32_t GetEntryCount() const { return entryCount_; }
@@ -98,6 +109,36 @@ private:
     Node* SplitInnerNode(Node* node, Node* child);
     template <class T> Node* SplitChildren(Node* node, std::array<T*, kFanout>& slots, T* extra);
     bool OverlapsInNode(const Node& node, int depth, const CSpatialIndexEntry& query) const;
+    template <class Visit>
+    void VisitMeeting(const Node& node, int depth, const FloatRect& rect, Visit& visit) const
+    {
+        if (depth == height_) {
+            for (const CSpatialIndexEntry* entry : node.entries)
+                if (entry && rect.Meets(entry->box))
+                    visit(*entry);
+            return;
+        }
+        for (const Node* child : node.nodes) {
+            if (!child || !rect.Meets(child->box))
+                continue;
+            if (rect.Holds(child->box))
+                VisitAll(*child, depth + 1, visit);
+            else
+                VisitMeeting(*child, depth + 1, rect, visit);
+        }
+    }
+    template <class Visit> void VisitAll(const Node& node, int depth, Visit& visit) const
+    {
+        if (depth == height_) {
+            for (const CSpatialIndexEntry* entry : node.entries)
+                if (entry)
+                    visit(*entry);
+            return;
+        }
+        for (const Node* child : node.nodes)
+            if (child)
+                VisitAll(*child, depth + 1, visit);
+    }
     Node* AllocateNode();
     CSpatialIndexEntry* AllocateEntry();
     void Describe(const Node& node, int depth, std::vector<NodeView>& out) const;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 class CClassification;
+class CMapFeature;
 class CSymbolDefinition;
 class IMapView;
 
@@ -18,4 +19,6 @@ public:
     virtual CClassification* GetCurrentClassification() = 0;
     // The picture of that name in the layer's symbol library (names compared without case), or none.
     virtual CSymbolDefinition* FindSymbol(std::string_view name) = 0;
+    // One of the layer's features has a new box (added geometry, a transform, a style applied).
+    virtual void OnFeatureBoxChanged(const CMapFeature&) { }
 };

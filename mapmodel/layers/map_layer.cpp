@@ -1,10 +1,12 @@
 #include "mapmodel/layers/map_layer.h"
 
 #include "graphics/cgm/cgm_reader.h"
+#include "graphics/hit_list.h"
 #include "graphics/pick_region.h"
 #include "mapmodel/label_style.h"
 #include "mapmodel/layers/layer_legend.h"
 #include "mapmodel/layers/layer_map_context.h"
+#include "mapmodel/layers/layer_object_index.h"
 #include "mapmodel/layers/layer_symbol_library.h"
 #include "mapmodel/map_feature.h"
 #include "mapmodel/records/stream_cgm_reader.h"
@@ -81,6 +83,7 @@ void PopLastCharacter(std::string& text)
 
 CMapLayer::CMapLayer()
     : classifications_(std::make_unique<CClassificationList>())
+    , objectIndex_(std::make_unique<CLayerObjectIndex>(*this, this))
 {
 }
 
@@ -208,13 +211,37 @@ CMapFeature* CMapLayer::HitTest(const CPickRegion& region)
         return nullptr;
     FloatRect box {};
     region.GetBoundingBox(box);
-    CLayerChildIterator it(*this);
-    it.SetFilter(&box);
-    CMapFeature* hit = nullptr;
-    while (CMapFeature* feature = it.Next())
-        if (feature->HitTest(region))
-            hit = feature;
-    return hit;
+    return objectIndex_->LastFeatureMeeting(
+        box, [&region](const CMapFeature& feature) { return feature.HitTest(region); });
+}
+
+void CMapLayer::CollectHits(const CPickRegion& region, CHitList& hits)
+{
+    if (!IsSelectable())
+        return;
+    FloatRect box {};
+    region.GetBoundingBox(box);
+    objectIndex_->ForEachMeeting(box, [&](const CLayerObjectIndex::Place& place) {
+        if (place.object->HitTest(region))
+            hits.Add(place.object, this);
+    });
+}
+
+void CMapLayer::CollectFeatureHits(const CPickRegion& region, std::vector<CMapFeature*>& hits)
+{
+    if (!IsSelectable())
+        return;
+    FloatRect box {};
+    region.GetBoundingBox(box);
+    objectIndex_->ForEachMeeting(box, [&](const CLayerObjectIndex::Place& place) {
+        if (place.feature && place.feature->HitTest(region))
+            hits.push_back(place.feature);
+    });
+}
+
+void CMapLayer::OnFeatureBoxChanged(const CMapFeature& feature)
+{
+    objectIndex_->OnBoxChanged(feature);
 }
 
 bool CMapLayer::NeedsReload()

@@ -17,11 +17,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CCgmWriter;
 class CCgmReader;
 class CLabelPlacer;
+class CHitList;
 class CLabelStyle;
+class CLayerObjectIndex;
 class CLayerSymbolLibrary;
 class CMapFeature;
 class CPickRegion;
@@ -104,6 +107,11 @@ public:
     void Render(CGraphicsDevice& device, CDrawObserver* observer, bool clip);
     // The last feature hit among those whose box meets the region's; none when not visible.
     CMapFeature* HitTest(const CPickRegion& region);
+    // As the graphic layer's, through the index of the features' boxes.
+    void CollectHits(const CPickRegion& region, CHitList& hits) override;
+    // The features that CollectHits would collect, in the same order, without the other objects.
+    void CollectFeatureHits(const CPickRegion& region, std::vector<CMapFeature*>& hits);
+    void OnFeatureBoxChanged(const CMapFeature& feature) override;
     bool NeedsReload();
     // Loads the stored or fetched picture, drawing its features while it is read.
     void LoadAndDrawPicture(CGraphicsDevice& device, CDrawObserver* observer);
@@ -203,6 +211,7 @@ private:
     std::string pictureFile_;
     std::string pictureStorage_;
     bool pictureModified_ = false;
+    std::unique_ptr<CLayerObjectIndex> objectIndex_;
 };
 
 // Iterates one layer's features in list order, optionally only those whose box meets a
