@@ -269,7 +269,8 @@ private:
     void ReplaceUnlessShift(bool status);
     // The selected objects from the keys remembered before a pass.
     void RestoreSelection();
-    void CollectHits(const CPickRegion& region, const std::string* layerName, CHitList& hits);
+    void CollectFeatureHits(
+        const CPickRegion& region, const std::string* layerName, std::vector<CMapFeature*>& hits);
     // The remote commands' parts (map_view_remote.cpp).
     void ArmLinkTool();
     // Sends the link request and ends the modal state; false when it failed.

@@ -150,17 +150,18 @@ void CMapView::SelectInRect(int left, int top, int right, int bottom)
     RestoreDefaultTool();
 }
 
-void CMapView::CollectHits(const CPickRegion& region, const std::string* layerName, CHitList& hits)
+void CMapView::CollectFeatureHits(
+    const CPickRegion& region, const std::string* layerName, std::vector<CMapFeature*>& hits)
 {
     CMapData* map = document_.GetMapData();
     if (!layerName) {
-        map->CollectHits(region, hits);
+        map->CollectFeatureHits(region, hits);
         return;
     }
     CLayerIterator layers(*map);
     while (CMapLayer* layer = layers.Next())
         if (layer->GetSettings().name == *layerName) {
-            layer->CollectHits(region, hits);
+            layer->CollectFeatureHits(region, hits);
             return;
         }
 }
@@ -183,13 +184,12 @@ void CMapView::SelectByShape(CPickRegion& region, const std::string* layerName)
     surface_->SetEdgeAttributes(edge);
 
     region.SetCentreOnly(QSettings().value(kCentreOnlyKey, 1).toInt());
-    CHitList hits;
-    CollectHits(region, layerName, hits);
-    for (int i = 0; i < hits.GetCount(); ++i) {
-        auto* object = dynamic_cast<CMapFeature*>(hits.GetAt(i).object);
-        if (object && selection_.Add(object, false))
-            highlight_.DrawObject(*object, *surface_);
-    }
+    std::vector<CMapFeature*> hits;
+    CollectFeatureHits(region, layerName, hits);
+    std::vector<CMapFeature*> added;
+    selection_.AddAll(hits, &added);
+    for (CMapFeature* object : added)
+        highlight_.DrawObject(*object, *surface_);
     selection_.UpdateStatusText();
     FloatRect box {};
     region.GetBoundingBox(box);

@@ -6,6 +6,9 @@
 #include "mapmodel/map_feature.h"
 #include "platform/messages/resource_text.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 
 // %1 the number of objects, %2 the layer's name.
@@ -26,6 +29,33 @@ std::string KeyOf(const CMapFeature& object, int place)
     return "#" + std::to_string(place);
 }
 
+// The order of the array: the total order of pointers that std::less gives.
+constexpr std::less<const CMapFeature*> kBefore;
+
+// A stable sort by address that merges the rising runs the objects come in: a layer's objects
+// mostly lie in memory in the order they were made.
+void SortByAddressKeepingOrder(std::vector<std::pair<CMapFeature*, std::size_t>>& objects)
+{
+    const auto byAddress = [](const auto& a, const auto& b) { return kBefore(a.first, b.first); };
+    std::vector<std::size_t> runs {0};
+    for (std::size_t i = 1; i < objects.size(); ++i)
+        if (byAddress(objects[i], objects[i - 1]))
+            runs.push_back(i);
+    runs.push_back(objects.size());
+    while (runs.size() > 2) {
+        std::vector<std::size_t> merged {0};
+        for (std::size_t r = 2; r < runs.size(); r += 2) {
+            std::inplace_merge(objects.begin() + std::ptrdiff_t(runs[r - 2]),
+                objects.begin() + std::ptrdiff_t(runs[r - 1]), objects.begin() + std::ptrdiff_t(runs[r]),
+                byAddress);
+            merged.push_back(runs[r]);
+        }
+        if (merged.back() != objects.size())
+            merged.push_back(objects.size());
+        runs = std::move(merged);
+    }
+}
+
 } // namespace
 
 CMapLayer* CSelectionSet::LayerOf(const CMapFeature& object)
@@ -33,21 +63,81 @@ CMapLayer* CSelectionSet::LayerOf(const CMapFeature& object)
     return dynamic_cast<CMapLayer*>(object.GetOwner());
 }
 
+const CMapLayer* CSelectionSet::CountedLayerOf(const CMapFeature& object) const
+{
+    if (object.GetOwner() != lastOwner_) {
+        lastOwner_ = object.GetOwner();
+        lastLayer_ = LayerOf(object);
+    }
+    return lastLayer_;
+}
+
+void CSelectionSet::CountIn(const CMapFeature& object)
+{
+    ++layerCounts_[CountedLayerOf(object)];
+}
+
+bool CSelectionSet::Contains(const CMapFeature* object) const
+{
+    return std::binary_search(objects_.begin(), objects_.end(), object, kBefore);
+}
+
 bool CSelectionSet::Add(CMapFeature* object, bool status)
 {
-    if (!object || !objects_.emplace(object, true).second)
+    if (!object)
         return false;
-    ++layerCounts_[LayerOf(*object)];
+    // Objects mostly come in the order of their addresses: the end is tried first.
+    auto at = objects_.empty() || kBefore(objects_.back(), object)
+        ? objects_.end()
+        : std::lower_bound(objects_.begin(), objects_.end(), object, kBefore);
+    if (at != objects_.end() && *at == object)
+        return false;
+    objects_.insert(at, object);
+    CountIn(*object);
     if (status)
         UpdateStatusText();
     return true;
 }
 
+void CSelectionSet::AddAll(const std::vector<CMapFeature*>& objects, std::vector<CMapFeature*>* added)
+{
+    // The objects by address, each with its place in the given order.
+    std::vector<std::pair<CMapFeature*, std::size_t>> incoming;
+    incoming.reserve(objects.size());
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        if (objects[i])
+            incoming.emplace_back(objects[i], i);
+    SortByAddressKeepingOrder(incoming);
+    std::vector<bool> isNew(objects.size(), false);
+    std::vector<CMapFeature*> merged;
+    merged.reserve(objects_.size() + incoming.size());
+    auto old = objects_.begin();
+    for (const auto& [object, place] : incoming) {
+        while (old != objects_.end() && kBefore(*old, object))
+            merged.push_back(*old++);
+        if ((old != objects_.end() && *old == object) || (!merged.empty() && merged.back() == object))
+            continue;
+        merged.push_back(object);
+        isNew[place] = true;
+    }
+    merged.insert(merged.end(), old, objects_.end());
+    objects_ = std::move(merged);
+    // Counted in the given order, in which a layer's objects come together.
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        if (isNew[i]) {
+            CountIn(*objects[i]);
+            if (added)
+                added->push_back(objects[i]);
+        }
+}
+
 bool CSelectionSet::Remove(CMapFeature* object, bool status)
 {
-    if (!objects_.erase(object))
+    const auto at = std::lower_bound(objects_.begin(), objects_.end(), object, kBefore);
+    if (at == objects_.end() || *at != object)
         return false;
-    const auto count = layerCounts_.find(LayerOf(*object));
+    objects_.erase(at);
+    const auto count = layerCounts_.find(CountedLayerOf(*object));
     if (count != layerCounts_.end() && --count->second <= 0)
         layerCounts_.erase(count);
     if (status)
@@ -62,7 +152,8 @@ int CSelectionSet::RemoveLayer(const CMapLayer* layer, bool status)
         return 0;
     const int removed = count->second;
     layerCounts_.erase(count);
-    std::erase_if(objects_, [&](const auto& entry) { return LayerOf(*entry.first) == layer; });
+    std::erase_if(objects_, [&](const CMapFeature* object) { return CountedLayerOf(*object) == layer; });
+    lastOwner_ = nullptr; // the layer may go next
     if (status)
         UpdateStatusText();
     return removed;
@@ -72,6 +163,7 @@ void CSelectionSet::RemoveAll(bool status)
 {
     objects_.clear();
     layerCounts_.clear();
+    lastOwner_ = nullptr;
     if (status)
         UpdateStatusText();
 }
@@ -99,6 +191,7 @@ void CSelectionSet::SaveKeys()
     }
     layerCounts_.clear();
     objects_.clear();
+    lastOwner_ = nullptr;
 }
 
 void CSelectionSet::RestoreKeys(const CMapData& map, bool status)
@@ -138,7 +231,7 @@ CMapFeature* CSelectionIterator::Next()
 {
     if (position_ == set_->objects_.end())
         return nullptr;
-    return (position_++)->first;
+    return *position_++;
 }
 
 const CMapLayer* CSelectedLayerIterator::Next()

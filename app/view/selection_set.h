@@ -1,12 +1,14 @@
 // CSelectionSet: the map objects the user has selected in a view, counted per layer. A drawing
 // pass may replace every object of a layer, so before it the set turns its objects into their
 // texts per layer name (SaveKeys) and afterwards finds the new objects with those texts again
-// (RestoreKeys); between the two it holds no object pointer at all.
+// (RestoreKeys); between the two it holds no object pointer at all. The objects are kept in an
+// array in the order of their addresses.
 #pragma once
 
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 class CMapData;
 class CMapFeature;
@@ -17,15 +19,15 @@ public:
     // Returns whether the object was added (false: already selected). The status flag refreshes
     // the selection text in the information bar.
     bool Add(CMapFeature* object, bool status);
+    // Adds each object as Add does, without the status text; the objects that were added, in
+    // the given order, go to added when it is given.
+    void AddAll(const std::vector<CMapFeature*>& objects, std::vector<CMapFeature*>* added);
     bool Remove(CMapFeature* object, bool status);
     // The layer's count before; its objects leave the selection.
     int RemoveLayer(const CMapLayer* layer, bool status);
     // The remembered keys stay.
     void RemoveAll(bool status);
-    bool Contains(const CMapFeature* object) const
-    {
-        return objects_.count(const_cast<CMapFeature*>(object)) != 0;
-    }
+    bool Contains(const CMapFeature* object) const;
     int GetCount() const { return int(objects_.size()); }
     bool IsEmpty() const { return objects_.empty(); }
     int GetLayerCount(const CMapLayer* layer) const;
@@ -46,8 +48,14 @@ private:
     friend class CSelectionIterator;
     friend class CSelectedLayerIterator;
 
-    std::map<CMapFeature*, bool> objects_;
+    void CountIn(const CMapFeature& object);
+    // LayerOf, remembering the last owner asked about: selected objects come layer by layer.
+    const CMapLayer* CountedLayerOf(const CMapFeature& object) const;
+
+    std::vector<CMapFeature*> objects_; // ascending
     std::map<const CMapLayer*, int> layerCounts_;
+    mutable const void* lastOwner_ = nullptr;
+    mutable const CMapLayer* lastLayer_ = nullptr;
     std::map<std::string, std::set<std::string>> keys_;
 };
 
@@ -64,7 +72,7 @@ public:
 
 private:
     const CSelectionSet* set_;
-    std::map<CMapFeature*, bool>::const_iterator position_;
+    std::vector<CMapFeature*>::const_iterator position_;
 };
 
 // The layers that have selected objects.
