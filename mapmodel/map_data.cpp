@@ -88,8 +88,14 @@ void CMapData::Open(const std::string& fileName, const std::string& temporaryNam
     loaded_ = 1;
 }
 
+StorageResult<std::shared_ptr<CompoundStorage>> CMapData::OpenPictureFile(const std::string& path)
+{
+    return pictureFile_.Open(path);
+}
+
 void CMapData::DeleteTemporaryCopy()
 {
+    pictureFile_.Forget();
     if (!temporaryName_.empty()) {
         std::error_code ignored;
         std::filesystem::remove(temporaryName_, ignored);

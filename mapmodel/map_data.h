@@ -12,6 +12,7 @@
 #include "mapmodel/records/map_header.h"
 #include "mapmodel/records/settings_record.h"
 #include "mapmodel/spatial_index.h"
+#include "platform/storage/compound_file_cache.h"
 
 #include <memory>
 #include <string>
@@ -106,6 +107,7 @@ public:
     AttachmentReply FetchAttachment(CMapLayer& layer) override;
     std::vector<CMapLayer*> GetLayers() override;
     void ShowWarning(const std::string& text) override;
+    StorageResult<std::shared_ptr<CompoundStorage>> OpenPictureFile(const std::string& path) override;
 
 private:
     void DeleteTemporaryCopy();
@@ -125,6 +127,8 @@ private:
     std::unique_ptr<CGraphicLayer> labelLayer_;
     std::unique_ptr<CSpatialIndex> spatialIndex_;
     std::vector<std::unique_ptr<CAttachmentCacheEntry>> attachmentCache_;
+    // The working copy, open while the layers read their pictures from it.
+    CompoundFileCache pictureFile_;
 };
 
 // The layers of one map in draw order.

@@ -1,9 +1,12 @@
 // What a map layer asks of the map it belongs to: the document's map view, the layer's picture
-// from its data server, the other layers (for name checks) and a warning shown to the user. The
-// map data implements it; tests use fakes.
+// from its data server or the open file of its stored picture, the other layers (for name checks) and a
+// warning shown to the user. The map data implements it; tests use fakes.
 #pragma once
 
+#include "platform/storage/compound_file.h"
+
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,4 +33,11 @@ public:
     virtual std::vector<CMapLayer*> GetLayers() = 0;
     // A message box with the exclamation icon.
     virtual void ShowWarning(const std::string& text) = 0;
+    // The root of the compound file that holds stored pictures; the map keeps its working copy
+    // open while it is unchanged.
+    virtual StorageResult<std::shared_ptr<CompoundStorage>> OpenPictureFile(const std::string& path)
+    {
+        auto opened = OpenCompoundFile(path);
+        return {opened.status, std::move(opened.value)};
+    }
 };

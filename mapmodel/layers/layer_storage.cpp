@@ -83,6 +83,13 @@ int CopyFileRange(
     return 0;
 }
 
+// The picture file of a layer outside a map, opened for this one use.
+StorageResult<std::shared_ptr<CompoundStorage>> OpenUnsharedFile(const std::string& path)
+{
+    auto opened = OpenCompoundFile(path);
+    return {opened.status, std::move(opened.value)};
+}
+
 } // namespace
 
 // ---- records --------------------------------------------------------------------------------
@@ -362,7 +369,7 @@ StoredPicture CMapLayer::OpenPictureStream()
     std::error_code error;
     if (!std::filesystem::exists(pictureFile_, error) && !error)
         fail(StorageStatus::NotFound, CStorageException::kNotCompoundFile);
-    auto root = OpenCompoundFile(pictureFile_);
+    auto root = map_ ? map_->OpenPictureFile(pictureFile_) : OpenUnsharedFile(pictureFile_);
     if (!root)
         fail(root.status, CStorageException::kNotCompoundFile);
     auto layerStorage = root.value->OpenStorage(pictureStorage_);

@@ -49,7 +49,7 @@ using MapRect = std::array<double, 4>;
 
 // The layer's stored picture, opened: the caller holds all three while it reads.
 struct StoredPicture {
-    std::unique_ptr<CompoundStorage> root;
+    std::shared_ptr<CompoundStorage> root; // shared with the map, which may keep it open
     std::unique_ptr<CompoundStorage> layerStorage;
     std::unique_ptr<CompoundStream> stream;
 };

@@ -141,7 +141,8 @@ void CMapData::ReadFile(const std::string& fileName)
         header_ = std::make_unique<MapHeader>();
     if (!IsCompoundFile(fileName))
         Throw(CStorageException::kNotCompoundFile);
-    auto opened = OpenCompoundFile(fileName);
+    // Kept open for the layers' pictures, which the first drawing reads from the same file.
+    auto opened = pictureFile_.Open(fileName);
     if (!opened)
         Throw(CStorageException::kNotCompoundFile);
     CompoundStorage& root = *opened.value;

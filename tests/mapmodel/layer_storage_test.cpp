@@ -7,6 +7,7 @@
 #include "mapmodel/layers/line_layer.h"
 #include "mapmodel/layers/text_layer.h"
 #include "mapmodel/line_classification.h"
+#include "mapmodel/map_data.h"
 #include "mapmodel/map_feature.h"
 #include "mapmodel/picture_symbol_classification.h"
 #include "mapmodel/records/record_buffer.h"
@@ -425,6 +426,38 @@ TEST_F(StoredPictures, AnUnchangedStoredPictureIsCopiedByteForByte)
     const std::filesystem::path second = WriteMapFile(*layer, "second.mdmap");
     EXPECT_EQ(PictureBytes(second), picture);
     EXPECT_TRUE(map.warnings.empty());
+}
+
+// The map keeps its picture file open between the layers' reads; a file written again at the
+// same path is read again, never the bytes of the one kept open.
+TEST_F(StoredPictures, AMapsLayerReadsThePictureOfTheFileAsItIsNow)
+{
+    std::unique_ptr<CMapLayer> layer = StoredLayer(kPictureSymbolLayerKind);
+    const auto writeWithPicture = [&](const Bytes& picture) {
+        const std::filesystem::path reply = scratch / "reply.bin";
+        testsupport::WriteBytes(reply, picture);
+        map.reply = {200, reply.string(), 0, picture.size()};
+        return WriteMapFile(*layer, "map.mdmap");
+    };
+    const Bytes first = Picture({BeginObject("w1"), EndObject()});
+    const Bytes second = Picture({BeginObject("w2"), EndObject(), BeginObject("w3"), EndObject()});
+    const std::filesystem::path file = writeWithPicture(first);
+
+    CMapData owner;
+    std::unique_ptr<CMapLayer> reader = CreateLayerOfKind(&owner, kPictureSymbolLayerKind, 1.0);
+    LayerSettings settings = reader->GetSettings();
+    settings.pictureStored = 1;
+    reader->ApplyDisplaySettings(settings);
+    const auto readPicture = [&] {
+        reader->SetStorageNames(file.string(), "Layer0");
+        StoredPicture stored = reader->OpenPictureStream();
+        return ReadWholeStream(*stored.stream).value_or(Bytes {});
+    };
+    EXPECT_EQ(readPicture(), first);
+    EXPECT_EQ(readPicture(), first);
+    layer->DiscardPicture();
+    ASSERT_EQ(writeWithPicture(second), file);
+    EXPECT_EQ(readPicture(), second);
 }
 
 TEST_F(StoredPictures, APictureThatCannotBeReadIsKeptOnTheNextSave)
