@@ -1,10 +1,11 @@
 // The map view's picking at 100 000 objects: the hit test under the cursor at each mouse move
 // (a point region of the hover aperture, the top-most object) beside a plain loop over the
 // objects' boxes in the same run, and a selection by a rectangle that holds half of them
-// (hits collected and entered in the selection set) beside the same plain loop.
+// (hits collected and entered in the selection set, as the view does) beside the same plain
+// loop. The layer's index of boxes is built before the first of them; what building it again
+// costs (after an object was removed) is measured on its own.
 #include "app/view/selection_set.h"
 #include "graphics/graphics_library.h"
-#include "graphics/hit_list.h"
 #include "graphics/pick_region.h"
 #include "graphics/rectangle_primitive.h"
 #include "graphics/window_surface.h"
@@ -107,6 +108,8 @@ template <typename Hit> void MoveTheMouse(benchmark::State& state, Hit&& hit)
 
 void BM_HitTestUnderTheCursor(benchmark::State& state)
 {
+    const CRectPickRegion warm(FloatRect {0, 0, 1, 1});
+    TheScene().map.HitTest(warm);
     MoveTheMouse(
         state, [](Scene& scene, const CPointPickRegion& region) { return scene.map.HitTest(region); });
 }
@@ -127,11 +130,12 @@ void BM_SelectByARectangleHoldingHalf(benchmark::State& state)
     std::int64_t selected = 0;
     for (auto _ : state) {
         CSelectionSet selection;
-        CHitList hits;
-        scene.layer->CollectHits(region, hits);
-        for (int i = 0; i < hits.GetCount(); ++i)
-            selection.Add(dynamic_cast<CMapFeature*>(hits.GetAt(i).object), false);
+        std::vector<CMapFeature*> hits;
+        scene.map.CollectFeatureHits(region, hits);
+        std::vector<CMapFeature*> added;
+        selection.AddAll(hits, &added);
         selected = selection.GetCount();
+        benchmark::DoNotOptimize(added.data());
     }
     state.counters["selected"] = double(selected);
 }
@@ -153,6 +157,21 @@ void BM_PlainLoopOverHalfTheBoxes(benchmark::State& state)
     state.counters["selected"] = double(selected);
 }
 BENCHMARK(BM_PlainLoopOverHalfTheBoxes)->Unit(benchmark::kMillisecond);
+
+// After a removal the next question builds the index again over every object.
+void BM_IndexTheObjectsAgain(benchmark::State& state)
+{
+    Scene& scene = TheScene();
+    const CRectPickRegion region(FloatRect {0, 0, 1, 1});
+    for (auto _ : state) {
+        state.PauseTiming();
+        CGraphicObject* last = scene.layer->Objects().Tail();
+        scene.layer->Append(scene.layer->Remove(last));
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(scene.map.HitTest(region));
+    }
+}
+BENCHMARK(BM_IndexTheObjectsAgain)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
