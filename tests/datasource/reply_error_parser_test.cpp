@@ -76,10 +76,22 @@ TEST(ReplyErrorParserTest, DocumentsAndTheirMessages)
 
 TEST(ReplyErrorParserTest, CaptionCarriesNumberAndCaptionValue)
 {
-    const Parsed parsed = Parse(kMarker + "\nErrorNumber=1002\nErrorCaption=Catalogue\n");
-    EXPECT_EQ(parsed.caption, FormatResourceString(62408, {"1002", "Catalogue"}));
-    const Parsed bare = Parse(kMarker + "\n");
-    EXPECT_EQ(bare.caption, FormatResourceString(62408, {"", ""}).substr(0, bare.caption.size()));
+    struct Case {
+        std::string values;
+        std::string number, captionValue; // as the caption shows them
+    };
+    const Case cases[] = {
+        {"ErrorNumber=1002\nErrorCaption=Catalogue\n", "1002", "Catalogue"},
+        {"ErrorNumber=1002\n", "1002", ""},
+        {"ErrorCaption=Catalogue\n", "", "Catalogue"},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.values);
+        const Parsed parsed = Parse(kMarker + "\n" + c.values);
+        EXPECT_EQ(parsed.result, 0);
+        EXPECT_EQ(parsed.caption, FormatResourceString(62408, {c.number, c.captionValue}));
+    }
 }
 
 TEST(ReplyErrorParserTest, WhatIsReadIsBounded)
