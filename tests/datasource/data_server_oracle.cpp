@@ -100,6 +100,25 @@ std::vector<DecodedBody> DecodeBodies(const std::vector<std::string>& bodies)
     return decoded;
 }
 
+std::optional<std::string> PercentDecoded(std::string_view body)
+{
+    static const std::string kScript = R"(
+import sys
+sys.path.insert(0, sys.argv[1])
+import protocol
+try:
+    print(protocol.percent_decode(bytes.fromhex(sys.argv[2])).hex())
+except protocol.RequestError:
+    print("refused")
+)";
+    std::string out = RunPython(kScript, {ProtocolScript().parent_path().string(), HexOf(body)});
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
+        out.pop_back();
+    if (out == "refused")
+        return std::nullopt;
+    return QByteArray::fromHex(QByteArray::fromStdString(out)).toStdString();
+}
+
 std::filesystem::path WriteConfig(const std::filesystem::path& folder,
     const std::map<std::string, std::string>& accounts, const std::map<std::string, std::string>& sources,
     double querySeconds)

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,9 @@ struct DecodedBody {
 };
 // Decodes many bodies with one run of the server's decoder.
 std::vector<DecodedBody> DecodeBodies(const std::vector<std::string>& bodies);
+// The bytes the server's percent decoding reads from a body that is not scrambled; none when
+// the server refuses the encoding.
+std::optional<std::string> PercentDecoded(std::string_view body);
 
 // A server configuration in folder: accounts (user -> password), data sources (name -> file)
 // and how long a statement may run.

@@ -1,8 +1,7 @@
 // The HTTP transaction against the reference data server over loopback: the transfer modes,
 // the server's fault knobs, connection reuse, the credentials loop, https and cancellation.
 #include "datasource/http_request.h"
-#include "datasource/protocol/request_base.h"
-#include "datasource/protocol/request_scrambler.h"
+#include "tests/datasource/data_server_oracle.h"
 #include "tests/datasource/transfer_fixture.h"
 
 #include <QUrl>
@@ -76,7 +75,9 @@ TEST_F(HttpRequestTest, ModesShapeTheRequest)
 
 TEST_F(HttpRequestTest, BodiesAreEncodedAndDataRequestsScrambled)
 {
-    const std::string body = "QUERY&user='a b'\t\xe9=?";
+    // Of a length whose bytes the scrambling moves (it leaves a few lengths, 20 among them, as
+    // they are).
+    const std::string body = "QUERY&user='a b'\t\xe9=?&n=1";
     for (int mode : {kTransferNoAcceptTypes, kTransferReload, kTransferDataRequest}) {
         server_->Reset();
         EXPECT_EQ(Fetch(server_->Url("/large/10?dropped=1"), mode, body, "X-Test: 1").result, kTransferData);
@@ -86,8 +87,17 @@ TEST_F(HttpRequestTest, BodiesAreEncodedAndDataRequestsScrambled)
         EXPECT_EQ(request["method"].toString(), "POST");
         // The parameters travel in the body; the location's query is not sent.
         EXPECT_EQ(request["query"].toString(), "");
-        const std::string sent = mode == kTransferDataRequest ? ScrambleRequestText(body) : body;
-        EXPECT_EQ(request["body"].toString().toStdString(), EncodeRequestBytes(sent)) << mode;
+        // The server's own decoder gives back the body the caller passed.
+        const std::string received = request["body"].toString().toLatin1().toStdString();
+        if (mode == kTransferDataRequest) {
+            const std::vector<dataserver::DecodedBody> decoded = dataserver::DecodeBodies({received});
+            ASSERT_EQ(decoded.size(), 1u);
+            EXPECT_TRUE(decoded[0].decoded) << decoded[0].error;
+            EXPECT_EQ(decoded[0].text, body);
+            EXPECT_NE(dataserver::PercentDecoded(received), body) << "sent unscrambled";
+        } else {
+            EXPECT_EQ(dataserver::PercentDecoded(received), body) << mode;
+        }
         EXPECT_EQ(Header(recorded[0], "Content-Type"), "application/x-www-form-urlencoded");
         EXPECT_EQ(Header(recorded[0], "X-Test"), "1");
         EXPECT_FALSE(HasHeader(recorded[0], "Expect"));
