@@ -1,12 +1,20 @@
 #include "datasource/user_value_formats.h"
 #include "mapmodel/compare_values.h"
 
+#include <QDate>
+
 #include <gtest/gtest.h>
 
 namespace {
 
 const QLocale kUnitedStates(QLocale::English, QLocale::UnitedStates);
 const QLocale kGermany(QLocale::German, QLocale::Germany);
+
+// The day in the locale's long date form, as Qt writes it.
+std::string LongDate(const QLocale& locale, int year, int month, int day)
+{
+    return locale.toString(QDate(year, month, day), QLocale::LongFormat).toStdString();
+}
 
 TEST(UserValueFormats, NumbersInTheUsersLocaleKeepTheirStoredForm)
 {
@@ -32,7 +40,7 @@ TEST(UserValueFormats, DatesInTheLongFormAndTimesIn24Hours)
     EXPECT_NE(date.find("2024"), std::string::npos) << date;
     EXPECT_EQ(FormatTypedValue("23:05:09", kSqlTime, english), "23:05:09");
     EXPECT_EQ(FormatTypedValue("1999-12-31 23:59:58", kSqlTimestamp, english),
-        FormatTypedValue("1999-12-31", kSqlDate, english) + " 23:59:58");
+        LongDate(kUnitedStates, 1999, 12, 31) + " 23:59:58");
     // No such day: shown as stored.
     EXPECT_EQ(FormatTypedValue("2023-02-29", kSqlDate, english), "2023-02-29");
     EXPECT_EQ(FormatTypedValue("2023-02-29 10:00:00", kSqlTimestamp, english), "2023-02-29 10:00:00");
@@ -49,7 +57,9 @@ TEST(UserValueFormats, ClassItemLabels)
     EXPECT_EQ(FormatClassItemLabel("1000", "", 1, kSqlDouble, false, english), "");
     EXPECT_EQ(FormatClassItemLabel("Kenya", "", 2, kSqlVarChar, false, english), "Kenya");
     EXPECT_EQ(FormatClassItemLabel("2024-02-29", "", 2, kSqlDate, false, english),
-        FormatTypedValue("2024-02-29", kSqlDate, english));
+        LongDate(kUnitedStates, 2024, 2, 29));
+    EXPECT_EQ(FormatClassItemLabel("2024-02-29 07:08:09", "", 2, kSqlTimestamp, false, english),
+        LongDate(kUnitedStates, 2024, 2, 29) + " 07:08:09");
 }
 
 } // namespace
