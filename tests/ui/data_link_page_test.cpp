@@ -85,7 +85,7 @@ TEST_F(DataLinkPageChooser, ANameAboveMustBeFilledFirst)
         Field<QLineEdit>(sheet, c.cleared)->clear();
         Field<QPushButton>(sheet, c.button)->click();
         EXPECT_EQ(messages_.ShownIds(), (std::vector<int> {c.message}));
-        EXPECT_TRUE(Field<QLineEdit>(sheet, c.cleared)->hasFocus() || !sheet.Sheet().isActiveWindow());
+        EXPECT_EQ(sheet.Sheet().focusWidget(), Field<QLineEdit>(sheet, c.cleared));
     }
     EXPECT_TRUE(transfers_.CredentialPrompts().empty());
 }
