@@ -22,6 +22,8 @@
 
 #include <QStyleHints>
 
+#include <optional>
+
 namespace {
 
 using tooltest::Mouse;
@@ -73,22 +75,66 @@ private:
     std::vector<std::string>& log_;
 };
 
-// Dragging and clicking with the zoom tool: the view shows what ZoomToDraggedRect of the same
-// rectangle shows, the band is gone, and the default tool is back.
+// The visible map rectangle (x1, y1, x2, y2; y grows upwards).
+struct MapRect {
+    double x1, y1, x2, y2;
+    double Width() const { return x2 - x1; }
+    double Height() const { return y2 - y1; }
+    double CentreX() const { return (x1 + x2) / 2; }
+    double CentreY() const { return (y1 + y2) / 2; }
+};
+
+MapRect VisibleMapRect(CMapView& view)
+{
+    double r[4];
+    view.GetVisibleWorldRect(r);
+    return {r[0], r[1], r[2], r[3]};
+}
+
+// What the view shows after a zoom to the client rectangle between two corners: the rectangle's
+// part of the visible map widened around its centre to the client's aspect.
+MapRect ZoomedTo(const MapRect& visible, QPoint a, QPoint b, QSize client)
+{
+    const double perPixelX = visible.Width() / client.width();
+    const double perPixelY = visible.Height() / client.height();
+    const double x1 = visible.x1 + std::min(a.x(), b.x()) * perPixelX;
+    const double x2 = visible.x1 + std::max(a.x(), b.x()) * perPixelX;
+    const double y1 = visible.y2 - std::max(a.y(), b.y()) * perPixelY; // client y grows downwards
+    const double y2 = visible.y2 - std::min(a.y(), b.y()) * perPixelY;
+    const double aspect = double(client.width()) / client.height();
+    double width = x2 - x1, height = y2 - y1;
+    if (width / height < aspect)
+        width = height * aspect;
+    else
+        height = width / aspect;
+    const double cx = (x1 + x2) / 2, cy = (y1 + y2) / 2;
+    return {cx - width / 2, cy - height / 2, cx + width / 2, cy + height / 2};
+}
+
+// Dragging and clicking with the zoom tool: a drag shows the dragged part of the map, widened to
+// the window's aspect; a click (3 pixels or less in one direction) zooms in around its point. The
+// band is gone and the default tool is back.
 TEST_F(MapToolTest, TheZoomToolZoomsToTheDraggedRectangleOrInAtAClick)
 {
+    const QSize client(800, 500);
+    std::optional<double> clickFactor;
     struct Case {
         const char* name;
         QPoint from, to;
+        bool click;
     };
-    for (const Case& c : {Case {"drag", {200, 100}, {600, 350}}, Case {"click", {300, 200}, {300, 200}},
-             Case {"drag-out-of-the-window", {500, 300}, {1200, 900}}}) {
+    for (const Case& c : {Case {"drag", {200, 100}, {600, 350}, false},
+             Case {"drag-out-of-the-window", {500, 300}, {1200, 900}, false},
+             Case {"four-pixels-wide-is-a-rectangle", {300, 200}, {304, 260}, false},
+             Case {"click", {300, 200}, {300, 200}, true},
+             Case {"three-pixels-wide-is-a-click", {300, 200}, {303, 260}, true}}) {
         SCOPED_TRACE(c.name);
         CMapView& v = Shown();
         const Pictures before = Take();
-        CViewGeometry expected = v.Geometry();
-        const QPoint clamped(std::min(c.to.x(), 799), std::min(c.to.y(), 499));
-        expected.ZoomToDraggedRect(c.from.x(), c.from.y(), clamped.x(), clamped.y());
+        const MapRect visible = VisibleMapRect(v);
+        const double pixel = visible.Width() / client.width();
+        const double pixelY = visible.Height() / client.height();
+        const QPoint inside(std::min(c.to.x(), client.width() - 1), std::min(c.to.y(), client.height() - 1));
 
         v.OnZoomTool();
         EXPECT_TRUE(IsCurrent(Tool::Zoom));
@@ -100,7 +146,27 @@ TEST_F(MapToolTest, TheZoomToolZoomsToTheDraggedRectangleOrInAtAClick)
         EXPECT_TRUE(v.HasCapture());
         mouse.Release(c.to);
         EXPECT_EQ(Take(), before) << "the band is gone before the new picture";
-        EXPECT_EQ(v.Geometry().GetVisibleRect(), expected.GetVisibleRect());
+        const MapRect shown = VisibleMapRect(v);
+        if (c.click) {
+            // Centred on the click's middle, smaller by one factor in both directions.
+            const QPoint middle((c.from.x() + inside.x()) / 2, (c.from.y() + inside.y()) / 2);
+            EXPECT_NEAR(shown.CentreX(), visible.x1 + middle.x() * pixel, pixel);
+            EXPECT_NEAR(shown.CentreY(), visible.y2 - middle.y() * pixelY, pixelY);
+            const double factor = shown.Width() / visible.Width();
+            EXPECT_LT(factor, 0.9);
+            EXPECT_NEAR(shown.Height() / visible.Height(), factor, 1e-6);
+            // The factor is fixed, whatever the few pixels moved.
+            if (!clickFactor)
+                clickFactor = factor;
+            EXPECT_NEAR(factor, *clickFactor, 1e-6);
+        } else {
+            const MapRect expected = ZoomedTo(visible, c.from, inside, client);
+            EXPECT_NEAR(shown.x1, expected.x1, 1.5 * pixel);
+            EXPECT_NEAR(shown.y1, expected.y1, 1.5 * pixel);
+            EXPECT_NEAR(shown.x2, expected.x2, 1.5 * pixel);
+            EXPECT_NEAR(shown.y2, expected.y2, 1.5 * pixel);
+        }
+        EXPECT_TRUE(v.CanZoomPrevious());
         EXPECT_TRUE(IsCurrent(Tool::Default));
         EXPECT_FALSE(v.HasCapture());
         EXPECT_TRUE(WaitForPasses(2));
