@@ -26,6 +26,7 @@
 #include "tests/ui/datasource/dialog_driver.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -347,6 +348,7 @@ protected:
             auto* edit = uitest::Child<QLineEdit>(sheet, "searchEdit");
             shownText_ = edit->text();
             shownValue_ = uitest::Child<QLineEdit>(sheet, "valueEdit")->text();
+            shownUnit_ = uitest::Child<QLabel>(sheet, "unitLabel")->text();
             if (text.isNull()) {
                 uitest::Child<QDialogButtonBox>(sheet, "buttons")->button(QDialogButtonBox::Cancel)->click();
                 return;
@@ -383,10 +385,32 @@ protected:
         return coordsystest::RunProj(kSampleProjection, {{(r[0] + r[2]) / 2, (r[1] + r[3]) / 2}}, true).at(0);
     }
 
-    // The search extent typed, in the unit the sheet shows (kilometres).
+    // The extent the sheet showed last, in metres: its value in the user's conventions, its unit
+    // by the unit's definition.
+    double ShownExtentMetres() const
+    {
+        const std::map<QString, double> metresPerUnit
+            = {{"kilometres", 1000}, {"metres", 1}, {"miles", 1609.344}, {"feet", 0.3048}};
+        const auto unit = metresPerUnit.find(shownUnit_);
+        EXPECT_NE(unit, metresPerUnit.end()) << shownUnit_.toStdString();
+        bool ok = false;
+        const double value = QLocale().toDouble(shownValue_, &ok);
+        EXPECT_TRUE(ok) << shownValue_.toStdString();
+        return unit == metresPerUnit.end() ? 0 : value * unit->second;
+    }
+    // The visible width in metres (the sample's map unit).
+    static double VisibleWidthMetres(CMapView& view)
+    {
+        double r[4];
+        view.GetVisibleWorldRect(r);
+        return r[2] - r[0];
+    }
+
+    // The search extent typed, in the unit the sheet shows.
     QString extent_ = "500";
     QString shownText_;
     QString shownValue_;
+    QString shownUnit_;
     std::vector<std::string> offered_;
 };
 
@@ -396,7 +420,10 @@ TEST_F(PlaceSearchCommandTest, OnePlaceFoundIsShownAtOnce)
     CMapView& view = Shown();
     SetSearchServices();
     ASSERT_TRUE(Enabled(cmd::kPlaceSearch));
+    const double wholeWidth = VisibleWidthMetres(view);
     Search("Paris");
+    // Nothing searched before: the extent offered is the visible width.
+    EXPECT_NEAR(ShownExtentMetres(), wholeWidth, wholeWidth * 1e-4);
     EXPECT_TRUE(offered_.empty());
     EXPECT_TRUE(messages_.ShownIds().empty());
     const CoordinatePair centre = VisibleCentre(view);
@@ -406,9 +433,20 @@ TEST_F(PlaceSearchCommandTest, OnePlaceFoundIsShownAtOnce)
     EXPECT_TRUE(view.CanZoomPrevious());
     EXPECT_FALSE(view.IsBusy());
     Drawn(view);
-    // The sheet opens again with the text searched last.
+    // The sheet opens again with the text and the extent searched last, the extent no wider than
+    // the view.
+    const QString unit = shownUnit_;
     Search(QString());
     EXPECT_EQ(shownText_, "Paris");
+    EXPECT_EQ(shownUnit_, unit);
+    EXPECT_NEAR(QLocale().toDouble(shownValue_), extent_.toDouble(), 1e-6);
+    const double searched = ShownExtentMetres();
+    view.ZoomIn();
+    Drawn(view);
+    const double zoomedWidth = VisibleWidthMetres(view);
+    ASSERT_LT(zoomedWidth, searched * 0.9);
+    Search(QString());
+    EXPECT_NEAR(ShownExtentMetres(), zoomedWidth, zoomedWidth * 1e-4);
 }
 
 TEST_F(PlaceSearchCommandTest, SeveralPlacesAreChosenFromTheList)
