@@ -11,14 +11,13 @@ import os
 import shutil
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import xdriver  # noqa: E402
 from main_window_test import close_and_expect_exit, fail, start_program  # noqa: E402
 
 PLACEMENT = {"MainWindowLeft": 0, "MainWindowTop": 0, "MainWindowWidth": 1000, "MainWindowHeight": 700}
 LIST_GREY = (192, 192, 192)
-LIST_SECONDS = 90
 
 
 def pixels(png):
@@ -64,14 +63,16 @@ def main():
     try:
         # The list fills in after the map's first drawing, which takes long in a sanitizer build on
         # a loaded machine: the screenshot is taken again until it shows the list or time is up.
-        deadline = time.time() + LIST_SECONDS
-        while True:
-            shot = os.path.join(work, "layer_list_window.png")
-            subprocess.run(["import", "-window", str(window.id), shot], check=True)
+        shot = os.path.join(work, "layer_list_window.png")
+        problem = None
+
+        def list_shown():
+            nonlocal problem
+            xdriver.screenshot(window, shot, "")
             problem = list_problem(shot)
-            if problem is None or time.time() > deadline:
-                break
-            time.sleep(1)
+            return problem is None
+
+        xdriver.poll(list_shown)
         print("screenshot " + shot)
         if problem:
             fail(problem)

@@ -15,20 +15,19 @@ import time
 
 from Xlib import X, display, protocol
 
-CLOSE_SECONDS = 90
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import xdriver  # noqa: E402
+from xdriver import fail, unique_colours  # noqa: E402,F401 (the runs beside this one take them from here)
+
+CLOSE_SECONDS = xdriver.DEADLINE_SECONDS
 PLACEMENT = {"MainWindowLeft": 40, "MainWindowTop": 30, "MainWindowWidth": 700, "MainWindowHeight": 520}
-
-
-def fail(message):
-    print("FAIL: " + message)
-    sys.exit(1)
 
 
 def private_environment(work):
     env = dict(os.environ)
     for name in ("config", "cache", "data", "runtime"):
         path = os.path.join(work, name)
-        os.makedirs(path, mode=0o700)
+        os.makedirs(path, mode=0o700, exist_ok=True)
     env.update({
         "XDG_CONFIG_HOME": os.path.join(work, "config"),
         "XDG_CACHE_HOME": os.path.join(work, "cache"),
@@ -65,24 +64,10 @@ def read_profile(path):
     return values
 
 
-def main_window(d, timeout):
+def main_window(d, timeout=xdriver.DEADLINE_SECONDS):
     """The mapped top-level window whose title starts with MapDesk (a maximised map window adds
     its own title)."""
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        for window in d.screen().root.query_tree().children:
-            try:
-                if (window.get_wm_name() or "").startswith("MapDesk") and window.get_attributes().map_state == X.IsViewable:
-                    return window
-            except Exception:
-                pass
-        time.sleep(0.2)
-    return None
-
-
-def unique_colours(png):
-    out = subprocess.run(["identify", "-format", "%k", png], capture_output=True, text=True, check=True)
-    return int(out.stdout.strip())
+    return xdriver.wait_window(d, "MapDesk", timeout, exact=False)
 
 
 def close_request(d, window):
@@ -97,15 +82,18 @@ def profile_path(work):
     return os.path.join(work, "config", "MapDesk", "MapDesk.conf")
 
 
-def start_program(program, location, work, placement=PLACEMENT):
+def start_program(program, location, work, placement=PLACEMENT, again=False):
     """The program on the location with private folders under work and a profile holding the
-    placement: the process, its log, the display and the main window once it is mapped."""
+    placement (again: the folders and profile a run before left): the process, its log, the
+    display and the main window once it is mapped."""
+    xdriver.failure_folder = work
     env = private_environment(work)
-    write_profile(profile_path(work), placement)
-    log = open(os.path.join(work, "mapdesk.log"), "w")
+    if not again:
+        write_profile(profile_path(work), placement)
+    log = open(os.path.join(work, "mapdesk-again.log" if again else "mapdesk.log"), "w")
     process = subprocess.Popen([program, location], env=env, stdout=log, stderr=subprocess.STDOUT)
     d = display.Display()
-    window = main_window(d, 60)
+    window = main_window(d)
     if window is None:
         process.kill()
         fail("no main window appeared")
@@ -116,9 +104,9 @@ def close_and_expect_exit(d, window, process, log):
     """Sends the close request and fails unless the program then ends with 0. A close request
     that arrives while a long operation runs (the map's first drawing, say) is dropped, so the
     request is repeated, as a user would click again."""
-    deadline = time.time() + CLOSE_SECONDS
+    deadline = time.monotonic() + CLOSE_SECONDS
     code = None
-    while code is None and time.time() < deadline:
+    while code is None and time.monotonic() < deadline:
         close_request(d, window)
         try:
             code = process.wait(timeout=5)
@@ -138,15 +126,14 @@ def main():
     profile = profile_path(work)
     process, log, d, window = start_program(program, location, work)
     try:
-        time.sleep(1.5)  # let it paint
+        shot = xdriver.settled_screenshot(window, os.path.join(work, "main_window.png"), "")
+        print("screenshot " + shot)
         geometry = window.get_geometry()
         origin = window.translate_coords(d.screen().root, 0, 0)
         where = (-origin.x, -origin.y, geometry.width, geometry.height)
         expected = tuple(PLACEMENT[k] for k in ("MainWindowLeft", "MainWindowTop", "MainWindowWidth", "MainWindowHeight"))
         if where != expected:
             fail("the window is at %s, the profile says %s" % (where, expected))
-        shot = os.path.join(work, "main_window.png")
-        subprocess.run(["import", "-window", str(window.id), shot], check=True)
         colours = unique_colours(shot)
         print("screenshot %s: %d colours" % (shot, colours))
         if colours < 16:
