@@ -24,15 +24,17 @@ from collections import Counter
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import xdriver  # noqa: E402
 from main_window_test import close_request, fail, start_program  # noqa: E402
-from map_window_test import settled_screenshot, type_control  # noqa: E402
-from Xlib import X  # noqa: E402
-from Xlib.ext import xtest  # noqa: E402
+from xdriver import expect_closed, expect_window  # noqa: E402
 
 PLACEMENT = {"MainWindowLeft": 0, "MainWindowTop": 0, "MainWindowWidth": 1024, "MainWindowHeight": 768}
 SHEET_TITLE = "Layer properties - Countries"
 CLASS_COUNT = 5
 # Many pixels: a class fill, not the rim of a text or a symbol.
 FILL_PIXELS = 40
+# What a zoom or new classes change of the map's picture at least; what the listed classes
+# change of the sheet's.
+MAP_CHANGED_PIXELS = 1000
+LIST_CHANGED_PIXELS = 500
 
 # Places in the layer property sheet, from its top-left corner.
 DATA_LINK_TAB = (223, 24)
@@ -69,85 +71,46 @@ def colour_counts(png, box):
     return Counter(data[i:i + 3] for i in range(0, len(data) - 2, 3))
 
 
-def window_screenshot(window, path):
-    """The whole main window once the map in it has settled."""
-    settled_screenshot(window, path + ".map.png")
-    subprocess.run(["import", "-window", str(window.id), path], check=True)
-    print("screenshot " + path)
-    return path
-
-
-def zoom_in_twice(d, window, work):
-    """Ctrl++ twice, typed with the pointer over the map (keys go to the window under it when
-    no window manager runs), each time until the map has settled."""
-    g = window.get_geometry()
-    xtest.fake_input(d, X.MotionNotify, x=g.width // 2, y=g.height // 2)
-    window.set_input_focus(X.RevertToParent, X.CurrentTime)
-    d.sync()
+def zoom_in_twice(d, window, opened, work):
+    """Ctrl++ twice, each time until the map has changed and settled; the last map picture."""
+    xdriver.focus(d, window)
+    shown = opened
     for step in range(2):
-        type_control(d, "plus")
-        settled_screenshot(window, os.path.join(work, "zoomed_%d.png" % step))
-
-
-def window_or_fail(d, title, what):
-    window = xdriver.wait_window(d, title, 30)
-    if window is None:
-        fail("%s: no window titled %r" % (what, title))
-    time.sleep(0.5)  # its first painting and the keyboard focus
-    return window
-
-
-def closed_or_fail(d, window, what):
-    if not xdriver.wait_closed(d, window, 60):
-        fail("%s: the window stayed open" % what)
-
-
-class Sheet:
-    """Clicks into the layer property sheet at places counted from its corner."""
-
-    def __init__(self, d, window):
-        self.d = d
-        self.window = window
-        self.origin = xdriver.screen_origin(d, window)
-
-    def click(self, place):
-        xdriver.click(self.d, self.origin[0] + place[0], self.origin[1] + place[1])
-        time.sleep(0.4)
-
-    def screenshot(self, path):
-        subprocess.run(["import", "-window", str(self.window.id), path], check=True)
-        print("screenshot " + path)
+        xdriver.press(d, "plus", ("Control_L",))
+        shown = xdriver.changed_screenshot(window, os.path.join(work, "zoomed_%d.png" % step), shown,
+                                           MAP_CHANGED_PIXELS, "zoom in")
+    return shown
 
 
 def open_countries_sheet(d, window):
     """Selects the last layer of the list (the countries, drawn first) and runs Properties from
     the list's context menu."""
-    x, y = xdriver.screen_origin(d, window)
-    xdriver.click(d, x + FIRST_LAYER_NAME[0], y + FIRST_LAYER_NAME[1])
-    time.sleep(0.4)
+    xdriver.wait_map_settled(window)
+    xdriver.focus(d, window)
+    xdriver.click_in(d, window, FIRST_LAYER_NAME)
     xdriver.press(d, "End")
-    time.sleep(0.4)
-    xdriver.press(d, "Menu")
-    time.sleep(0.8)
-    xdriver.press(d, "p")
-    return Sheet(d, window_or_fail(d, SHEET_TITLE, "the properties command"))
+    xdriver.menu(d, "Menu", what="the layer list's Menu key")
+    xdriver.choose(d, "p")
+    return expect_window(d, SHEET_TITLE)
 
 
 def choose_area_column(d, sheet):
-    sheet.click(COLUMN_BUTTON)
-    dialog = window_or_fail(d, "Data link", "the column button")
+    xdriver.click_in(d, sheet, COLUMN_BUTTON)
+    dialog = expect_window(d, "Data link")
     xdriver.press(d, "v", ("Alt_L",))
     xdriver.press(d, "a", ("Control_L",))
     xdriver.type_text(d, "area_km2\n")
-    closed_or_fail(d, dialog, "the column dialog")
+    expect_closed(d, dialog, "column dialog")
+    xdriver.focus(d, sheet)
 
 
-def generate_classes(d, sheet):
-    sheet.click(GENERATE_BUTTON)
-    question = window_or_fail(d, "MapDesk", "the generate button")
+def generate_classes(d, sheet, work):
+    listed_before = xdriver.dialog_screenshot(sheet, os.path.join(work, "2_sheet_before_classes.png"))
+    xdriver.click_in(d, sheet, GENERATE_BUTTON)
+    question = expect_window(d, "MapDesk")
     xdriver.press(d, "Return")  # yes, the old classes go
-    closed_or_fail(d, question, "the question before the old classes go")
-    dialog = window_or_fail(d, "Generate classes", "the question before the old classes go")
+    expect_closed(d, question, "question before the old classes go")
+    dialog = expect_window(d, "Generate classes")
     xdriver.press(d, "m", ("Alt_L",))
     xdriver.press(d, "Down")  # equal counts
     xdriver.press(d, "n", ("Alt_L",))
@@ -156,25 +119,33 @@ def generate_classes(d, sheet):
     xdriver.press(d, "l", ("Alt_L",))
     xdriver.type_text(d, "201")  # the last colour of the ramp, an orange
     xdriver.press(d, "Return")
-    closed_or_fail(d, dialog, "the generate dialog")
-    login = window_or_fail(d, "User name and password", "the generate dialog")
+    expect_closed(d, dialog, "generate dialog")
+    login = expect_window(d, "User name and password")
     xdriver.press(d, "u", ("Alt_L",))
     xdriver.type_text(d, "demo")
     xdriver.press(d, "p", ("Alt_L",))
     xdriver.type_text(d, "demo\n")
-    closed_or_fail(d, login, "the login")
-    time.sleep(1)  # the statement runs and the classes are listed
+    expect_closed(d, login, "login")
+    # The statement runs and the classes are listed.
+    shot = xdriver.screenshot_when(
+        sheet, os.path.join(work, "2_sheet_with_classes.png"),
+        lambda shot: xdriver.differing_pixels(listed_before, shot) >= LIST_CHANGED_PIXELS,
+        "the generated classes were not listed", "", )
+    print("screenshot " + shot)
+    return shot
 
 
 def close_without_saving(d, window, process, log):
-    """The close request; the question whether to save the changed map is answered no."""
-    deadline = time.time() + 90
-    while time.time() < deadline:
+    """The close request; the question whether to save the changed map is answered no. A close
+    request that arrives while the map is drawn is dropped, so it is repeated."""
+    deadline = time.monotonic() + xdriver.DEADLINE_SECONDS
+    while time.monotonic() < deadline:
         close_request(d, window)
         question = xdriver.wait_window(d, "MapDesk", 5)
         if question is not None:
+            xdriver.focus(d, question)
             xdriver.press(d, "n", ("Alt_L",))
-            closed_or_fail(d, question, "the question whether to save")
+            expect_closed(d, question, "question whether to save")
         try:
             code = process.wait(timeout=10)
             break
@@ -199,28 +170,27 @@ def main():
     process = None
     try:
         process, log, d, window = start_program(program, map_file, work, PLACEMENT)
-        settled_screenshot(window, os.path.join(work, "opened.png"))
-        zoom_in_twice(d, window, work)
-        before = window_screenshot(window, os.path.join(work, "1_before.png"))
+        opened = xdriver.drawn_map_screenshot(window, os.path.join(work, "opened.png"))
+        zoomed = zoom_in_twice(d, window, opened, work)
+        before = xdriver.window_screenshot(window, os.path.join(work, "1_before.png"))
         sheet = open_countries_sheet(d, window)
 
-        sheet.click(DATA_LINK_TAB)
-        sheet.click(SERVER_LOCATION_FIELD)
+        xdriver.click_in(d, sheet, DATA_LINK_TAB)
+        xdriver.click_in(d, sheet, SERVER_LOCATION_FIELD)
         xdriver.press(d, "a", ("Control_L",))
         xdriver.type_text(d, location)
-        sheet.click(CLASSIFICATION_TAB)
-        sheet.click(KIND_LIST)
+        xdriver.click_in(d, sheet, CLASSIFICATION_TAB)
+        xdriver.open_popup(d, lambda: xdriver.click_in(d, sheet, KIND_LIST), "the classification's kind list")
         xdriver.press(d, "Up")  # value ranges
-        xdriver.press(d, "Return")
-        time.sleep(0.4)
+        xdriver.choose(d, "Return")
         choose_area_column(d, sheet)
-        generate_classes(d, sheet)
-        sheet_shot = os.path.join(work, "2_sheet_with_classes.png")
-        sheet.screenshot(sheet_shot)
-        sheet.click(OK_BUTTON)
-        closed_or_fail(d, sheet.window, "the sheet's OK")
+        sheet_shot = generate_classes(d, sheet, work)
+        xdriver.click_in(d, sheet, OK_BUTTON)
+        expect_closed(d, sheet, "sheet after its OK")
 
-        after = window_screenshot(window, os.path.join(work, "3_after.png"))
+        xdriver.changed_screenshot(window, os.path.join(work, "3_after_map.png"), zoomed, MAP_CHANGED_PIXELS,
+                                   "the generated classes")
+        after = xdriver.window_screenshot(window, os.path.join(work, "3_after.png"))
         map_before, map_after = colour_counts(before, MAP_BOX), colour_counts(after, MAP_BOX)
         legend = set(colour_counts(after, LIST_BOX)) - set(colour_counts(before, LIST_BOX))
         new = [(c, n) for c, n in map_after.most_common() if n >= FILL_PIXELS and c not in map_before]

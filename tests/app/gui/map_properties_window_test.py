@@ -17,13 +17,10 @@ import subprocess
 import sys
 import time
 
-from Xlib import XK, X
-from Xlib.ext import xtest
-
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import xdriver  # noqa: E402
 from main_window_test import close_and_expect_exit, fail, start_program  # noqa: E402
-from map_window_test import differing_pixels, screenshot, settled_screenshot  # noqa: E402
+from xdriver import differing_pixels, expect_closed, settled_screenshot, wait_title  # noqa: E402
 
 PLACEMENT = {"MainWindowLeft": 0, "MainWindowTop": 0, "MainWindowWidth": 800, "MainWindowHeight": 600}
 NEW_NAME = "Sinusoidal world"
@@ -32,8 +29,11 @@ SYSTEM_KEY = "ESRI54008"
 SYSTEM_GROUP = "World"
 SYSTEM_TYPED = "World Si"  # what the list's keyboard search needs to reach "World Sinusoidal"
 PROJ_SYSTEM = "+proj=sinu +lon_0=0 +x_0=0 +y_0=0 +datum=WGS84 +units=m"
-DIALOG_SECONDS = 20
-DRAWING_SECONDS = 120
+# Letters typed after this pause start a new keyboard search in a list (the toolkit's interval
+# is 400 ms): a pause the search itself needs, not a wait for the program.
+NEW_SEARCH_SECONDS = 0.6
+# What the other coordinate system changes of the map's picture at least.
+REDRAWN_PIXELS = 20000
 
 
 def start_data_server(source_dir, bin_dir, data_dir, config):
@@ -52,96 +52,35 @@ def start_data_server(source_dir, bin_dir, data_dir, config):
 
 
 def focus(d, window):
-    """Keyboard focus to the window (no window manager runs), the pointer in its bottom left
-    corner, where it points at no map object and no control."""
-    x, y = xdriver.screen_origin(d, window)
-    g = window.get_geometry()
-    xtest.fake_input(d, X.MotionNotify, x=x + 4, y=y + g.height - 4)
-    window.set_input_focus(X.RevertToParent, X.CurrentTime)
-    d.sync()
-    time.sleep(0.3)
+    """Keyboard focus to the window, the pointer in its bottom left corner, where it points at
+    no map object and no control."""
+    x, y = xdriver.screen_point(d, window, (4, -4))
+    xdriver.move_pointer(d, x, y)
+    xdriver.focus(d, window)
 
 
 def dialog(d, title):
-    window = xdriver.wait_window(d, title, DIALOG_SECONDS)
-    if window is None:
-        fail("no window titled %r appeared; windows: %r" % (title, [n for _, n in xdriver.top_windows(d)]))
-    time.sleep(0.5)  # laid out and painted
+    window = xdriver.expect_window(d, title)
     focus(d, window)
     return window
 
 
-def other_window(d, known):
-    """The first viewable top-level window that is not one of known."""
-    deadline = time.time() + DIALOG_SECONDS
-    while time.time() < deadline:
-        for window, _ in xdriver.top_windows(d):
-            if window.id not in known:
-                time.sleep(0.5)
-                focus(d, window)
-                return window
-        time.sleep(0.2)
-    fail("no dialog appeared")
-
-
-def type_at_once(d, text):
-    """The keys of the text sent together, so that a keyboard search sees them as one word
-    however busy the program is."""
-    for char in text:
-        keysym = xdriver.keysym_for(char)
-        code = d.keysym_to_keycode(keysym)
-        shifted = d.keycode_to_keysym(code, 0) != keysym
-        shift = d.keysym_to_keycode(XK.XK_Shift_L)
-        if shifted:
-            xtest.fake_input(d, X.KeyPress, shift)
-        xtest.fake_input(d, X.KeyPress, code)
-        xtest.fake_input(d, X.KeyRelease, code)
-        if shifted:
-            xtest.fake_input(d, X.KeyRelease, shift)
-    d.sync()
-
-
-def expect_closed(d, window, what):
-    if not xdriver.wait_closed(d, window, DIALOG_SECONDS):
-        fail("the %s stayed open" % what)
+def other_window(d, known, what):
+    """The first new top-level window that is not one of known (a dialog titled like the main
+    window, say), with the focus."""
+    window = xdriver.expect_new_window(d, known, what)
+    focus(d, window)
+    return window
 
 
 def shot(window, path):
-    subprocess.run(["import", "-window", str(window.id), path], check=True)
-    print("screenshot " + path)
-    return path
-
-
-def settled_screenshot_once(window, path, drawn):
-    """A settled screenshot taken once drawn(screenshot) holds: the map is fetched and drawn
-    anew only after a while, and the old picture stays on the screen until then."""
-    deadline = time.time() + DRAWING_SECONDS
-    screenshot(window, path)
-    while not drawn(path):
-        if time.time() > deadline:
-            fail("the map was not drawn as expected within %d s; see %s" % (DRAWING_SECONDS, path))
-        time.sleep(0.5)
-        screenshot(window, path)
-    return settled_screenshot(window, path)
-
-
-def wait_title(window, part):
-    deadline = time.time() + 60
-    title = window.get_wm_name() or ""
-    while part not in title and time.time() < deadline:
-        time.sleep(0.2)
-        title = window.get_wm_name() or ""
-    print("main window title: %s" % title)
-    if part not in title:
-        fail("the main window's title does not hold %r: %r" % (part, title))
-    return title
+    return xdriver.dialog_screenshot(window, path)
 
 
 def edit_properties(d, window, work):
     """Name, coordinate system and password set on the sheet's pages, confirmed with OK."""
-    xdriver.press(d, "v", ("Alt_L",))
-    time.sleep(0.3)
-    xdriver.press(d, "m")
+    xdriver.menu(d, "v", ("Alt_L",))
+    xdriver.choose(d, "m")
     sheet = dialog(d, "Map Properties")
     shot(sheet, os.path.join(work, "2_sheet.png"))
     xdriver.type_text(d, NEW_NAME)  # the name field opens focused with its text selected
@@ -152,14 +91,12 @@ def edit_properties(d, window, work):
     # choosing each group on the way would fill the system list anew and could take longer than
     # the pause after which the next letter starts another search.
     xdriver.press(d, "g", ("Alt_L",))
-    xdriver.press(d, "Down", ("Alt_L",))
-    time.sleep(0.5)
-    type_at_once(d, SYSTEM_GROUP)
-    xdriver.press(d, "Return")
-    time.sleep(0.6)  # the next letters start a new keyboard search
+    xdriver.menu(d, "Down", ("Alt_L",), "the group list's Alt+Down")
+    xdriver.type_at_once(d, SYSTEM_GROUP)
+    xdriver.choose(d, "Return")
+    time.sleep(NEW_SEARCH_SECONDS)
     xdriver.press(d, "c", ("Alt_L",))
-    type_at_once(d, SYSTEM_TYPED)
-    time.sleep(0.3)
+    xdriver.type_at_once(d, SYSTEM_TYPED)
     shot(picker, os.path.join(work, "3_picker.png"))
     xdriver.press(d, "Return")
     expect_closed(d, picker, "picker")
@@ -177,10 +114,10 @@ def edit_properties(d, window, work):
 
 
 def save_as(d, window, path):
-    xdriver.press(d, "f", ("Alt_L",))
-    time.sleep(0.3)
-    xdriver.press(d, "a")
-    files = other_window(d, {window.id})
+    focus(d, window)
+    xdriver.menu(d, "f", ("Alt_L",))
+    xdriver.choose(d, "a")
+    files = other_window(d, {window.id}, "File > Save As")
     xdriver.press(d, "a", ("Control_L",))
     xdriver.type_text(d, path + "\n")
     expect_closed(d, files, "save dialog")
@@ -192,7 +129,7 @@ def answer_password(d, window, work):
     shot(prompt, os.path.join(work, "8_password_prompt.png"))
     xdriver.type_text(d, PASSWORD.upper() + "\n")
     expect_closed(d, prompt, "password prompt")
-    message = other_window(d, {window.id})  # titled like the main window
+    message = other_window(d, {window.id}, "a wrong password")  # titled like the main window
     shot(message, os.path.join(work, "9_wrong_password.png"))
     xdriver.press(d, "Return")  # Retry
     expect_closed(d, message, "message")
@@ -203,17 +140,11 @@ def answer_password(d, window, work):
 def restore_map_window(d, window):
     """The maximised map window restored through the middle one of the three buttons at the
     right end of the menu bar and tiled (Window menu), so that it shows its own title bar."""
-    x, y = xdriver.screen_origin(d, window)
-    xdriver.click(d, x + window.get_geometry().width - 32, y + 9)
-    deadline = time.time() + DIALOG_SECONDS
-    while "[" in (window.get_wm_name() or "") and time.time() < deadline:
-        time.sleep(0.2)
-    if "[" in (window.get_wm_name() or ""):
-        fail("the map window stayed maximised")
+    xdriver.click_in(d, window, (-32, 9))
+    xdriver.wait_for(lambda: "[" not in (window.get_wm_name() or ""), "the map window stayed maximised")
     focus(d, window)
-    xdriver.press(d, "w", ("Alt_L",))
-    time.sleep(0.3)
-    xdriver.press(d, "t")
+    xdriver.menu(d, "w", ("Alt_L",))
+    xdriver.choose(d, "t")
 
 
 def mapinfo(bin_dir, path, password=None):
@@ -269,23 +200,23 @@ def main():
                         os.path.join(source_dir, "res", "sample"), original, data_dir], check=True)
         os.makedirs(os.path.join(work, "first"))
         process, log, d, window = start_program(program, original, os.path.join(work, "first"), PLACEMENT)
-        wait_title(window, "[")
+        before = xdriver.drawn_map_screenshot(window, os.path.join(work, "1_opened.png"))
         focus(d, window)
-        before = settled_screenshot(window, os.path.join(work, "1_opened.png"))
 
         edit_properties(d, window, work)
         wait_title(window, "[%s (" % NEW_NAME)
         focus(d, window)
-        changed = settled_screenshot_once(window, os.path.join(work, "6_new_system.png"),
-                                          lambda shown: differing_pixels(before, shown) >= 20000)
+        # The map is fetched and drawn anew only after a while; the old picture stays until then.
+        changed = xdriver.changed_screenshot(window, os.path.join(work, "6_new_system.png"), before, REDRAWN_PIXELS,
+                                             "the other coordinate system")
         moved = differing_pixels(before, changed)
         print("the new coordinate system changed %d pixels" % moved)
-        if moved < 20000:
+        if moved < REDRAWN_PIXELS:
             fail("the map was not drawn anew in the other coordinate system (%d pixels)" % moved)
 
         save_as(d, window, saved)
         wait_title(window, "[%s (%s)]" % (NEW_NAME, saved))
-        shot(window, os.path.join(work, "7_saved.png"))
+        xdriver.window_screenshot(window, os.path.join(work, "7_saved.png"))
         close_and_expect_exit(d, window, process, log)
         check_saved_file(bin_dir, saved)
 
@@ -294,15 +225,16 @@ def main():
         answer_password(d, window, work)
         wait_title(window, "[%s (%s)]" % (NEW_NAME, saved))
         focus(d, window)
-        reopened = settled_screenshot_once(window, os.path.join(work, "10_reopened.png"),
-                                           lambda shown: differing_pixels(changed, shown) * 20 <= moved)
+        reopened = xdriver.screenshot_when(window, os.path.join(work, "10_reopened.png"),
+                                           lambda shown: differing_pixels(changed, shown) * 20 <= moved,
+                                           "the reopened map does not show the picture it was saved with")
         same, away = differing_pixels(changed, reopened), differing_pixels(before, reopened)
         print("reopened: %d pixels differ from the picture before the save, %d from the first" % (same, away))
         if same * 20 > moved or away * 2 < moved:
             fail("the reopened map does not show the picture it was saved with")
         restore_map_window(d, window)
         settled_screenshot(window, os.path.join(work, "11_tiled_map.png"))
-        shot(window, os.path.join(work, "12_reopened_window.png"))
+        xdriver.window_screenshot(window, os.path.join(work, "12_reopened_window.png"))
         close_and_expect_exit(d, window, process, log)
     finally:
         if process is not None and process.poll() is None:

@@ -22,14 +22,13 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import xdriver  # noqa: E402
 from main_window_test import close_and_expect_exit, close_request, fail, start_program  # noqa: E402
-from map_window_test import differing_pixels, settled_screenshot  # noqa: E402
+from xdriver import click_in, differing_pixels, expect_closed, expect_window  # noqa: E402
 
 # Sizes in metres: the picture's size below is typed in them.
 PLACEMENT = {"MainWindowLeft": 0, "MainWindowTop": 0, "MainWindowWidth": 1000, "MainWindowHeight": 700,
              "MetricUnits": 1}
 # The name of the layer list's first entry, in the main window; the others follow with Down.
 FIRST_LAYER_ENTRY = (50, 66)
-MAIN_STATUS_BAR = (100, -37)  # a click there makes the main window active again, nothing else
 LAYER_ROWS = {"Oceans": 0, "Capitals": 1, "Cities": 2, "Borders": 3, "Countries": 4}
 # Places inside the dialogs, from their top-left corner (negative: from the right or bottom).
 SHEET_CLASSIFICATION_TAB = (131, 24)
@@ -37,63 +36,31 @@ SHEET_FIRST_CLASS = (128, 207)
 SHEET_LABEL_STYLE_BUTTON = (-87, -66)
 DIALOG_OK = (-138, -24)
 DIALOG_CANCEL = (-52, -24)
-DIALOG_QUIET_SPOT = (8, -10)  # a margin: a click there only makes the dialog the active window
 PICTURE_SIZE_FIELD = (115, -53)
 LABEL_FONT_BUTTON = (250, 160)
 FONT_FAMILY_LIST = (181, 21)
 PICTURE = "metafile/libreoffice_shapes.wmf"
 PICTURE_BLUE = (0, 0, 255)  # the triangle of the picture
 BLUE_PIXELS_AT_LEAST = 150
-LIST_IN_MAP_SCREENSHOT = 60  # the width of the layer list's end in settled_screenshot's crop
-
-
-def click_in(d, window, spot, button=1):
-    """A click at a place of the window given from its top-left corner (negative coordinates
-    count from the right or bottom edge)."""
-    g = window.get_geometry()
-    left, top = xdriver.screen_origin(d, window)
-    x = spot[0] if spot[0] >= 0 else g.width + spot[0]
-    y = spot[1] if spot[1] >= 0 else g.height + spot[1]
-    xdriver.click(d, left + x, top + y, button)
-    time.sleep(0.4)
-
-
-def expect_window(d, title, exact=True):
-    window = xdriver.wait_window(d, title, 30, exact)
-    if window is None:
-        fail("no window titled %r appeared; there are %s" % (title, [n for _, n in xdriver.top_windows(d)]))
-    time.sleep(0.5)
-    return window
-
-
-def expect_closed(d, window, what):
-    if not xdriver.wait_closed(d, window):
-        fail("the %s stayed open" % what)
-    time.sleep(0.5)
+REOPENED_PIXELS = 200  # the map opened again may differ from the edited one in no more
+LIST_IN_MAP_SCREENSHOT = 60  # the width of the layer list's end in the map area's crop
+# A file unchanged for this long has been written.
+WRITTEN_SECONDS = 1
 
 
 def open_layer_sheet(d, main, layer):
     """The layer's property sheet through the layer list's context menu (Menu key, Properties),
-    on its classification page. Keys typed while the main window is still becoming active after
-    a dialog may be lost on a busy machine; then the sheet of another layer opens, is cancelled
-    and the keys are typed again, as a user would."""
-    title = "Layer properties - " + layer
-    for _ in range(3):
-        click_in(d, main, FIRST_LAYER_ENTRY)
-        time.sleep(1)
-        for _ in range(LAYER_ROWS[layer]):
-            xdriver.press(d, "Down")
-            time.sleep(0.2)
-        xdriver.press(d, "Menu")
-        time.sleep(0.8)
-        xdriver.press(d, "p")
-        sheet = expect_window(d, "Layer properties - ", exact=False)
-        if sheet.get_wm_name() == title:
-            click_in(d, sheet, SHEET_CLASSIFICATION_TAB)
-            return sheet
-        click_in(d, sheet, DIALOG_CANCEL)
-        expect_closed(d, sheet, "sheet of another layer")
-    fail("the layer list opened no sheet titled %r" % title)
+    on its classification page, once the map drawn after the last edit has settled."""
+    xdriver.wait_map_settled(main)
+    xdriver.focus(d, main)
+    click_in(d, main, FIRST_LAYER_ENTRY)  # the first layer, and the keyboard in the list
+    for _ in range(LAYER_ROWS[layer]):
+        xdriver.press(d, "Down")
+    xdriver.menu(d, "Menu", what="the layer list's Menu key")
+    xdriver.choose(d, "p")
+    sheet = expect_window(d, "Layer properties - " + layer)
+    click_in(d, sheet, SHEET_CLASSIFICATION_TAB)
+    return sheet
 
 
 def import_picture(d, picture_dialog, path, name):
@@ -107,9 +74,8 @@ def import_picture(d, picture_dialog, path, name):
     # OK clicked: a Return could go to the completion list of the name field.
     click_in(d, names, DIALOG_OK)
     expect_closed(d, names, "name dialog")
-    if not xdriver.wait_closed(d, files, 5):
-        fail("the open dialog stayed open")
-    click_in(d, picture_dialog, DIALOG_QUIET_SPOT)
+    expect_closed(d, files, "open dialog")
+    xdriver.focus(d, picture_dialog)
 
 
 def edit_largest_cities(d, main, fixtures):
@@ -133,7 +99,7 @@ def edit_country_labels(d, main):
     labels = expect_window(d, "Area labels")
     click_in(d, labels, LABEL_FONT_BUTTON)
     font = expect_window(d, "Font")
-    click_in(d, font, FONT_FAMILY_LIST)  # opens the list of families
+    click_in(d, font, FONT_FAMILY_LIST)  # the family's field
     xdriver.type_text(d, "DejaVu Serif\n")
     xdriver.press(d, "Tab")
     xdriver.type_text(d, "Bold\n")
@@ -158,21 +124,35 @@ def import_and_cancel(d, main, fixtures):
     expect_closed(d, sheet, "cities' property sheet")
 
 
+def file_state(location):
+    status = os.stat(location)
+    return status.st_mtime_ns, status.st_size
+
+
+def wait_written(location, before):
+    """Once the file differs from its state before and has stayed the same a while."""
+    xdriver.wait_for(lambda: file_state(location) != before, "the map was not saved")
+    last = [file_state(location), time.monotonic()]
+
+    def unchanged():
+        now = file_state(location)
+        if now != last[0]:
+            last[:] = [now, time.monotonic()]
+        return time.monotonic() - last[1] >= WRITTEN_SECONDS
+
+    xdriver.wait_for(unchanged, "the saved map kept changing")
+
+
 def save_map(d, main, location):
     """Ctrl+S; the map has no password, and the question whether to save it without one is
     answered with Yes. Waits until the file has been written."""
-    written = os.stat(location).st_mtime_ns
-    click_in(d, main, MAIN_STATUS_BAR)
+    before = file_state(location)
+    xdriver.focus(d, main)
     xdriver.press(d, "s", ("Control_L",))
     question = expect_window(d, "MapDesk")
     xdriver.press(d, "y", ("Alt_L",))
     expect_closed(d, question, "question before the save")
-    deadline = time.time() + 60
-    while os.stat(location).st_mtime_ns == written:
-        if time.time() > deadline:
-            fail("the map was not saved")
-        time.sleep(0.5)
-    time.sleep(1)
+    wait_written(location, before)
 
 
 def colour_count(png, colour):
@@ -191,12 +171,6 @@ def beside_the_list(png):
     cut = png.replace(".png", "_map.png")
     subprocess.run(["convert", png, "-crop", "+%d+0" % LIST_IN_MAP_SCREENSHOT, "+repage", cut], check=True)
     return cut
-
-
-def full_screenshot(window, path):
-    subprocess.run(["import", "-window", str(window.id), path], check=True)
-    print("screenshot " + path)
-    return path
 
 
 def stored_streams(mdpack, location, work):
@@ -245,16 +219,16 @@ def main():
 
     process, log, d, main_window = start_program(program, location, os.path.join(work, "first"), PLACEMENT)
     try:
-        before = settled_screenshot(main_window, os.path.join(work, "map_before.png"))
+        before = xdriver.drawn_map_screenshot(main_window, os.path.join(work, "map_before.png"))
         blue_before = colour_count(before, PICTURE_BLUE)
         edit_largest_cities(d, main_window, fixtures)
         edit_country_labels(d, main_window)
-        after = settled_screenshot(main_window, os.path.join(work, "map_after.png"))
-        full_screenshot(main_window, os.path.join(work, "edited_window.png"))
-        blue_after = colour_count(after, PICTURE_BLUE)
-        print("picture blue: %d pixels before, %d after" % (blue_before, blue_after))
-        if blue_after < blue_before + BLUE_PIXELS_AT_LEAST:
-            fail("the imported picture does not mark the largest cities (%d blue pixels)" % blue_after)
+        after = xdriver.screenshot_when(
+            main_window, os.path.join(work, "map_after.png"),
+            lambda shot: colour_count(shot, PICTURE_BLUE) >= blue_before + BLUE_PIXELS_AT_LEAST,
+            "the imported picture does not mark the largest cities")
+        xdriver.window_screenshot(main_window, os.path.join(work, "edited_window.png"))
+        print("picture blue: %d pixels before, %d after" % (blue_before, colour_count(after, PICTURE_BLUE)))
         save_map(d, main_window, location)
         close_and_expect_exit(d, main_window, process, log)
     finally:
@@ -264,20 +238,21 @@ def main():
 
     process, log, d, main_window = start_program(program, location, os.path.join(work, "again"), PLACEMENT)
     try:
-        reopened = settled_screenshot(main_window, os.path.join(work, "map_reopened.png"))
-        differing = differing_pixels(beside_the_list(after), beside_the_list(reopened))
-        print("reopened: %d pixels differ from the edited map" % differing)
-        if differing > 200:
-            fail("the saved map draws differently when opened again (%d pixels)" % differing)
+        edited = beside_the_list(after)
+        reopened = xdriver.screenshot_when(
+            main_window, os.path.join(work, "map_reopened.png"),
+            lambda shot: differing_pixels(edited, beside_the_list(shot)) <= REOPENED_PIXELS,
+            "the saved map does not draw as it was edited when opened again")
+        print("reopened: %d pixels differ from the edited map" % differing_pixels(edited, beside_the_list(reopened)))
         import_and_cancel(d, main_window, fixtures)
-        click_in(d, main_window, MAIN_STATUS_BAR)
         close_request(d, main_window)
-        question = xdriver.wait_window(d, "MapDesk", 30)
+        question = xdriver.wait_window(d, "MapDesk")
         if question is None:
             fail("closing after a picture import asks nothing")
-        full_screenshot(question, os.path.join(work, "save_question.png"))
+        xdriver.focus(d, question)
+        xdriver.dialog_screenshot(question, os.path.join(work, "save_question.png"))
         xdriver.press(d, "n", ("Alt_L",))  # do not save
-        code = process.wait(timeout=60)
+        code = process.wait(timeout=xdriver.DEADLINE_SECONDS)
         if code != 0:
             fail("the program exited with %d; see %s" % (code, log.name))
     finally:

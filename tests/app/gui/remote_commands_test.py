@@ -17,18 +17,17 @@ import shutil
 import stat
 import subprocess
 import sys
-import time
-
-from Xlib import X, display
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import xdriver  # noqa: E402
-from main_window_test import (  # noqa: E402
-    close_and_expect_exit, fail, main_window, profile_path, start_program, unique_colours)
-from map_window_test import differing_pixels, settled_screenshot  # noqa: E402
+from main_window_test import close_and_expect_exit, fail, start_program, unique_colours  # noqa: E402
+from xdriver import differing_pixels, expect_closed, expect_window  # noqa: E402
 
 PLACEMENT = {"MainWindowLeft": 0, "MainWindowTop": 0, "MainWindowWidth": 900, "MainWindowHeight": 700,
              "LayerListWidth": 150}
+# What a zoom changes of the view's picture at least; what the selection's highlight changes.
+ZOOM_PIXELS = 1000
+SELECTION_PIXELS = 20
 FAKE_OPENER = """#!/bin/sh
 # Records what the program hands to the desktop and opens nothing.
 n=$(ls "{work}"/handed-* 2>/dev/null | wc -l)
@@ -60,55 +59,12 @@ def install_fake_opener(work):
     os.environ["PATH"] = folder + os.pathsep + os.environ["PATH"]
 
 
-def wait_title(d, window, part, timeout=60):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        if part in (window.get_wm_name() or ""):
-            return
-        time.sleep(0.2)
-    fail("the main window's title never held %r: %r" % (part, window.get_wm_name()))
-
-
-def dialog(d, title):
-    window = xdriver.wait_window(d, title)
-    if window is None:
-        fail("no window titled %r; there are %r" % (title, [n for _, n in xdriver.top_windows(d)]))
-    time.sleep(0.5)
-    return window
-
-
 def view_centre(d, window):
     """The middle of the map view: right of the layer list, between the bars."""
     g = window.get_geometry()
     x0, y0 = xdriver.screen_origin(d, window)
     left = PLACEMENT["LayerListWidth"] + 10
     return x0 + (left + g.width) // 2, y0 + g.height // 2 + 5
-
-
-def focus(d, window):
-    x, y = view_centre(d, window)
-    xdriver.click(d, x, 12)  # the menu bar's empty end: no map object is touched
-    window.set_input_focus(X.RevertToParent, X.CurrentTime)
-    d.sync()
-
-
-def start_again(program, location, work):
-    """The program once more on the same private folders and profile."""
-    env = dict(os.environ)
-    env.update({name: os.path.join(work, folder) for name, folder in (
-        ("XDG_CONFIG_HOME", "config"), ("XDG_CACHE_HOME", "cache"), ("XDG_DATA_HOME", "data"),
-        ("XDG_RUNTIME_DIR", "runtime"))})
-    env["QT_QPA_PLATFORM"] = "xcb"
-    if "ASAN_OPTIONS" in env:
-        env["ASAN_OPTIONS"] += ":strict_string_checks=0"
-    log = open(os.path.join(work, "mapdesk-again.log"), "w")
-    process = subprocess.Popen([program, location], env=env, stdout=log, stderr=subprocess.STDOUT)
-    d = display.Display()
-    window = main_window(d, 60)
-    if window is None:
-        process.kill()
-        fail("no main window appeared after the restart")
-    return process, log, d, window
 
 
 def parameters_of(page):
@@ -128,53 +84,45 @@ def main():
         subprocess.run([mapservices, sample, os.path.join(served, "remote.mdmap"), base], check=True)
         location = base + "/remote.mdmap"
         process, log, d, window = start_program(program, location, work, PLACEMENT)
-        wait_title(d, window, "[")
-        focus(d, window)
-        whole = settled_screenshot(window, os.path.join(work, "1-whole-map.png"))
+        whole = xdriver.drawn_map_screenshot(window, os.path.join(work, "1-whole-map.png"))
 
         # Find Place: the service's combo box has the focus; the search text, then the extent.
+        xdriver.focus(d, window)
         xdriver.press(d, "f", ("Control_L",))
-        sheet = dialog(d, "Find Place")
+        sheet = expect_window(d, "Find Place")
         xdriver.press(d, "Tab")
         xdriver.type_text(d, "Paris")
         xdriver.press(d, "Tab")
         xdriver.press(d, "a", ("Control_L",))
         xdriver.type_text(d, "500")
         xdriver.press(d, "Return")
-        if not xdriver.wait_closed(d, sheet):
-            fail("the search sheet stayed open")
-        paris = settled_screenshot(window, os.path.join(work, "2-paris.png"))
-        if differing_pixels(whole, paris) < 1000:
-            fail("the view did not change after the search")
+        expect_closed(d, sheet, "search sheet")
+        paris = xdriver.changed_screenshot(window, os.path.join(work, "2-paris.png"), whole, ZOOM_PIXELS,
+                                           "the search")
         print("colours of the zoomed view: %d" % unique_colours(paris))
 
         # The visible area as a favourite. Without a window manager the focus went with the
         # closed sheet: the main window takes it back.
-        focus(d, window)
+        xdriver.focus(d, window)
         xdriver.press(d, "d", ("Control_L",))
-        dialog(d, "Add Favourite")
+        favourite = expect_window(d, "Add Favourite")
         xdriver.press(d, "a", ("Control_L",))
         xdriver.type_text(d, "Paris view")
         xdriver.press(d, "Return")
-        if xdriver.wait_window(d, "Add Favourite", timeout=2) is not None:
-            time.sleep(1)
+        expect_closed(d, favourite, "favourite's name dialog")
 
-        # Paris selected by a rectangle around it, then the map's link of the selection.
-        focus(d, window)
+        # Paris selected by a rectangle around it, then the map's link of the selection once the
+        # view shows the selection (the command is enabled from then on).
+        xdriver.focus(d, window)
         x, y = view_centre(d, window)
         xdriver.drag(d, (x - 30, y - 30), (x + 30, y + 30))
-        time.sleep(1)
-        settled_screenshot(window, os.path.join(work, "3-selected.png"))
-        focus(d, window)
+        xdriver.changed_screenshot(window, os.path.join(work, "3-selected.png"), paris, SELECTION_PIXELS,
+                                   "the selection of Paris")
         xdriver.press(d, "k", ("Control_L",))
-        dialog(d, "Follow Link")
+        expect_window(d, "Follow Link")
         xdriver.press(d, "Return")
-        deadline = time.time() + 60
         handed = os.path.join(work, "handed-0.html")
-        while not os.path.exists(handed) and time.time() < deadline:
-            time.sleep(0.2)
-        if not os.path.exists(handed):
-            fail("nothing was handed to the desktop")
+        xdriver.wait_for(lambda: os.path.exists(handed), "nothing was handed to the desktop")
         with open(os.path.join(work, "handed.txt")) as lines:
             print("handed to the desktop: %s" % lines.read().strip())
         with open(handed, encoding="utf-8") as page:
@@ -188,16 +136,15 @@ def main():
         close_and_expect_exit(d, window, process, log)
 
         # After a restart on the whole map, the favourite shows the stored view again.
-        process, log, d, window = start_again(program, location, work)
-        wait_title(d, window, "[")
-        focus(d, window)
-        settled_screenshot(window, os.path.join(work, "4-restarted.png"))
-        xdriver.press(d, "a", ("Alt_L",))
-        time.sleep(0.5)
+        process, log, d, window = start_program(program, location, work, again=True)
+        restarted = xdriver.drawn_map_screenshot(window, os.path.join(work, "4-restarted.png"))
+        xdriver.focus(d, window)
+        xdriver.menu(d, "a", ("Alt_L",))
         for _ in range(2):
             xdriver.press(d, "Down")
-        xdriver.press(d, "Return")
-        again = settled_screenshot(window, os.path.join(work, "5-favourite.png"))
+        xdriver.choose(d, "Return")
+        again = xdriver.changed_screenshot(window, os.path.join(work, "5-favourite.png"), restarted, ZOOM_PIXELS,
+                                           "the favourite")
         share = differing_pixels(paris, again)
         print("pixels differing from the stored view: %d" % share)
         g = window.get_geometry()
