@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 using tooltest::Mouse;
@@ -29,6 +31,24 @@ void Save(const QImage& image, const std::string& name)
         image.save(QString::fromUtf8(folder) + "/" + QString::fromStdString(name) + ".png");
 }
 
+// How long the X server may take to show what the program drew.
+constexpr int kScreenMilliseconds = 60000;
+
+// The screen once it shows what is looked for, the same in two grabs in a row: the X server
+// shows a window's picture a while after the program drew it.
+QImage ScreenShowing(const std::function<bool(const QImage&)>& shows)
+{
+    QImage previous, shot;
+    WaitFor(
+        [&] {
+            previous = shot;
+            shot = GrabScreen();
+            return shows(shot) && shot == previous;
+        },
+        kScreenMilliseconds);
+    return shot;
+}
+
 // The box of the pixels of the tip's colour on the screen; empty when there are none.
 QRect TipColouredBox(const QImage& image)
 {
@@ -48,7 +68,7 @@ protected:
         v.move(100, 100);
         EXPECT_TRUE(WaitForPasses(1));
         v.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&v));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&v, kScreenMilliseconds));
         return v;
     }
 };
@@ -70,9 +90,12 @@ TEST_F(ScreenTest, DISABLED_TipsAtTheScreenEdgesAndTheBandOfADrag)
         SCOPED_TRACE(edge.name);
         QCursor::setPos(v.mapToGlobal(QPoint(50, 50)));
         tip.ShowAt(edge.at, "Distance: 1,234.567 kilometres", &v);
-        ASSERT_TRUE(WaitFor([&] { return tip.isVisible(); }, 2000));
-        WaitFor([] { return false; }, 200);
-        const QImage shot = GrabScreen();
+        ASSERT_TRUE(WaitFor([&] { return tip.isVisible(); }, kScreenMilliseconds));
+        // The tip drawn where it now is, not where it was.
+        const QImage shot = ScreenShowing([&](const QImage& screen) {
+            const QRect coloured = TipColouredBox(screen);
+            return !coloured.isEmpty() && tip.geometry().contains(coloured);
+        });
         Save(shot, edge.name);
         const QRect coloured = TipColouredBox(shot);
         ASSERT_FALSE(coloured.isEmpty()) << "the tip is on the screenshot";
@@ -86,10 +109,10 @@ TEST_F(ScreenTest, DISABLED_TipsAtTheScreenEdgesAndTheBandOfADrag)
     v.OnZoomTool();
     Mouse mouse(v);
     mouse.Press({100, 80}).Drag({100, 80}, {400, 300});
-    WaitFor([] { return false; }, 200);
-    const QImage dragging = GrabScreen();
-    Save(dragging, "zoom-band");
     const QPoint corner = v.mapToGlobal(QPoint(250, 80)) - screen.topLeft();
+    const QImage dragging
+        = ScreenShowing([&](const QImage& shown) { return shown.pixel(corner) != before.pixel(corner); });
+    Save(dragging, "zoom-band");
     EXPECT_NE(dragging.pixel(corner), before.pixel(corner)) << "the band's top edge shows";
     mouse.Release({400, 300});
 }
