@@ -1,6 +1,12 @@
 #include "app/app_profile.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QStringList>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <limits>
 
@@ -9,6 +15,20 @@ namespace profile {
 std::unique_ptr<QSettings> OpenUserProfile()
 {
     return std::make_unique<QSettings>("MapDesk", "MapDesk");
+}
+
+void MakePrivate(const QSettings& settings)
+{
+    const QString name = settings.fileName();
+    if (name.isEmpty() || settings.format() == QSettings::InvalidFormat)
+        return;
+    QDir().mkpath(QFileInfo(name).absolutePath());
+    const QByteArray path = QFile::encodeName(name);
+    const int fd = open(path.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return;
+    fchmod(fd, S_IRUSR | S_IWUSR);
+    close(fd);
 }
 
 int ReadInt(const QSettings& settings, const char* key, int defaultValue, int minimum, int maximum)

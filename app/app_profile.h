@@ -28,6 +28,9 @@ inline constexpr const char* kTempFileList = "Settings/TempFileList";
 
 // The program's profile.
 std::unique_ptr<QSettings> OpenUserProfile();
+// Makes the profile's file readable and writable by its owner alone, made empty when it does not
+// exist yet, so that every later write keeps that (the file is replaced, its mode kept).
+void MakePrivate(const QSettings& settings);
 
 // An integer within [minimum, maximum]; the default for anything else.
 int ReadInt(const QSettings& settings, const char* key, int defaultValue, int minimum, int maximum);

@@ -1,6 +1,7 @@
 #include "app/history_list.h"
 
 #include "app/app_profile.h"
+#include "platform/net/http_location.h"
 #include "platform/text/utf8.h"
 
 #include <algorithm>
@@ -91,10 +92,12 @@ int CHistoryList::LoadFromProfile()
     return 1;
 }
 
-int CHistoryList::Add(const std::string& key, const std::string& name, int visited)
+int CHistoryList::Add(const std::string& location, const std::string& name, int visited)
 {
     if (maximumCount_ == 0)
         return 0;
+    // A user name and password never enter the history, nor stay in one stored before.
+    const std::string key = LocationWithoutCredentials(location);
     auto found = std::find_if(entries_.begin(), entries_.end(),
         [&](const CHistoryEntry& entry) { return EqualIgnoringCase(entry.key, key); });
     CHistoryEntry entry;

@@ -24,6 +24,7 @@
 #include "mapmodel/services/map_services.h"
 #include "platform/messages/message_sink.h"
 #include "platform/messages/resource_text.h"
+#include "platform/net/internet_session.h"
 #include "ui/dialogs/about_dialog.h"
 #include "ui/dialogs/options_dialog.h"
 #include "ui/dialogs/remembered_text_dialog.h"
@@ -115,6 +116,7 @@ bool CMapApp::InitInstance(const AppStartOptions& options)
         ownProfile_ = profile::OpenUserProfile();
         profile_ = ownProfile_.get();
     }
+    profile::MakePrivate(*profile_);
     std::string version;
     if (!GetVersionMajorMinor(version, true))
         return Fail(kVersionMissingMessage);
@@ -335,11 +337,13 @@ bool CMapApp::GetModuleDirectory(std::string& directory)
     return true;
 }
 
-CMapDocument* CMapApp::OpenDocumentFile(const std::string& location)
+CMapDocument* CMapApp::OpenDocumentFile(const std::string& given)
 {
     CMainFrame* frame = GetMainFrame();
-    if (!frame || location.empty())
+    if (!frame || given.empty())
         return nullptr;
+    // A user name and password in the location log in to its server and go no further.
+    const std::string location = TakeLocationCredentials(given);
     if (!IsMapLocation(location)) {
         OpenWithShell(location);
         return nullptr;

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -236,6 +237,9 @@ int CHttpRequest::Execute(const std::string& location, const std::string& localF
 {
     if (IsCancelRequested())
         return kTransferCancelled;
+    // From here on the location is named without its user name and password; its requests log in
+    // with them.
+    location_ = TakeLocationCredentials(location);
     if (mode == kTransferOpenMap || mode == kTransferReloadMap) {
         const std::string first = LoadResourceString(kMapMarkerText);
         const std::string second = LoadResourceString(kSecondMapMarkerText);
@@ -243,19 +247,18 @@ int CHttpRequest::Execute(const std::string& location, const std::string& localF
             return !marker.empty() && location.find(marker) != std::string::npos;
         };
         if (!names(first) && !names(second))
-            return OpenDocumentWithAssociatedProgram(location, false);
+            return OpenDocumentWithAssociatedProgram(location_, false);
     }
     if (mode == kTransferToShell)
-        return OpenDocumentWithAssociatedProgram(location, false);
+        return OpenDocumentWithAssociatedProgram(location_, false);
     const bool withoutAcceptTypes = mode == kTransferNoAcceptTypes || mode == kTransferDataRequest;
     const bool scramble = mode == kTransferDataRequest;
     const bool reload = mode == kTransferReload || mode == kTransferReloadMap;
 
-    location_ = location;
     const bool withBody = !body.empty();
-    const std::optional<HttpLocation> server = SplitUrl(location, withBody);
+    const std::optional<HttpLocation> server = SplitUrl(location_, withBody);
     if (!server) {
-        ShowFetchFailure(location, LoadResourceString(kNotHttp));
+        ShowFetchFailure(location_, LoadResourceString(kNotHttp));
         return kTransferFailed;
     }
     ShowStatus(FormatResourceString(kConnectingText, {server->host}));
@@ -274,7 +277,7 @@ int CHttpRequest::Execute(const std::string& location, const std::string& localF
         request.body = std::move(text);
     }
 
-    const int result = Transfer(location, *server, request, localFile);
+    const int result = Transfer(location_, *server, request, localFile);
     ShowStatus({});
     return result;
 }
@@ -331,6 +334,7 @@ CHttpRequest::Attempt CHttpRequest::SendWithCredentials(
         HttpRequestSpec sent = request;
         if (reloadAfterCredentials_)
             AddReloadHeaders(sent.headers);
+        sent.credentials = CredentialsToSend(server);
         HostWaiter waiter(*this);
         transfer_ = std::make_unique<CHttpTransfer>(*connection_);
         bool sentOk = transfer_->Send(sent, waiter);
@@ -342,19 +346,27 @@ CHttpRequest::Attempt CHttpRequest::SendWithCredentials(
                 return Attempt::kFailed;
             }
             const int status = transfer_->StatusCode();
-            if (!IsAuthenticationDemand(status))
+            if (!IsAuthenticationDemand(status)) {
+                if (status < 300 && sent.credentials.IsSet())
+                    RememberCredentials(
+                        {server.ConnectionKey(), AuthenticationScope(server.path), demandedRealm_},
+                        sent.credentials);
                 return Attempt::kReply;
-            const Attempt asked = AskForCredentials(status);
+            }
+            if (status == 401)
+                demandedRealm_ = transfer_->OfferedRealm();
+            const HttpAuthScheme offered = transfer_->OfferedAuthScheme();
+            const Attempt asked = status == 401 && ReuseCredentials(server, sent.credentials, offered)
+                ? Attempt::kRetry
+                : AskForCredentials(status);
             if (asked != Attempt::kRetry)
                 return asked;
             if (status != 401)
                 break; // 403 and 407: a new connection with the new credentials
             // 401: the same request again on this connection, now with credentials.
-            const HttpAuthScheme offered = transfer_->OfferedAuthScheme();
             DiscardBody();
             pendingCredentials_.scheme = offered;
-            connection_->SetCredentials(pendingCredentials_);
-            pendingCredentials_ = {};
+            sent.credentials = std::exchange(pendingCredentials_, {});
             transfer_ = std::make_unique<CHttpTransfer>(*connection_);
             sent.headers = request.headers;
             AddReloadHeaders(sent.headers);
@@ -364,6 +376,33 @@ CHttpRequest::Attempt CHttpRequest::SendWithCredentials(
         DropCachedConnection(server.ConnectionKey());
         Disconnect();
     }
+}
+
+HttpCredentials CHttpRequest::CredentialsToSend(const HttpLocation& server)
+{
+    if (pendingCredentials_.IsSet() && !pendingForProxy_)
+        return std::exchange(pendingCredentials_, {});
+    return CredentialsForPath(server.ConnectionKey(), server.path).value_or(HttpCredentials {});
+}
+
+// A demand inside a realm whose credentials are known, or one that asks for another scheme than
+// the one they went with, is answered with them once, without asking.
+bool CHttpRequest::ReuseCredentials(
+    const HttpLocation& server, const HttpCredentials& sent, HttpAuthScheme offered)
+{
+    if (sent.IsSet() && sent.scheme != offered && !schemeRetried_) {
+        schemeRetried_ = true;
+        pendingCredentials_ = sent;
+        return true;
+    }
+    if (!demandedRealm_)
+        return false;
+    const std::optional<HttpCredentials> known = CredentialsForRealm(server.ConnectionKey(), *demandedRealm_);
+    if (!known || realmReused_ || (known->userName == sent.userName && known->password == sent.password))
+        return false;
+    realmReused_ = true;
+    pendingCredentials_ = *known;
+    return true;
 }
 
 CHttpRequest::Attempt CHttpRequest::AskForCredentials(int status)
@@ -383,6 +422,8 @@ CHttpRequest::Attempt CHttpRequest::AskForCredentials(int status)
         return Attempt::kCancelled;
     pendingCredentials_ = {fields.userName, fields.password, HttpAuthScheme::kBasic};
     pendingForProxy_ = status == 407;
+    if (status != 401)
+        demandedRealm_.reset();
     reloadAfterCredentials_ = true;
     ++credentialAttempts_;
     return Attempt::kRetry;
@@ -394,13 +435,10 @@ bool CHttpRequest::Connect(const HttpLocation& server)
         connection_ = TakeCachedConnection(server.ConnectionKey());
     if (!connection_) {
         connection_ = CHttpConnection::Open(server);
-        if (connection_ && pendingCredentials_.IsSet()) {
-            if (pendingForProxy_)
-                connection_->SetProxyCredentials(pendingCredentials_);
-            else
-                connection_->SetCredentials(pendingCredentials_);
+        if (connection_ && pendingForProxy_ && pendingCredentials_.IsSet()) {
+            connection_->SetProxyCredentials(pendingCredentials_);
+            pendingCredentials_ = {};
         }
-        pendingCredentials_ = {};
     }
     return connection_ != nullptr;
 }

@@ -76,6 +76,8 @@ private:
     // authentication demand has arrived.
     Attempt SendWithCredentials(const HttpLocation& server, const HttpRequestSpec& request);
     Attempt AskForCredentials(int status);
+    HttpCredentials CredentialsToSend(const HttpLocation& server);
+    bool ReuseCredentials(const HttpLocation& server, const HttpCredentials& sent, HttpAuthScheme offered);
     bool Connect(const HttpLocation& server);
     void Disconnect();
     int ReceiveBody(const std::string& localFile);
@@ -92,6 +94,10 @@ private:
     std::uint64_t received_ = 0;
     HttpCredentials pendingCredentials_;
     bool pendingForProxy_ = false;
+    // The realm of the server's last demand; none before one, or after a 403 or 407.
+    std::optional<std::string> demandedRealm_;
+    bool realmReused_ = false;
+    bool schemeRetried_ = false;
     bool reloadAfterCredentials_ = false;
     std::string failureReason_;
 };

@@ -3,6 +3,7 @@
 #include "app/app_profile.h"
 #include "app/view/view_request.h"
 #include "platform/locale/locale_guard.h"
+#include "platform/net/http_location.h"
 
 #include <charconv>
 #include <climits>
@@ -105,7 +106,8 @@ std::optional<FavouriteTarget> FavouriteTargetOf(const std::string& text)
 std::string ComposeFavourite(
     const std::string& name, const std::string& location, double latitude, double longitude, double width)
 {
-    return name + "," + location + FormatViewRequest(latitude, longitude, width, "m");
+    return name + "," + LocationWithoutCredentials(location)
+        + FormatViewRequest(latitude, longitude, width, "m");
 }
 
 bool IsStorableFavourite(const std::string& name, const std::string& location)

@@ -2,12 +2,16 @@
 // links, object keys, favourites and font texts of the profile): a location splits into its
 // map location, view request and local-file part and joins again to the same text; a view
 // request and a favourite written by the program read back the centre and width they were
-// written with; font texts never give a face with blanks around it.
+// written with; font texts never give a face with blanks around it; a location without its
+// credentials has none left for libcurl to find, and a realm written into a demand reads back.
 #include "app/map_location.h"
 #include "app/navigation/favourites.h"
 #include "app/view/view_request.h"
+#include "platform/net/http_location.h"
+#include "platform/net/http_transfer.h"
 #include "platform/text/profile_font_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -109,11 +113,39 @@ void CheckWrittenTexts(const std::uint8_t* data, std::size_t size)
     const std::string text = favourites::ComposeFavourite(name, location, latitude, longitude, width);
     const auto target = favourites::FavouriteTargetOf(text);
     Require(target.has_value());
-    Require(target->location == location);
+    // A favourite never keeps a user name and password.
+    Require(target->location == LocationWithoutCredentials(location));
     const ViewRequest stored = ParseViewRequest(target->request);
     Require(Near(stored.latitude, latitude, 1e-7, 1e-15));
     Require(Near(stored.longitude, longitude, 1e-7, 1e-15));
     Require(Near(stored.width, width, 0, 1e-8));
+}
+
+// Only the user information goes: what is left is the text with one piece cut out of it.
+void CheckCredentialsOut(const std::string& text)
+{
+    const std::string without = LocationWithoutCredentials(text);
+    Require(without.size() <= text.size());
+    Require(LocationWithoutCredentials(without) == without);
+    Require(StartsWith(text, without.substr(0, without.find("://"))));
+    Require(text.ends_with(without.substr(std::min(without.size(), without.find("://") + 3))));
+    if (const auto parsed = ParseHttpLocation(without))
+        Require(parsed->userName.empty() && parsed->password.empty());
+}
+
+void CheckRealm(const std::string& text)
+{
+    (void)AuthenticationRealm(text);
+    if (text.find('\0') != std::string::npos)
+        return;
+    std::string quoted;
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            quoted += '\\';
+        quoted += c;
+    }
+    Require(
+        AuthenticationRealm("WWW-Authenticate: Basic realm=\"" + quoted + "\", charset=\"UTF-8\"") == text);
 }
 
 } // namespace
@@ -125,5 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckFavouriteFields(text);
     CheckFontText(text);
     CheckWrittenTexts(data, size);
+    CheckCredentialsOut(text);
+    CheckRealm(text);
     return 0;
 }

@@ -1,7 +1,7 @@
 // One open connection to an HTTP server, scheme://host:port: a libcurl easy handle in a multi
 // handle of its own, so that the connection's sockets belong to it alone and closing it closes
-// them. It also keeps the credentials the server accepted, in memory only, for every later
-// request on it.
+// them. It also keeps the credentials a proxy accepted, in memory only, for every later request
+// on it; a server's own go by protection space (internet_session.h).
 #pragma once
 
 #include "platform/net/http_location.h"
@@ -33,9 +33,6 @@ public:
     const std::string& Key() const { return key_; }
     const HttpLocation& Server() const { return server_; }
 
-    // Sent with every request on this connection from now on.
-    void SetCredentials(HttpCredentials credentials) { credentials_ = std::move(credentials); }
-    const HttpCredentials& Credentials() const { return credentials_; }
     // For a proxy that asks for them.
     void SetProxyCredentials(HttpCredentials credentials) { proxyCredentials_ = std::move(credentials); }
     const HttpCredentials& ProxyCredentials() const { return proxyCredentials_; }
@@ -50,6 +47,5 @@ private:
     std::string key_;
     CURLM* multi_;
     CURL* easy_;
-    HttpCredentials credentials_;
     HttpCredentials proxyCredentials_;
 };

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <charconv>
 #include <memory>
 
@@ -20,6 +21,15 @@ bool NeedsEscape(unsigned char c)
 {
     static constexpr std::string_view kUnsafe = "<>\"\\^`{|}";
     return c <= ' ' || c > '~' || kUnsafe.find(char(c)) != std::string_view::npos;
+}
+
+// RFC 3986: a letter, then letters, digits, '+', '-' and '.'.
+bool IsSchemeName(std::string_view text)
+{
+    const auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    return !text.empty() && isLetter(text.front()) && std::all_of(text.begin(), text.end(), [&](char c) {
+        return isLetter(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+    });
 }
 
 std::string Part(CURLU* url, CURLUPart part, unsigned flags = 0)
@@ -92,5 +102,20 @@ std::optional<HttpLocation> ParseHttpLocation(std::string_view text)
     if (location.path.empty())
         location.path = "/";
     location.query = Part(url.get(), CURLUPART_QUERY);
+    location.userName = Part(url.get(), CURLUPART_USER, CURLU_URLDECODE);
+    location.password = Part(url.get(), CURLUPART_PASSWORD, CURLU_URLDECODE);
     return location;
+}
+
+std::string LocationWithoutCredentials(std::string_view location)
+{
+    const std::size_t scheme = location.find("://");
+    if (scheme == std::string_view::npos || !IsSchemeName(location.substr(0, scheme)))
+        return std::string(location);
+    const std::size_t start = scheme + 3;
+    const std::size_t end = std::min(location.find_first_of("/?#\\", start), location.size());
+    const std::size_t at = location.substr(start, end - start).rfind('@');
+    if (at == std::string_view::npos)
+        return std::string(location);
+    return std::string(location.substr(0, start)) + std::string(location.substr(start + at + 1));
 }

@@ -12,6 +12,10 @@ struct HttpLocation {
     int port = 0;
     std::string path; // from the first '/' after the host, "/" at least; no query
     std::string query; // after the '?', without it; empty when there is none
+    // The user information a location may carry before its host, decoded; never part of the
+    // key, the request or anything shown.
+    std::string userName;
+    std::string password;
 
     // The key of the connection cache: scheme://host:port.
     std::string ConnectionKey() const;
@@ -22,6 +26,10 @@ struct HttpLocation {
 
 // None unless the text is an absolute http or https location with a host.
 std::optional<HttpLocation> ParseHttpLocation(std::string_view text);
+
+// The location without the user name and password in front of its host ("scheme://user:pw@");
+// every other character as it was. What a location looks like wherever it is stored or shown.
+std::string LocationWithoutCredentials(std::string_view location);
 
 // Percent-encodes the bytes that may not stand in a query as they are (controls, blanks,
 // non-ASCII bytes and "<>\"\\^`{|}", and a '%' that does not begin an escape), leaving the

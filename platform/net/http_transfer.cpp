@@ -5,6 +5,8 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
+#include <string_view>
 
 namespace {
 
@@ -29,6 +31,33 @@ bool ContainsIgnoringCase(std::string_view text, std::string_view word)
             return true;
     return false;
 }
+
+} // namespace
+
+std::string AuthenticationRealm(std::string_view line)
+{
+    for (std::size_t at = 0; at + 6 <= line.size(); ++at) {
+        if (!StartsWithIgnoringCase(line.substr(at), "realm=")
+            || (at > 0 && std::isalnum(static_cast<unsigned char>(line[at - 1]))))
+            continue;
+        std::string realm;
+        std::size_t i = at + 6;
+        if (i < line.size() && line[i] == '"') {
+            for (++i; i < line.size() && line[i] != '"'; ++i) {
+                if (line[i] == '\\' && i + 1 < line.size())
+                    ++i;
+                realm += line[i];
+            }
+            return realm;
+        }
+        for (; i < line.size() && line[i] != ',' && line[i] != ' ' && line[i] != '\r' && line[i] != '\n'; ++i)
+            realm += line[i];
+        return realm;
+    }
+    return {};
+}
+
+namespace {
 
 HttpFailure FailureOf(CURLcode code)
 {
@@ -111,7 +140,7 @@ void CHttpTransfer::Configure(const HttpRequestSpec& request)
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &CHttpTransfer::ReceiveHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
 
-    const HttpCredentials& credentials = connection_.Credentials();
+    const HttpCredentials& credentials = request.credentials;
     if (credentials.IsSet()) {
         curl_easy_setopt(easy, CURLOPT_USERNAME, credentials.userName.c_str());
         curl_easy_setopt(easy, CURLOPT_PASSWORD, credentials.password.c_str());
@@ -260,9 +289,14 @@ std::size_t CHttpTransfer::ReceiveHeader(char* data, std::size_t size, std::size
 {
     auto& transfer = *static_cast<CHttpTransfer*>(self);
     const std::string_view line(data, size * count);
-    if (StartsWithIgnoringCase(line, "HTTP/"))
+    if (StartsWithIgnoringCase(line, "HTTP/")) {
         transfer.offeredScheme_ = HttpAuthScheme::kBasic;
-    else if (StartsWithIgnoringCase(line, "WWW-Authenticate:") && ContainsIgnoringCase(line, "digest"))
-        transfer.offeredScheme_ = HttpAuthScheme::kDigest;
+        transfer.offeredRealm_.clear();
+    } else if (StartsWithIgnoringCase(line, "WWW-Authenticate:")) {
+        if (ContainsIgnoringCase(line, "digest"))
+            transfer.offeredScheme_ = HttpAuthScheme::kDigest;
+        if (transfer.offeredRealm_.empty())
+            transfer.offeredRealm_ = AuthenticationRealm(line);
+    }
     return size * count;
 }

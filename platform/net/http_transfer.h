@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class IHttpWaiter {
@@ -28,6 +29,8 @@ struct HttpRequestSpec {
     // Header lines "Name: value"; "Name:" removes a header libcurl would send.
     std::vector<std::string> headers;
     std::string body;
+    // Sent with this request; none: no Authorization.
+    HttpCredentials credentials;
     // Redirections are followed for GET only, at most five, never from https to http.
     bool followRedirects = true;
 };
@@ -45,6 +48,10 @@ enum class HttpFailure {
     kOther,
 };
 
+// The realm parameter of an authentication demand's header line: realm="..." with its
+// backslash escapes undone, or a bare token; empty when the line names none.
+std::string AuthenticationRealm(std::string_view line);
+
 class CHttpTransfer {
 public:
     explicit CHttpTransfer(CHttpConnection& connection);
@@ -61,6 +68,8 @@ public:
     std::string ContentType() const;
     // The scheme the server offered in its authentication demand (Digest when it offers that).
     HttpAuthScheme OfferedAuthScheme() const { return offeredScheme_; }
+    // The realm of that demand; empty when it named none.
+    const std::string& OfferedRealm() const { return offeredRealm_; }
 
     enum class ReadResult { kData, kEnd, kFailed };
     // The next bytes of the body, at most limit of them, valid until the next call; kData with at
@@ -92,6 +101,7 @@ private:
     bool done_ = false;
     int status_ = 0;
     HttpAuthScheme offeredScheme_ = HttpAuthScheme::kBasic;
+    std::string offeredRealm_;
     HttpFailure failure_ = HttpFailure::kNone;
     std::string detail_;
     char errorBuffer_[256] = {};

@@ -1,18 +1,28 @@
 #include "platform/net/internet_session.h"
 
+#include "platform/net/http_location.h"
+
 #include <QSettings>
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 namespace {
+
+struct AcceptedCredentials {
+    HttpProtectionSpace space;
+    HttpCredentials credentials;
+};
 
 struct Session {
     bool open = false;
     std::string agentName;
     InternetSessionOptions options;
     std::map<std::string, std::unique_ptr<CHttpConnection>> connections;
+    std::vector<AcceptedCredentials> credentials;
 };
 
 Session& TheSession()
@@ -63,6 +73,7 @@ void CloseInternetSession()
 {
     Session& session = TheSession();
     session.connections.clear();
+    session.credentials.clear();
     if (session.open)
         curl_global_cleanup();
     session.open = false;
@@ -110,4 +121,61 @@ void DropCachedConnection(const std::string& key)
 std::size_t CachedConnectionCount()
 {
     return TheSession().connections.size();
+}
+
+std::string AuthenticationScope(std::string_view path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? std::string("/") : std::string(path.substr(0, slash + 1));
+}
+
+void RememberCredentials(const HttpProtectionSpace& space, const HttpCredentials& credentials)
+{
+    auto& accepted = TheSession().credentials;
+    bool known = false;
+    for (AcceptedCredentials& entry : accepted) {
+        if (entry.space.origin != space.origin)
+            continue;
+        const bool sameScope = entry.space.scope == space.scope;
+        if (sameScope || (space.realm && entry.space.realm == space.realm)) {
+            entry.credentials = credentials;
+            if (sameScope && space.realm)
+                entry.space.realm = space.realm;
+        }
+        known = known || sameScope;
+    }
+    if (!known)
+        accepted.push_back({space, credentials});
+}
+
+std::optional<HttpCredentials> CredentialsForPath(const std::string& origin, std::string_view path)
+{
+    const AcceptedCredentials* best = nullptr;
+    for (const AcceptedCredentials& entry : TheSession().credentials)
+        if (entry.space.origin == origin && path.starts_with(entry.space.scope)
+            && (!best || entry.space.scope.size() > best->space.scope.size()))
+            best = &entry;
+    return best ? std::optional(best->credentials) : std::nullopt;
+}
+
+std::optional<HttpCredentials> CredentialsForRealm(const std::string& origin, const std::string& realm)
+{
+    for (const AcceptedCredentials& entry : TheSession().credentials)
+        if (entry.space.origin == origin && entry.space.realm == realm)
+            return entry.credentials;
+    return std::nullopt;
+}
+
+std::string TakeLocationCredentials(std::string_view location)
+{
+    std::string without = LocationWithoutCredentials(location);
+    if (without.size() == location.size())
+        return without;
+    if (const std::optional<HttpLocation> parsed = ParseHttpLocation(location)) {
+        const HttpCredentials given {parsed->userName, parsed->password, HttpAuthScheme::kBasic};
+        if (given.IsSet())
+            RememberCredentials(
+                {parsed->ConnectionKey(), AuthenticationScope(parsed->path), std::nullopt}, given);
+    }
+    return without;
 }

@@ -1,6 +1,7 @@
 #include "platform/shell/shell_opener.h"
 
 #include "platform/messages/message_sink.h"
+#include "platform/net/http_location.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -105,10 +106,13 @@ ShellOpenResult OpenWithAssociatedProgram(const std::string& target)
     switch (ClassifyShellTarget(target, url)) {
     case ShellTargetKind::kInvalid:
     case ShellTargetKind::kUnsafeFile:
-        ShowMessage(kRefusedFile, {target}, MessageButtons::kOk, MessageIcon::kExclamation);
+        ShowMessage(kRefusedFile, {LocationWithoutCredentials(target)}, MessageButtons::kOk,
+            MessageIcon::kExclamation);
         return ShellOpenResult::kRefused;
     case ShellTargetKind::kOther:
-        if (ShowMessage(kAskOther, {target}, MessageButtons::kYesNo, MessageIcon::kQuestion) != kAnswerYes)
+        if (ShowMessage(kAskOther, {LocationWithoutCredentials(target)}, MessageButtons::kYesNo,
+                MessageIcon::kQuestion)
+            != kAnswerYes)
             return ShellOpenResult::kDeclined;
         break;
     case ShellTargetKind::kWebOrMail:

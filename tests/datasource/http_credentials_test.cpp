@@ -22,7 +22,27 @@ std::string Text(int id)
     return LoadResourceString(id);
 }
 
-class HttpCredentialsTest : public TransferTest { };
+// What the server expects for kGood, as RFC 7617 spells it.
+const char* const kGoodAuthorization = "Basic cmVhZGVyOnNlY3JldA==";
+
+class HttpCredentialsTest : public TransferTest {
+protected:
+    // The Authorization header of each request the server recorded for the path, in order; ""
+    // for a request without one.
+    std::vector<std::string> AuthorizationsOf(const std::string& path) const
+    {
+        std::vector<std::string> sent;
+        for (const QJsonValue& request : Recorded())
+            if (request.toObject()["path"].toString().toStdString() == path)
+                sent.push_back(Header(request, "Authorization").toStdString());
+        return sent;
+    }
+    // The location of the path with user information in front of the host.
+    std::string WithUserInfo(const std::string& userInfo, const std::string& path) const
+    {
+        return "http://" + userInfo + "@127.0.0.1:" + std::to_string(server_->Port()) + path;
+    }
+};
 
 TEST_F(HttpCredentialsTest, UnauthorizedAsksThenSendsAgainOnTheSameConnection)
 {
@@ -49,6 +69,68 @@ TEST_F(HttpCredentialsTest, AcceptedCredentialsStayWithTheConnectionInMemory)
     // The second transfer sent them at once.
     EXPECT_EQ(server_->Requests(), 3);
     EXPECT_EQ(server_->Connections(), 1);
+}
+
+TEST_F(HttpCredentialsTest, CredentialsGoOnlyWhereTheProtectionSpaceReaches)
+{
+    host_.AnswerCredentials(kGood);
+    ASSERT_EQ(Fetch(server_->Url("/k/auth/large/10")).result, kTransferData);
+    // Below the path that was challenged: sent at once.
+    ASSERT_EQ(Fetch(server_->Url("/k/auth/large/20")).result, kTransferData);
+    // Elsewhere on the same server: never sent unasked.
+    ASSERT_EQ(Fetch(server_->Url("/large/30")).result, kTransferData);
+    ASSERT_EQ(Fetch(server_->Url("/k/piece-5/large/40")).result, kTransferData);
+    ASSERT_EQ(Fetch(server_->Url("/data"), kTransferDataRequest, "LOGIN").result, kTransferData);
+    EXPECT_EQ(AuthorizationsOf("/k/auth/large/10"), (std::vector<std::string> {"", kGoodAuthorization}));
+    EXPECT_EQ(AuthorizationsOf("/k/auth/large/20"), std::vector<std::string> {kGoodAuthorization});
+    EXPECT_EQ(AuthorizationsOf("/large/30"), std::vector<std::string> {""});
+    EXPECT_EQ(AuthorizationsOf("/k/piece-5/large/40"), std::vector<std::string> {""});
+    EXPECT_EQ(AuthorizationsOf("/data"), std::vector<std::string> {""});
+    EXPECT_EQ(host_.CredentialPrompts().size(), 1u);
+}
+
+TEST_F(HttpCredentialsTest, TheRealmThatAcceptedThemGetsThemAgainAnotherRealmAsks)
+{
+    host_.AnswerCredentials(kGood);
+    host_.AnswerCredentials(kGood);
+    ASSERT_EQ(Fetch(server_->Url("/k/auth,realm-maps/large/10")).result, kTransferData);
+    ASSERT_EQ(host_.CredentialPrompts().size(), 1u);
+    // Another path of the same realm: the demand is answered without asking.
+    ASSERT_EQ(Fetch(server_->Url("/k/realm-maps,auth/large/10")).result, kTransferData);
+    EXPECT_EQ(host_.CredentialPrompts().size(), 1u);
+    EXPECT_EQ(
+        AuthorizationsOf("/k/realm-maps,auth/large/10"), (std::vector<std::string> {"", kGoodAuthorization}));
+    // Another realm: asked.
+    ASSERT_EQ(Fetch(server_->Url("/k/auth,realm-data/large/10")).result, kTransferData);
+    EXPECT_EQ(host_.CredentialPrompts().size(), 2u);
+    EXPECT_TRUE(messages_.Shown().empty());
+}
+
+TEST_F(HttpCredentialsTest, ALocationsOwnCredentialsLogInAndAreShownNowhere)
+{
+    // Percent-encoded as a location may carry them.
+    const Fetched fetched = Fetch(WithUserInfo("re%61der:s%65cret", "/k/auth/large/10"));
+    EXPECT_EQ(fetched.result, kTransferData);
+    EXPECT_EQ(fetched.bytes, LargeBody(10));
+    EXPECT_TRUE(host_.CredentialPrompts().empty());
+    EXPECT_EQ(AuthorizationsOf("/k/auth/large/10").back(), kGoodAuthorization);
+
+    // Wrong ones: the dialog asks for the location without them.
+    CloseInternetSession();
+    OpenInternetSession("MapDesk tests");
+    CFakeTransferHost host(scratch_.Path());
+    host.AnswerCredentials(kGood);
+    EXPECT_EQ(Fetch(WithUserInfo("reader:wrong", "/k/auth/large/20")).result, kTransferData);
+    ASSERT_EQ(host.CredentialPrompts().size(), 1u);
+    EXPECT_EQ(host.CredentialPrompts()[0].location, server_->Url("/k/auth/large/20"));
+
+    // A failure names the location without them.
+    EXPECT_EQ(Fetch(WithUserInfo("reader:secret", "/k/status-404/large/10")).result, kTransferFailed);
+    EXPECT_THAT(LastMessageText(), ::testing::HasSubstr(server_->Url("/k/status-404/large/10")));
+    for (const auto& status : host.StatusTexts())
+        EXPECT_EQ(status.find("secret"), std::string::npos) << status;
+    for (const auto& shown : messages_.Shown())
+        EXPECT_EQ(shown.text.find("secret"), std::string::npos) << shown.text;
 }
 
 TEST_F(HttpCredentialsTest, RejectedCredentialsAskBeforeTheDialogAgain)

@@ -61,3 +61,37 @@ TEST(HttpLocationTest, QueryTextKeepsSeparatorsAndEscapes)
 }
 
 } // namespace
+
+TEST(HttpLocationTest, CredentialsComeOutOfALocationAndNothingElse)
+{
+    struct Case {
+        const char* text;
+        const char* without;
+    };
+    const Case cases[] = {
+        {"http://reader:secret@example.org/maps/world.mdmap", "http://example.org/maps/world.mdmap"},
+        {"HTTPS://reader@Example.org:8443/a?x=1", "HTTPS://Example.org:8443/a?x=1"},
+        {"http://a:b@c@example.org", "http://example.org"},
+        {"http://reader:secret@example.org/w.mdmap#view:lat=1", "http://example.org/w.mdmap#view:lat=1"},
+        {"ftp://reader:secret@example.org/a", "ftp://example.org/a"},
+        // An '@' outside the authority is no user information.
+        {"http://example.org/a@b?mail=x@y#z@w", "http://example.org/a@b?mail=x@y#z@w"},
+        {"/home/a@b/world.mdmap", "/home/a@b/world.mdmap"},
+        {"mailto:a@example.org", "mailto:a@example.org"},
+        {"world.mdmap", "world.mdmap"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LocationWithoutCredentials(c.text), c.without) << c.text;
+}
+
+TEST(HttpLocationTest, TheUserInformationOfALocationIsDecoded)
+{
+    const auto location = ParseHttpLocation("http://re%61der:s%3Acr%40t@example.org/a");
+    ASSERT_TRUE(location);
+    EXPECT_EQ(location->userName, "reader");
+    EXPECT_EQ(location->password, "s:cr@t");
+    const auto plain = ParseHttpLocation("http://example.org/a");
+    ASSERT_TRUE(plain);
+    EXPECT_TRUE(plain->userName.empty() && plain->password.empty());
+}

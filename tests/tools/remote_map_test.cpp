@@ -93,4 +93,34 @@ TEST_F(RemoteMapToolsTest, FailedFetchesEndWithTheMessage)
     }
 }
 
+TEST_F(RemoteMapToolsTest, ALocationsOwnCredentialsLogInAndAreNeverPrinted)
+{
+    const auto with = [&](const char* userInfo, const char* path) {
+        return "http://" + std::string(userInfo) + "@127.0.0.1:" + std::to_string(server_.Port()) + path;
+    };
+    std::string out;
+    ASSERT_EQ(Run(Tool("mapinfo") + " " + with("reader:secret", "/k/auth/sample.mdmap"), out), 0) << out;
+    EXPECT_EQ(
+        out.substr(0, out.find('\n')), "file: " + server_.Url("/k/auth/sample.mdmap") + " (compressed)");
+    EXPECT_EQ(out.find("secret"), std::string::npos) << out;
+
+    testsupport::ScratchDir dir;
+    const std::string png = (dir / "map.png").string();
+    EXPECT_EQ(
+        Run(Tool("maprender") + " " + with("reader:secret", "/k/auth/sample.mdmap") + " " + png + " 80 45",
+            out),
+        0)
+        << out;
+
+    for (const std::string& location : {with("reader:secret", "/k/status-404/sample.mdmap"),
+             with("reader:wrongword", "/k/auth/sample.mdmap"),
+             with("reader:secret", "/k/html/sample.mdmap")}) {
+        SCOPED_TRACE(location);
+        EXPECT_EQ(Run(Tool("mapinfo") + " " + location, out), 1) << out;
+        EXPECT_FALSE(out.empty());
+        EXPECT_EQ(out.find("secret"), std::string::npos) << out;
+        EXPECT_EQ(out.find("wrongword"), std::string::npos) << out;
+    }
+}
+
 } // namespace

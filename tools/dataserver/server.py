@@ -20,6 +20,7 @@ Fault knobs go into the path: /k/KNOB,KNOB.../rest serves /rest with the knobs a
   forbid        403 unless those credentials come with the request
   proxyauth     407 with a Basic proxy demand unless the proxy credentials are those
   authloop      401 whatever the request carries
+  realm-NAME    the demands of auth, authloop and seq name the realm NAME (default "MapDesk data server")
   seq-S-S...    the first requests of this path answered with these statuses in turn (401 and 407
                 with their demands), later ones as the other knobs say
   status-NNN    that status with a small HTML page
@@ -286,16 +287,17 @@ class Handler(BaseHTTPRequestHandler):
             if at < len(statuses):
                 status = statuses[at]
                 if status in (401, 407):
-                    return self.demand(status, "WWW-Authenticate" if status == 401 else "Proxy-Authenticate")
+                    header = "WWW-Authenticate" if status == 401 else "Proxy-Authenticate"
+                    return self.demand(status, header, knobs)
                 return html_page(status, f"Status {status}.")
         if "authloop" in knobs:
-            return self.demand(401, "WWW-Authenticate")
+            return self.demand(401, "WWW-Authenticate", knobs)
         if "auth" in knobs and self.headers.get("Authorization") != good:
-            return self.demand(401, "WWW-Authenticate")
+            return self.demand(401, "WWW-Authenticate", knobs)
         if "forbid" in knobs and self.headers.get("Authorization") != good:
             return html_page(403, "Forbidden.")
         if "proxyauth" in knobs and self.headers.get("Proxy-Authorization") != good:
-            return self.demand(407, "Proxy-Authenticate")
+            return self.demand(407, "Proxy-Authenticate", knobs)
         status = knob_value(knobs, "status")
         if status and status.isdigit():
             return html_page(int(status), f"Status {status}.")
@@ -313,9 +315,10 @@ class Handler(BaseHTTPRequestHandler):
             return self.redirect(f"http://127.0.0.1:{port}{with_knobs(rest, resource)}")
         return None
 
-    def demand(self, status, header):
+    def demand(self, status, header, knobs):
+        realm = knob_value(knobs, "realm") or "MapDesk data server"
         reply = html_page(status, "Credentials are needed.")
-        reply.headers.append((header, 'Basic realm="MapDesk data server"'))
+        reply.headers.append((header, f'Basic realm="{realm}"'))
         return reply
 
     def redirect(self, location):

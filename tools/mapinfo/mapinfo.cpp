@@ -17,6 +17,7 @@
 #include "mapmodel/services/map_services.h"
 #include "mapmodel/services/settings_dialogs.h"
 #include "mapmodel/storage_exception.h"
+#include "platform/net/http_location.h"
 #include "platform/storage/compound_storage.h"
 #include "tools/mapinfo/command_line_answers.h"
 #include "tools/mapinfo/expanded_map.h"
@@ -177,11 +178,12 @@ int main(int argc, char** argv)
     }
     CRemoteMaps remote("mapinfo", credentials, certificates);
     const std::string file = remote.Fetch(args[0]);
+    const std::string shown = LocationWithoutCredentials(args[0]);
     if (file.empty())
         return 1;
     const ExpandedMap source = ExpandIfCompressed(file, "mapinfo");
     if (source.status != kPackOk) {
-        std::fprintf(stderr, "mapinfo: %s\n", ExpansionFailure(args[0], source.status).c_str());
+        std::fprintf(stderr, "mapinfo: %s\n", ExpansionFailure(shown, source.status).c_str());
         return 1;
     }
     const bool compressed = !source.expanded.empty();
@@ -197,10 +199,10 @@ int main(int argc, char** argv)
                 map.Open(file, source.expanded);
             else
                 map.ReadFile(file);
-            std::printf("file: %s (%s)\n", args[0].c_str(), compressed ? "compressed" : "compound file");
+            std::printf("file: %s (%s)\n", shown.c_str(), compressed ? "compressed" : "compound file");
             PrintMap(map);
         } catch (const CStorageException& e) {
-            std::fprintf(stderr, "mapinfo: %s: %s (code %d)\n", args[0].c_str(), e.what(), e.GetCode());
+            std::fprintf(stderr, "mapinfo: %s: %s (code %d)\n", shown.c_str(), e.what(), e.GetCode());
             status = 1;
         }
     }

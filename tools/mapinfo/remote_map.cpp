@@ -53,7 +53,8 @@ std::string CRemoteMaps::Fetch(const std::string& location)
     if (result == kTransferData)
         return local;
     if (result == kTransferCancelled)
-        std::fprintf(stderr, "%s: %s was not fetched\n", program_.c_str(), location.c_str());
+        std::fprintf(stderr, "%s: %s was not fetched\n", program_.c_str(),
+            LocationWithoutCredentials(location).c_str());
     return {};
 }
 

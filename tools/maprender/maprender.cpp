@@ -14,6 +14,7 @@
 #include "mapmodel/services/map_services.h"
 #include "mapmodel/services/settings_dialogs.h"
 #include "mapmodel/storage_exception.h"
+#include "platform/net/http_location.h"
 #include "tools/mapinfo/command_line_answers.h"
 #include "tools/mapinfo/expanded_map.h"
 #include "tools/mapinfo/remote_map.h"
@@ -63,7 +64,8 @@ int Render(CRemoteMaps& remote, const std::string& location, const std::string& 
         return 1;
     const ExpandedMap source = ExpandIfCompressed(file, "maprender");
     if (source.status != kPackOk) {
-        std::fprintf(stderr, "maprender: %s\n", ExpansionFailure(location, source.status).c_str());
+        std::fprintf(stderr, "maprender: %s\n",
+            ExpansionFailure(LocationWithoutCredentials(location), source.status).c_str());
         return 1;
     }
     const bool compressed = !source.expanded.empty();
@@ -79,7 +81,8 @@ int Render(CRemoteMaps& remote, const std::string& location, const std::string& 
         else
             map.ReadFile(file);
     } catch (const CStorageException& e) {
-        std::fprintf(stderr, "maprender: %s: %s (code %d)\n", location.c_str(), e.what(), e.GetCode());
+        std::fprintf(stderr, "maprender: %s: %s (code %d)\n", LocationWithoutCredentials(location).c_str(),
+            e.what(), e.GetCode());
         if (compressed)
             std::filesystem::remove(source.expanded, ignored);
         return 1;
