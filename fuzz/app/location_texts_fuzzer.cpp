@@ -127,8 +127,10 @@ void CheckCredentialsOut(const std::string& text)
     const std::string without = LocationWithoutCredentials(text);
     Require(without.size() <= text.size());
     Require(LocationWithoutCredentials(without) == without);
-    Require(StartsWith(text, without.substr(0, without.find("://"))));
-    Require(text.ends_with(without.substr(std::min(without.size(), without.find("://") + 3))));
+    std::size_t same = 0;
+    while (same < without.size() && without[same] == text[same])
+        ++same;
+    Require(text.compare(same + text.size() - without.size(), std::string::npos, without, same) == 0);
     if (const auto parsed = ParseHttpLocation(without))
         Require(parsed->userName.empty() && parsed->password.empty());
 }

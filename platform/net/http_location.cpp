@@ -109,11 +109,15 @@ std::optional<HttpLocation> ParseHttpLocation(std::string_view text)
 
 std::string LocationWithoutCredentials(std::string_view location)
 {
-    const std::size_t scheme = location.find("://");
-    if (scheme == std::string_view::npos || !IsSchemeName(location.substr(0, scheme)))
+    // As libcurl reads a location: the scheme, one or more slashes, then the authority up to the
+    // path, query or fragment, whose user information ends at its last '@'.
+    const std::size_t colon = location.find(':');
+    if (colon == std::string_view::npos || !IsSchemeName(location.substr(0, colon)))
         return std::string(location);
-    const std::size_t start = scheme + 3;
-    const std::size_t end = std::min(location.find_first_of("/?#\\", start), location.size());
+    const std::size_t start = location.find_first_not_of('/', colon + 1);
+    if (start == colon + 1 || start == std::string_view::npos)
+        return std::string(location);
+    const std::size_t end = std::min(location.find_first_of("/?#", start), location.size());
     const std::size_t at = location.substr(start, end - start).rfind('@');
     if (at == std::string_view::npos)
         return std::string(location);

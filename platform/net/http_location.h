@@ -27,8 +27,9 @@ struct HttpLocation {
 // None unless the text is an absolute http or https location with a host.
 std::optional<HttpLocation> ParseHttpLocation(std::string_view text);
 
-// The location without the user name and password in front of its host ("scheme://user:pw@");
-// every other character as it was. What a location looks like wherever it is stored or shown.
+// The location without the user name and password in front of its host ("scheme://user:pw@",
+// with as many slashes as libcurl accepts); every other character as it was. What a location looks like
+// wherever it is stored or shown.
 std::string LocationWithoutCredentials(std::string_view location);
 
 // Percent-encodes the bytes that may not stand in a query as they are (controls, blanks,

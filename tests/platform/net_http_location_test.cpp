@@ -74,6 +74,10 @@ TEST(HttpLocationTest, CredentialsComeOutOfALocationAndNothingElse)
         {"http://a:b@c@example.org", "http://example.org"},
         {"http://reader:secret@example.org/w.mdmap#view:lat=1", "http://example.org/w.mdmap#view:lat=1"},
         {"ftp://reader:secret@example.org/a", "ftp://example.org/a"},
+        // However many slashes libcurl reads past, and a backslash inside the authority.
+        {"http:/reader:secret@example.org/a", "http:/example.org/a"},
+        {"http:///reader:secret@example.org/a", "http:///example.org/a"},
+        {"http://example.org\\reader:secret@other.org/a", "http://other.org/a"},
         // An '@' outside the authority is no user information.
         {"http://example.org/a@b?mail=x@y#z@w", "http://example.org/a@b?mail=x@y#z@w"},
         {"/home/a@b/world.mdmap", "/home/a@b/world.mdmap"},
