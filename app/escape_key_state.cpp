@@ -19,8 +19,11 @@ bool CEscapeKeyTracker::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::ShortcutOverride:
-        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            // A press arrives as a shortcut override and a key press; a held key repeats them.
+            presses_ += down_ ? 0 : 1;
             down_ = true;
+        }
         break;
     case QEvent::KeyRelease: {
         auto* key = static_cast<QKeyEvent*>(event);

@@ -284,12 +284,19 @@ void CMainFrame::SetBusy(bool busy)
     PumpMessages(true);
     busy_ = busy;
     stopRequest_ = !busy;
+    // Escape pressed before the operation began does not stop it.
+    escapePressesSeen_ = keys_.EscapePresses();
     if (!Closing())
         PumpMessages(true);
 }
 
 int CMainFrame::IsCancelRequested()
 {
+    // A tap between two looks stops the operation as a held key does.
+    if (const unsigned presses = keys_.EscapePresses(); presses != escapePressesSeen_) {
+        escapePressesSeen_ = presses;
+        stopRequest_ = true;
+    }
     return stopRequest_ || Closing() || keys_.IsEscapeDown() ? 1 : 0;
 }
 

@@ -144,6 +144,8 @@ private:
     CMapApp& app_;
     std::unique_ptr<QPageLayout> pageLayout_;
     IKeyState& keys_;
+    // The Escape presses the cancel test has seen.
+    unsigned escapePressesSeen_ = 0;
     std::unique_ptr<CCommandTable> commands_;
     std::unique_ptr<INavigationHost> navigationHost_;
     std::unique_ptr<CNavigator> navigator_;

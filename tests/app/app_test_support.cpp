@@ -22,7 +22,8 @@ TempFileLocations AppFolders::TempFiles() const
     return {scratch_.Path() / "cache" / "temp", scratch_.Path() / "data" / "temp-files.list"};
 }
 
-StartedApp::StartedApp(AppFolders& folders, std::optional<std::string> location, bool automation)
+StartedApp::StartedApp(
+    AppFolders& folders, std::optional<std::string> location, bool automation, bool realKeys)
     : profile(folders.OpenProfile())
 {
     AppStartOptions options;
@@ -31,7 +32,7 @@ StartedApp::StartedApp(AppFolders& folders, std::optional<std::string> location,
     options.profile = profile.get();
     options.tempFiles = folders.TempFiles();
     options.libraries = &libraries;
-    options.keyState = &keys;
+    options.keyState = realKeys ? nullptr : &keys;
     options.opener = &opener;
     options.dataDirectory = MAPDESK_DATA_DIR;
     options.showWindow = false;

@@ -67,7 +67,9 @@ public:
 class FakeKeys : public IKeyState {
 public:
     bool escapeDown = false;
+    unsigned escapePresses = 0;
     bool IsEscapeDown() const override { return escapeDown; }
+    unsigned EscapePresses() const override { return escapePresses; }
 };
 
 // A scratch folder with a profile file, a temporary-file folder and a data folder.
@@ -82,11 +84,12 @@ private:
     testsupport::ScratchDir scratch_;
 };
 
-// An application started on the folders with recording libraries and opener.
+// An application started on the folders with recording libraries and opener; with realKeys the
+// Escape key is the program's own tracker of key events instead of the fake keys.
 class StartedApp {
 public:
-    explicit StartedApp(
-        AppFolders& folders, std::optional<std::string> location = {}, bool automation = false);
+    explicit StartedApp(AppFolders& folders, std::optional<std::string> location = {},
+        bool automation = false, bool realKeys = false);
     ~StartedApp();
 
     CMapApp app;

@@ -58,6 +58,23 @@ TEST_F(MainFrameTest, EscapeHeldDownCancelsUntilItIsReleased)
     EXPECT_EQ(frame.IsCancelRequested(), 0);
 }
 
+TEST_F(MainFrameTest, EscapeTappedBetweenTwoLooksCancels)
+{
+    StartedApp started(folders_);
+    CMainFrame& frame = started.Frame();
+    // A tap while nothing runs does not stop the next operation.
+    ++started.keys.escapePresses;
+    frame.SetBusy(true);
+    EXPECT_EQ(frame.IsCancelRequested(), 0);
+    // Pressed and released again before the operation looked.
+    ++started.keys.escapePresses;
+    EXPECT_EQ(frame.IsCancelRequested(), 1);
+    EXPECT_EQ(frame.IsCancelRequested(), 1);
+    frame.SetBusy(false);
+    frame.SetBusy(true);
+    EXPECT_EQ(frame.IsCancelRequested(), 0);
+}
+
 // The application-wide filter follows real key events: press, auto-repeat, release.
 TEST_F(MainFrameTest, TheEscapeTrackerFollowsKeyEvents)
 {
@@ -66,15 +83,23 @@ TEST_F(MainFrameTest, TheEscapeTrackerFollowsKeyEvents)
     widget.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
     EXPECT_FALSE(tracker.IsEscapeDown());
+    EXPECT_EQ(tracker.EscapePresses(), 0u);
     QTest::keyPress(&widget, Qt::Key_Escape);
     EXPECT_TRUE(tracker.IsEscapeDown());
+    EXPECT_EQ(tracker.EscapePresses(), 1u);
     QKeyEvent repeatRelease(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, QString(), true);
     QCoreApplication::sendEvent(&widget, &repeatRelease);
     EXPECT_TRUE(tracker.IsEscapeDown()); // auto-repeat releases do not end the hold
+    QKeyEvent repeatPress(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(), true);
+    QCoreApplication::sendEvent(&widget, &repeatPress);
     QTest::keyPress(&widget, Qt::Key_A);
     EXPECT_TRUE(tracker.IsEscapeDown());
     QTest::keyRelease(&widget, Qt::Key_Escape);
     EXPECT_FALSE(tracker.IsEscapeDown());
+    // One press however long it is held: auto-repeats are not presses of their own.
+    EXPECT_EQ(tracker.EscapePresses(), 1u);
+    QTest::keyClick(&widget, Qt::Key_Escape);
+    EXPECT_EQ(tracker.EscapePresses(), 2u);
     QTest::keyPress(&widget, Qt::Key_Escape);
     QEvent deactivate(QEvent::ApplicationDeactivate);
     QCoreApplication::sendEvent(qApp, &deactivate);
