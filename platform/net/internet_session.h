@@ -12,11 +12,15 @@
 #include <string>
 #include <string_view>
 
+// What a transfer must bring in every stall timeout to count as going on: a server that drips a
+// byte now and then is as good as silent.
+inline constexpr std::uint64_t kStallFloorBytes = 1024;
+
 struct InternetSessionOptions {
     // A file of trusted certificates (PEM) used in place of the system's; empty: the system's.
     std::string certificateFile;
     std::chrono::seconds connectTimeout {30};
-    // A transfer that receives nothing for this long is given up.
+    // A transfer that receives less than kStallFloorBytes in this long is given up.
     std::chrono::seconds stallTimeout {60};
     // The largest reply body accepted, announced or received.
     std::uint64_t maxReplyBytes = std::uint64_t(1) << 30;

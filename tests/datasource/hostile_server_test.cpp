@@ -91,6 +91,8 @@ TEST_F(HostileServerTest, KnobMatrix)
         {http("/k/chunked/large/3000000"), kTransferFailed, {kCannotFetch}, "larger than the 1048576 bytes",
             none},
         {http("/k/stall/large/100000"), kTransferFailed, {kCannotFetch}, "did not answer in time", none},
+        // A byte now and then is below the stall floor: as good as silent.
+        {http("/k/drip/large/300"), kTransferFailed, {kCannotFetch}, "did not answer in time", none},
         {http("/k/silent/sample.mdmap"), kTransferFailed, {kCannotFetch}, "did not answer in time", none},
         {"https://127.0.0.1:" + std::to_string(server_->Port()) + "/large/10", kTransferFailed,
             {kCannotFetch}, "secure", none},

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace {
 
 using testsupport::CDataServer;
@@ -120,6 +123,30 @@ TEST_F(RemoteMapToolsTest, ALocationsOwnCredentialsLogInAndAreNeverPrinted)
         EXPECT_FALSE(out.empty());
         EXPECT_EQ(out.find("secret"), std::string::npos) << out;
         EXPECT_EQ(out.find("wrongword"), std::string::npos) << out;
+    }
+}
+
+// The tools take the network settings of the user's profile, and a server that drips its reply
+// is stalled for them as for the program.
+TEST_F(RemoteMapToolsTest, ADrippingServerStallsUnderTheProfilesStallTimeout)
+{
+    testsupport::ScratchDir config;
+    std::filesystem::create_directories(config.Path() / "MapDesk");
+    {
+        std::ofstream profile(config.Path() / "MapDesk" / "MapDesk.conf");
+        profile << "[Network]\nStallTimeout=1\n";
+    }
+    for (const char* tool : {"mapinfo", "maprender"}) {
+        SCOPED_TRACE(tool);
+        std::string out;
+        const std::string png = (config.Path() / "map.png").string();
+        // Without the floor the reply would take hours: the outer timeout ends that.
+        const int status = Run("env XDG_CONFIG_HOME=" + config.Path().string() + " timeout 60 " + Tool(tool)
+                + " " + server_.Url("/k/drip/sample.mdmap")
+                + (std::string(tool) == "maprender" ? " " + png : ""),
+            out);
+        EXPECT_EQ(status, 1) << out;
+        EXPECT_NE(out.find("did not answer in time"), std::string::npos) << out;
     }
 }
 

@@ -33,6 +33,7 @@ Fault knobs go into the path: /k/KNOB,KNOB.../rest serves /rest with the knobs a
   cut           the full length announced, half the body sent, the connection closed
   announce-N    Content-Length N announced whatever the body holds, then the connection closed
   stall         half the body sent, then nothing more until the server stops
+  drip          the body one byte at a time, 100 ms apart: going on, but far below any stall floor
   slow-MS       the body in 1 KiB pieces with MS milliseconds between them; piece-N: pieces of N
                 bytes (with slow, a pause after each)
   chunked       chunked transfer coding; close: Connection: close after the reply
@@ -415,6 +416,8 @@ class Handler(BaseHTTPRequestHandler):
         state = self.server.state
         pause = knob_value(knobs, "slow")
         piece_text = knob_value(knobs, "piece")
+        if "drip" in knobs:
+            pause, piece_text = "100", "1"
         piece = int(piece_text) if piece_text and piece_text.isdigit() and int(piece_text) > 0 else 0
         piece = piece or (1024 if pause else 1 << 16)
         stop_at = len(body)

@@ -22,8 +22,10 @@ CRemoteMaps::CRemoteMaps(std::string program, const std::string& credentials, co
     credentialsGiven_ = !credentials.empty();
     userName_ = credentials.substr(0, colon);
     password_ = colon == std::string::npos ? std::string() : credentials.substr(colon + 1);
-    InternetSessionOptions options;
-    options.certificateFile = certificates;
+    // The network settings of the user's profile, as the program has them; --ca-file wins.
+    InternetSessionOptions options = ReadInternetSessionOptions();
+    if (!certificates.empty())
+        options.certificateFile = certificates;
     OpenInternetSession(program_, options);
 }
 

@@ -1,7 +1,8 @@
 // Maps named by http or https locations for the tools that read maps (mapinfo, maprender):
-// fetched into private temporary files through the program's own fetching path, a credential
-// prompt answered from the command line (--user NAME:PASSWORD) or refused, every message
-// printed, nothing handed to the desktop's programs. The files go when the object goes.
+// fetched into private temporary files through the program's own fetching path under the
+// network settings of the user's profile, a credential prompt answered from the command line
+// (--user NAME:PASSWORD) or refused, every message printed, nothing handed to the desktop's
+// programs. The files go when the object goes.
 #pragma once
 
 #include "datasource/map_model_data_services.h"
@@ -21,7 +22,7 @@ class CRemoteMaps : public ITransferHost,
                     public IShellLauncher {
 public:
     // credentials: "NAME:PASSWORD" or empty; certificates: a PEM file of trusted
-    // certificates in place of the system's, or empty.
+    // certificates in place of the system's and of the profile's, or empty.
     CRemoteMaps(std::string program, const std::string& credentials, const std::string& certificates);
     ~CRemoteMaps() override;
     CRemoteMaps(const CRemoteMaps&) = delete;
