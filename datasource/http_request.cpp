@@ -7,6 +7,8 @@
 #include "platform/net/internet_session.h"
 #include "platform/shell/shell_opener.h"
 
+#include <QLocale>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,6 +41,14 @@ constexpr int kStatusText = 62456;
 constexpr int kNotHttp = 62457;
 constexpr int kCannotWrite = 62458;
 constexpr int kOtherFailure = 62459;
+constexpr int kNotHttpReply = 62412;
+constexpr int kHeaderTooLarge = 62413;
+constexpr int kUntrustedCertificate = 62414;
+constexpr int kExpiredCertificate = 62415;
+constexpr int kEarlyCertificate = 62416;
+constexpr int kOtherHostsCertificate = 62417;
+constexpr int kUnreadableTrustFile = 62418;
+constexpr int kStalled = 62419;
 
 constexpr std::size_t kBlockSize = 15359;
 constexpr int kProgressFactor = 100;
@@ -87,17 +97,35 @@ std::string OpenedReplyName(const std::string& name)
 }
 
 // Why a transfer failed, in the user's words.
-std::string FailureText(const CHttpTransfer& transfer)
+std::string FailureText(const CHttpTransfer& transfer, const std::string& host)
 {
+    const InternetSessionOptions& options = GetInternetSessionOptions();
     switch (transfer.Failure()) {
     case HttpFailure::kConnect:
         return LoadResourceString(kNoConnection);
     case HttpFailure::kSecure:
-        return LoadResourceString(kNotSecure);
+        return FormatResourceString(kNotSecure, {transfer.FailureDetail()});
+    case HttpFailure::kUntrusted:
+        return LoadResourceString(kUntrustedCertificate);
+    case HttpFailure::kExpired:
+        return LoadResourceString(kExpiredCertificate);
+    case HttpFailure::kNotYetValid:
+        return LoadResourceString(kEarlyCertificate);
+    case HttpFailure::kWrongHost:
+        return FormatResourceString(kOtherHostsCertificate, {host});
+    case HttpFailure::kTrustFile:
+        return FormatResourceString(kUnreadableTrustFile, {options.certificateFile});
     case HttpFailure::kTimeout:
         return LoadResourceString(kNoAnswer);
+    case HttpFailure::kStalled:
+        return FormatResourceString(kStalled,
+            {QLocale().toString(static_cast<qlonglong>(options.stallTimeout.count())).toStdString()});
     case HttpFailure::kTooLarge:
-        return FormatResourceString(kTooLarge, {std::to_string(GetInternetSessionOptions().maxReplyBytes)});
+        return FormatResourceString(kTooLarge, {std::to_string(options.maxReplyBytes)});
+    case HttpFailure::kHeaderTooLarge:
+        return LoadResourceString(kHeaderTooLarge);
+    case HttpFailure::kNotHttp:
+        return LoadResourceString(kNotHttpReply);
     case HttpFailure::kRedirect:
         return LoadResourceString(kBadRedirect);
     case HttpFailure::kCutShort:
@@ -261,6 +289,7 @@ int CHttpRequest::Execute(const std::string& location, const std::string& localF
         ShowFetchFailure(location_, LoadResourceString(kNotHttp));
         return kTransferFailed;
     }
+    serverHost_ = server->host;
     ShowStatus(FormatResourceString(kConnectingText, {server->host}));
 
     HttpRequestSpec request;
@@ -342,7 +371,7 @@ CHttpRequest::Attempt CHttpRequest::SendWithCredentials(
             if (!sentOk) {
                 if (waiter.Cancelled())
                     return Attempt::kCancelled;
-                failureReason_ = FailureText(*transfer_);
+                failureReason_ = FailureText(*transfer_, serverHost_);
                 return Attempt::kFailed;
             }
             const int status = transfer_->StatusCode();
@@ -490,7 +519,7 @@ int CHttpRequest::ReceiveBody(const std::string& localFile)
             if (waiter.Cancelled())
                 result = kTransferCancelled;
             else
-                failureReason_ = FailureText(*transfer_);
+                failureReason_ = FailureText(*transfer_, serverHost_);
             break;
         }
         bool written = true;

@@ -85,6 +85,7 @@ private:
     void FailWith(int messageId, std::initializer_list<std::string_view> args = {});
 
     std::string location_;
+    std::string serverHost_;
     std::unique_ptr<CHttpConnection> connection_;
     std::unique_ptr<CHttpTransfer> transfer_;
     CBodyPrefixTest prefixTest_;

@@ -69,16 +69,22 @@ HttpFailure FailureOf(CURLcode code)
     case CURLE_COULDNT_CONNECT:
         return HttpFailure::kConnect;
     case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CACERT_BADFILE:
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_SSL_CERTPROBLEM:
     case CURLE_SSL_ISSUER_ERROR:
     case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
         return HttpFailure::kSecure;
+    case CURLE_SSL_CACERT_BADFILE:
+        return HttpFailure::kTrustFile;
     case CURLE_OPERATION_TIMEDOUT:
         return HttpFailure::kTimeout;
     case CURLE_FILESIZE_EXCEEDED:
         return HttpFailure::kTooLarge;
+    case CURLE_OUT_OF_MEMORY:
+        // What libcurl cannot hold of a reply is a header line it refuses to grow further.
+        return HttpFailure::kHeaderTooLarge;
+    case CURLE_WEIRD_SERVER_REPLY:
+        return HttpFailure::kNotHttp;
     case CURLE_TOO_MANY_REDIRECTS:
     case CURLE_UNSUPPORTED_PROTOCOL:
         return HttpFailure::kRedirect;
@@ -92,6 +98,31 @@ HttpFailure FailureOf(CURLcode code)
     default:
         return HttpFailure::kOther;
     }
+}
+
+// The certificate's fault, from OpenSSL's verify result (X509_V_ERR_*) and libcurl's words for
+// a host name that does not match.
+HttpFailure CertificateFailure(long verifyResult, std::string_view detail)
+{
+    switch (verifyResult) {
+    case 9: // X509_V_ERR_CERT_NOT_YET_VALID
+        return HttpFailure::kNotYetValid;
+    case 10: // X509_V_ERR_CERT_HAS_EXPIRED
+        return HttpFailure::kExpired;
+    case 2: // unable to get the issuer's certificate
+    case 18: // self-signed certificate
+    case 19: // self-signed certificate in the chain
+    case 20: // unable to get the local issuer's certificate
+    case 21: // unable to verify the first certificate
+    case 24: // invalid certificate authority
+    case 27: // certificate not trusted
+        return HttpFailure::kUntrusted;
+    default:
+        break;
+    }
+    if (ContainsIgnoringCase(detail, "subject name") || ContainsIgnoringCase(detail, "does not match"))
+        return HttpFailure::kWrongHost;
+    return HttpFailure::kSecure;
 }
 
 } // namespace
@@ -255,11 +286,43 @@ bool CHttpTransfer::PerformUntilData(IHttpWaiter& waiter)
 void CHttpTransfer::Finish(int code)
 {
     done_ = true;
-    if (code != CURLE_OK && failure_ == HttpFailure::kNone)
-        failure_ = FailureOf(CURLcode(code));
     if (code != CURLE_OK && detail_.empty())
         detail_ = errorBuffer_[0] ? errorBuffer_ : curl_easy_strerror(CURLcode(code));
+    if (code != CURLE_OK && failure_ == HttpFailure::kNone)
+        failure_ = ExplainedFailure(CURLcode(code));
     Detach();
+}
+
+// libcurl's code made precise with what the handle knows about the transfer.
+HttpFailure CHttpTransfer::ExplainedFailure(int code) const
+{
+    CURL* easy = connection_.Easy();
+    const HttpFailure failure = FailureOf(CURLcode(code));
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    switch (failure) {
+    case HttpFailure::kSecure:
+        if (code == CURLE_PEER_FAILED_VERIFICATION) {
+            long verifyResult = 0;
+            curl_easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &verifyResult);
+            return CertificateFailure(verifyResult, detail_);
+        }
+        return failure;
+    case HttpFailure::kTimeout: {
+        curl_off_t connected = 0;
+        curl_easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &connected);
+        return connected > 0 ? HttpFailure::kStalled : HttpFailure::kTimeout;
+    }
+    case HttpFailure::kRedirect:
+        // Without any status a location refused before a redirection: bytes that are no HTTP
+        // (libcurl takes them for HTTP/0.9, which it does not allow).
+        return code == CURLE_UNSUPPORTED_PROTOCOL && status == 0 ? HttpFailure::kNotHttp : failure;
+    case HttpFailure::kCutShort:
+        return ContainsIgnoringCase(detail_, "too large response headers") ? HttpFailure::kHeaderTooLarge
+                                                                           : failure;
+    default:
+        return failure;
+    }
 }
 
 void CHttpTransfer::Detach()

@@ -40,9 +40,17 @@ enum class HttpFailure {
     kNone,
     kCancelled,
     kConnect, // no connection could be made
-    kSecure, // no secure connection: the server's certificate did not verify, or no TLS
-    kTimeout, // no connection in time, or the server stalled
+    kSecure, // no secure connection for another reason (no TLS, a handshake that failed)
+    kUntrusted, // the certificate is not from an authority this computer trusts
+    kExpired, // the certificate has expired
+    kNotYetValid, // the certificate is not valid yet
+    kWrongHost, // the certificate is made out for another host
+    kTrustFile, // the file of trusted certificates cannot be read
+    kTimeout, // no connection in time
+    kStalled, // connected, but less than the stall floor came in the stall timeout
     kTooLarge, // the reply is larger than the session allows
+    kHeaderTooLarge, // the reply's header is larger than libcurl reads
+    kNotHttp, // what came back is no HTTP reply
     kRedirect, // too many redirections, or one to a location not allowed
     kCutShort, // the connection ended before the reply was complete
     kOther,
@@ -89,6 +97,7 @@ private:
     // gave up.
     bool PerformUntilData(IHttpWaiter& waiter);
     void Finish(int code);
+    HttpFailure ExplainedFailure(int code) const;
     void Detach();
 
     CHttpConnection& connection_;

@@ -52,6 +52,8 @@ CDataServer::CDataServer(const Options& options)
         args.push_back("--tls-dir");
         args.push_back((folder_ / "tls").string());
     }
+    if (options.tls && options.tlsFaults)
+        args.push_back("--tls-faults");
     args.insert(args.end(), options.extraArguments.begin(), options.extraArguments.end());
 
     int out[2];
@@ -77,7 +79,7 @@ CDataServer::CDataServer(const Options& options)
     close(out[1]);
     FILE* lines = fdopen(out[0], "r");
     char line[256];
-    const int wanted = options.tls ? 2 : 1;
+    const int wanted = options.tls ? (options.tlsFaults ? 4 : 2) : 1;
     for (int got = 0; got < wanted && lines && std::fgets(line, sizeof line, lines);) {
         int port = 0;
         if (std::sscanf(line, "http %d", &port) == 1) {
@@ -85,6 +87,12 @@ CDataServer::CDataServer(const Options& options)
             ++got;
         } else if (std::sscanf(line, "https %d", &port) == 1) {
             tlsPort_ = port;
+            ++got;
+        } else if (std::sscanf(line, "https-expired %d", &port) == 1) {
+            expiredPort_ = port;
+            ++got;
+        } else if (std::sscanf(line, "https-otherhost %d", &port) == 1) {
+            otherHostPort_ = port;
             ++got;
         }
     }
@@ -117,9 +125,29 @@ std::string CDataServer::TlsUrl(const std::string& path) const
     return "https://127.0.0.1:" + std::to_string(tlsPort_) + path;
 }
 
+std::string CDataServer::ExpiredTlsUrl(const std::string& path) const
+{
+    return "https://127.0.0.1:" + std::to_string(expiredPort_) + path;
+}
+
+std::string CDataServer::OtherHostTlsUrl(const std::string& path) const
+{
+    return "https://127.0.0.1:" + std::to_string(otherHostPort_) + path;
+}
+
 std::string CDataServer::CertificateFile() const
 {
     return (folder_ / "tls" / "cert.pem").string();
+}
+
+std::string CDataServer::ExpiredCertificateFile() const
+{
+    return (folder_ / "tls" / "faults" / "expired.pem").string();
+}
+
+std::string CDataServer::OtherHostCertificateFile() const
+{
+    return (folder_ / "tls" / "faults" / "otherhost.pem").string();
 }
 
 std::string CDataServer::Control(const std::string& what) const

@@ -31,7 +31,7 @@ InternetSessionOptions ShortLimits(const std::string& certificateFile)
 class HostileServerTest : public TransferTest {
 protected:
     HostileServerTest()
-        : TransferTest(CDataServer::Options {.tls = true})
+        : TransferTest(CDataServer::Options {.tls = true, .tlsFaults = true})
     {
         // Trust the server's certificate: the https rows are about redirects, not trust.
         CloseInternetSession();
@@ -128,6 +128,40 @@ TEST_F(HostileServerTest, KnobMatrix)
         EXPECT_EQ(host.CredentialPrompts().size(), static_cast<std::size_t>(c.credentialPrompts));
         // Far from a hang: the limits above are one and two seconds.
         EXPECT_LT(took, std::chrono::seconds(20));
+    }
+}
+
+// What went wrong is named, from libcurl's error and the certificate's verify result: never
+// "redirected" for bytes that are no HTTP, "out of memory" for a huge header, or one text for
+// every certificate.
+TEST_F(HostileServerTest, EveryFailureIsNamed)
+{
+    struct Case {
+        std::string location;
+        std::string certificateFile; // of the session: empty for the system's
+        std::string named;
+    };
+    const std::string missing = (scratch_.Path() / "no-such-certificates.pem").string();
+    const std::vector<Case> cases = {
+        {server_->Url("/k/garbage/large/500"), "", "What the server sent is no HTTP reply."},
+        {server_->Url("/k/bigheader/large/500"), "", "a header larger than can be read"},
+        {server_->TlsUrl("/large/500"), "", "certificate is not from an authority this computer trusts"},
+        {server_->ExpiredTlsUrl("/large/500"), server_->ExpiredCertificateFile(), "certificate has expired"},
+        {server_->OtherHostTlsUrl("/large/500"), server_->OtherHostCertificateFile(),
+            "certificate is made out for another host than 127.0.0.1"},
+        {server_->TlsUrl("/large/500"), missing, "the trusted certificates cannot be read from " + missing},
+        {server_->Url("/k/drip/large/300"), "", "less than 1 KiB came in 1 seconds"},
+        {server_->Url("/k/silent/large/300"), "", "less than 1 KiB came in 1 seconds"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.location);
+        CloseInternetSession();
+        OpenInternetSession("MapDesk tests", ShortLimits(c.certificateFile));
+        messages_.Clear();
+        EXPECT_EQ(Fetch(c.location).result, kTransferFailed);
+        ASSERT_EQ(messages_.ShownIds(), std::vector<int> {kCannotFetch});
+        EXPECT_THAT(LastMessageText(), HasSubstr(c.location));
+        EXPECT_THAT(LastMessageText(), HasSubstr(c.named));
     }
 }
 
