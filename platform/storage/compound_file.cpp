@@ -134,16 +134,15 @@ public:
 
     StorageResult<std::vector<StorageElement>> Elements() override
     {
-        const ChildIndex& index = Index();
+        ChildIndex& index = Index();
         if (index.failed)
             return {StorageStatus::Failed, {}};
         std::vector<StorageElement> elements;
-        elements.reserve(index.names.size());
-        for (std::size_t i = 0; i < index.names.size(); ++i) {
-            GRef<GsfInput> child(gsf_infile_child_by_index(infile_.get(), static_cast<int>(i)));
-            if (!child)
+        elements.reserve(index.children.size());
+        for (const Child& child : index.children) {
+            if (!child.opened)
                 return {StorageStatus::Failed, {}};
-            elements.push_back({index.names[i], TypeOf(child.get())});
+            elements.push_back({child.name, child.type});
         }
         return {StorageStatus::Ok, std::move(elements)};
     }
@@ -174,29 +173,43 @@ private:
                                                                                        : ElementType::Stream;
     }
 
-    // The children's names, and by name key the index of the first child of each. libgsf reaches
-    // a child by index through a walk of its list, so the names are read once per storage.
+    // libgsf reaches a child by its index through a walk of its list of children, so a storage
+    // of many elements would cost a walk per element for every listing and every open. The
+    // children are made once, in one pass: a storage is handed out again each time it is
+    // opened, a stream (which has a position) once, and made anew for a later open.
+    struct Child {
+        std::string name;
+        ElementType type = ElementType::Stream;
+        bool opened = false; // false: libgsf could not make the element
+        GRef<GsfInput> kept;
+    };
     struct ChildIndex {
-        std::vector<std::string> names;
-        std::unordered_map<std::u32string, int> byKey;
+        std::vector<Child> children;
+        std::unordered_map<std::u32string, int> byKey; // the first child of each name key
         bool failed = false; // a count or a name libgsf could not give
     };
 
-    const ChildIndex& Index()
+    ChildIndex& Index()
     {
         if (index_)
             return *index_;
         index_ = std::make_unique<ChildIndex>();
         int count = gsf_infile_num_children(infile_.get());
         index_->failed = count < 0;
+        index_->children.resize(std::size_t(std::max(count, 0)));
         for (int i = 0; i < count; ++i) {
-            const char* name = gsf_infile_name_by_index(infile_.get(), i);
+            Child& child = index_->children[std::size_t(i)];
+            child.kept = GRef<GsfInput>(gsf_infile_child_by_index(infile_.get(), i));
+            child.opened = bool(child.kept);
+            const char* name = child.opened ? gsf_input_name(child.kept.get())
+                                            : gsf_infile_name_by_index(infile_.get(), i);
             if (!name) {
                 index_->failed = true;
-                index_->names.emplace_back();
                 continue;
             }
-            index_->names.emplace_back(name);
+            child.name = name;
+            if (child.opened)
+                child.type = TypeOf(child.kept.get());
             if (g_utf8_validate(name, -1, nullptr))
                 index_->byKey.try_emplace(StorageNameKey(name), i);
         }
@@ -208,16 +221,25 @@ private:
     {
         if (!IsValidStorageName(name))
             return {StorageStatus::InvalidName, GRef<GsfInput>()};
-        const ChildIndex& index = Index();
+        ChildIndex& index = Index();
         auto found = index.byKey.find(StorageNameKey(name));
         if (found == index.byKey.end())
             return {StorageStatus::NotFound, GRef<GsfInput>()};
-        GRef<GsfInput> child(gsf_infile_child_by_index(infile_.get(), found->second));
-        if (!child)
+        Child& child = index.children[std::size_t(found->second)];
+        if (!child.opened)
             return {StorageStatus::Failed, GRef<GsfInput>()};
-        if (TypeOf(child.get()) != type)
+        if (child.type != type)
             return {StorageStatus::WrongType, GRef<GsfInput>()};
-        return {StorageStatus::Ok, std::move(child)};
+        if (type == ElementType::Storage) {
+            g_object_ref(child.kept.get());
+            return {StorageStatus::Ok, GRef<GsfInput>(child.kept.get())};
+        }
+        if (child.kept)
+            return {StorageStatus::Ok, std::move(child.kept)};
+        GRef<GsfInput> again(gsf_infile_child_by_index(infile_.get(), found->second));
+        if (!again)
+            return {StorageStatus::Failed, GRef<GsfInput>()};
+        return {StorageStatus::Ok, std::move(again)};
     }
 
     GRef<GsfInfile> infile_;
@@ -521,10 +543,16 @@ StorageResult<std::unique_ptr<CompoundStorage>> OpenCompoundFile(const std::file
     if (!IsCompoundFile(path))
         return {std::filesystem::is_regular_file(path) ? StorageStatus::NotCompound : StorageStatus::Failed,
             nullptr};
+    // Read whole: the library seeks before each block it reads, which on a file is a system
+    // call each, and every element it opens shares the bytes.
+    gchar* bytes = nullptr;
+    gsize size = 0;
     GError* error = nullptr;
-    GsfInput* input = gsf_input_stdio_new(path.c_str(), &error);
+    const bool read = g_file_get_contents(path.c_str(), &bytes, &size, &error);
     DropError(error);
-    return OpenInput(input);
+    if (!read)
+        return {StorageStatus::Failed, nullptr};
+    return OpenInput(gsf_input_memory_new(reinterpret_cast<guint8*>(bytes), gsf_off_t(size), TRUE));
 }
 
 StorageResult<std::unique_ptr<CompoundStorage>> OpenCompoundBytes(std::span<const std::uint8_t> bytes)
