@@ -59,7 +59,9 @@ void CLayerObjectIndex::Refresh()
 void CLayerObjectIndex::Rebuild()
 {
     ++rebuilds_;
-    tree_.Reset();
+    if (!tree_)
+        tree_ = std::make_unique<CSpatialIndex>();
+    tree_->Reset();
     places_.clear();
     boxes_.clear();
     untracked_.clear();
@@ -90,9 +92,9 @@ void CLayerObjectIndex::IndexPlace(std::size_t place)
     const bool reports = p.feature && p.feature->GetOwner() == reporter_;
     FloatRect box {};
     p.object->GetBoundingBox(box);
-    if (reports && tree_.InsertShape(box, p.object, std::int32_t(place))) {
+    if (reports && tree_->InsertShape(box, p.object, std::int32_t(place))) {
         box = box.Normalised();
-        bounds_ = tree_.GetEntryCount() == 1 ? box : UnionRect(bounds_, box);
+        bounds_ = tree_->GetEntryCount() == 1 ? box : UnionRect(bounds_, box);
         boxes_[place] = box;
     } else {
         boxes_[place] = kEverywhere;
@@ -117,7 +119,7 @@ void CLayerObjectIndex::ReindexMoved()
 
 bool CLayerObjectIndex::ScanIsCheaper(const FloatRect& rect) const
 {
-    if (!IsFinite(rect) || tree_.GetEntryCount() == 0)
+    if (!IsFinite(rect) || tree_->GetEntryCount() == 0)
         return true;
     const FloatRect r = rect.Normalised();
     const FloatRect common {std::max(r.x0, bounds_.x0), std::max(r.y0, bounds_.y0),
@@ -136,7 +138,7 @@ void CLayerObjectIndex::FindInTree(const FloatRect& rect)
             foundPlaces_.push_back(std::int32_t(place));
         return;
     }
-    tree_.ForEachMeeting(
+    tree_->ForEachMeeting(
         rect.Normalised(), [this](const CSpatialIndexEntry& entry) { foundPlaces_.push_back(entry.place); });
     PlacesInOrder();
 }

@@ -10,6 +10,7 @@
 #include "mapmodel/spatial_index.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CGraphicLayer;
@@ -87,7 +88,8 @@ private:
 
     const CGraphicLayer& layer_;
     const IFeatureLayer* reporter_;
-    CSpatialIndex tree_;
+    // Made at the first question: a map of many small layers need not hold a tree per layer.
+    std::unique_ptr<CSpatialIndex> tree_;
     // Every indexed object at its place, and its box as it is now (one that meets every
     // rectangle for an object whose box the tree cannot answer for); the tree's entries carry
     // the place.
