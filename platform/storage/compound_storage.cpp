@@ -14,16 +14,29 @@ bool ValidUtf8(std::string_view text)
     return g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr);
 }
 
+// The upper-cased code point at p of a valid UTF-8 text, and p moved past it. ASCII, which
+// most names are, is upper-cased here as the Unicode tables have it.
+char32_t NextUpperCodePoint(const char*& p)
+{
+    const auto byte = static_cast<unsigned char>(*p);
+    if (byte < 0x80) {
+        ++p;
+        return byte >= 'a' && byte <= 'z' ? char32_t(byte - 'a' + 'A') : char32_t(byte);
+    }
+    const char32_t upper = g_unichar_toupper(g_utf8_get_char(p));
+    p = g_utf8_next_char(p);
+    return upper;
+}
+
 // Upper-cased code points of a valid UTF-8 text.
 std::u32string UpperCodePoints(std::string_view text)
 {
     std::u32string out;
+    out.reserve(text.size());
     const char* p = text.data();
     const char* end = p + text.size();
-    while (p < end) {
-        out.push_back(g_unichar_toupper(g_utf8_get_char(p)));
-        p = g_utf8_next_char(p);
-    }
+    while (p < end)
+        out.push_back(NextUpperCodePoint(p));
     return out;
 }
 
@@ -91,9 +104,14 @@ bool StorageNameHasPrefix(std::string_view name, std::string_view prefix)
 {
     if (!ValidUtf8(name) || !ValidUtf8(prefix))
         return false;
-    std::u32string n = UpperCodePoints(name);
-    std::u32string p = UpperCodePoints(prefix);
-    return n.size() >= p.size() && std::equal(p.begin(), p.end(), n.begin());
+    const char* n = name.data();
+    const char* nameEnd = n + name.size();
+    const char* p = prefix.data();
+    const char* prefixEnd = p + prefix.size();
+    while (p < prefixEnd)
+        if (n >= nameEnd || NextUpperCodePoint(n) != NextUpperCodePoint(p))
+            return false;
+    return true;
 }
 
 std::optional<std::uint64_t> CopyStream(
