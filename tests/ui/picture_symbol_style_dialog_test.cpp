@@ -7,6 +7,7 @@
 #include "ui/itemstyle/picture_symbol_style_dialog.h"
 #include "ui/itemstyle/symbol_name_dialog.h"
 
+#include "graphics/color_table.h"
 #include "graphics/symbol_definition.h"
 #include "graphics/symbol_instance.h"
 #include "mapmodel/classification.h"
@@ -15,10 +16,13 @@
 #include "mapmodel/layers/map_layer.h"
 #include "mapmodel/picture_symbol_style.h"
 #include "mapmodel/services/map_services.h"
+#include "platform/messages/resource_text.h"
 #include "platform/messages/scripted_message_sink.h"
 #include "platform/storage/memory_storage.h"
 #include "tests/graphics/cgm_test_bytes.h"
+#include "tests/main/dialog_widgets.h"
 #include "tests/main/test_support.h"
+#include "tests/ui/datasource/dialog_driver.h"
 #include "ui/controls/color_index_combo.h"
 #include "ui/controls/picture_symbol_preview.h"
 #include "ui/settings_dialogs.h"
@@ -31,6 +35,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -170,6 +175,113 @@ TEST(PictureSymbolStyleDialog, OwnColoursOrTheChosenOnesInThePreview)
     dialog.accept();
     EXPECT_TRUE(dialog.Fields().applyColors);
     EXPECT_EQ(dialog.Fields().fillColor, 78);
+}
+
+// What the preview shows once Qt has painted it.
+QImage Painted(CPictureSymbolPreview& preview)
+{
+    return preview.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Pixels of the default colour table's entry.
+int CountPixels(const QImage& image, int colorIndex)
+{
+    const ColorEntry& c = CColorTable::Defaults().GetEntry(colorIndex);
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += (image.pixel(x, y) & 0xFFFFFF) == (qRgb(c.red, c.green, c.blue) & 0xFFFFFF);
+    return n;
+}
+
+// The default square of a layer's library is filled and edged in colour 51; chosen colours
+// replace those on the screen at the click of the check box, and its own colours come back.
+TEST(PictureSymbolStyleDialog, TheRecolourCheckShowsTheChosenColoursAtOnce)
+{
+    Layer layer;
+    PictureSymbolStyleDialogFields f = Fields(layer);
+    f.applyColors = false;
+    CPictureSymbolStyleDialog dialog(f, true);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto* preview = Child<CPictureSymbolPreview>(dialog, "preview");
+    auto* check = Child<QCheckBox>(dialog, "recolorCheck");
+    EXPECT_GT(CountPixels(Painted(*preview), 51), 0);
+    struct Step {
+        bool recolour;
+        std::vector<int> shown, absent;
+    };
+    const Step steps[] = {{true, {61, 62}, {51}}, {false, {51}, {61, 62}}, {true, {61, 62}, {51}}};
+    for (const Step& step : steps) {
+        testsupport::Tick(check);
+        ASSERT_EQ(check->isChecked(), step.recolour);
+        for (const QImage& picture : {preview->Picture(), Painted(*preview)}) {
+            for (int color : step.shown)
+                EXPECT_GT(CountPixels(picture, color), 0) << color << " recolour " << step.recolour;
+            for (int color : step.absent)
+                EXPECT_EQ(CountPixels(picture, color), 0) << color << " recolour " << step.recolour;
+        }
+    }
+}
+
+// The check box reads the dialog's fields as OK does and says what is wrong with them; the
+// colour lists follow it all the same.
+TEST(PictureSymbolStyleDialog, TheRecolourCheckChecksTheFields)
+{
+    struct Case {
+        const char* field;
+        const char* typed;
+        std::vector<int> messages;
+    };
+    const Case cases[] = {
+        {"sizeEdit", "50", {61715}},
+        {"sizeEdit", "abc", {61715}},
+        {"lowEdit", "9", {62533}}, // above the high value 5
+        {"sizeEdit", "0.5", {}},
+    };
+    CScriptedMessageSink messages;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+        messages.Clear();
+        Layer layer;
+        PictureSymbolStyleDialogFields f = Fields(layer);
+        f.applyColors = false;
+        CPictureSymbolStyleDialog dialog(f, true);
+        dialog.show();
+        auto* field = Child<QWidget>(dialog, c.field);
+        QLineEdit* text = qobject_cast<QLineEdit*>(field);
+        if (!text)
+            text = field->findChild<QLineEdit*>();
+        ASSERT_NE(text, nullptr);
+        text->selectAll();
+        QTest::keyClicks(text, c.typed);
+        testsupport::Tick(Child<QCheckBox>(dialog, "recolorCheck"));
+        EXPECT_EQ(messages.ShownIds(), c.messages);
+        EXPECT_TRUE(Child<QWidget>(dialog, "fillColorList")->isEnabled());
+        EXPECT_EQ(Child<CPictureSymbolPreview>(dialog, "preview")->GetOverrides()->GetUseOwnAttributes(), 0);
+        EXPECT_TRUE(dialog.isVisible());
+    }
+}
+
+// The file dialog of Load offers its initial file name.
+TEST(PictureSymbolStyleDialog, LoadOffersTheInitialFileName)
+{
+    const std::string initial = LoadResourceString(62024);
+    ASSERT_FALSE(initial.empty());
+    Layer layer;
+    CPictureSymbolStyleDialog dialog(Fields(layer), true);
+    dialog.show();
+    QString offered = "(no file dialog)";
+    uitest::WhenModal(
+        [&offered](QWidget* files) {
+            if (auto* name = files->findChild<QLineEdit*>("fileNameEdit"))
+                offered = name->text();
+            QMetaObject::invokeMethod(files, "reject", Qt::QueuedConnection);
+        },
+        &dialog);
+    Child<QPushButton>(dialog, "loadButton")->click();
+    EXPECT_EQ(offered.toStdString(), initial);
+    EXPECT_EQ(layer.library().GetCount(), 2);
 }
 
 TEST(PictureSymbolStyleDialog, PicturesAreImportedFromFilesUnderTheirFileNames)

@@ -14,6 +14,8 @@
 #include "ui/controls/line_preview_window.h"
 #include "ui/controls/picture_symbol_preview.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 using gditest::At;
@@ -34,6 +36,12 @@ int Units(double world)
 }
 
 // Pixels that differ between two pictures of the same size.
+// What the window shows after Qt has painted it.
+QImage Painted(QWidget& window)
+{
+    return window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 int Differences(const QImage& a, const QImage& b)
 {
     if (a.size() != b.size())
@@ -206,15 +214,15 @@ TEST_F(Previews, SettersRedrawOnlyWhileTheSwitchIsOn)
 {
     CAreaStylePreview preview;
     preview.resize(kClient, kClient);
-    preview.Redraw();
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
     const QImage before = preview.Picture().copy();
     EXPECT_EQ(preview.SetDirty(0), 0); // off after construction
     preview.SetInteriorStyle(1);
     preview.SetFillColor(3);
     EXPECT_EQ(Differences(preview.Picture(), before), 0);
-    // The next paint shows the changes: a preview redraws when it is shown.
-    preview.show();
-    EXPECT_EQ(At(preview.Picture(), 50, 50), Color(3));
+    // The next paint shows the changes.
+    EXPECT_EQ(At(Painted(preview), 50, 50), Color(3));
     EXPECT_EQ(preview.SetDirty(1), 0);
     preview.SetFillColor(4);
     EXPECT_EQ(At(preview.Picture(), 50, 50), Color(4));
@@ -222,6 +230,30 @@ TEST_F(Previews, SettersRedrawOnlyWhileTheSwitchIsOn)
     EXPECT_EQ(preview.RedrawIfDirty(), 1);
     preview.SetFillColor(5);
     EXPECT_EQ(At(preview.Picture(), 50, 50), Color(5));
+}
+
+// Whatever the switch, a paint shows the sample as its setters left it: the window is covered
+// and uncovered, or painted for any other reason, after setters that did not redraw.
+TEST_F(Previews, APaintDrawsTheSampleWhateverTheSwitch)
+{
+    CAreaStylePreview area;
+    area.resize(kClient, kClient);
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    area.SetInteriorStyle(1);
+    area.SetFillColor(3);
+    EXPECT_EQ(At(Painted(area), 50, 50), Color(3));
+    EXPECT_EQ(At(area.Picture(), 50, 50), Color(3));
+
+    CLinePreviewWindow line;
+    line.resize(kClient, kClient);
+    line.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&line));
+    line.SetLineColor(7);
+    line.SetLineWidth(9);
+    const QImage painted = Painted(line);
+    EXPECT_GT(gditest::CountColor(painted, Color(7)), 0);
+    EXPECT_EQ(gditest::CountColor(painted, Color(kPreviewInkColor)), 0);
 }
 
 TEST_F(Previews, APreviewFollowsItsSize)

@@ -4,6 +4,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 
@@ -30,7 +31,10 @@ CPreviewWindow::CPreviewWindow(QWidget* parent)
     , surface_(std::make_unique<CWindowSurface>(true))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    surface_->SetRepaintHandler([this](const QRect& area) { update(area); });
+    surface_->SetRepaintHandler([this](const QRect& area) {
+        if (!painting_)
+            update(area);
+    });
     width_ = width() + 1;
     height_ = height() + 1;
     surface_->SetSize(width_, height_, kBackgroundColor);
@@ -55,6 +59,8 @@ int CPreviewWindow::RedrawIfDirty()
 {
     if (dirty_)
         Redraw();
+    else
+        stale_ = true;
     return dirty_;
 }
 
@@ -81,6 +87,7 @@ void CPreviewWindow::EnsureSurfaceSize()
 
 void CPreviewWindow::Redraw()
 {
+    stale_ = false;
     EnsureSurfaceSize();
     CWindowSurface& surface = *surface_;
     surface.ClearRect(nullptr);
@@ -111,6 +118,11 @@ void CPreviewWindow::showEvent(QShowEvent* event)
 
 void CPreviewWindow::paintEvent(QPaintEvent* event)
 {
+    // A paint shows the sample as the setters left it, whatever the switch.
+    if (stale_) {
+        const QScopedValueRollback<bool> inPaint(painting_, true);
+        Redraw();
+    }
     QPainter painter(this);
     painter.drawImage(event->rect(), Picture(), event->rect());
 }

@@ -1,8 +1,9 @@
 // CPreviewWindow: the base of the style previews of the settings dialogs. It draws a sample
 // through the graphics library into its own buffered window surface and shows the surface's
 // picture when Qt paints. While the redraw switch is on every setter of a preview redraws at
-// once; dialogs switch it off around a batch of setters. A preview also redraws when it is
-// shown or resized, since its world follows its size.
+// once; dialogs switch it off around a batch of setters. A paint redraws what setters changed
+// while the switch was off. A preview also redraws when it is shown or resized, since its world
+// follows its size.
 #pragma once
 
 #include <QWidget>
@@ -64,6 +65,8 @@ protected:
 
 private:
     int dirty_ = 0;
+    bool stale_ = false; // a setter changed the sample since the last drawing
+    bool painting_ = false;
     bool worldSet_ = false;
     int width_ = 0;
     int height_ = 0;

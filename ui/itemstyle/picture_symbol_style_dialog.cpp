@@ -21,6 +21,7 @@ namespace {
 
 constexpr int kMsgFileFilter = 62022;
 constexpr int kMsgLibraryExtension = 62023;
+constexpr int kMsgInitialFileName = 62024;
 constexpr int kMsgClipboardPrefix = 62030;
 constexpr int kMsgNoClipboardPicture = 62031;
 
@@ -137,16 +138,23 @@ void CPictureSymbolStyleDialog::EnableColorControls(bool on)
         w->setEnabled(on);
 }
 
+// Like OK, the check box takes and checks the fields; what is wrong is said, and the colours
+// follow the box all the same.
 void CPictureSymbolStyleDialog::OnRecolorCheck()
 {
-    fields_.applyColors = ui_->recolorCheck->isChecked();
+    ExchangeFields();
     EnableColorControls(fields_.applyColors);
     if (!hasSample_)
         return;
     ui_->preview->SetDirty(0);
-    ShowPictureColors();
+    if (fields_.applyColors) {
+        ui_->preview->SetEdgeColor(ui_->edgeColorList->SelectedValue());
+        ui_->preview->SetFillColor(ui_->fillColorList->SelectedValue());
+        ui_->preview->SetLineColor(ui_->lineColorList->SelectedValue());
+        ui_->preview->SetTextColor(ui_->textColorList->SelectedValue());
+    }
     ui_->preview->SetDirty(1);
-    ui_->preview->update();
+    ui_->preview->SetUseOwnColors(fields_.applyColors ? 0 : 1);
 }
 
 void CPictureSymbolStyleDialog::OnColorChanged(CColorIndexCombo& list)
@@ -185,6 +193,7 @@ void CPictureSymbolStyleDialog::OnLoadPicture()
     files.setOption(QFileDialog::DontUseNativeDialog);
     files.setFileMode(QFileDialog::ExistingFile);
     files.setDefaultSuffix(Text(kMsgLibraryExtension));
+    files.selectFile(Text(kMsgInitialFileName));
     if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty())
         return;
     ImportPictureFile(files.selectedFiles().front().toStdString());
@@ -231,13 +240,16 @@ bool CPictureSymbolStyleDialog::AdoptPicture(CSymbolLibrary& imported, const std
     return true;
 }
 
-void CPictureSymbolStyleDialog::accept()
+bool CPictureSymbolStyleDialog::ExchangeFields()
 {
     fields_.applyColors = ui_->recolorCheck->isChecked();
     CDataExchange exchange(true);
-    if (!ui_->sizeEdit->ExchangeValue(exchange))
-        return;
-    if (!ui_->valueFrame->Save(fields_.values))
+    return ui_->sizeEdit->ExchangeValue(exchange) && ui_->valueFrame->Save(fields_.values);
+}
+
+void CPictureSymbolStyleDialog::accept()
+{
+    if (!ExchangeFields())
         return;
     if (CSymbolDefinition* picture = PictureOf(*ui_->pictureList, ui_->pictureList->currentIndex()))
         fields_.pictureName = std::string(picture->GetName());

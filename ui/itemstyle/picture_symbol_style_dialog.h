@@ -41,6 +41,9 @@ public Q_SLOTS:
 
 private:
     void FillPictureList();
+    // Takes the recolour flag, the size and the values from the controls as OK does, checking
+    // them; false (with the message shown) when one is refused.
+    bool ExchangeFields();
     void OnSelchangeSymbol(int index);
     void OnRecolorCheck();
     void OnColorChanged(CColorIndexCombo& list);
