@@ -12,12 +12,15 @@
 #include "mapmodel/records/map_header.h"
 #include "tests/datasource/data_server_oracle.h"
 #include "tests/ui/datasource/dialog_driver.h"
+#include "ui/controls/integer_edit.h"
+#include "ui/layerprops/generate_classes_dialog.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <cstdlib>
 #include <map>
@@ -105,7 +108,7 @@ protected:
     {
         uitest::WhenModal([=](QWidget* dialog) {
             dialog->findChild<QComboBox*>("methodList")->setCurrentIndex(method);
-            dialog->findChild<QLineEdit*>("countEdit")->setText(count);
+            dialog->findChild<CIntegerEdit*>("countEdit")->SetText(count.toStdString());
             dialog->findChild<QComboBox*>("startColorList")->setCurrentIndex(from);
             dialog->findChild<QComboBox*>("endColorList")->setCurrentIndex(to);
             QMetaObject::invokeMethod(dialog, "accept");
@@ -290,7 +293,7 @@ TEST_F(GeneratedOnThePage, TheCountIsCheckedInTheDialog)
     messages_.Answer({kAnswerYes});
     uitest::WhenModal([this](QWidget* dialog) {
         for (const char* text : {"0", "1001", "five", ""}) {
-            dialog->findChild<QLineEdit*>("countEdit")->setText(text);
+            dialog->findChild<CIntegerEdit*>("countEdit")->SetText(text);
             QMetaObject::invokeMethod(dialog, "accept");
             EXPECT_TRUE(dialog->isVisible()) << text;
         }
@@ -300,6 +303,47 @@ TEST_F(GeneratedOnThePage, TheCountIsCheckedInTheDialog)
     sheet.Sheet().SelectPage(1);
     Field<QPushButton>(sheet, "generateButton")->click();
     EXPECT_EQ(transfers_.CredentialPrompts().size(), 0u);
+}
+
+// The count is a whole-number edit from 1 to 1000 whose arrows step by one; unique values have
+// no count.
+TEST(GenerateClassesDialog, TheCountStepsByOneFromOneToAThousand)
+{
+    CGenerateClassesDialog dialog;
+    dialog.show();
+    auto* count = dialog.findChild<CIntegerEdit*>("countEdit");
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->GetText(), "5");
+    struct Step {
+        const char* text;
+        Qt::Key key;
+        const char* after;
+    };
+    const Step steps[] = {
+        {"5", Qt::Key_Up, "6"},
+        {"5", Qt::Key_Down, "4"},
+        {"1000", Qt::Key_Up, "1000"},
+        {"1", Qt::Key_Down, "1"},
+        {"0", Qt::Key_Down, "1"},
+        {"2000", Qt::Key_Up, "1000"},
+    };
+    for (const Step& step : steps) {
+        count->SetText(step.text);
+        QTest::keyClick(count, step.key);
+        EXPECT_EQ(count->GetText(), step.after) << step.text;
+    }
+    count->SetText("12");
+    QMetaObject::invokeMethod(&dialog, "accept");
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.GetClassCount(), 12);
+
+    CGenerateClassesDialog unique;
+    unique.SetClassCount(-1);
+    unique.show();
+    EXPECT_FALSE(unique.findChild<QWidget*>("countEdit")->isEnabled());
+    QMetaObject::invokeMethod(&unique, "accept");
+    EXPECT_EQ(unique.GetClassCount(), -1);
+    EXPECT_EQ(unique.GetMethodIndex(), -1);
 }
 
 } // namespace

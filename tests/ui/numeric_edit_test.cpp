@@ -68,12 +68,22 @@ struct IntegerTyping {
 TEST_F(Edits, IntegerTextIsReadWhole)
 {
     const IntegerTyping cases[] = {
-        {"42", true, 42, true}, {"  42  ", true, 42, true}, {"+7", true, 7, true}, {"42a", false, 42, false},
-        {"1.5", false, 1, false}, {"abc", false, 0, false}, {"-", false, 0, false}, {"", true, 0, true},
-        {"-5", true, -5, false}, {"1000000", true, 1000000, true}, {"1000001", true, 1000001, false},
+        {"42", true, 42, true},
+        {"  42  ", true, 42, true},
+        {"+7", true, 7, true},
+        {"42a", false, 42, false},
+        {"1.5", false, 1, false},
+        {"abc", false, 0, false},
+        {"-", false, 0, false},
+        {"", true, 0, true},
+        {"-5", true, -5, false},
+        {"1000000", true, 1000000, true},
+        {"1000001", true, 1000001, false},
         {"9999999999", false, INT_MAX, false}, // beyond 32 bits: never taken for another number
-        {"-999999999", true, -999999999, false}, {"-2147483648", true, INT_MIN, false},
-        {"123456789012345", false, INT_MAX, false}, // the edit takes 11 characters
+        {"-999999999", true, -999999999, false},
+        // The edit takes 10 characters.
+        {"-2147483648", true, -214748364, false},
+        {"123456789012345", true, 1234567890, false},
     };
     for (const QLocale& locale : {kEnglish, kGerman}) {
         for (const IntegerTyping& c : cases) {
@@ -119,7 +129,7 @@ TEST_F(Edits, APasteOfALongTextIsCutToTheEditsLimit)
 {
     CIntegerEdit integer;
     Paste(integer, QString(300, '7'));
-    EXPECT_EQ(integer.GetText(), "77777777777");
+    EXPECT_EQ(integer.GetText(), "7777777777");
     int value = 0;
     EXPECT_FALSE(integer.GetValue(value));
     EXPECT_EQ(value, INT_MAX);
@@ -151,7 +161,7 @@ TEST_F(Edits, IntegerArrowsStepOnTheGridWithinTheRange)
         {0, 1000000, 5, "12", Qt::Key_Up, "15"}, {0, 1000000, 5, "10", Qt::Key_Down, "5"},
         {0, 1000000, 5, "12", Qt::Key_Down, "10"}, {-100, 100, 5, "-7", Qt::Key_Down, "-10"},
         {INT_MIN, INT_MAX, 1, "2147483647", Qt::Key_Up, "2147483647"},
-        {INT_MIN, INT_MAX, 1, "-2147483648", Qt::Key_Down, "-2147483648"},
+        {-999999999, INT_MAX, 1, "-999999999", Qt::Key_Down, "-999999999"}, // the most ten characters hold
         {INT_MIN, INT_MAX, 1, "9999999999", Qt::Key_Up, "2147483647"},
         {0, 10, 0, "3", Qt::Key_Up, "4"}, // a step of 0 counts as 1
     };

@@ -13,8 +13,8 @@ class CIntegerEdit : public CSubclassedEdit {
     Q_OBJECT
 
 public:
-    // Room for every 32-bit value with its sign.
-    static constexpr int kTextLimit = 11;
+    // Ten characters: every count, width and range the dialogs ask for, with its sign.
+    static constexpr int kTextLimit = 10;
 
     explicit CIntegerEdit(QWidget* parent = nullptr);
 

@@ -1,15 +1,14 @@
 #include "ui/layerprops/generate_classes_dialog.h"
 
 #include "graphics/color_table.h"
-#include "platform/messages/message_sink.h"
 #include "platform/messages/resource_text.h"
+#include "ui/controls/data_exchange.h"
 
 #include "ui_generate_classes_dialog.h"
 
 namespace {
 
 constexpr int kMsgEqualCounts = 62083;
-constexpr int kMsgWholeNumberRange = 61714;
 constexpr int kMinimumCount = 1;
 constexpr int kMaximumCount = 1000;
 
@@ -33,7 +32,9 @@ void CGenerateClassesDialog::showEvent(QShowEvent* event)
         if (classCount_ > 0) {
             ui_->methodList->addItem(QString::fromStdString(LoadResourceString(kMsgEqualCounts)));
             methodIndex_ = 0;
-            ui_->countEdit->setText(QString::number(classCount_));
+            ui_->countEdit->SetStep(1);
+            ui_->countEdit->SetRange(kMinimumCount, kMaximumCount);
+            ui_->countEdit->SetValue(classCount_);
         } else {
             methodIndex_ = -1;
             for (QWidget* w : {static_cast<QWidget*>(ui_->countEdit), static_cast<QWidget*>(ui_->methodList),
@@ -51,15 +52,10 @@ void CGenerateClassesDialog::showEvent(QShowEvent* event)
 void CGenerateClassesDialog::accept()
 {
     if (classCount_ > 0) {
-        bool isNumber = false;
-        const int count = ui_->countEdit->text().trimmed().toInt(&isNumber);
-        if (!isNumber || count < kMinimumCount || count > kMaximumCount) {
-            ShowMessage(kMsgWholeNumberRange, {std::to_string(kMinimumCount), std::to_string(kMaximumCount)});
-            ui_->countEdit->setFocus();
-            ui_->countEdit->selectAll();
+        CDataExchange exchange(true);
+        if (!ui_->countEdit->ExchangeValue(exchange))
             return;
-        }
-        classCount_ = count;
+        ui_->countEdit->GetValue(classCount_);
         methodIndex_ = ui_->methodList->currentIndex();
     }
     startColor_ = ui_->startColorList->currentIndex() + kFirstPickerColor;

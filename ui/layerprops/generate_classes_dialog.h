@@ -25,7 +25,8 @@ public:
     int GetStartColor() const { return startColor_; }
     int GetEndColor() const { return endColor_; }
 
-    // The count from 1 to 1000; a text that is no whole number is out of range.
+    // The count from 1 to 1000; a text that is no whole number is out of range (the edit's
+    // range message).
     void accept() override;
 
 protected:
