@@ -129,9 +129,8 @@ int CReplyErrorParser::ShowError(const std::string& fileName, const std::string&
         return result;
     if (!caption.empty() || shownCaption.empty())
         shownCaption = caption;
-    // The message box's title is the program's; the caption leads the text instead.
-    const std::string shown = shownCaption.empty() ? text : shownCaption + "\n\n" + text;
-    ShowMessageText(result == 0 ? kCaptionFormat : kCannotReadText, shown, MessageButtons::kOk, icon);
+    ShowMessageRequest(
+        {result == 0 ? kCaptionFormat : kCannotReadText, text, MessageButtons::kOk, icon, shownCaption});
     return result;
 }
 

@@ -61,7 +61,9 @@ int AnswerOf(int button, MessageButtons buttons)
 
 int CMessageBoxSink::Show(const MessageBoxRequest& request)
 {
-    QMessageBox box(IconOf(request.icon), QApplication::applicationDisplayName(),
-        QString::fromStdString(request.text), ButtonsOf(request.buttons), QApplication::activeWindow());
+    const QString title = request.caption.empty() ? QApplication::applicationDisplayName()
+                                                  : QString::fromStdString(request.caption);
+    QMessageBox box(IconOf(request.icon), title, QString::fromStdString(request.text),
+        ButtonsOf(request.buttons), QApplication::activeWindow());
     return AnswerOf(box.exec(), request.buttons);
 }

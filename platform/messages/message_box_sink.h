@@ -1,5 +1,5 @@
-// The program's message sink: a modal QMessageBox over the active window, with the program's
-// name as its title.
+// The program's message sink: a modal QMessageBox over the active window, with the request's
+// caption as its title, or the program's name.
 #pragma once
 
 #include "platform/messages/message_sink.h"

@@ -10,7 +10,11 @@ class HeadlessSink : public IMessageSink {
 public:
     int Show(const MessageBoxRequest& request) override
     {
-        std::fprintf(stderr, "mapdesk: message %d: %s\n", request.id, request.text.c_str());
+        if (request.caption.empty())
+            std::fprintf(stderr, "mapdesk: message %d: %s\n", request.id, request.text.c_str());
+        else
+            std::fprintf(stderr, "mapdesk: message %d: %s: %s\n", request.id, request.caption.c_str(),
+                request.text.c_str());
         return SafestAnswer(request.buttons);
     }
 };
@@ -64,7 +68,12 @@ int SafestAnswer(MessageButtons buttons)
 
 int ShowMessageText(int id, const std::string& text, MessageButtons buttons, MessageIcon icon)
 {
-    return Current().Show(MessageBoxRequest {id, text, buttons, icon});
+    return ShowMessageRequest(MessageBoxRequest {id, text, buttons, icon, {}});
+}
+
+int ShowMessageRequest(const MessageBoxRequest& request)
+{
+    return Current().Show(request);
 }
 
 int ShowMessage(int id, MessageButtons buttons, MessageIcon icon)

@@ -25,6 +25,7 @@ struct MessageBoxRequest {
     std::string text;
     MessageButtons buttons = MessageButtons::kOk;
     MessageIcon icon = MessageIcon::kExclamation;
+    std::string caption; // the box's title; empty: the program's name
 };
 
 class IMessageSink {
@@ -55,6 +56,9 @@ int SafestAnswer(MessageButtons buttons);
 // Shows a text (id: its message number, or 0).
 int ShowMessageText(int id, const std::string& text, MessageButtons buttons = MessageButtons::kOk,
     MessageIcon icon = MessageIcon::kExclamation);
+
+// Shows the request as it stands (a caption of its own, say).
+int ShowMessageRequest(const MessageBoxRequest& request);
 
 // Shows message id of the table, formatted with the arguments (%1 ... %9).
 int ShowMessage(

@@ -64,7 +64,7 @@ TEST_F(AccountQueryTest, ARefusedStatementShowsTheServersDocumentOnly)
     EXPECT_EQ(set.GetRowCount(), 0);
     EXPECT_FALSE(set.MoveNext());
     ASSERT_EQ(messages_.Shown().size(), 1u);
-    EXPECT_NE(messages_.Shown()[0].text.find("1004"), std::string::npos) << messages_.Shown()[0].text;
+    EXPECT_NE(messages_.Shown()[0].caption.find("1004"), std::string::npos) << messages_.Shown()[0].caption;
     const std::string failed = FormatResourceString(kMsgRequestFailed, {Location()});
     EXPECT_EQ(std::count(host_.StatusTexts().begin(), host_.StatusTexts().end(), failed), 0);
 }

@@ -126,7 +126,7 @@ TEST_F(NamedEntryCacheTest, ARefusedRequestLeavesTheCachedLevel)
     EXPECT_EQ(Cache().FetchChildCatalogue(true, server, "sample", "no such table"), nullptr);
     // The server's error document has been shown by the fetch.
     ASSERT_EQ(messages_.Shown().size(), 1u);
-    EXPECT_NE(messages_.Shown()[0].text.find("1003"), std::string::npos) << messages_.Shown()[0].text;
+    EXPECT_NE(messages_.Shown()[0].caption.find("1003"), std::string::npos) << messages_.Shown()[0].caption;
     const auto* tables = Cache().FetchChildList(true, server, "sample");
     EXPECT_EQ(NamesOf(tables), SchemaTables("sample"));
     EXPECT_EQ(Cache().FetchChildList(false, "http://127.0.0.1:1/data", "sample"), nullptr);

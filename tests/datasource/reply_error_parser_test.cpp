@@ -148,17 +148,26 @@ TEST(ReplyErrorParserTest, ShowErrorShowsDocumentsAndUnreadableFiles)
     WriteBytes(dir / "doc", {document.begin(), document.end()});
     EXPECT_EQ(parser.ShowError((dir / "doc").string()), 0);
     ASSERT_EQ(messages.Shown().size(), 1u);
-    EXPECT_THAT(messages.Shown()[0].text, HasSubstr("Server"));
-    EXPECT_THAT(messages.Shown()[0].text, HasSubstr("m"));
+    // The document's caption is the box's caption; the text is the message alone.
+    EXPECT_THAT(messages.Shown()[0].caption, HasSubstr("Server"));
+    EXPECT_EQ(messages.Shown()[0].caption, FormatResourceString(62408, {"", "Server"}));
+    EXPECT_THAT(messages.Shown()[0].text, ::testing::StartsWith("m"));
+    EXPECT_THAT(messages.Shown()[0].text, ::testing::Not(HasSubstr("Server")));
     // The caller's caption wins over the document's.
     EXPECT_EQ(parser.ShowError((dir / "doc").string(), "Layer Roads"), 0);
-    EXPECT_THAT(messages.Shown()[1].text, HasSubstr("Layer Roads"));
+    EXPECT_EQ(messages.Shown()[1].caption, "Layer Roads");
+    EXPECT_THAT(messages.Shown()[1].text, ::testing::StartsWith("m"));
     EXPECT_THAT(messages.Shown()[1].text, ::testing::Not(HasSubstr("Server")));
+    EXPECT_THAT(messages.Shown()[1].text, ::testing::Not(HasSubstr("Layer Roads")));
+    // An empty caption of the caller does not.
+    EXPECT_EQ(parser.ShowError((dir / "doc").string(), ""), 0);
+    EXPECT_EQ(messages.Shown()[2].caption, messages.Shown()[0].caption);
 
     const std::string missing = (dir / "missing").string();
     EXPECT_EQ(parser.ShowError(missing), -1);
-    ASSERT_EQ(messages.Shown().size(), 3u);
-    EXPECT_THAT(messages.Shown()[2].text, HasSubstr(missing));
+    ASSERT_EQ(messages.Shown().size(), 4u);
+    EXPECT_THAT(messages.Shown()[3].text, HasSubstr(missing));
+    EXPECT_EQ(messages.Shown()[3].caption, LoadResourceString(62407));
 }
 
 } // namespace

@@ -131,9 +131,29 @@ TEST(MessageSink, MessageBoxSinkMapsButtonsAndAnswers)
             box->button(c.click)->click();
         });
         CMessageBoxSink sink;
-        EXPECT_EQ(sink.Show({62359, "Shown text", c.buttons, MessageIcon::kStop}), c.answer);
+        EXPECT_EQ(sink.Show({62359, "Shown text", c.buttons, MessageIcon::kStop, {}}), c.answer);
         EXPECT_EQ(seen, c.expectedButtons);
         EXPECT_EQ(text, "Shown text");
+    }
+}
+
+// A request's caption is the box's title; without one the box carries the program's name.
+TEST(MessageSink, MessageBoxSinkShowsTheCaption)
+{
+    for (const std::string caption : {"Data server error 7 Catalogue", ""}) {
+        QString title;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            title = box->windowTitle();
+            box->button(QMessageBox::Ok)->click();
+        });
+        const MessageBoxRequest request {
+            0, "Shown text", MessageButtons::kOk, MessageIcon::kExclamation, caption};
+        CMessageBoxSink sink;
+        EXPECT_EQ(sink.Show(request), kAnswerOk);
+        EXPECT_EQ(title.toStdString(),
+            caption.empty() ? QApplication::applicationDisplayName().toStdString() : caption);
     }
 }
 

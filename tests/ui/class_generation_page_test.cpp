@@ -228,7 +228,8 @@ TEST_F(GeneratedOnThePage, AColumnTheServerDoesNotHaveIsReportedWhenThePictureIs
         messages_.Clear();
         DrawnColours("unknown_column.png");
         ASSERT_EQ(messages_.Shown().size(), 1u);
-        EXPECT_NE(messages_.Shown()[0].text.find("1005"), std::string::npos) << messages_.Shown()[0].text;
+        EXPECT_NE(messages_.Shown()[0].caption.find("1005"), std::string::npos)
+            << messages_.Shown()[0].caption;
         CLayerChildIterator features(Layer(0));
         EXPECT_EQ(features.Next(), nullptr);
     }

@@ -186,7 +186,7 @@ TEST_F(ChooserTest, AListThatCannotBeHadEndsTheChooserAsCancelled)
     EXPECT_FALSE(chooser.isVisible());
     // The server's error document has been shown.
     ASSERT_EQ(messages_.Shown().size(), 1u);
-    EXPECT_NE(messages_.Shown()[0].text.find("1002"), std::string::npos) << messages_.Shown()[0].text;
+    EXPECT_NE(messages_.Shown()[0].caption.find("1002"), std::string::npos) << messages_.Shown()[0].caption;
 }
 
 } // namespace
