@@ -14,6 +14,6 @@ std::optional<std::string> BuildQueryRequest(
     CSourceAccount& account, const std::string& dataSource, const std::string& statement);
 
 // Sends the statement to the account's server and gives the reply file; none after a failed
-// or cancelled transfer (the status pane says so) or an error document (already shown). The
-// account must outlive the runner.
+// or cancelled transfer or a request that cannot be built (the status pane says so), or an
+// error document (already shown). The account must outlive the runner.
 CQueryResultSet::Runner AccountQueryRunner(CSourceAccount& account);

@@ -4,7 +4,9 @@
 #include "datasource/protocol/request_text.h"
 #include "datasource/services/transfer_host.h"
 #include "mapmodel/services/map_services.h"
+#include "platform/messages/message_sink.h"
 #include "platform/shell/wait_cursor.h"
+#include "platform/text/stored_text.h"
 
 namespace {
 
@@ -52,4 +54,19 @@ std::string ProgramVersionText()
         !app || !app->GetVersionString(std::string(kVersionValueName), version))
         version.clear();
     return version;
+}
+
+void ShowUnstorableRequest(DataRequestKind kind, const DataRequestFields& fields, int otherwise)
+{
+    const std::optional<RequestParameter> unstorable = UnstorableParameter(kind, fields);
+    if (!unstorable) {
+        if (otherwise)
+            ShowMessage(otherwise);
+        return;
+    }
+    const bool source = *unstorable == RequestParameter::kDataSource;
+    const int message = source            ? kMsgUnstorableDataSource
+        : kind == DataRequestKind::kQuery ? kMsgUnstorableStatement
+                                          : kMsgUnstorableTable;
+    ShowMessage(message, {source ? fields.dataSource : fields.second, StoredCodePage()});
 }

@@ -3,8 +3,15 @@
 // wait cursor shows; the reply lands in a registered temporary file.
 #pragma once
 
+#include "datasource/protocol/request_text.h"
+
 #include <string>
 #include <string_view>
+
+// A data source, table or statement whose characters the stored code page cannot hold.
+inline constexpr int kMsgUnstorableDataSource = 61222;
+inline constexpr int kMsgUnstorableTable = 61223;
+inline constexpr int kMsgUnstorableStatement = 61224;
 
 // The transfer's result (0: the reply is data in replyFile). Without a main frame (the program
 // is closing) nothing is sent and the result is that of a cancelled transfer.
@@ -12,3 +19,7 @@ int SendDataRequest(const std::string& location, std::string_view requestText, s
 
 // The program's version text that request texts carry; empty when there is none.
 std::string ProgramVersionText();
+
+// Says which text of a request that cannot be built the stored code page cannot hold; when it
+// is none of the parameters, shows message otherwise (0: nothing).
+void ShowUnstorableRequest(DataRequestKind kind, const DataRequestFields& fields, int otherwise);

@@ -51,7 +51,7 @@ std::optional<std::string> RequestLevel(CSourceAccount& account, DataRequestKind
         return std::nullopt;
     const std::optional<std::string> text = DataRequestText(kind, fields);
     if (!text) {
-        ShowMessage(badReplyMessage);
+        ShowUnstorableRequest(kind, fields, badReplyMessage);
         return std::nullopt;
     }
     std::string reply;

@@ -78,3 +78,14 @@ std::optional<std::string> DataRequestText(DataRequestKind kind, const DataReque
     }
     return ToStoredExactly(text);
 }
+
+std::optional<RequestParameter> UnstorableParameter(DataRequestKind kind, const DataRequestFields& fields)
+{
+    if (!HasDataSource(kind))
+        return std::nullopt;
+    if (!ToStoredExactly(fields.dataSource))
+        return RequestParameter::kDataSource;
+    if (!SecondLabel(kind).empty() && !ToStoredExactly(fields.second))
+        return RequestParameter::kSecond;
+    return std::nullopt;
+}

@@ -45,5 +45,10 @@ std::string VersionClause(std::string_view version);
 // has characters the code page cannot hold (sent as '?', they would name something else).
 std::optional<std::string> DataRequestText(DataRequestKind kind, const DataRequestFields& fields);
 
+// The parameter text of a request that the stored code page cannot hold; none when the data
+// source and the second text can be held (the credentials may still not be).
+enum class RequestParameter { kDataSource, kSecond };
+std::optional<RequestParameter> UnstorableParameter(DataRequestKind kind, const DataRequestFields& fields);
+
 // The UTF-8 text in the stored code page; none unless every character has a stored form.
 std::optional<std::string> ToStoredExactly(std::string_view utf8);

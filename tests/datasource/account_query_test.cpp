@@ -82,4 +82,33 @@ TEST_F(AccountQueryTest, ACancelledTransferSaysSoInTheStatusPane)
     EXPECT_EQ(host_.StatusTexts().back(), FormatResourceString(kMsgRequestFailed, {location}));
 }
 
+// A statement with characters the stored code page cannot hold is not sent: a message shows
+// the statement and the status pane says the request failed.
+TEST_F(AccountQueryTest, AStatementTheCodePageCannotHoldIsShownAndNotSent)
+{
+    const std::string location = Location();
+    ASSERT_EQ(Account(location).GetUserName(), kUser);
+    const std::size_t fetches = app_.frame.fetches.size();
+    const std::string statement
+        = "SELECT \"name\" FROM \"cities\" WHERE \"name\" = '\xe6\x9d\xb1\xe4\xba\xac'";
+    CQueryResultSet set(AccountQueryRunner(Account(location)));
+    set.SetDataSource("sample");
+    set.SetStatement(statement);
+    EXPECT_FALSE(set.EnsureLoaded());
+    EXPECT_EQ(app_.frame.fetches.size(), fetches);
+    EXPECT_EQ(messages_.ShownIds(), std::vector<int> {61224});
+    ASSERT_EQ(messages_.Shown().size(), 1u);
+    EXPECT_NE(messages_.Shown()[0].text.find(statement), std::string::npos) << messages_.Shown()[0].text;
+    ASSERT_FALSE(host_.StatusTexts().empty());
+    EXPECT_EQ(host_.StatusTexts().back(), FormatResourceString(kMsgRequestFailed, {location}));
+    // The data source's name is checked the same way.
+    messages_.Clear();
+    CQueryResultSet other(AccountQueryRunner(Account(location)));
+    other.SetDataSource("\xe6\x9d\xb1");
+    other.SetStatement("SELECT 1");
+    EXPECT_FALSE(other.EnsureLoaded());
+    EXPECT_EQ(messages_.ShownIds(), std::vector<int> {61222});
+    EXPECT_EQ(app_.frame.fetches.size(), fetches);
+}
+
 } // namespace

@@ -239,4 +239,37 @@ TEST_F(ScriptedCatalogueTest, QualifiedNamesAndColumnsFromTheirLines)
             {"id", 4, "INTEGER", {0, 0, 0}}, {"name", 12, "VARCHAR(9)", {9, 0, 1}}}));
 }
 
+// A name the stored code page cannot hold is not sent (it would name something else); the
+// message says which name it is instead of blaming the server's reply.
+TEST_F(ScriptedCatalogueTest, ANameTheCodePageCannotHoldIsNamedAndNotSent)
+{
+    app_.frame.replies["TABLES"] = "TABLES\nt\n";
+    app_.frame.replies["COLUMNS"] = "COLUMNS\nid\t4\tINTEGER\t0\t0\t0\n";
+    const std::string tokyo = "\xe6\x9d\xb1\xe4\xba\xac"; // two CJK characters
+    struct Case {
+        const char* what;
+        std::function<const void*()> fetch;
+        int message;
+    } cases[] = {
+        {"tables of a source", [&] { return cache_.FetchChildList(false, server_, tokyo); }, 61222},
+        {"columns of a source", [&] { return cache_.FetchChildCatalogue(false, server_, tokyo, "t"); },
+            61222},
+        {"columns of a table", [&] { return cache_.FetchChildCatalogue(false, server_, "s", tokyo); }, 61223},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages_.Clear();
+        app_.frame.asked.clear();
+        EXPECT_EQ(c.fetch(), nullptr);
+        EXPECT_EQ(messages_.ShownIds(), std::vector<int> {c.message});
+        ASSERT_EQ(messages_.Shown().size(), 1u);
+        EXPECT_NE(messages_.Shown()[0].text.find(tokyo), std::string::npos) << messages_.Shown()[0].text;
+        EXPECT_EQ(app_.frame.asked["TABLES"] + app_.frame.asked["COLUMNS"], 0);
+    }
+    // Characters of the code page go through.
+    messages_.Clear();
+    EXPECT_NE(cache_.FetchChildCatalogue(false, server_, "Caf\xc3\xa9", "t\xc3\xa4"), nullptr);
+    EXPECT_TRUE(messages_.Shown().empty());
+}
+
 } // namespace
