@@ -34,6 +34,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -479,6 +480,45 @@ TEST_F(PlaceSearchCommandTest, NothingFoundSaysSo)
     EXPECT_EQ(messages_.ShownIds(), std::vector<int> {62377});
     EXPECT_FALSE(view.IsBusy());
     EXPECT_FALSE(view.CanZoomPrevious());
+}
+
+// A search service's address is fetched as every location is: a reply already at hand (after a
+// TAB, after the local-file prefix, or a file that exists) is read where it lies, nothing sent.
+TEST_F(PlaceSearchCommandTest, AServiceAddressOfALocalReplyIsReadInPlace)
+{
+    REQUIRE_ORACLE(coordsystest::HaveProj(), "PROJ's proj (proj-bin)");
+    CMapView& view = Shown();
+    server_.Reset();
+    const std::filesystem::path reply = folders_.Path() / "lyon.txt";
+    std::ofstream(reply, std::ios::binary) << "PLACES\nLyon\t45.70\t4.80\t45.80\t4.90\n";
+    const std::string addresses[] = {
+        reply.string(),
+        "file://" + reply.string(),
+        server_.Url("/") + "\t" + reply.string(),
+    };
+    for (const std::string& address : addresses) {
+        SCOPED_TRACE(address);
+        messages_.Clear();
+        CAccessEntry lyon;
+        lyon.SetKind(CAccessEntry::kNamed);
+        lyon.SetName("Lyon");
+        lyon.SetServiceNumber(3);
+        lyon.SetServerAddress(address);
+        lyon.SetFirstQueryText("cities");
+        lyon.SetSecondQueryText("sample");
+        lyon.SetMaxResults(20);
+        Map().SetAccessEntries({&lyon});
+        view.ZoomToFullExtent();
+        Drawn(view);
+        Search("Lyon");
+        EXPECT_TRUE(messages_.ShownIds().empty());
+        const CoordinatePair centre = VisibleCentre(view);
+        EXPECT_NEAR(centre[0], 4.85, 1e-3);
+        EXPECT_NEAR(centre[1], 45.75, 1e-3);
+        EXPECT_FALSE(view.IsBusy());
+        Drawn(view);
+    }
+    EXPECT_EQ(server_.Requests(), 0) << "nothing went to the server";
 }
 
 TEST_F(MapViewRemoteTest, FavouriteOfTheVisibleAreaOpensTheSameViewAfterARestart)

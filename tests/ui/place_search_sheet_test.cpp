@@ -4,6 +4,7 @@
 #include "mapmodel/access_entry.h"
 #include "tests/coordsys/proj_oracle.h"
 #include "tests/datasource/data_server_oracle.h"
+#include "tests/datasource/fetching_app.h"
 #include "tests/datasource/transfer_fixture.h"
 #include "ui/placesearch/find_place.h"
 #include "ui/placesearch/place_search_command.h"
@@ -99,6 +100,9 @@ protected:
     }
     bool Accepted() const { return sheet_->result() == QDialog::Accepted && !sheet_->isVisible(); }
 
+    // Searches go through the main frame's fetch, as the program's do.
+    CFetchingApp app_;
+    ScopedMapModelServices appServices_ {MapModelServices {&app_, nullptr, nullptr, nullptr}};
     CPlaceSearchQuery query_;
     std::vector<CAccessEntry> entries_;
     std::vector<const CAccessEntry*> services_;

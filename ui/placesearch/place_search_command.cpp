@@ -1,8 +1,7 @@
 #include "ui/placesearch/place_search_command.h"
 
+#include "datasource/catalog/data_request.h"
 #include "datasource/http_request.h"
-#include "datasource/remote_fetch.h"
-#include "datasource/services/transfer_host.h"
 #include "mapmodel/access_entry.h"
 #include "platform/messages/message_sink.h"
 #include "ui/placesearch/place_search_pages.h"
@@ -67,17 +66,9 @@ std::optional<PlaceSearchRequest> MakePlaceSearchRequest(
 
 std::optional<PlaceSearchReply> SearchPlaces(const PlaceSearchRequest& request, const PlaceFilter& keep)
 {
+    // A data request as every other: the main frame's fetch, busy, under the wait cursor.
     std::string local;
-    bool temporary = false;
-    // Busy while it runs: that also clears a stop asked of an earlier operation.
-    ITransferHost* host = GetTransferHost();
-    if (host)
-        host->SetBusy(true);
-    const int result
-        = FetchRemoteToLocalFile(request.address, local, temporary, request.text, {}, kTransferDataRequest);
-    if (host)
-        host->SetBusy(false);
-    if (result != kTransferData)
+    if (SendDataRequest(request.address, request.text, local) != kTransferData)
         return std::nullopt;
     return ReadPlaceSearchReplyFile(local, static_cast<std::size_t>(request.count), keep);
 }
