@@ -158,6 +158,8 @@ public:
     // links, a link of the map for the selection, the place search and a favourite of the view.
     bool OnRemoteCommand(int id);
     bool OnUpdateRemoteCommand(int id, CCommandUi& ui) const;
+    // A point link is offered while the map can be used and shows the layer its link is for.
+    void OnUpdateNamedLayerCommand(int id, CCommandUi& ui) const;
     void OnLinkCommand(int id);
     void OnFollowLink();
     // A link of the map applies to the selected objects' layers (or to every layer).
@@ -172,6 +174,8 @@ public:
     bool IsHoverTimerRunning() const { return hoverTimerState_ == 1; }
     // Some visible, selectable layer holds objects.
     bool HasSelectableObjects() const;
+    // A visible layer has exactly this name (letter case counts).
+    bool HasLayerNamed(const std::string& name) const;
 
     // Selection (map_view_selection.cpp). The information panes ShowInfoAt writes to.
     enum InfoPanes { kInfoPane = 1, kStatusPane = 2 };

@@ -19,6 +19,18 @@ bool CMapView::HasSelectableObjects() const
     return false;
 }
 
+bool CMapView::HasLayerNamed(const std::string& name) const
+{
+    const CMapData* map = document_.GetMapData();
+    if (!map)
+        return false;
+    CLayerIterator layers(*map);
+    while (CMapLayer* layer = layers.Next())
+        if (layer->IsVisible() && layer->GetSettings().name == name)
+            return true;
+    return false;
+}
+
 bool CMapView::OnToolCommand(int id)
 {
     switch (id) {

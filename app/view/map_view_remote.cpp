@@ -51,7 +51,8 @@ constexpr std::size_t kLongestPointAddress = 4095;
 constexpr std::size_t kLongestSelectionParameters = 254;
 
 // The view's own point links: the profile entry (address, then after the separator the link's
-// own parameters), its default and the message naming the link.
+// own parameters), its default, the message naming the link and the message naming the layer
+// whose places the link is for.
 constexpr const char* kPointLinkSection = "PointLinks/";
 constexpr char kPointLinkSeparator = '|';
 struct PointLinkCommand {
@@ -59,12 +60,13 @@ struct PointLinkCommand {
     const char* key;
     const char* fallback;
     int nameMessage;
+    int layerMessage;
 };
 constexpr PointLinkCommand kPointLinkCommands[] = {
-    {cmd::kPointLinkFirst, "First", "https://www.openstreetmap.org/query", 62268},
-    {cmd::kPointLinkFirst + 1, "Second", "https://nominatim.openstreetmap.org/ui/reverse.html|zoom=18",
-        62269},
-    {cmd::kPointLinkFirst + 2, "Third", "https://www.openstreetmap.org/edit|zoom=17", 62270},
+    {cmd::kPointLinkFirst, "First", "https://www.openstreetmap.org/query", 62268, 62265},
+    {cmd::kPointLinkFirst + 1, "Second", "https://nominatim.openstreetmap.org/ui/reverse.html|zoom=18", 62269,
+        62266},
+    {cmd::kPointLinkFirst + 2, "Third", "https://www.openstreetmap.org/edit|zoom=17", 62270, 62267},
 };
 
 // The search extent: never below this share of the map's width; the standard service shows at
@@ -412,11 +414,21 @@ bool CMapView::OnUpdateRemoteCommand(int id, CCommandUi& ui) const
         ui.Enable(CanFollowLink());
         return true;
     }
-    if (FindPointLinkCommand(id) || id == cmd::kPlaceSearch || id == cmd::kAddFavourite) {
+    if (FindPointLinkCommand(id)) {
+        OnUpdateNamedLayerCommand(id, ui);
+        return true;
+    }
+    if (id == cmd::kPlaceSearch || id == cmd::kAddFavourite) {
         ui.Enable(CanUseMap());
         return true;
     }
     return false;
+}
+
+void CMapView::OnUpdateNamedLayerCommand(int id, CCommandUi& ui) const
+{
+    const PointLinkCommand* command = FindPointLinkCommand(id);
+    ui.Enable(command && CanUseMap() && HasLayerNamed(LoadResourceString(command->layerMessage)));
 }
 
 // ---- waiting for a drawing pass -------------------------------------------------------------

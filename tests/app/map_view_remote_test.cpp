@@ -15,6 +15,7 @@
 #include "mapmodel/layers/map_layer.h"
 #include "mapmodel/map_data.h"
 #include "mapmodel/map_feature.h"
+#include "platform/messages/resource_text.h"
 #include "platform/net/internet_session.h"
 #include "platform/shell/recording_shell_launcher.h"
 #include "tests/app/app_test_support.h"
@@ -33,6 +34,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -208,6 +210,61 @@ TEST_F(MapViewRemoteTest, PointLinkSendsTheClickedPositionAfterOneQuestionMark)
     EXPECT_FALSE(view.IsBusy());
     EXPECT_EQ(&view.GetCurrentTool(), &view.GetTool(CMapView::Tool::Default));
     EXPECT_TRUE(messages_.ShownIds().empty());
+}
+
+// Each point link is offered while a visible layer has the name of its own message, exactly.
+TEST_F(MapViewRemoteTest, PointLinksNeedAVisibleLayerOfTheirName)
+{
+    CMapView& view = Shown();
+    std::vector<std::string> names;
+    for (int i = 0; i < 3; ++i) {
+        names.push_back(LoadResourceString(62265 + i));
+        ASSERT_FALSE(names.back().empty());
+    }
+    std::vector<CMapLayer*> layers;
+    CLayerIterator iterator(Map());
+    while (CMapLayer* layer = iterator.Next())
+        layers.push_back(layer);
+    ASSERT_GE(layers.size(), 3u);
+    const auto set = [&](std::vector<std::pair<std::string, int>> named) {
+        for (std::size_t i = 0; i < layers.size(); ++i) {
+            LayerSettings settings = layers[i]->GetSettings();
+            settings.name = i < named.size() ? named[i].first : "Other " + std::to_string(i);
+            settings.visible = i < named.size() ? named[i].second : 1;
+            layers[i]->ApplyDisplaySettings(settings);
+        }
+    };
+    std::string shouted = names[0];
+    for (char& c : shouted)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    ASSERT_NE(shouted, names[0]);
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, int>> named;
+        std::vector<bool> enabled;
+    };
+    const Case cases[] = {
+        {"no such names", {}, {false, false, false}},
+        {"the first", {{names[0], 1}}, {true, false, false}},
+        {"the first hidden", {{names[0], 0}}, {false, false, false}},
+        {"in other letters", {{shouted, 1}}, {false, false, false}},
+        {"the third", {{"x", 1}, {names[2], 1}}, {false, false, true}},
+        {"all three", {{names[2], 1}, {names[0], 1}, {names[1], 1}}, {true, true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        set(c.named);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(view.HasLayerNamed(names[i]), c.enabled[i]) << names[i];
+            EXPECT_EQ(Enabled(cmd::kPointLinkFirst + i), c.enabled[i]) << names[i];
+        }
+    }
+    // Only while the map can be used.
+    view.BeginModalTool();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(Enabled(cmd::kPointLinkFirst + i));
+    view.EndModalTool();
+    EXPECT_TRUE(Enabled(cmd::kPointLinkFirst));
 }
 
 TEST_F(MapViewRemoteTest, PointLinkAddressesUpTo4095CharactersAreSent)
