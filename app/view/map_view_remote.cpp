@@ -374,7 +374,7 @@ void CMapView::OnAddFavourite()
 {
     if (!GetMapViewFrame() || !surface_)
         return;
-    CNameEntryDialog dialog;
+    CNameEntryDialog dialog(this);
     dialog.name = document_.GetDocumentTitle();
     if (dialog.exec() != QDialog::Accepted)
         return;

@@ -578,6 +578,27 @@ TEST_F(PlaceSearchCommandTest, AServiceAddressOfALocalReplyIsReadInPlace)
     EXPECT_EQ(server_.Requests(), 0) << "nothing went to the server";
 }
 
+// The name of a new favourite is asked in a dialog of the view, in the middle of the view.
+TEST_F(MapViewRemoteTest, TheFavouriteNameIsAskedOverTheView)
+{
+    CMapView& view = Shown();
+    QWidget* owner = nullptr;
+    QPoint centre, viewCentre;
+    uitest::WhenModal([&](QWidget* dialog) {
+        owner = dialog->parentWidget();
+        centre = dialog->frameGeometry().center();
+        viewCentre = view.mapToGlobal(view.rect().center());
+        uitest::Child<QDialogButtonBox>(dialog, "buttons")->button(QDialogButtonBox::Cancel)->click();
+    });
+    ASSERT_TRUE(Execute(cmd::kAddFavourite));
+    EXPECT_EQ(owner, &view);
+    // The view lies right of the layer list, so its middle is not the main window's.
+    ASSERT_GT(std::abs(viewCentre.x() - started_->Frame().frameGeometry().center().x()), 20);
+    EXPECT_LE(std::abs(centre.x() - viewCentre.x()), 2) << centre.x() << " " << viewCentre.x();
+    EXPECT_LE(std::abs(centre.y() - viewCentre.y()), 2) << centre.y() << " " << viewCentre.y();
+    EXPECT_EQ(started_->Frame().Navigation().GetFavouriteCount(), 0);
+}
+
 TEST_F(MapViewRemoteTest, FavouriteOfTheVisibleAreaOpensTheSameViewAfterARestart)
 {
     CMapView& view = Shown();

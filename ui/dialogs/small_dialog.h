@@ -1,7 +1,7 @@
 // The frame of the program's small modal dialogs: the caller constructs one, sets its members,
 // runs it and reads the members back after OK. The controls are filled from the members once,
-// when the dialog first shows; OK reads and checks them and leaves the dialog open when a check
-// fails.
+// when the dialog first shows, and the dialog stands in the middle of its owner; OK reads and
+// checks them and leaves the dialog open when a check fails.
 #pragma once
 
 #include <QDialog>
@@ -24,5 +24,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void CentreOnOwner();
+
     bool initialised_ = false;
 };
