@@ -516,8 +516,11 @@ std::vector<CMapChildFrame*> CMainFrame::MapFrames() const
     return frames;
 }
 
-void CMainFrame::AddMapFrame(CMapChildFrame* frame, bool maximized)
+void CMainFrame::AddMapFrame(CMapChildFrame* frame, bool maximizeOption)
 {
+    // The active map window's state first; the option only for a window that opens alone.
+    const CMapChildFrame* active = ActiveMapFrame();
+    const bool maximized = active ? active->isMaximized() : maximizeOption;
     mdiArea_->addSubWindow(frame);
     if (maximized)
         frame->showMaximized();

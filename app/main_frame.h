@@ -110,8 +110,9 @@ public:
     // The map window the commands go to (the MDI area's current one), or none.
     CMapChildFrame* ActiveMapFrame() const;
     std::vector<CMapChildFrame*> MapFrames() const;
-    // Adds a map window to the MDI area and shows it, maximised when the setting says so.
-    void AddMapFrame(CMapChildFrame* frame, bool maximized);
+    // Adds a map window to the MDI area and shows it: maximised when the active map window is,
+    // or, when there is none, when the option says so.
+    void AddMapFrame(CMapChildFrame* frame, bool maximizeOption);
     QMenu* Menu(int index) const;
     bool IsMaximizedFlag() const { return maximized_; }
     // A close request goes straight to the final close (the session ends).

@@ -344,4 +344,50 @@ TEST_F(MapChildFrameTest, WindowsShowTheProgramsIcons)
     }
 }
 
+// A new map window opens maximised exactly when the active one is; only the first window of
+// the program follows the option.
+TEST(MapChildFrameMaximised, ANewWindowTakesTheActiveWindowsStateFirst)
+{
+    struct Case {
+        int option;
+        bool activeMaximised;
+    };
+    const Case cases[] = {{1, false}, {0, true}, {1, true}, {0, false}};
+    StartGraphicsLibrary();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(
+            "option " + std::to_string(c.option) + ", active maximised " + std::to_string(c.activeMaximised));
+        CScriptedMessageSink messages;
+        AppFolders folders;
+        {
+            std::unique_ptr<QSettings> profile = folders.OpenProfile();
+            profile->setValue("Settings/OneWindowPerMap", 1);
+            profile->setValue("Settings/MaximizeMapWindows", c.option);
+        }
+        const std::filesystem::path other = folders.Path() / "other.mdmap";
+        std::filesystem::copy_file(MAPDESK_DATA_DIR "/sample.mdmap", other);
+        StartedApp started(folders);
+        started.Frame().resize(800, 600);
+        started.Frame().show();
+        ASSERT_NE(started.app.OpenDocumentFile(MAPDESK_DATA_DIR "/sample.mdmap"), nullptr);
+        CMapChildFrame* first = started.Frame().ActiveMapFrame();
+        ASSERT_NE(first, nullptr);
+        QApplication::processEvents();
+        EXPECT_EQ(first->isMaximized(), c.option == 1);
+        if (c.activeMaximised)
+            first->showMaximized();
+        else
+            first->showNormal();
+        QApplication::processEvents();
+        ASSERT_EQ(first->isMaximized(), c.activeMaximised);
+        ASSERT_NE(started.app.OpenDocumentFile(other.string()), nullptr);
+        CMapChildFrame* second = started.Frame().ActiveMapFrame();
+        ASSERT_NE(second, nullptr);
+        ASSERT_NE(second, first);
+        QApplication::processEvents();
+        EXPECT_EQ(second->isMaximized(), c.activeMaximised);
+    }
+    StopGraphicsLibrary();
+}
+
 } // namespace
