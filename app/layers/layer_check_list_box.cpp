@@ -242,8 +242,7 @@ void CLayerCheckListBox::DrawItem(QPainter& painter, const QRect& itemRect, CMap
     painter.setPen(textColour);
     const QFontMetrics metrics(nameFont_);
     const QString name = FitName(QString::fromStdString(layer.GetSettings().name), metrics, text.width());
-    painter.drawText(QRect(text.left(), text.top(), text.width(), nameLineHeight_),
-        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, name);
     painter.restore();
     if (!layer.IsVisible())
         return;

@@ -7,10 +7,13 @@
 #include "mapmodel/layers/layer_factory.h"
 #include "mapmodel/layers/map_layer.h"
 #include "mapmodel/map_data.h"
+#include "tests/main/test_support.h"
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
+#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -165,6 +168,58 @@ TEST_F(CheckListBoxTest, ALayerThatCannotShowHasAGreyName)
     EXPECT_GT(Count(image, nameLine, grey), 5);
     if (grey != normal)
         EXPECT_EQ(Count(image, nameLine, normal), 0);
+}
+
+// The topmost row of dark pixels in the area, -1 for none.
+int InkTop(const QImage& image, const QRect& area)
+{
+    for (int y = std::max(area.top(), 0); y <= area.bottom() && y < image.height(); ++y)
+        for (int x = std::max(area.left(), 0); x <= area.right() && x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 100)
+                return y;
+    return -1;
+}
+
+// The name stands at the top of its item, as Qt puts a line of that font at the top of a
+// rectangle, whether a legend follows or not, and in a font smaller than the check image too.
+TEST_F(CheckListBoxTest, TheNameStandsAtTheTopOfItsItem)
+{
+    const testsupport::ScratchDir dir;
+    for (const char* fontText : {"", "5,DejaVu Sans"}) {
+        SCOPED_TRACE(fontText);
+        QSettings profile((dir / "profile.ini").string().c_str(), QSettings::IniFormat);
+        profile.setValue(CLayerCheckListBox::kFontKey, fontText);
+        box.SetUpFonts(&profile);
+        box.clear();
+        QImage oracle(400, 100, QImage::Format_RGB32);
+        oracle.fill(Qt::white);
+        {
+            QPainter painter(&oracle);
+            painter.setFont(box.NameFont());
+            painter.setPen(Qt::black);
+            painter.drawText(
+                QRect(0, 0, 400, 100), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, "Lakes");
+        }
+        const int expected = InkTop(oracle, oracle.rect());
+        ASSERT_GE(expected, 0);
+        CMapLayer& shown = AddAreaLayer("Lakes", 12, 2);
+        CMapLayer& hidden = AddAreaLayer("Lakes", 2, 1);
+        LayerSettings settings = hidden.GetSettings();
+        settings.visible = 0;
+        hidden.ApplyDisplaySettings(settings);
+        QListWidgetItem* items[] = {Show(shown), Show(hidden)};
+        const QImage image = Grab();
+        for (QListWidgetItem* item : items) {
+            const QRect rect = box.visualItemRect(item);
+            ASSERT_GT(rect.height(), 0);
+            const QRect name(
+                rect.left() + box.CheckImageWidth() + 2 + 4, rect.top(), 120, box.NameLineHeight());
+            const int top = InkTop(image, name);
+            ASSERT_GE(top, 0);
+            EXPECT_LE(std::abs(top - rect.top() - expected), 1)
+                << "item of height " << rect.height() << ", name line " << box.NameLineHeight();
+        }
+    }
 }
 
 } // namespace
