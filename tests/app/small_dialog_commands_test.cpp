@@ -11,6 +11,7 @@
 #include "app/view/map_view.h"
 #include "graphics/graphics_library.h"
 #include "mapmodel/services/map_services.h"
+#include "platform/messages/resource_text.h"
 #include "tests/app/app_test_support.h"
 #include "tests/app/map_view_test_support.h"
 #include "tests/main/dialog_widgets.h"
@@ -228,6 +229,30 @@ TEST_F(SmallDialogCommands, OptionsWriteOnlyWhatChanged)
     QStringList after = keys();
     after.sort();
     EXPECT_EQ(after, expected);
+}
+
+// An empty default server in the options means the built-in one, for new data links too.
+TEST_F(SmallDialogCommands, AnEmptyDefaultServerMeansTheBuiltInOne)
+{
+    StartedApp& started = Start();
+    const std::string builtIn = LoadResourceString(62102);
+    ASSERT_FALSE(builtIn.empty());
+    ASSERT_TRUE(RunCommandDialog<COptionsDialog>(started.Frame(), cmd::kOptions, [&](COptionsDialog& dialog) {
+        Type(dialog, "server_1264", "https://data.example.org/cgi");
+        Press(dialog, QDialogButtonBox::Ok);
+    }));
+    EXPECT_EQ(CDataLinkPage::DefaultServerLocation(), "https://data.example.org/cgi");
+    ASSERT_TRUE(RunCommandDialog<COptionsDialog>(started.Frame(), cmd::kOptions, [&](COptionsDialog& dialog) {
+        Type(dialog, "server_1264", "");
+        EXPECT_TRUE(Press(dialog, QDialogButtonBox::Ok));
+    }));
+    EXPECT_TRUE(messages_.Shown().empty());
+    EXPECT_EQ(CDataLinkPage::DefaultServerLocation(), builtIn);
+    EXPECT_EQ(Value(*started.profile, "Settings/DataServer"), "");
+    // The next start serves new links from the built-in server as well.
+    started_.reset();
+    Start();
+    EXPECT_EQ(CDataLinkPage::DefaultServerLocation(), builtIn);
 }
 
 // Deleting favourites and confirming renumbers the rest from 1 in their order, in the profile

@@ -149,7 +149,8 @@ TEST_F(SmallDialogs, OptionsWithoutAUnitShowNone)
 }
 
 // The data servers speak HTTP: anything else as the default server keeps the dialog open
-// with a message that shows what a location of theirs looks like.
+// with a message that shows what a location of theirs looks like. An empty field names none,
+// so the built-in server serves.
 TEST_F(SmallDialogs, OptionsRefuseADefaultServerThatIsNoHttpLocation)
 {
     struct Case {
@@ -160,7 +161,8 @@ TEST_F(SmallDialogs, OptionsRefuseADefaultServerThatIsNoHttpLocation)
         {"http://127.0.0.1:8080/data", true},
         {"https://data.example.org/", true},
         {"  HTTPS://data.example.org/cgi  ", true},
-        {"", false},
+        {"", true}, // none: the built-in server
+        {"   ", true},
         {"data.example.org", false},
         {"ftp://data.example.org/", false},
         {"file:///etc/passwd", false},

@@ -61,7 +61,9 @@ void COptionsDialog::OnInitDialog()
 
 bool COptionsDialog::OnOk()
 {
-    if (!IsDataServerLocation(ui_->server_1264->text())) {
+    // An empty field names no server of its own: the built-in one serves.
+    const QString server = ui_->server_1264->text().trimmed();
+    if (!server.isEmpty() && !IsDataServerLocation(server)) {
         ShowMessage(kServerLocationMessage, {LoadResourceString(kBuiltInServer)});
         ui_->server_1264->setFocus(Qt::OtherFocusReason);
         ui_->server_1264->selectAll();
@@ -73,6 +75,6 @@ bool COptionsDialog::OnOk()
     values.maximiseWindows = ui_->maximise_1016->isChecked() ? 1 : 0;
     values.toolbarVariant = ui_->toolbar_1028->isChecked() ? 1 : 0;
     values.coordinateDisplay = ui_->coordinates_1263->isChecked() ? 1 : 0;
-    values.defaultServer = ui_->server_1264->text().trimmed().toStdString();
+    values.defaultServer = server.toStdString();
     return true;
 }
