@@ -5,18 +5,22 @@
 #include "graphics/color_table.h"
 #include "platform/messages/message_sink.h"
 #include "platform/messages/resource_text.h"
+#include "ui/controls/double_edit.h"
 #include "ui/mapprops/map_properties_messages.h"
 #include "ui_map_extent_page.h"
 
-#include <QLocale>
 #include <QPixmap>
 
+#include <cfloat>
 #include <cmath>
 
 namespace {
 
 constexpr int kCoordinateDecimals = 6;
 constexpr int kSizeDecimals = 0;
+// The arrows step by one; they do not take a size below 1.
+constexpr double kArrowStep = 1.0;
+constexpr double kSmallestArrowSize = 1.0;
 constexpr int kSwatchSize = 12;
 
 void FillColorNumbers(QComboBox& combo)
@@ -43,33 +47,37 @@ CMapExtentPage::CMapExtentPage(QWidget* parent)
     , ui_(std::make_unique<Ui::CMapExtentPage>())
 {
     ui_->setupUi(this);
-    fields_ = {NumberField {ui_->latitudeEdit, &centreLatitude, kCoordinateDecimals, {}},
-        NumberField {ui_->longitudeEdit, &centreLongitude, kCoordinateDecimals, {}},
-        NumberField {ui_->widthEdit, &width, kSizeDecimals, {}},
-        NumberField {ui_->heightEdit, &height, kSizeDecimals, {}}};
+    fields_ = {NumberField {ui_->latitudeEdit, &centreLatitude, kCoordinateDecimals, -DBL_MAX, {}},
+        NumberField {ui_->longitudeEdit, &centreLongitude, kCoordinateDecimals, -DBL_MAX, {}},
+        NumberField {ui_->widthEdit, &width, kSizeDecimals, kSmallestArrowSize, {}},
+        NumberField {ui_->heightEdit, &height, kSizeDecimals, kSmallestArrowSize, {}}};
+    for (NumberField& field : fields_)
+        SetUpNumber(field);
     connect(ui_->showExtentButton, &QPushButton::clicked, this, &CMapExtentPage::ShowExtent);
 }
 
 CMapExtentPage::~CMapExtentPage() = default;
 
-void CMapExtentPage::ShowNumber(NumberField& field)
+void CMapExtentPage::SetUpNumber(NumberField& field)
 {
-    field.shown = QLocale().toString(*field.value, 'f', field.decimals);
-    field.edit->setText(field.shown);
+    field.edit->SetDecimals(field.decimals);
+    field.edit->SetStep(kArrowStep);
+    field.edit->SetRange(field.minimum, DBL_MAX);
 }
 
-bool CMapExtentPage::ReadNumber(const NumberField& field, double& value) const
+void CMapExtentPage::ShowNumber(NumberField& field)
 {
-    const QString text = field.edit->text().trimmed();
-    if (text == field.shown) {
-        value = *field.value;
-        return true;
-    }
-    bool ok = false;
-    value = QLocale().toDouble(text, &ok);
-    if (!ok)
-        value = QLocale::c().toDouble(text, &ok);
-    return ok && std::isfinite(value);
+    field.edit->SetValue(*field.value);
+    field.shown = field.edit->GetText();
+}
+
+double CMapExtentPage::ReadNumber(const NumberField& field) const
+{
+    if (field.edit->GetText() == field.shown)
+        return *field.value;
+    double value = 0;
+    field.edit->GetValue(value);
+    return std::isfinite(value) ? value : 0;
 }
 
 void CMapExtentPage::TakeHeader(const MapHeader& header)
@@ -118,63 +126,15 @@ void CMapExtentPage::OnSetActive()
     UpdateUnitCaptions();
 }
 
-int CMapExtentPage::CheckView(const std::array<double, 4>& values, QLineEdit*& field) const
-{
-    const double latitude = values[0], longitude = values[1];
-    field = ui_->latitudeEdit;
-    if (!(latitude >= -90 && latitude <= 90))
-        return kMessageLatitudeRange;
-    field = ui_->widthEdit;
-    if (!(values[2] > 0))
-        return kMessageSizeNotPositive;
-    field = ui_->heightEdit;
-    if (!(values[3] > 0))
-        return kMessageSizeNotPositive;
-    field = ui_->latitudeEdit;
-    int result = 0;
-    CMapProjection projection(currentSettings_, result);
-    double x = 0, y = 0;
-    if (result != 0 || projection.Forward(latitude, longitude, x, y) != 0)
-        return kMessageCentreOutsideDomain;
-    return 0;
-}
-
-bool CMapExtentPage::TakeNumbers()
-{
-    std::array<double, 4> values {};
-    QLineEdit* field = nullptr;
-    int message = 0;
-    for (std::size_t i = 0; i < fields_.size() && !message; ++i) {
-        if (!ReadNumber(fields_[i], values[i])) {
-            message = kMessageNotANumber;
-            field = fields_[i].edit;
-        }
-    }
-    if (!message)
-        message = CheckView(values, field);
-    if (message) {
-        ShowMessage(message);
-        field->setFocus();
-        field->selectAll();
-        return false;
-    }
-    for (std::size_t i = 0; i < fields_.size(); ++i)
-        *fields_[i].value = values[i];
-    return true;
-}
-
 bool CMapExtentPage::OnKillActive()
 {
-    return TakeNumbers();
+    for (NumberField& field : fields_)
+        *field.value = ReadNumber(field);
+    return true;
 }
 
 bool CMapExtentPage::OnOK()
 {
-    QLineEdit* field = nullptr;
-    if (const int message = CheckView({centreLatitude, centreLongitude, width, height}, field)) {
-        ShowMessage(message);
-        return false;
-    }
     mapName = ui_->nameEdit->text().toStdString();
     const int index = ui_->colorCombo->currentIndex();
     // A code outside the picker's colours stays as it was unless another colour is chosen.
@@ -205,11 +165,8 @@ void CMapExtentPage::ApplyDefinition(const CProjectionSettings& settings)
 {
     const double f = UnitScale(currentSettings_) / UnitScale(settings);
     for (NumberField* field : {&fields_[2], &fields_[3]}) {
-        double value = 0;
-        if (ReadNumber(*field, value)) {
-            *field->value = value * f;
-            ShowNumber(*field);
-        }
+        *field->value = ReadNumber(*field) * f;
+        ShowNumber(*field);
     }
     currentSettings_ = settings;
 }

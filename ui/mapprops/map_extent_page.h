@@ -1,8 +1,8 @@
 // The extent page of the map properties sheet: the map's name and background colour, and its
 // initial view (centre latitude and longitude, width and height in the unit of the coordinate
-// system chosen on the sheet). The page refuses to be left with a view the map could not be
-// opened with: no size, an inverted size, a latitude beyond 90 degrees, a centre outside the
-// coordinate system's domain or a text that is no number.
+// system chosen on the sheet). The page checks none of the numbers and always lets the user go;
+// a field's number is what the beginning of its text spells, or 0. The properties command
+// decides whether the map can be shown with the view.
 #pragma once
 
 #include "coordsys/projection_settings.h"
@@ -14,8 +14,8 @@
 #include <memory>
 #include <string>
 
+class CDoubleEdit;
 class CMapProjection;
-class QLineEdit;
 
 namespace Ui {
 class CMapExtentPage;
@@ -46,8 +46,8 @@ public:
 
     void OnInitDialog() override;
     void OnSetActive() override;
+    // Reads the four numbers back; always true.
     bool OnKillActive() override;
-    // Also checks the view in the coordinate system chosen since the page was left.
     bool OnOK() override;
 
     // Puts the visible area of the view into the four number fields.
@@ -61,19 +61,17 @@ public:
 
 private:
     struct NumberField {
-        QLineEdit* edit;
+        CDoubleEdit* edit;
         double* value;
         int decimals;
-        QString shown; // the text last put into the field
+        double minimum;
+        std::string shown; // the text last put into the field
     };
+    void SetUpNumber(NumberField& field);
     void ShowNumber(NumberField& field);
-    // The field's number: the value itself while its text is the one shown, else the text read
-    // in the user's locale; false for a text that is not wholly a finite number.
-    bool ReadNumber(const NumberField& field, double& value) const;
-    // Reads the four fields and checks the view; shows why and focuses the field on a failure.
-    bool TakeNumbers();
-    // The message that refuses the view, or 0, and the field it concerns.
-    int CheckView(const std::array<double, 4>& values, QLineEdit*& field) const;
+    // The field's number: the value itself while its text is the one shown, else what the
+    // beginning of the text spells in the user's locale, or 0.
+    double ReadNumber(const NumberField& field) const;
     void UpdateUnitCaptions();
 
     std::unique_ptr<Ui::CMapExtentPage> ui_;

@@ -1,6 +1,8 @@
 #include "ui/mapprops/map_properties.h"
 
 #include "mapmodel/map_data.h"
+#include "mapmodel/storage_exception.h"
+#include "platform/messages/message_sink.h"
 #include "platform/messages/resource_text.h"
 #include "ui/access/access_entry_page.h"
 #include "ui/mapprops/command_tree_page.h"
@@ -21,7 +23,23 @@ template <class T> std::vector<T*> Pointers(const std::vector<T>& items)
     return out;
 }
 
-// The header as the map, coordinate-system and password pages leave it.
+// Why the map cannot be shown with the header's view, as a message, or 0 (the header then
+// holds the extent the view gives).
+int RefusedView(MapHeader& header)
+{
+    if (!(header.centreLatitude >= -90 && header.centreLatitude <= 90))
+        return kMessageLatitudeRange;
+    try {
+        DeriveMapExtent(header);
+    } catch (const CStorageException& e) {
+        return e.GetCode() == CStorageException::kCentreNotProjected ? kMessageCentreOutsideDomain
+                                                                     : kMessageSizeNotPositive;
+    }
+    return 0;
+}
+
+// The header as the map, coordinate-system and password pages leave it. A view the map cannot
+// be shown with is not taken: the map keeps its view and coordinate system, and says why.
 bool TakeHeaderEdits(MapHeader& header, const CMapExtentPage& extent, const CProjectionSettings& settings,
     const CMapPasswordPage& password)
 {
@@ -41,9 +59,12 @@ bool TakeHeaderEdits(MapHeader& header, const CMapExtentPage& extent, const CPro
         changed.width = extent.width;
         changed.height = extent.height;
         changed.settings = settings;
-        DeriveMapExtent(changed); // the extent page has checked what this needs
-        header = changed;
-        redraw = true;
+        if (const int refused = RefusedView(changed)) {
+            ShowMessage(refused);
+        } else {
+            header = changed;
+            redraw = true;
+        }
     }
     if (password.password != header.password)
         header.password = password.password;

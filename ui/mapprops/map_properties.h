@@ -36,7 +36,8 @@ MapPropertiesValues CollectMapProperties(CMapData& map, const std::array<double,
 
 // Runs the sheet. After OK the values hold the edits: the header's title, colour and password as
 // edited; its initial view and coordinate system, with the extent derived from them, when the
-// view or the coordinate system's key changed. After Cancel they are as they were.
+// view or the coordinate system's key changed and the map can be shown with them (otherwise a
+// message says why and they stay as they were). After Cancel they are as they were.
 MapPropertiesResult RunMapPropertiesSheet(QWidget* parent, MapPropertiesValues& values);
 // The same, the values taking the map whose layers may be paired.
 MapPropertiesResult RunMapPropertiesSheet(QWidget* parent, MapPropertiesValues& values, CMapData* map);

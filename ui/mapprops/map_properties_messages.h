@@ -2,7 +2,6 @@
 #pragma once
 
 inline constexpr int kMessageSheetCaption = 62164;
-inline constexpr int kMessageNotANumber = 61713;
 inline constexpr int kMessageCentreNotConverted = 62590;
 inline constexpr int kMessageLatitudeRange = 62591;
 inline constexpr int kMessageSizeNotPositive = 62592;

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <map>
+
 namespace {
 
 using mappropstest::Child;
@@ -25,7 +27,14 @@ protected:
         page_.OnSetActive();
     }
 
-    QLineEdit& Edit(const char* name) { return Child<QLineEdit>(page_, name); }
+    // The text field of a number field or of a plain edit.
+    QLineEdit& Edit(const char* name)
+    {
+        QWidget& field = Child<QWidget>(page_, name);
+        if (auto* edit = qobject_cast<QLineEdit*>(&field))
+            return *edit;
+        return *field.findChild<QLineEdit*>();
+    }
     void Type(const char* name, const QString& text)
     {
         Edit(name).clear();
@@ -44,8 +53,10 @@ TEST_F(ExtentPage, ShowsTheHeaderAndReadsTypedValuesBack)
     EXPECT_EQ(Child<QLabel>(page_, "widthLabel").text(), "Width in metres:");
 
     Type("nameEdit", "Erde");
-    Type("latitudeEdit", "12.5");
-    Type("longitudeEdit", "-33.25");
+    // Typed as the user's locale writes numbers.
+    const QString point = QLocale().decimalPoint();
+    Type("latitudeEdit", "12" + point + "5");
+    Type("longitudeEdit", "-33" + point + "25");
     Type("widthEdit", "1000000");
     Type("heightEdit", "500000");
     Child<QComboBox>(page_, "colorCombo").setCurrentIndex(7);
@@ -70,37 +81,41 @@ TEST_F(ExtentPage, AnUntouchedPageGivesBackExactlyWhatItWasHanded)
     EXPECT_EQ(page_.colorValue, h.backgroundColor);
 }
 
-// A view the map could not be opened with keeps the page open, says why and changes nothing.
-TEST_F(ExtentPage, RefusesAViewOfNoSizeOrBeyondThePoles)
+// Whatever the fields hold, the page lets the user go: each number is what the beginning of
+// its text spells, or 0; nothing is said.
+TEST_F(ExtentPage, AnyTextLetsThePageBeLeftWithTheNumberItBeginsWith)
 {
+    const QString point = QLocale().decimalPoint();
     struct Case {
         const char* field;
-        const char* text;
-        int message;
+        QString text;
+        double value;
     };
     const Case cases[] = {
-        {"widthEdit", "0", kMessageSizeNotPositive},
-        {"heightEdit", "0", kMessageSizeNotPositive},
-        {"widthEdit", "-2000", kMessageSizeNotPositive},
-        {"heightEdit", "-1", kMessageSizeNotPositive},
-        {"latitudeEdit", "90.5", kMessageLatitudeRange},
-        {"latitudeEdit", "-91", kMessageLatitudeRange},
-        {"latitudeEdit", "nan", kMessageNotANumber},
-        {"widthEdit", "inf", kMessageNotANumber},
-        {"widthEdit", "12abc", kMessageNotANumber},
-        {"heightEdit", "", kMessageNotANumber},
-        {"longitudeEdit", "1e400", kMessageNotANumber},
+        {"widthEdit", "0", 0},
+        {"heightEdit", "-1", -1},
+        {"latitudeEdit", "90" + point + "5", 90.5},
+        {"latitudeEdit", "-91", -91},
+        {"widthEdit", "12abc", 12},
+        {"longitudeEdit", "-33" + point + "25 degrees", -33.25},
+        {"heightEdit", "", 0},
+        {"latitudeEdit", "abc", 0},
+        {"latitudeEdit", "nan", 0},
+        {"widthEdit", "inf", 0},
+        {"longitudeEdit", "1e400", 0},
     };
-    const double width = page_.width, latitude = page_.centreLatitude;
+    const std::map<std::string, double*> members
+        = {{"latitudeEdit", &page_.centreLatitude}, {"longitudeEdit", &page_.centreLongitude},
+            {"widthEdit", &page_.width}, {"heightEdit", &page_.height}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.field) + " = '" + c.text + "'");
+        SCOPED_TRACE(std::string(c.field) + " = '" + c.text.toStdString() + "'");
         page_.OnInitDialog();
         messages_.Clear();
         Type(c.field, c.text);
-        EXPECT_FALSE(page_.OnKillActive());
-        EXPECT_EQ(messages_.ShownIds(), std::vector<int> {c.message});
-        EXPECT_EQ(page_.width, width);
-        EXPECT_EQ(page_.centreLatitude, latitude);
+        EXPECT_TRUE(page_.OnKillActive());
+        EXPECT_TRUE(page_.OnOK());
+        EXPECT_TRUE(messages_.Shown().empty());
+        EXPECT_EQ(*members.at(c.field), c.value);
     }
 }
 

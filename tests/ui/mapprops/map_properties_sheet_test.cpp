@@ -47,7 +47,9 @@ void Click(QWidget& parent, const char* name)
 
 void Type(QWidget& parent, const char* name, const QString& text)
 {
-    auto& edit = Child<QLineEdit>(parent, name);
+    QWidget& field = Child<QWidget>(parent, name);
+    auto* line = qobject_cast<QLineEdit*>(&field);
+    auto& edit = line ? *line : *field.findChild<QLineEdit*>();
     edit.selectAll();
     QTest::keyClick(&edit, Qt::Key_Backspace);
     QTest::keyClicks(&edit, text);
@@ -219,15 +221,7 @@ TEST_F(MapPropertiesSheet, ARefusingPageKeepsTheSheetOpenOnIt)
 {
     auto map = OpenSample();
     const MapHeader before = *map->GetHeader();
-    WhenShown<CMapPropertiesSheet>([this, &before](CMapPropertiesSheet& sheet) {
-        Type(sheet, "widthEdit", "0");
-        Tabs(sheet).setCurrentIndex(4);
-        EXPECT_EQ(Tabs(sheet).currentIndex(), 0);
-        Press(sheet, QDialogButtonBox::Ok);
-        EXPECT_TRUE(sheet.isVisible());
-        EXPECT_EQ(
-            messages_.ShownIds(), (std::vector<int> {kMessageSizeNotPositive, kMessageSizeNotPositive}));
-        Type(sheet, "widthEdit", QLocale().toString(before.width, 'f', 0));
+    WhenShown<CMapPropertiesSheet>([this](CMapPropertiesSheet& sheet) {
         Type(sheet, "nameEdit", "Nur der Name");
         Tabs(sheet).setCurrentIndex(5);
         Type(sheet, "passwordEdit", "a");
@@ -243,6 +237,48 @@ TEST_F(MapPropertiesSheet, ARefusingPageKeepsTheSheetOpenOnIt)
     EXPECT_EQ(map->GetHeader()->password, before.password);
     // The width typed is the whole number shown, which is the map's own only when it was one.
     EXPECT_EQ(result.redraw, map->GetHeader()->width != before.width);
+}
+
+// The extent page lets any view through; a view the map cannot be shown with is then not
+// taken: the map keeps its view and coordinate system, says why, and takes the other edits.
+TEST_F(MapPropertiesSheet, AViewTheMapCannotShowIsNotTaken)
+{
+    struct Case {
+        const char* field;
+        const char* text;
+        int message;
+    };
+    const Case cases[] = {
+        {"widthEdit", "0", kMessageSizeNotPositive},
+        {"heightEdit", "-5", kMessageSizeNotPositive},
+        {"latitudeEdit", "95", kMessageLatitudeRange},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.text);
+        messages_.Clear();
+        auto map = OpenSample();
+        const MapHeader before = *map->GetHeader();
+        WhenShown<CMapPropertiesSheet>([&c](CMapPropertiesSheet& sheet) {
+            Type(sheet, c.field, c.text);
+            Type(sheet, "nameEdit", "Umbenannt");
+            Tabs(sheet).setCurrentIndex(4);
+            EXPECT_EQ(Tabs(sheet).currentIndex(), 4);
+            Press(sheet, QDialogButtonBox::Ok);
+            EXPECT_FALSE(sheet.isVisible());
+            if (sheet.isVisible())
+                sheet.reject();
+        });
+        const MapPropertiesResult result = RunMapPropertiesSheet(nullptr, *map, {});
+        EXPECT_TRUE(result.accepted);
+        EXPECT_EQ(messages_.ShownIds(), std::vector<int> {c.message});
+        const MapHeader& after = *map->GetHeader();
+        EXPECT_EQ(after.title, "Umbenannt");
+        EXPECT_EQ(after.width, before.width);
+        EXPECT_EQ(after.height, before.height);
+        EXPECT_EQ(after.centreLatitude, before.centreLatitude);
+        EXPECT_EQ(after.extent, before.extent);
+        EXPECT_EQ(after.settings.key, before.settings.key);
+    }
 }
 
 } // namespace
