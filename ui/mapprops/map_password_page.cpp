@@ -34,20 +34,20 @@ bool CMapPasswordPage::OnKillActive()
 {
     const std::string typed = ui_->passwordEdit->text().toStdString();
     const std::string again = ui_->confirmationEdit->text().toStdString();
-    const auto refuse = [this](int message) {
+    const auto refuse = [](int message, QLineEdit* field) {
         ShowMessage(message);
-        ui_->passwordEdit->setFocus();
-        ui_->passwordEdit->selectAll();
+        field->setFocus();
+        field->selectAll();
         return false;
     };
+    // The length first, field by field; a password handed in longer than that stays as it is.
+    for (QLineEdit* field : {ui_->passwordEdit, ui_->confirmationEdit})
+        if (field->text().size() > kMaximumLength && field->text().toStdString() != handedIn_)
+            return refuse(kMessagePasswordTooLong, field);
     if (typed != again)
-        return refuse(kMessagePasswordsDiffer);
-    if (typed != handedIn_) {
-        if (ui_->passwordEdit->text().size() > kMaximumLength)
-            return refuse(kMessagePasswordTooLong);
-        if (!FitsStoredCodePage(typed))
-            return refuse(kMessagePasswordNotStorable);
-    }
+        return refuse(kMessagePasswordsDiffer, ui_->passwordEdit);
+    if (typed != handedIn_ && !FitsStoredCodePage(typed))
+        return refuse(kMessagePasswordNotStorable, ui_->passwordEdit);
     password = typed;
     confirmation = again;
     return true;

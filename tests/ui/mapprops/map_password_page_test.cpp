@@ -28,6 +28,10 @@ TEST(MapPasswordPage, BothFieldsMustAgreeAndFitTheMapFile)
         {"Geheim", "geheim", kMessagePasswordsDiffer},
         {thirtyTwo.c_str(), thirtyTwo.c_str(), 0},
         {thirtyThree.c_str(), thirtyThree.c_str(), kMessagePasswordTooLong},
+        // The length is checked before the two are compared.
+        {thirtyThree.c_str(), "", kMessagePasswordTooLong},
+        {thirtyThree.c_str(), thirtyTwo.c_str(), kMessagePasswordTooLong},
+        {"neu", thirtyThree.c_str(), kMessagePasswordTooLong},
         {"caf\xc3\xa9", "caf\xc3\xa9", 0},
         {"\xe2\x82\xac uro", "\xe2\x82\xac uro", 0}, // the euro sign is in Windows-1252
         {"\xd0\x9f\xd0\xb0", "\xd0\x9f\xd0\xb0", kMessagePasswordNotStorable},
