@@ -197,10 +197,12 @@ void CPainterContext::Prepare()
     if (changes & BackgroundChanged)
         painter_.setBackground(QBrush(ToQColor(s.backgroundColor)));
     if (changes & ClipChanged) {
+        // Removed, not switched off: the raster engine keeps a switched-off clip switched off
+        // when a region replaces it later.
         if (s.clip)
             painter_.setClipRegion(*s.clip);
         else
-            painter_.setClipping(false);
+            painter_.setClipRegion(QRegion(), Qt::NoClip);
         if (lines_)
             lines_->SetClip(s.clip);
     }

@@ -582,6 +582,34 @@ TEST(DrawContext, EmptyClipDrawsNothingAndRemovingItDrawsAll)
     EXPECT_EQ(CountColor(all, kRed), 400);
 }
 
+// Drawing without a clip between two clipped drawings leaves the second one clipped.
+TEST(DrawContext, AClipSetAgainAfterDrawingWithoutOneStillClips)
+{
+    QRegion second;
+    const QImage image = Draw(20, 20, [&](CDeviceContext& dc) {
+        dc.SetBackgroundMode(BackgroundMode::Transparent);
+        dc.SelectClipRect(GdiRect {0, 0, 20, 20});
+        dc.ExcludeClipRect({5, 5, 15, 15});
+        dc.FillRect({0, 0, 20, 20}, kRed);
+        dc.SelectClipRect(std::nullopt);
+        dc.FillRect({19, 19, 20, 20}, kBlack);
+        dc.SelectClipRect(GdiRect {0, 0, 10, 20});
+        dc.ExcludeClipRect({2, 2, 8, 18});
+        second = *dc.State().clip;
+        dc.FillRect({0, 0, 20, 20}, kBlue);
+        dc.SelectPen(Pen(PenStyle::Null, 0, kBlue));
+        dc.SelectBrush(Solid(kBlue));
+        dc.Rectangle({0, 0, 21, 21});
+        dc.SetTextColor(kBlue);
+        dc.TextOut({0, 0}, "WWWWWW");
+    });
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 20; ++x)
+            EXPECT_EQ(At(image, x, y) == kBlue, second.contains(QPoint(x, y))) << x << ", " << y;
+    }
+    EXPECT_EQ(At(image, 19, 19), kBlack);
+}
+
 TEST(DrawContext, SaveAndRestoreTheWholeState)
 {
     QImage image = Canvas(20, 20);
