@@ -9,13 +9,6 @@ constexpr int kDot[] = {3, 3};
 constexpr int kDashDot[] = {9, 6, 3, 6};
 constexpr int kDashDotDot[] = {9, 3, 3, 3, 3, 3};
 
-// RGB32 pixels hold 0xffRRGGBB; ColorRef is 0x00BBGGRR.
-std::uint32_t ToPixel(ColorRef c)
-{
-    return 0xFF000000u | std::uint32_t(RedOf(c)) << 16 | std::uint32_t(GreenOf(c)) << 8
-        | std::uint32_t(BlueOf(c));
-}
-
 } // namespace
 
 std::span<const int> CosmeticDashLengths(PenStyle style)
@@ -95,38 +88,21 @@ std::uint32_t MixPixel(int rop2, std::uint32_t p, std::uint32_t d)
 CCosmeticLines::CCosmeticLines(QImage& image)
     : bits_(image.bits())
     , stride_(image.bytesPerLine())
-    , bounds_(image.rect())
+    , clip_(image.rect())
 {
-    SetClip(std::nullopt);
 }
 
 void CCosmeticLines::SetClip(const std::optional<QRegion>& clip)
 {
-    clipRects_.clear();
-    const QRegion area = clip ? clip->intersected(bounds_) : QRegion(bounds_);
-    for (const QRect& r : area)
-        clipRects_.push_back(r);
-    clipBox_ = area.boundingRect();
-}
-
-bool CCosmeticLines::Visible(int x, int y) const
-{
-    if (!clipBox_.contains(x, y))
-        return false;
-    if (clipRects_.size() == 1)
-        return true;
-    for (const QRect& r : clipRects_)
-        if (r.contains(x, y))
-            return true;
-    return false;
+    clip_.Set(clip);
 }
 
 void CCosmeticLines::Plot(int x, int y, ColorRef color, int rop2)
 {
-    if (rop2 == Rop2::Nop || !Visible(x, y))
+    if (rop2 == Rop2::Nop || !clip_.Contains(x, y))
         return;
     auto* pixel = reinterpret_cast<std::uint32_t*>(bits_ + y * stride_) + x;
-    const std::uint32_t pen = ToPixel(color);
+    const std::uint32_t pen = ToRgb32Pixel(color);
     *pixel = rop2 == Rop2::CopyPen ? pen : 0xFF000000u | MixPixel(rop2, pen & 0xFFFFFF, *pixel & 0xFFFFFF);
 }
 
@@ -135,8 +111,9 @@ void CCosmeticLines::Polyline(std::span<const QPoint> points, const Pen& pen)
     if (pen.dashes.empty()) {
         for (size_t i = 0; i + 1 < points.size(); ++i) {
             const QPoint a = points[i], b = points[i + 1];
-            const auto [first, last] = LinePixelsNear(a.x(), a.y(), b.x(), b.y(), clipBox_.left(),
-                clipBox_.top(), clipBox_.right(), clipBox_.bottom());
+            const QRect& box = clip_.Box();
+            const auto [first, last] = LinePixelsNear(
+                a.x(), a.y(), b.x(), b.y(), box.left(), box.top(), box.right(), box.bottom());
             WalkLinePixelRange(a.x(), a.y(), b.x(), b.y(), first, last,
                 [&](int x, int y) { Plot(x, y, pen.color, pen.rop2); });
         }
@@ -153,10 +130,11 @@ void CCosmeticLines::Polyline(std::span<const QPoint> points, const Pen& pen)
         while (into >= pen.dashes[size_t(dash)])
             into -= pen.dashes[size_t(dash++)];
     };
+    const QRect& box = clip_.Box();
     for (size_t i = 0; i + 1 < points.size(); ++i) {
         const QPoint a = points[i], b = points[i + 1];
-        const auto [first, last] = LinePixelsNear(
-            a.x(), a.y(), b.x(), b.y(), clipBox_.left(), clipBox_.top(), clipBox_.right(), clipBox_.bottom());
+        const auto [first, last]
+            = LinePixelsNear(a.x(), a.y(), b.x(), b.y(), box.left(), box.top(), box.right(), box.bottom());
         std::int64_t at = position + first;
         WalkLinePixelRange(a.x(), a.y(), b.x(), b.y(), first, last, [&](int x, int y) {
             int dash;

@@ -5,6 +5,7 @@
 // walks every line from its lower end, whichever way it was given.
 #pragma once
 
+#include "platform/draw/clip_rects.h"
 #include "platform/draw/draw_objects.h"
 
 #include <QImage>
@@ -40,12 +41,9 @@ public:
     void Polyline(std::span<const QPoint> points, const Pen& pen);
 
 private:
-    bool Visible(int x, int y) const;
     void Plot(int x, int y, ColorRef color, int rop2);
 
     std::uint8_t* bits_;
     qsizetype stride_;
-    QRect bounds_;
-    std::vector<QRect> clipRects_;
-    QRect clipBox_;
+    CClipRects clip_;
 };

@@ -30,6 +30,12 @@ inline QColor ToQColor(ColorRef c)
 {
     return QColor(RedOf(c), GreenOf(c), BlueOf(c));
 }
+// The pixel of a colour in an RGB32 image: 0xffRRGGBB.
+constexpr std::uint32_t ToRgb32Pixel(ColorRef c)
+{
+    return 0xFF000000u | std::uint32_t(RedOf(c)) << 16 | std::uint32_t(GreenOf(c)) << 8
+        | std::uint32_t(BlueOf(c));
+}
 inline ColorRef FromQRgb(QRgb rgb)
 {
     return MakeColorRef(qRed(rgb), qGreen(rgb), qBlue(rgb));

@@ -158,8 +158,10 @@ CPainterContext::CPainterContext(QPaintDevice& target)
         rasterOps_ = image_->format() == QImage::Format_RGB32;
     }
     painter_.begin(&target);
-    if (rasterOps_ && painter_.isActive())
+    if (rasterOps_ && painter_.isActive()) {
         lines_.emplace(*image_);
+        pixels_.emplace(*image_);
+    }
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, false);
     painter_.setBackgroundMode(Qt::TransparentMode);
@@ -205,6 +207,8 @@ void CPainterContext::Prepare()
             painter_.setClipRegion(QRegion(), Qt::NoClip);
         if (lines_)
             lines_->SetClip(s.clip);
+        if (pixels_)
+            pixels_->SetClip(s.clip);
     }
 }
 
@@ -483,16 +487,44 @@ std::vector<QRect> PixelRects(const std::vector<QPoint>& pixels)
 }
 
 // The dropouts of upright glyphs on whole pixels, the same for a glyph wherever it stands;
-// origin is the layout's pen start on the device.
+// origin is the layout's pen start on the device. visit(pixels, offset) for each glyph.
+template <typename Visit>
+void ForEachUprightDropouts(
+    const CRealisedFont& font, const TextLayout& layout, QPointF origin, Visit&& visit)
+{
+    for (qsizetype i = 0; i < layout.glyphs.size() && i < layout.positions.size(); ++i)
+        visit(font.UprightDropouts(layout.glyphs[i]), (origin + layout.positions[i]).toPoint());
+}
+
 std::vector<QRect> UprightDropouts(const CRealisedFont& font, const TextLayout& layout, QPointF origin)
 {
     std::vector<QRect> rects;
-    for (qsizetype i = 0; i < layout.glyphs.size() && i < layout.positions.size(); ++i) {
-        const QPoint at = (origin + layout.positions[i]).toPoint();
-        for (const QPoint& pixel : font.UprightDropouts(layout.glyphs[i]))
+    ForEachUprightDropouts(font, layout, origin, [&](const std::vector<QPoint>& pixels, QPoint at) {
+        for (const QPoint& pixel : pixels)
             rects.emplace_back(at + pixel, QSize(1, 1));
-    }
+    });
     return rects;
+}
+
+// Turned glyphs whose boxes meet or overlap along the baseline: their dropouts are worked out
+// together, as the strokes of one may continue those of the other across a row of pixels.
+std::vector<bool> GlyphsThatMeet(const CRealisedFont& font, const TextLayout& layout)
+{
+    const qsizetype n = std::min(layout.glyphs.size(), layout.positions.size());
+    std::vector<QRectF> boxes;
+    boxes.reserve(size_t(n));
+    for (qsizetype i = 0; i < n; ++i)
+        boxes.push_back(font.GlyphBoxAt(layout.glyphs[i], layout.positions[i]));
+    std::vector<bool> meet(size_t(n), false);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        for (size_t j = i + 1; j < boxes.size(); ++j) {
+            if (boxes[i].isNull() || boxes[j].isNull())
+                continue;
+            if (boxes[i].left() <= boxes[j].right() && boxes[j].left() <= boxes[i].right())
+                meet[i] = meet[j] = true;
+        }
+    }
+    return meet;
 }
 
 } // namespace
@@ -532,13 +564,63 @@ void CPainterContext::TextOut(QPoint anchor, std::string_view utf8)
         painter_.drawPolygon(place.map(QRectF(dx, baseline - m.ascent, layout.advance, m.height)));
     }
     painter_.setBrush(ToQColor(s.textColor));
-    const QPainterPath outline = font.Outline(layout, QTransform::fromTranslate(dx, baseline) * place);
+    const QTransform layoutPlace = QTransform::fromTranslate(dx, baseline) * place;
+    const QPointF uprightOrigin = QPoint(anchor.x(), anchor.y() + int(baseline)) + QPointF(dx, 0);
+    if (pixels_) {
+        WriteText(font, layout, layoutPlace, upright ? std::optional<QPointF>(uprightOrigin) : std::nullopt);
+        return;
+    }
+    const QPainterPath outline = font.Outline(layout, layoutPlace);
     painter_.drawPath(outline);
-    const std::vector<QRect> dropouts = upright
-        ? UprightDropouts(font, layout, QPoint(anchor.x(), anchor.y() + int(baseline)) + QPointF(dx, 0))
-        : PixelRects(DropoutPixels(outline, bounds_));
+    const std::vector<QRect> dropouts = upright ? UprightDropouts(font, layout, uprightOrigin)
+                                                : PixelRects(DropoutPixels(outline, bounds_));
     if (!dropouts.empty())
         painter_.drawRects(dropouts.data(), int(dropouts.size()));
+}
+
+// The glyphs' pixels kept by the font, written straight into the picture; a glyph that the
+// clip's edges cross is filled by the painter, one outside the clip not at all. The pixels are
+// the same either way.
+void CPainterContext::WriteText(const CRealisedFont& font, const TextLayout& layout, const QTransform& place,
+    std::optional<QPointF> uprightOrigin)
+{
+    const ColorRef color = State().textColor;
+    const QRectF clip(pixels_->ClipBox());
+    const QRectF inside = clip.adjusted(1, 1, -1, -1);
+    const std::vector<bool> meet = uprightOrigin ? std::vector<bool>() : GlyphsThatMeet(font, layout);
+    QPainterPath meeting;
+    meeting.setFillRule(Qt::WindingFill);
+    for (qsizetype i = 0; i < layout.glyphs.size() && i < layout.positions.size(); ++i) {
+        const quint32 glyph = layout.glyphs[i];
+        const QRectF box = font.GlyphBox(glyph);
+        if (box.isNull())
+            continue;
+        const QTransform placement = font.GlyphPlacement(layout.positions[i], place);
+        const bool meets = !uprightOrigin && meet[size_t(i)];
+        if (meets)
+            meeting.addPath(font.PlacedOutline(glyph, placement));
+        const QRectF reach = placement.mapRect(box);
+        if (!reach.intersects(clip))
+            continue;
+        const bool dropouts = !uprightOrigin && !meets;
+        const PixelRuns* runs
+            = inside.contains(reach) ? font.PlacedGlyphPixels(glyph, placement, dropouts) : nullptr;
+        if (runs) {
+            pixels_->Fill(
+                *runs, QPoint(int(std::floor(placement.dx())), int(std::floor(placement.dy()))), color);
+            continue;
+        }
+        const QPainterPath outline = font.PlacedOutline(glyph, placement);
+        painter_.drawPath(outline);
+        if (dropouts)
+            pixels_->Fill(DropoutPixels(outline, bounds_), QPoint(), color);
+    }
+    if (uprightOrigin) {
+        ForEachUprightDropouts(font, layout, *uprightOrigin,
+            [&](const std::vector<QPoint>& pixels, QPoint at) { pixels_->Fill(pixels, at, color); });
+    } else if (!meeting.isEmpty()) {
+        pixels_->Fill(DropoutPixels(meeting, bounds_), QPoint(), color);
+    }
 }
 
 void CPainterContext::SetPixel(QPoint point, ColorRef color)

@@ -5,6 +5,7 @@
 
 #include "platform/draw/cosmetic_lines.h"
 #include "platform/draw/device_context.h"
+#include "platform/draw/pixel_runs.h"
 
 #include <QPainter>
 #include <QPen>
@@ -53,6 +54,10 @@ private:
     // Fills what draw() draws with the pen's colour (frames and boxes too small for a line).
     template <typename Draw> void FillWithPenColor(Draw&& draw);
     void DrawInsideFrame(const QRect& cover, int penWidth, bool ellipse);
+    // The glyphs of a layout placed by place, in the text colour, on an RGB32 image; upright
+    // text gives the pen start of its per-glyph dropouts.
+    void WriteText(const CRealisedFont& font, const TextLayout& layout, const QTransform& place,
+        std::optional<QPointF> uprightOrigin);
     const std::vector<QPoint>& WithoutRepeats(std::span<const QPoint> points);
 
     QPainter painter_;
@@ -65,4 +70,5 @@ private:
     QBrush brush_;
     std::vector<QPoint> scratch_;
     std::optional<CCosmeticLines> lines_;
+    std::optional<CPixelWriter> pixels_;
 };

@@ -7,12 +7,14 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QPainter>
 #include <QRawFont>
 #include <QTransform>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -47,7 +49,7 @@ public:
 
     bool IsValid() const { return face_ && raw_.isValid(); }
     const FontMetrics& Metrics() const { return face_->Metrics(); }
-    quint32 Glyph(char32_t code) const { return face_->GlyphIndex(code); }
+    quint32 GlyphOf(char32_t code) const { return face_->GlyphIndex(code); }
 
     const AbcWidths& Widths(char32_t code)
     {
@@ -57,19 +59,31 @@ public:
         return it->second;
     }
 
-    const QPainterPath& Outline(quint32 glyph)
+    const QPainterPath& Outline(quint32 glyph) { return Glyph(glyph).path; }
+    // Null for an empty outline.
+    const QRectF& Box(quint32 glyph) { return Glyph(glyph).box; }
+
+private:
+    struct GlyphOutline {
+        QPainterPath path;
+        QRectF box;
+    };
+
+    const GlyphOutline& Glyph(quint32 glyph)
     {
         auto it = outlines_.find(glyph);
-        if (it == outlines_.end())
-            it = outlines_.emplace(glyph, raw_.pathForGlyph(glyph)).first;
+        if (it == outlines_.end()) {
+            QPainterPath path = raw_.pathForGlyph(glyph);
+            const QRectF box = path.isEmpty() ? QRectF() : path.controlPointRect();
+            it = outlines_.emplace(glyph, GlyphOutline {std::move(path), box}).first;
+        }
         return it->second;
     }
 
-private:
     std::unique_ptr<FontFace> face_;
     QRawFont raw_;
     std::unordered_map<char32_t, AbcWidths> widths_;
-    std::unordered_map<quint32, QPainterPath> outlines_;
+    std::unordered_map<quint32, GlyphOutline> outlines_;
 };
 
 namespace {
@@ -165,9 +179,11 @@ CRealisedFont::CRealisedFont(const LogicalFont& font)
         return;
     units_ = file_->Metrics();
     em_ = EmPixelsFor(font, units_);
+    scale_ = em_ / units_.unitsPerEm;
     const double scale = Scale();
     if (font.width != 0)
         xScale_ = std::abs(font.width) / (units_.avgCharWidth * scale);
+    glyphScaleX_ = scale * xScale_;
     metrics_.ascent = Rounded(units_.ascent * scale);
     metrics_.descent = Rounded(units_.descent * scale);
     metrics_.height = metrics_.ascent + metrics_.descent;
@@ -191,7 +207,7 @@ AbcWidthsF CRealisedFont::CharAbcWidthsFloat(char32_t code) const
     if (!valid_)
         return {};
     const AbcWidths& w = file_->Widths(code);
-    const double sx = Scale() * xScale_;
+    const double sx = glyphScaleX_;
     return {w.a * sx, w.b * sx, w.c * sx};
 }
 
@@ -211,11 +227,11 @@ TextLayout CRealisedFont::Layout(std::string_view utf8) const
     TextLayout layout;
     if (!valid_)
         return layout;
-    const double sx = Scale() * xScale_;
+    const double sx = glyphScaleX_;
     double x = 0;
     for (size_t at = 0; at < utf8.size();) {
         const char32_t code = NextCharacter(utf8, at);
-        layout.glyphs.append(file_->Glyph(code));
+        layout.glyphs.append(file_->GlyphOf(code));
         layout.positions.append(QPointF(x, 0));
         x += AdvanceOf(code) * sx;
     }
@@ -229,15 +245,37 @@ QPainterPath CRealisedFont::Outline(const TextLayout& layout, const QTransform& 
     outline.setFillRule(Qt::WindingFill);
     if (!valid_)
         return outline;
-    const double scale = Scale();
     for (qsizetype i = 0; i < layout.glyphs.size() && i < layout.positions.size(); ++i) {
         const QPainterPath& glyph = file_->Outline(layout.glyphs[i]);
-        if (glyph.isEmpty())
-            continue;
-        const QPointF at = layout.positions[i];
-        outline.addPath((QTransform(scale * xScale_, 0, 0, scale, at.x(), at.y()) * place).map(glyph));
+        if (!glyph.isEmpty())
+            outline.addPath(GlyphPlacement(layout.positions[i], place).map(glyph));
     }
     return outline;
+}
+
+QTransform CRealisedFont::GlyphPlacement(QPointF at, const QTransform& place) const
+{
+    return QTransform(glyphScaleX_, 0, 0, Scale(), at.x(), at.y()) * place;
+}
+
+QPainterPath CRealisedFont::PlacedOutline(quint32 glyph, const QTransform& placement) const
+{
+    QPainterPath outline = valid_ ? placement.map(file_->Outline(glyph)) : QPainterPath();
+    outline.setFillRule(Qt::WindingFill);
+    return outline;
+}
+
+QRectF CRealisedFont::GlyphBox(quint32 glyph) const
+{
+    return valid_ ? file_->Box(glyph) : QRectF();
+}
+
+QRectF CRealisedFont::GlyphBoxAt(quint32 glyph, QPointF at) const
+{
+    const QRectF box = GlyphBox(glyph);
+    if (box.isNull())
+        return box;
+    return QTransform(glyphScaleX_, 0, 0, Scale(), at.x(), at.y()).mapRect(box);
 }
 
 const std::vector<QPoint>& CRealisedFont::UprightDropouts(quint32 glyph) const
@@ -252,4 +290,80 @@ const std::vector<QPoint>& CRealisedFont::UprightDropouts(quint32 glyph) const
         pixels = DropoutPixels(outline, outline.boundingRect().toAlignedRect());
     }
     return dropouts_.emplace(glyph, std::move(pixels)).first->second;
+}
+
+namespace {
+
+// Glyphs larger than this are filled each time rather than kept.
+constexpr int kMaxKeptGlyphPixels = 256;
+
+// The painter flattens a placed outline and rounds its points in device coordinates. Two
+// placements whose translations differ by whole pixels only, and whose outlines lie within the
+// same binary order of magnitude on an axis, round every sum and difference of that arithmetic
+// on the same grid there, so they give the same pixels, moved by those whole pixels. On each
+// axis: that order, or for an outline across a power of two (or near 0) its own whole-pixel
+// position, which only the same placement repeats.
+std::int64_t GridOf(double lo, double hi, double whole)
+{
+    constexpr std::int64_t kOwnPosition = 64;
+    if (lo >= 1 && hi < double(1 << 30) && std::ilogb(lo) == std::ilogb(hi))
+        return std::ilogb(lo);
+    return kOwnPosition + (std::int64_t(whole) + (std::int64_t(1) << 40));
+}
+
+// The outline filled by the raster engine as on the device: into a scratch picture of box,
+// through a whole-pixel translation, which leaves its flattening and rounding as they are.
+QImage FilledInScratch(const QPainterPath& outline, const QRect& box)
+{
+    QImage scratch(box.size(), QImage::Format_RGB32);
+    scratch.fill(0);
+    QPainter painter(&scratch);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    painter.translate(-box.left(), -box.top());
+    painter.drawPath(outline);
+    return scratch;
+}
+
+} // namespace
+
+size_t CRealisedFont::PlacementHash::operator()(const Placement& p) const
+{
+    size_t h = std::hash<double>()(p.fractionX);
+    h = h * 31 + std::hash<double>()(p.fractionY);
+    h = h * 31 + p.glyph;
+    h = h * 31 + size_t(p.gridX) * 977 + size_t(p.gridY) * 2 + (p.withDropouts ? 1 : 0);
+    return h;
+}
+
+const PixelRuns* CRealisedFont::PlacedGlyphPixels(
+    quint32 glyph, const QTransform& placement, bool withDropouts) const
+{
+    const QRectF box = GlyphBox(glyph);
+    if (box.isNull())
+        return nullptr;
+    const QRectF reach = placement.mapRect(box).adjusted(-1, -1, 1, 1);
+    if (!(reach.width() <= kMaxKeptGlyphPixels && reach.height() <= kMaxKeptGlyphPixels))
+        return nullptr;
+    const double wholeX = std::floor(placement.dx()), wholeY = std::floor(placement.dy());
+    const Placement key {glyph, withDropouts, GridOf(reach.left(), reach.right(), wholeX),
+        GridOf(reach.top(), reach.bottom(), wholeY), placement.dx() - wholeX, placement.dy() - wholeY};
+    if (const auto found = placed_.find(key); found != placed_.end())
+        return &found->second;
+
+    const QPainterPath outline = PlacedOutline(glyph, placement);
+    const QRect area = reach.toAlignedRect().adjusted(-1, -1, 1, 1);
+    const QPoint origin {int(wholeX), int(wholeY)};
+    PixelRuns runs;
+    if (!AppendRunsOf(FilledInScratch(outline, area), area.topLeft(), origin, runs))
+        return nullptr;
+    if (withDropouts && !AppendPixels(DropoutPixels(outline, area), origin, runs))
+        return nullptr;
+    if (keptRuns_ + runs.size() > kMaxKeptRuns) {
+        placed_.clear();
+        keptRuns_ = 0;
+    }
+    keptRuns_ += runs.size();
+    return &placed_.emplace(key, std::move(runs)).first->second;
 }

@@ -4,12 +4,14 @@
 #pragma once
 
 #include "platform/draw/draw_objects.h"
+#include "platform/draw/pixel_runs.h"
 #include "platform/fonts/font_face.h"
 
 #include <QList>
 #include <QPainterPath>
 #include <QTransform>
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -76,12 +78,30 @@ public:
     // y = 0, y downwards, x stretched by XScale) to the device; filled with the non-zero winding
     // rule.
     QPainterPath Outline(const TextLayout& layout, const QTransform& place) const;
+    // How Outline places one glyph whose pen position in the layout is at: font units to the
+    // device.
+    QTransform GlyphPlacement(QPointF at, const QTransform& place) const;
+    // The glyph's outline so placed, filled with the non-zero winding rule as in Outline.
+    QPainterPath PlacedOutline(quint32 glyph, const QTransform& placement) const;
+    // The box of the control points of a glyph's outline, in font units (y downwards); null
+    // for a glyph without an outline.
+    QRectF GlyphBox(quint32 glyph) const;
+    // The same box in the layout's space for a glyph at pen position at.
+    QRectF GlyphBoxAt(quint32 glyph, QPointF at) const;
+
+    // The pixels that filling PlacedOutline covers, relative to the whole pixels of the
+    // placement's translation (rounded down), and its dropout pixels too when asked: worked out
+    // once for each placement that repeats the painter's arithmetic exactly (see the .cpp), and
+    // kept within kMaxKeptRuns runs. Null when a placement's pixels are not kept.
+    const PixelRuns* PlacedGlyphPixels(quint32 glyph, const QTransform& placement, bool withDropouts) const;
+    static constexpr size_t kMaxKeptRuns = 1 << 16;
+    size_t KeptRunCount() const { return keptRuns_; }
     // The pixels a centre-sampled fill leaves out of the glyph's thin strokes when the glyph is
     // drawn upright with its origin on a pixel corner, relative to that corner.
     const std::vector<QPoint>& UprightDropouts(quint32 glyph) const;
 
 private:
-    double Scale() const { return em_ / units_.unitsPerEm; }
+    double Scale() const { return scale_; }
     // Font units.
     double AdvanceOf(char32_t code) const;
 
@@ -91,6 +111,26 @@ private:
     FontMetrics units_;
     double em_ = 0;
     double xScale_ = 1;
+    double scale_ = 0; // pixels per font unit
+    double glyphScaleX_ = 0; // the same, stretched
     TextMetrics metrics_;
     mutable std::unordered_map<quint32, std::vector<QPoint>> dropouts_;
+
+    // A placement of a glyph: its translation's fraction of a pixel on each axis, and on each
+    // the grid its device coordinates are rounded on (see the .cpp).
+    struct Placement {
+        quint32 glyph = 0;
+        bool withDropouts = false;
+        std::int64_t gridX = 0;
+        std::int64_t gridY = 0;
+        double fractionX = 0;
+        double fractionY = 0;
+
+        friend bool operator==(const Placement&, const Placement&) = default;
+    };
+    struct PlacementHash {
+        size_t operator()(const Placement& p) const;
+    };
+    mutable std::unordered_map<Placement, PixelRuns, PlacementHash> placed_;
+    mutable size_t keptRuns_ = 0;
 };

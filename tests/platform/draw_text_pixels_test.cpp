@@ -3,6 +3,7 @@
 // turned text reaches), across the edges of the picture and of a clip region, in transparent
 // and opaque background mode, each label in a colour of its own so that the order counts too.
 #include "platform/draw/painter_context.h"
+#include "platform/draw/realised_font.h"
 #include "tests/platform/draw_test_support.h"
 
 #include <QDir>
@@ -245,6 +246,93 @@ TEST(TextPixels, PicturesOfOtherFormatsHaveTheSamePixels)
     for (const Scene& scene : Scenes())
         EXPECT_EQ(Difference(DrawScene(scene, QImage::Format_ARGB32_Premultiplied), scene.name, "argb"), "")
             << scene.name;
+}
+
+// One label on a picture of its own, through the kept pixels (RGB32) or the painter (ARGB32).
+QImage DrawLabel(const Label& label, QImage::Format format)
+{
+    QImage image(300, 200, format);
+    image.fill(Qt::white);
+    {
+        CPainterContext dc(image);
+        dc.SetBackgroundMode(BackgroundMode::Transparent);
+        Draw(dc, label);
+    }
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// The same glyphs again and again, each time with one thing changed, every drawing after the
+// first finding pixels kept by the ones before: each has the painter's pixels.
+TEST(TextPixels, KeptPixelsFollowFontSizeAngleAndPlace)
+{
+    const Label base {kFaces[0], -11, 0, 0, kAligns[0], QPoint(120, 100), "ababab", kBlack};
+    struct Case {
+        const char* what;
+        Label label;
+    };
+    std::vector<Case> cases = {{"first", base}};
+    const auto with = [&](const char* what, auto change) {
+        Label label = base;
+        change(label);
+        cases.push_back({what, label});
+    };
+    with("same again", [](Label&) {});
+    with("other face", [](Label& l) { l.face = kFaces[1]; });
+    with("bold", [](Label& l) { l.face = kFaces[3]; });
+    with("a pixel larger", [](Label& l) { l.height = -12; });
+    with("stretched", [](Label& l) { l.width = 9; });
+    with("turned", [](Label& l) { l.escapement = 300; });
+    with("turned a tenth more", [](Label& l) { l.escapement = 301; });
+    with("turned, a pixel right", [](Label& l) { l.escapement = 300, l.anchor += QPoint(1, 0); });
+    with("turned, a pixel down", [](Label& l) { l.escapement = 300, l.anchor += QPoint(0, 1); });
+    with("a pixel right", [](Label& l) { l.anchor += QPoint(1, 0); });
+    with("centred", [](Label& l) { l.align = kAligns[1]; });
+    with("across x = 128", [](Label& l) { l.anchor = QPoint(110, 100); });
+    with("across y = 128", [](Label& l) { l.anchor = QPoint(120, 132); });
+    with("turned across x = 128", [](Label& l) { l.escapement = 300, l.anchor = QPoint(100, 110); });
+    for (const Case& c : cases) {
+        const QImage kept = DrawLabel(c.label, QImage::Format_RGB32);
+        const QImage painted = DrawLabel(c.label, QImage::Format_ARGB32_Premultiplied);
+        EXPECT_GT(InkCount(painted), 20) << c.what;
+        EXPECT_TRUE(kept == painted) << c.what;
+    }
+}
+
+// Turned text at ever new places between pixels keeps pixels of ever new placements: they stay
+// within the bound, and what is drawn after the kept pixels were let go is still right.
+TEST(TextPixels, KeptGlyphPixelsStayWithinTheirBound)
+{
+    LogicalFont font;
+    font.faceName = "DejaVu Sans";
+    font.height = -28;
+    font.escapement = 307;
+    const auto realised = CRealisedFont::Realise(font);
+    QImage kept(kWidth, kHeight, QImage::Format_RGB32),
+        painted(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    kept.fill(Qt::white);
+    painted.fill(Qt::white);
+    size_t most = 0;
+    bool letGo = false;
+    {
+        CPainterContext keptDc(kept), paintedDc(painted);
+        for (CPainterContext* dc : {&keptDc, &paintedDc}) {
+            dc->SetBackgroundMode(BackgroundMode::Transparent);
+            dc->SelectFont(font);
+        }
+        for (int i = 0; i < 500; ++i) {
+            const QPoint anchor(10 + (i * 37) % 1000, 20 + (i * 11) % 560);
+            const std::string text = "Mp " + std::to_string(i * 7919);
+            for (CPainterContext* dc : {&keptDc, &paintedDc})
+                dc->TextOut(anchor, text);
+            const size_t runs = realised->KeptRunCount();
+            ASSERT_LE(runs, CRealisedFont::kMaxKeptRuns);
+            letGo = letGo || runs < most;
+            most = std::max(most, runs);
+        }
+    }
+    EXPECT_TRUE(letGo);
+    EXPECT_GT(most, CRealisedFont::kMaxKeptRuns / 2);
+    EXPECT_TRUE(kept == painted.convertToFormat(QImage::Format_RGB32));
 }
 
 } // namespace
