@@ -578,18 +578,21 @@ void CPainterContext::TextOut(QPoint anchor, std::string_view utf8)
         painter_.drawRects(dropouts.data(), int(dropouts.size()));
 }
 
-// The glyphs' pixels kept by the font, written straight into the picture; a glyph that the
-// clip's edges cross is filled by the painter, one outside the clip not at all. The pixels are
-// the same either way.
+// The glyphs' pixels kept by the font, written straight into the picture; the others, and
+// those that the clip's edges cross, filled by the painter together, as their dropouts are
+// worked out together; glyphs outside the clip not at all. The pixels are the same either way.
 void CPainterContext::WriteText(const CRealisedFont& font, const TextLayout& layout, const QTransform& place,
     std::optional<QPointF> uprightOrigin)
 {
+    if (!glyphScratch_)
+        glyphScratch_.emplace();
     const ColorRef color = State().textColor;
     const QRectF clip(pixels_->ClipBox());
     const QRectF inside = clip.adjusted(1, 1, -1, -1);
     const std::vector<bool> meet = uprightOrigin ? std::vector<bool>() : GlyphsThatMeet(font, layout);
-    QPainterPath meeting;
-    meeting.setFillRule(Qt::WindingFill);
+    QPainterPath filled, withDropouts;
+    filled.setFillRule(Qt::WindingFill);
+    withDropouts.setFillRule(Qt::WindingFill);
     for (qsizetype i = 0; i < layout.glyphs.size() && i < layout.positions.size(); ++i) {
         const quint32 glyph = layout.glyphs[i];
         const QRectF box = font.GlyphBox(glyph);
@@ -598,28 +601,30 @@ void CPainterContext::WriteText(const CRealisedFont& font, const TextLayout& lay
         const QTransform placement = font.GlyphPlacement(layout.positions[i], place);
         const bool meets = !uprightOrigin && meet[size_t(i)];
         if (meets)
-            meeting.addPath(font.PlacedOutline(glyph, placement));
+            withDropouts.addPath(font.PlacedOutline(glyph, placement));
         const QRectF reach = placement.mapRect(box);
         if (!reach.intersects(clip))
             continue;
-        const bool dropouts = !uprightOrigin && !meets;
-        const PixelRuns* runs
-            = inside.contains(reach) ? font.PlacedGlyphPixels(glyph, placement, dropouts) : nullptr;
-        if (runs) {
+        const bool alone = !uprightOrigin && !meets;
+        if (const PixelRuns* runs = inside.contains(reach)
+                ? font.PlacedGlyphPixels(glyph, placement, alone, *glyphScratch_)
+                : nullptr) {
             pixels_->Fill(
                 *runs, QPoint(int(std::floor(placement.dx())), int(std::floor(placement.dy()))), color);
             continue;
         }
         const QPainterPath outline = font.PlacedOutline(glyph, placement);
-        painter_.drawPath(outline);
-        if (dropouts)
-            pixels_->Fill(DropoutPixels(outline, bounds_), QPoint(), color);
+        filled.addPath(outline);
+        if (alone)
+            withDropouts.addPath(outline);
     }
+    if (!filled.isEmpty())
+        painter_.drawPath(filled);
     if (uprightOrigin) {
         ForEachUprightDropouts(font, layout, *uprightOrigin,
             [&](const std::vector<QPoint>& pixels, QPoint at) { pixels_->Fill(pixels, at, color); });
-    } else if (!meeting.isEmpty()) {
-        pixels_->Fill(DropoutPixels(meeting, bounds_), QPoint(), color);
+    } else if (!withDropouts.isEmpty()) {
+        pixels_->Fill(DropoutPixels(withDropouts, bounds_), QPoint(), color);
     }
 }
 

@@ -71,4 +71,5 @@ private:
     std::vector<QPoint> scratch_;
     std::optional<CCosmeticLines> lines_;
     std::optional<CPixelWriter> pixels_;
+    std::optional<CGlyphScratch> glyphScratch_;
 };

@@ -10,6 +10,9 @@ bool FitsARun(int v)
     return v >= std::numeric_limits<std::int16_t>::min() && v <= std::numeric_limits<std::int16_t>::max();
 }
 
+// What the scratch picture holds where nothing is filled.
+constexpr std::uint32_t kBlank = 0xFF000000u;
+
 bool AddRun(int y, int x, int length, PixelRuns& runs)
 {
     if (!FitsARun(y) || !FitsARun(x) || !FitsARun(x + length))
@@ -19,29 +22,6 @@ bool AddRun(int y, int x, int length, PixelRuns& runs)
 }
 
 } // namespace
-
-bool AppendRunsOf(const QImage& mask, QPoint topLeft, QPoint origin, PixelRuns& runs)
-{
-    const size_t kept = runs.size();
-    const QImage pixels = mask.convertToFormat(QImage::Format_RGB32);
-    for (int y = 0; y < pixels.height(); ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(pixels.constScanLine(y));
-        for (int x = 0; x < pixels.width();) {
-            if ((row[x] & 0xFFFFFF) == 0) {
-                ++x;
-                continue;
-            }
-            const int start = x;
-            while (x < pixels.width() && (row[x] & 0xFFFFFF) != 0)
-                ++x;
-            if (!AddRun(topLeft.y() + y - origin.y(), topLeft.x() + start - origin.x(), x - start, runs)) {
-                runs.resize(kept);
-                return false;
-            }
-        }
-    }
-    return true;
-}
 
 bool AppendPixels(std::span<const QPoint> pixels, QPoint origin, PixelRuns& runs)
 {
@@ -80,4 +60,45 @@ void CPixelWriter::Fill(std::span<const QPoint> pixels, QPoint offset, ColorRef 
         if (clip_.Contains(x, y))
             Row(y)[x] = pixel;
     }
+}
+
+CGlyphScratch::CGlyphScratch()
+    : image_(kSize, kSize, QImage::Format_RGB32)
+{
+    image_.fill(kBlank);
+    painter_.begin(&image_);
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(Qt::white);
+}
+
+// Filled through a whole-pixel translation, which leaves the outline's flattening and rounding
+// as they are on the device. The area is cleared again for the next outline.
+bool CGlyphScratch::AppendFilled(
+    const QPainterPath& outline, const QRect& area, QPoint origin, PixelRuns& runs)
+{
+    if (!painter_.isActive() || area.width() > kSize || area.height() > kSize)
+        return false;
+    painter_.setTransform(QTransform::fromTranslate(-area.left(), -area.top()));
+    painter_.drawPath(outline);
+    const size_t kept = runs.size();
+    bool fits = true;
+    for (int y = 0; y < area.height(); ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(image_.scanLine(y));
+        for (int x = 0; x < area.width();) {
+            if (row[x] == kBlank) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < area.width() && row[x] != kBlank)
+                ++x;
+            fits = fits
+                && AddRun(area.top() + y - origin.y(), area.left() + start - origin.x(), x - start, runs);
+        }
+        std::fill(row, row + area.width(), kBlank);
+    }
+    if (!fits)
+        runs.resize(kept);
+    return fits;
 }

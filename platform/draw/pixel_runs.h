@@ -7,6 +7,8 @@
 #include "platform/draw/draw_objects.h"
 
 #include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPoint>
 
 #include <cstdint>
@@ -21,11 +23,8 @@ struct PixelRun {
 };
 using PixelRuns = std::vector<PixelRun>;
 
-// Appends the pixels of mask that are not 0 (as runs of each row), mask's top-left pixel lying
-// at topLeft, relative to origin. False, and nothing appended, when a run lies too far from the
+// Appends pixels relative to origin. False, and nothing appended, when one lies too far from the
 // origin for a run to hold.
-bool AppendRunsOf(const QImage& mask, QPoint topLeft, QPoint origin, PixelRuns& runs);
-// The same for single pixels.
 bool AppendPixels(std::span<const QPoint> pixels, QPoint origin, PixelRuns& runs);
 
 class CPixelWriter {
@@ -45,4 +44,22 @@ private:
     std::uint8_t* bits_;
     qsizetype stride_;
     CClipRects clip_;
+};
+
+// A scratch picture with its painter kept open, where single glyph outlines are filled as on
+// the device to take their pixels.
+class CGlyphScratch {
+public:
+    static constexpr int kSize = 272;
+
+    CGlyphScratch();
+
+    // Appends the pixels that filling outline (device coordinates) covers within area,
+    // relative to origin. False, and nothing appended, when the area is larger than the scratch
+    // picture or a run does not fit.
+    bool AppendFilled(const QPainterPath& outline, const QRect& area, QPoint origin, PixelRuns& runs);
+
+private:
+    QImage image_;
+    QPainter painter_;
 };

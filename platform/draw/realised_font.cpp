@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QPainter>
 #include <QRawFont>
 #include <QTransform>
 
@@ -311,21 +310,6 @@ std::int64_t GridOf(double lo, double hi, double whole)
     return kOwnPosition + (std::int64_t(whole) + (std::int64_t(1) << 40));
 }
 
-// The outline filled by the raster engine as on the device: into a scratch picture of box,
-// through a whole-pixel translation, which leaves its flattening and rounding as they are.
-QImage FilledInScratch(const QPainterPath& outline, const QRect& box)
-{
-    QImage scratch(box.size(), QImage::Format_RGB32);
-    scratch.fill(0);
-    QPainter painter(&scratch);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::white);
-    painter.translate(-box.left(), -box.top());
-    painter.drawPath(outline);
-    return scratch;
-}
-
 } // namespace
 
 size_t CRealisedFont::PlacementHash::operator()(const Placement& p) const
@@ -338,7 +322,7 @@ size_t CRealisedFont::PlacementHash::operator()(const Placement& p) const
 }
 
 const PixelRuns* CRealisedFont::PlacedGlyphPixels(
-    quint32 glyph, const QTransform& placement, bool withDropouts) const
+    quint32 glyph, const QTransform& placement, bool withDropouts, CGlyphScratch& scratch) const
 {
     const QRectF box = GlyphBox(glyph);
     if (box.isNull())
@@ -351,12 +335,19 @@ const PixelRuns* CRealisedFont::PlacedGlyphPixels(
         GridOf(reach.top(), reach.bottom(), wholeY), placement.dx() - wholeX, placement.dy() - wholeY};
     if (const auto found = placed_.find(key); found != placed_.end())
         return &found->second;
+    // A placement seen once is drawn as it comes; it is worth keeping when it comes again.
+    if (seenOnce_.insert(key).second) {
+        if (seenOnce_.size() > kMaxKeptRuns / 8)
+            seenOnce_.clear();
+        return nullptr;
+    }
+    seenOnce_.erase(key);
 
     const QPainterPath outline = PlacedOutline(glyph, placement);
     const QRect area = reach.toAlignedRect().adjusted(-1, -1, 1, 1);
     const QPoint origin {int(wholeX), int(wholeY)};
     PixelRuns runs;
-    if (!AppendRunsOf(FilledInScratch(outline, area), area.topLeft(), origin, runs))
+    if (!scratch.AppendFilled(outline, area, origin, runs))
         return nullptr;
     if (withDropouts && !AppendPixels(DropoutPixels(outline, area), origin, runs))
         return nullptr;

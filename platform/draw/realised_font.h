@@ -15,6 +15,7 @@
 #include <memory>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 // Pixels, as the classic text metrics: height = ascent + descent, internal leading =
@@ -91,9 +92,11 @@ public:
 
     // The pixels that filling PlacedOutline covers, relative to the whole pixels of the
     // placement's translation (rounded down), and its dropout pixels too when asked: worked out
-    // once for each placement that repeats the painter's arithmetic exactly (see the .cpp), and
-    // kept within kMaxKeptRuns runs. Null when a placement's pixels are not kept.
-    const PixelRuns* PlacedGlyphPixels(quint32 glyph, const QTransform& placement, bool withDropouts) const;
+    // in the scratch picture when a placement that repeats the painter's arithmetic exactly (see
+    // the .cpp) comes a second time, and kept within kMaxKeptRuns runs. Null when a placement's
+    // pixels are not kept (yet).
+    const PixelRuns* PlacedGlyphPixels(
+        quint32 glyph, const QTransform& placement, bool withDropouts, CGlyphScratch& scratch) const;
     static constexpr size_t kMaxKeptRuns = 1 << 16;
     size_t KeptRunCount() const { return keptRuns_; }
     // The pixels a centre-sampled fill leaves out of the glyph's thin strokes when the glyph is
@@ -132,5 +135,6 @@ private:
         size_t operator()(const Placement& p) const;
     };
     mutable std::unordered_map<Placement, PixelRuns, PlacementHash> placed_;
+    mutable std::unordered_set<Placement, PlacementHash> seenOnce_;
     mutable size_t keptRuns_ = 0;
 };

@@ -248,7 +248,8 @@ TEST(TextPixels, PicturesOfOtherFormatsHaveTheSamePixels)
             << scene.name;
 }
 
-// One label on a picture of its own, through the kept pixels (RGB32) or the painter (ARGB32).
+// One label on a picture of its own, through the kept pixels (RGB32: the first drawing fills
+// the glyphs, the second keeps their pixels, the third takes those) or the painter (ARGB32).
 QImage DrawLabel(const Label& label, QImage::Format format)
 {
     QImage image(300, 200, format);
@@ -256,7 +257,8 @@ QImage DrawLabel(const Label& label, QImage::Format format)
     {
         CPainterContext dc(image);
         dc.SetBackgroundMode(BackgroundMode::Transparent);
-        Draw(dc, label);
+        for (int time = 0; time < 3; ++time)
+            Draw(dc, label);
     }
     return image.convertToFormat(QImage::Format_RGB32);
 }
@@ -298,8 +300,9 @@ TEST(TextPixels, KeptPixelsFollowFontSizeAngleAndPlace)
     }
 }
 
-// Turned text at ever new places between pixels keeps pixels of ever new placements: they stay
-// within the bound, and what is drawn after the kept pixels were let go is still right.
+// Turned text at ever new places between pixels, each label drawn twice (as on a window and its
+// back buffer), keeps pixels of ever new placements: they stay within the bound, and what is
+// drawn after the kept pixels were let go is still right.
 TEST(TextPixels, KeptGlyphPixelsStayWithinTheirBound)
 {
     LogicalFont font;
@@ -307,22 +310,23 @@ TEST(TextPixels, KeptGlyphPixelsStayWithinTheirBound)
     font.height = -28;
     font.escapement = 307;
     const auto realised = CRealisedFont::Realise(font);
-    QImage kept(kWidth, kHeight, QImage::Format_RGB32),
+    QImage window(kWidth, kHeight, QImage::Format_RGB32),
         painted(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-    kept.fill(Qt::white);
+    window.fill(Qt::white);
     painted.fill(Qt::white);
+    QImage buffer = window.copy();
     size_t most = 0;
     bool letGo = false;
     {
-        CPainterContext keptDc(kept), paintedDc(painted);
-        for (CPainterContext* dc : {&keptDc, &paintedDc}) {
+        CPainterContext windowDc(window), bufferDc(buffer), paintedDc(painted);
+        for (CPainterContext* dc : {&windowDc, &bufferDc, &paintedDc}) {
             dc->SetBackgroundMode(BackgroundMode::Transparent);
             dc->SelectFont(font);
         }
         for (int i = 0; i < 500; ++i) {
             const QPoint anchor(10 + (i * 37) % 1000, 20 + (i * 11) % 560);
             const std::string text = "Mp " + std::to_string(i * 7919);
-            for (CPainterContext* dc : {&keptDc, &paintedDc})
+            for (CPainterContext* dc : {&windowDc, &bufferDc, &paintedDc})
                 dc->TextOut(anchor, text);
             const size_t runs = realised->KeptRunCount();
             ASSERT_LE(runs, CRealisedFont::kMaxKeptRuns);
@@ -332,7 +336,8 @@ TEST(TextPixels, KeptGlyphPixelsStayWithinTheirBound)
     }
     EXPECT_TRUE(letGo);
     EXPECT_GT(most, CRealisedFont::kMaxKeptRuns / 2);
-    EXPECT_TRUE(kept == painted.convertToFormat(QImage::Format_RGB32));
+    EXPECT_TRUE(window == painted.convertToFormat(QImage::Format_RGB32));
+    EXPECT_TRUE(buffer == window);
 }
 
 } // namespace
