@@ -102,9 +102,10 @@ void BM_LabelText(benchmark::State& state)
     const std::vector<Label> labels = Labels(cold);
     QImage ours(kWidth, kHeight, QImage::Format_RGB32), peer(kWidth, kHeight, QImage::Format_RGB32);
     Times oursTimes, peerTimes;
-    int iteration = 0;
+    // Counted on over repetitions, so that a cold size or angle stays cold in every one.
+    static int turns = 0;
     for (auto _ : state) {
-        const int turn = iteration++;
+        const int turn = turns++;
         const int pixels = cold && angle == 0 ? 10 + turn % 40 : 14;
         const double degrees = cold && angle != 0 ? angle + 0.1 * (turn % 40) : angle;
         ours.fill(Qt::white);
