@@ -218,15 +218,23 @@ TEST_F(MapToolTest, ARightClickOrEscapeEndsTheGestureLeavingThePictureAsItWas)
     }
 }
 
+// A click centres the view on the clicked point and shows twice the width and height.
 TEST_F(MapToolTest, TheRecentreToolCentresOnTheClickedPoint)
 {
     CMapView& v = Shown();
-    CViewGeometry expected = v.Geometry();
-    expected.CenterOnPoint(150, 120);
+    v.ZoomToDraggedRect(200, 100, 600, 350); // well inside the zoom limits either way
+    ASSERT_TRUE(WaitForPasses(2));
+    const MapRect visible = VisibleMapRect(v);
+    const double pixelX = visible.Width() / 800, pixelY = visible.Height() / 500;
     v.OnRecenterTool();
     EXPECT_EQ(frame.status, LoadResourceString(62172));
     Mouse(v).Click({150, 120});
-    EXPECT_EQ(v.Geometry().GetVisibleRect(), expected.GetVisibleRect());
+    const MapRect shown = VisibleMapRect(v);
+    EXPECT_NEAR(shown.CentreX(), visible.x1 + 150 * pixelX, pixelX);
+    EXPECT_NEAR(shown.CentreY(), visible.y2 - 120 * pixelY, pixelY);
+    EXPECT_NEAR(shown.Width(), 2 * visible.Width(), pixelX);
+    EXPECT_NEAR(shown.Height(), 2 * visible.Height(), pixelY);
+    EXPECT_TRUE(v.CanZoomPrevious());
     EXPECT_TRUE(IsCurrent(Tool::Default));
 }
 
@@ -238,8 +246,8 @@ TEST_F(MapToolTest, ThePanToolMovesThePictureWithTheMouse)
     v.ZoomToDraggedRect(200, 100, 600, 350);
     ASSERT_TRUE(WaitForPasses(2));
     const Pictures before = Take();
-    CViewGeometry expected = v.Geometry();
-    expected.PanByPixels(90, -60);
+    const MapRect visible = VisibleMapRect(v);
+    const double pixel = visible.Width() / 800;
     v.OnPanTool();
     EXPECT_EQ(frame.status, LoadResourceString(62171));
     Mouse mouse(v);
@@ -248,7 +256,13 @@ TEST_F(MapToolTest, ThePanToolMovesThePictureWithTheMouse)
     EXPECT_EQ(moving.copy(90, 0, 710, 440), before.front.copy(0, 60, 710, 440));
     EXPECT_EQ(Take().back, before.back) << "the back buffer keeps the picture while the mouse moves";
     mouse.Release({490, 190});
-    EXPECT_EQ(v.Geometry().GetVisibleRect(), expected.GetVisibleRect());
+    // The map moved with the mouse, 90 pixels right and 60 up: the view shows what lay left of
+    // and below it, at the same size.
+    const MapRect shown = VisibleMapRect(v);
+    EXPECT_NEAR(shown.CentreX(), visible.CentreX() - 90 * pixel, pixel / 10);
+    EXPECT_NEAR(shown.CentreY(), visible.CentreY() - 60 * pixel, pixel / 10);
+    EXPECT_NEAR(shown.Width(), visible.Width(), pixel / 10);
+    EXPECT_NEAR(shown.Height(), visible.Height(), pixel / 10);
     EXPECT_TRUE(IsCurrent(Tool::Default));
     EXPECT_TRUE(WaitForPasses(3));
 }
