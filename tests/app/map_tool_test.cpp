@@ -1,6 +1,7 @@
 // The map tools driven by the mouse on the real view: what each gesture does to the view's
 // extent, the texts it shows, the completion it calls, and that its exclusive-or feedback leaves
 // the picture exactly as it was once the gesture ends.
+#include "app/view/geographic_position.h"
 #include "app/view/tip_window.h"
 #include "app/view/tools/circle_tool.h"
 #include "app/view/tools/default_view_tool.h"
@@ -13,12 +14,16 @@
 #include "app/view/tools/tracking_shape.h"
 #include "app/view/tools/window_holder.h"
 #include "app/view/tools/zoom_rect_tool.h"
+#include "coordsys/coordinate_system.h"
+#include "coordsys/dictionary_file.h"
 #include "graphics/polygon_pick_region.h"
 #include "map_tool_test_support.h"
 #include "map_view_test_support.h"
 #include "mapmodel/layers/map_layer.h"
 #include "mapmodel/map_feature.h"
+#include "mapmodel/records/map_header.h"
 #include "platform/messages/resource_text.h"
+#include "tests/coordsys/proj_oracle.h"
 
 #include <QStyleHints>
 
@@ -53,7 +58,68 @@ protected:
     }
     bool IsCurrent(Tool tool) const { return &view->GetCurrentTool() == &view->GetTool(tool); }
     template <typename T> T& ToolOf(Tool tool) const { return static_cast<T&>(view->GetTool(tool)); }
+
+    // The map in the system of a dictionary key, around two places: its extent three times the
+    // larger side of their box, by PROJ (an empty projection: the system's coordinates are degrees).
+    void UseSystem(const char* key, const std::string& projection, GeographicPosition a, GeographicPosition b)
+    {
+        SetDictionaryDirectory(MAPDESK_DATA_DIR "/");
+        const std::unique_ptr<CoordinateSystem> system = CreateCoordinateSystem(key);
+        ASSERT_TRUE(system) << key;
+        MapHeader& header = *document.map.GetHeader();
+        header.settings.SetFromCoordinateSystem(*system);
+        header.centreLatitude = (a.latitude + b.latitude) / 2;
+        header.centreLongitude = (a.longitude + b.longitude) / 2;
+        const std::vector<CoordinatePair> points = OnTheMap(projection, {a, b});
+        ASSERT_EQ(points.size(), 2u);
+        header.width = header.height
+            = 3 * std::max(std::fabs(points[1][0] - points[0][0]), std::fabs(points[1][1] - points[0][1]));
+        DeriveMapExtent(header);
+        view->OnUpdate(nullptr, 0);
+        ASSERT_TRUE(WaitForPasses(view->GetPassCount() + 1));
+    }
+    static std::vector<CoordinatePair> OnTheMap(
+        const std::string& projection, const std::vector<GeographicPosition>& places)
+    {
+        std::vector<CoordinatePair> points;
+        for (const GeographicPosition& p : places)
+            points.push_back({p.longitude, p.latitude});
+        return projection.empty() ? points : coordsystest::RunProj(projection, points, false);
+    }
+    // The client pixel of a place.
+    QPoint Pixel(const std::string& projection, GeographicPosition place) const
+    {
+        const CoordinatePair p = OnTheMap(projection, {place}).at(0);
+        const FloatPoint pixel
+            = view->Geometry().SurfaceToClient(view->Geometry().MapToSurface({p[0], p[1]}));
+        return {int(std::lround(pixel.x)), int(std::lround(pixel.y))};
+    }
+    // The length on the ellipsoid between what lies under two pixels: PROJ's inverse of their map
+    // coordinates, then geod.
+    double OracleMetres(const std::string& projection, const std::string& ellipsoid, QPoint a, QPoint b) const
+    {
+        const MapPoint pa = view->Geometry().ClientToMap(a.x(), a.y());
+        const MapPoint pb = view->Geometry().ClientToMap(b.x(), b.y());
+        std::vector<CoordinatePair> positions {{pa.x, pa.y}, {pb.x, pb.y}};
+        if (!projection.empty())
+            positions = coordsystest::RunProj(projection, positions, true);
+        const std::vector<double> metres
+            = coordsystest::RunGeod(ellipsoid, {{positions.at(0), positions.at(1)}});
+        return metres.empty() ? NAN : metres[0];
+    }
 };
+
+// The number of a shown length ("Distance: 1,234.567 kilometres") in the user's locale.
+double ShownNumber(const std::string& shown)
+{
+    const std::string number = shown.substr(shown.find(':') + 2);
+    QString digits = QString::fromStdString(number.substr(0, number.find(' ')));
+    digits.remove(QLocale().groupSeparator());
+    bool ok = false;
+    const double value = QLocale().toDouble(digits, &ok);
+    EXPECT_TRUE(ok) << shown;
+    return value;
+}
 
 // A completion action that records what it was handed.
 class RecordingAction : public CWindowHolder {
@@ -269,21 +335,28 @@ TEST_F(MapToolTest, ThePanToolMovesThePictureWithTheMouse)
 
 // The length of the dragged line in the information bar, in the unit option of the moment; the
 // tip shows it beside the mouse.
+// The sample map's coordinate system as PROJ writes it, and its figure of the earth: the
+// authalic sphere of WGS 84.
+constexpr const char* kSampleProjection = "+proj=mill +ellps=WGS84 +R_A +lon_0=0";
+constexpr const char* kSampleSphere = "+R=6371007.180918475";
+constexpr const char* kWgs84 = "+ellps=WGS84";
+
 TEST_F(MapToolTest, TheMeasureToolShowsTheLengthOfTheLine)
 {
+    REQUIRE_ORACLE(
+        coordsystest::HaveProj() && testsupport::HaveProgram("geod"), "PROJ's proj and geod (proj-bin)");
     CMapView& v = Shown();
     const Pictures before = Take();
-    const double metresPerPixel = v.GetVisibleWidth() * v.GetUnitsFactor() / 800;
     struct Case {
         const char* name;
         bool metric;
         QPoint to;
-        double expected; // in the unit shown
+        double metresPerUnit; // of the unit shown
         const char* unit;
     };
-    for (const Case& c : {Case {"kilometres", true, {400, 200}, 300 * metresPerPixel / 1000, "kilometres"},
-             Case {"miles", false, {400, 200}, 300 * metresPerPixel / 1609.344, "miles"},
-             Case {"diagonal", true, {280, 440}, 300 * metresPerPixel / 1000, "kilometres"}}) {
+    for (const Case& c : {Case {"kilometres", true, {400, 200}, 1000, "kilometres"},
+             Case {"miles", false, {400, 200}, 1609.344, "miles"},
+             Case {"diagonal", true, {280, 440}, 1000, "kilometres"}}) {
         SCOPED_TRACE(c.name);
         frame.metric = c.metric;
         v.OnMeasureTool();
@@ -292,16 +365,105 @@ TEST_F(MapToolTest, TheMeasureToolShowsTheLengthOfTheLine)
         mouse.Press({100, 200}).Drag({100, 200}, c.to);
         const std::string& shown = frame.info[0];
         EXPECT_NE(shown.find(c.unit), std::string::npos) << shown;
-        const std::string number = shown.substr(shown.find(':') + 2);
-        QString digits = QString::fromStdString(number.substr(0, number.find(' ')));
-        digits.remove(QLocale().groupSeparator());
-        EXPECT_NEAR(QLocale().toDouble(digits), c.expected, c.expected * 0.01) << shown;
+        const double expected
+            = OracleMetres(kSampleProjection, kSampleSphere, {100, 200}, c.to) / c.metresPerUnit;
+        EXPECT_NEAR(ShownNumber(shown), expected, 0.0015) << shown;
         EXPECT_EQ(v.GetTipWindow().GetText().toStdString(), shown);
         mouse.Release(c.to);
         EXPECT_TRUE(IsCurrent(Tool::Default));
         EXPECT_EQ(frame.status, "");
         EXPECT_EQ(Take(), before);
     }
+}
+
+// Between two places the measure tool and the circle's radius show the length of the geodesic on
+// the ellipsoid (or sphere) of the map's coordinate system, whatever the system's unit, as PROJ's
+// inverse and geod give it for the pixels under the mouse.
+TEST_F(MapToolTest, LengthsAreMeasuredOnTheEllipsoid)
+{
+    REQUIRE_ORACLE(
+        coordsystest::HaveProj() && testsupport::HaveProgram("geod"), "PROJ's proj and geod (proj-bin)");
+    const GeographicPosition london {51.5074, -0.1278}, paris {48.8566, 2.3522};
+    const GeographicPosition oslo {59.9139, 10.7522}, stockholm {59.3293, 18.0686};
+    const GeographicPosition phoenix {33.4484, -112.0740}, flagstaff {35.1983, -111.6513};
+    const GeographicPosition madrid {40.4168, -3.7038}, rome {41.9028, 12.4964};
+    struct Case {
+        const char* key;
+        std::string projection;
+        const char* ellipsoid;
+        GeographicPosition from, to;
+        Tool tool;
+        bool metric;
+        double metresPerUnit;
+        const char* shown;
+    };
+    const std::string utm33 = "+proj=utm +zone=33 +ellps=WGS84";
+    const std::string britishGrid
+        = "+proj=tmerc +lat_0=49 +lon_0=-2 +k=0.9996012717 +x_0=400000 +y_0=-100000 +ellps=airy";
+    const std::string arizonaFeet = "+proj=tmerc +lat_0=31 +lon_0=-111.916666666666667 +k=0.9999 +x_0=213360"
+                                    " +y_0=0 +ellps=GRS80 +units=ft";
+    for (const Case& c : {
+             Case {"ESRI54003", kSampleProjection, kSampleSphere, london, paris, Tool::Measure, false,
+                 1609.344, "Distance: "},
+             Case {"ESRI54003", kSampleProjection, kSampleSphere, oslo, stockholm, Tool::Measure, true, 1000,
+                 "Distance: "},
+             Case {"EPSG32633", utm33, kWgs84, oslo, stockholm, Tool::Measure, true, 1000, "Distance: "},
+             Case {"EPSG32633", utm33, kWgs84, stockholm, oslo, Tool::Circle, true, 1000, "Radius: "},
+             Case {"EPSG27700", britishGrid, "+ellps=airy", london, paris, Tool::Circle, false, 1609.344,
+                 "Radius: "},
+             Case {"EPSG6405", arizonaFeet, "+ellps=GRS80", phoenix, flagstaff, Tool::Measure, false,
+                 1609.344, "Distance: "},
+             Case {"EPSG4326", "", kWgs84, madrid, rome, Tool::Measure, true, 1000, "Distance: "},
+         }) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.shown);
+        if (!view)
+            Shown();
+        UseSystem(c.key, c.projection, c.from, c.to);
+        frame.metric = c.metric;
+        const QPoint from = Pixel(c.projection, c.from), to = Pixel(c.projection, c.to);
+        ASSERT_TRUE(view->rect().contains(from) && view->rect().contains(to)) << from.x() << " " << to.x();
+        view->SetCurrentTool(view->GetTool(c.tool));
+        Mouse mouse(*view);
+        mouse.Press(from).Drag(from, to);
+        const std::string shown = frame.info[0];
+        EXPECT_EQ(shown.rfind(c.shown, 0), 0u) << shown;
+        const double expected = OracleMetres(c.projection, c.ellipsoid, from, to) / c.metresPerUnit;
+        EXPECT_NEAR(ShownNumber(shown), expected, 0.0015) << shown;
+        mouse.Release(to);
+    }
+}
+
+// Where the map's system gives no position for an end, the length is the horizontal length on the
+// map plane in the ground unit.
+TEST_F(MapToolTest, WithoutPositionsTheLengthIsHorizontal)
+{
+    CMapView& v = Shown();
+    frame.metric = true;
+    const auto measure = [&](QPoint from, QPoint to) {
+        v.OnMeasureTool();
+        Mouse mouse(v);
+        mouse.Press(from).Drag(from, to);
+        const std::string shown = frame.info[0];
+        mouse.Release(to);
+        return ShownNumber(shown);
+    };
+    // Beyond the pole of the sample's world: no position there.
+    v.ZoomOut();
+    v.ZoomOut();
+    ASSERT_TRUE(WaitForPasses(v.GetPassCount() + 1));
+    double latitude = 0, longitude = 0;
+    ASSERT_TRUE(v.PixelToGeographic(400, 250, latitude, longitude));
+    ASSERT_FALSE(v.PixelToGeographic(400, 5, latitude, longitude));
+    double metresPerPixel = v.GetVisibleWidth() * v.GetUnitsFactor() / 800;
+    EXPECT_NEAR(measure({400, 250}, {400, 5}), 245 * metresPerPixel / 1000, 0.0015);
+
+    // A system the library cannot build.
+    v.ZoomToFullExtent();
+    ASSERT_TRUE(WaitForPasses(v.GetPassCount() + 1));
+    document.map.GetHeader()->settings.projectionKey = "NO SUCH PROJECTION";
+    metresPerPixel = v.GetVisibleWidth() * v.GetUnitsFactor() / 800;
+    EXPECT_NEAR(measure({100, 200}, {400, 200}), 300 * metresPerPixel / 1000, 0.0015);
+    EXPECT_NEAR(measure({100, 200}, {280, 440}), 300 * metresPerPixel / 1000, 0.0015);
 }
 
 TEST_F(MapToolTest, DistancesSwitchUnitsAtTheirThresholds)

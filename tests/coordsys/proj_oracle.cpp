@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <sstream>
 
@@ -17,39 +18,70 @@ bool HaveProj()
     return testsupport::HaveProgram("proj");
 }
 
-std::vector<CoordinatePair> RunProj(
-    const std::string& arguments, const std::vector<CoordinatePair>& points, bool inverse)
+namespace {
+
+// The rows a PROJ program prints for the input lines, each split into its fields; none (and a
+// failure of the test) when it fails.
+std::vector<std::vector<std::string>> RunOnLines(const std::string& program, const std::string& input)
 {
     testsupport::ScratchDir dir;
-    {
-        std::ofstream input(dir / "points.txt");
-        input.precision(17);
-        for (const CoordinatePair& p : points) {
-            input << p[0] << ' ' << p[1] << '\n';
-        }
-    }
+    std::ofstream(dir / "input.txt") << input;
     std::string out;
-    const std::string command = std::string("proj ") + (inverse ? "-I " : "") + "-f %.12f " + arguments
-        + " < '" + (dir / "points.txt").string() + "'";
+    const std::string command = program + " < '" + (dir / "input.txt").string() + "'";
     if (const int status = testsupport::RunCommand(command, &out); status != 0) {
-        ADD_FAILURE() << "proj failed (" << status << "): " << command;
+        ADD_FAILURE() << "failed (" << status << "): " << command;
         return {};
     }
-    std::vector<CoordinatePair> result;
+    std::vector<std::vector<std::string>> rows;
     std::istringstream lines(out);
     std::string line;
     while (std::getline(lines, line)) {
         std::istringstream fields(line);
-        std::string x, y;
-        fields >> x >> y;
-        CoordinatePair p {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
-        std::from_chars(x.data(), x.data() + x.size(), p[0]);
-        std::from_chars(y.data(), y.data() + y.size(), p[1]);
-        result.push_back(p);
+        rows.emplace_back(std::istream_iterator<std::string>(fields), std::istream_iterator<std::string>());
     }
+    return rows;
+}
+
+double FieldNumber(const std::vector<std::string>& row, std::size_t field)
+{
+    double value = std::numeric_limits<double>::quiet_NaN();
+    if (field < row.size())
+        std::from_chars(row[field].data(), row[field].data() + row[field].size(), value);
+    return value;
+}
+
+} // namespace
+
+std::vector<CoordinatePair> RunProj(
+    const std::string& arguments, const std::vector<CoordinatePair>& points, bool inverse)
+{
+    std::ostringstream input;
+    input.precision(17);
+    for (const CoordinatePair& p : points)
+        input << p[0] << ' ' << p[1] << '\n';
+    std::vector<CoordinatePair> result;
+    for (const auto& row :
+        RunOnLines(std::string("proj ") + (inverse ? "-I " : "") + "-f %.12f " + arguments, input.str()))
+        result.push_back({FieldNumber(row, 0), FieldNumber(row, 1)});
     // A point PROJ cannot convert still has its row ("*"): fewer rows are no answer.
     EXPECT_EQ(result.size(), points.size()) << "rows of proj " << arguments;
     return result;
+}
+
+std::vector<double> RunGeod(
+    const std::string& ellipsoid, const std::vector<std::pair<CoordinatePair, CoordinatePair>>& pairs)
+{
+    // geod reads latitude before longitude.
+    std::ostringstream input;
+    input.precision(17);
+    for (const auto& [from, to] : pairs)
+        input << from[1] << ' ' << from[0] << ' ' << to[1] << ' ' << to[0] << '\n';
+    std::vector<double> lengths;
+    // Forward azimuth, back azimuth, distance.
+    for (const auto& row : RunOnLines("geod -I -f %.6f " + ellipsoid + " +units=m", input.str()))
+        lengths.push_back(FieldNumber(row, 2));
+    EXPECT_EQ(lengths.size(), pairs.size()) << "rows of geod " << ellipsoid;
+    return lengths;
 }
 
 CProjectionSettings MakeSettings(const std::string& projectionKey, std::vector<double> parameters,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "coordsys/coordinate_pair.h"
@@ -18,6 +19,12 @@ std::vector<CoordinatePair> RunProj(
     const std::string& arguments, const std::vector<CoordinatePair>& points, bool inverse);
 
 bool HaveProj();
+
+// PROJ's `geod -I` on the ellipsoid the arguments name (say "+ellps=WGS84"): the length in metres
+// of the geodesic between each pair of positions (longitude, latitude in degrees); NaN where geod
+// gives none.
+std::vector<double> RunGeod(
+    const std::string& ellipsoid, const std::vector<std::pair<CoordinatePair, CoordinatePair>>& pairs);
 
 inline constexpr double kGrs80A = 6378137.0;
 inline constexpr double kGrs80B = 6356752.314140348;

@@ -68,5 +68,7 @@ void CCircleTool::OnRButtonDown(Qt::KeyboardModifiers, int, int)
 
 std::string CCircleTool::ShowRadius(int pixels)
 {
-    return ShowPixelLength(view_, pixels, kRadiusText);
+    const QPoint centre(band_->GetAnchor().x, band_->GetAnchor().y);
+    const QPoint point(band_->GetCurrentPoint().x, band_->GetCurrentPoint().y);
+    return ShowMeasuredLength(view_, centre, point, pixels, kRadiusText);
 }

@@ -18,7 +18,8 @@ public:
     QCursor GetCursor() const override { return cursor_; }
     int GetState() const { return state_; }
 
-    // The radius as shown, also in information pane 0.
+    // The radius from the centre to the band's point as shown, also in information pane 0; the
+    // radius in pixels serves where those have no positions.
     std::string ShowRadius(int pixels);
 
 private:

@@ -70,5 +70,7 @@ void CMeasureTool::OnRButtonDown(Qt::KeyboardModifiers, int, int)
 
 std::string CMeasureTool::ShowDistance(int pixels)
 {
-    return ShowPixelLength(view_, pixels, kDistanceText);
+    const QPoint from(band_->GetAnchor().x, band_->GetAnchor().y);
+    const QPoint to(band_->GetCurrentPoint().x, band_->GetCurrentPoint().y);
+    return ShowMeasuredLength(view_, from, to, pixels, kDistanceText);
 }

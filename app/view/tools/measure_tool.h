@@ -17,7 +17,8 @@ public:
     QCursor GetCursor() const override { return cursor_; }
     int GetState() const { return state_; }
 
-    // The length as shown, also in information pane 0.
+    // The length of the band from its anchor to its point as shown, also in information pane 0;
+    // the length in pixels serves where those have no positions.
     std::string ShowDistance(int pixels);
 
 private:
