@@ -1,6 +1,7 @@
 #include "app/view/view_units.h"
 
 #include "mapmodel/text_compare.h"
+#include "platform/messages/resource_text.h"
 
 #include <array>
 
@@ -11,12 +12,19 @@ namespace {
 // In the order the unit names are looked for.
 constexpr std::array kNamedUnits {LengthUnit::Miles, LengthUnit::Feet, LengthUnit::Kilometres};
 
-// The unit the text names, or the metre.
+bool Contains(std::string_view text, const std::string& name)
+{
+    return !name.empty() && text.find(name) != std::string_view::npos;
+}
+
+// The unit the text names, or the metre. The localised names are the message table's, long (as
+// the view shows them) and short.
 LengthUnit NamedUnit(std::string_view text, bool localised)
 {
     for (LengthUnit unit : kNamedUnits) {
-        const std::string_view name = ShortUnitName(unit);
-        if (localised ? text.find(name) != std::string_view::npos : TextEqualsIgnoringCase(text, name))
+        if (localised ? Contains(text, LoadResourceString(UnitMessageId(unit, true)))
+                    || Contains(text, LoadResourceString(UnitMessageId(unit, false)))
+                      : TextEqualsIgnoringCase(text, ShortUnitName(unit)))
             return unit;
     }
     return LengthUnit::Metres;

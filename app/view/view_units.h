@@ -57,9 +57,9 @@ int UnitMessageId(LengthUnit unit, bool longNames);
 std::string_view ShortUnitName(LengthUnit unit);
 
 // The value times the factor of the unit the text names, or unchanged when it names none (or the
-// metre, the base unit). With the localised flag the text is searched for the short names in the
-// order mile, foot, kilometre; without it the whole text is compared with them, without regard to
-// case. ScaleByUnitNameA turns metres into the named unit, ScaleByUnitNameB the named unit into
-// metres.
+// metre, the base unit). With the localised flag the text is searched for the names of the message
+// table, long or short, in the order mile, foot, kilometre; without it the whole text is compared
+// with the short names, without regard to case. ScaleByUnitNameA turns metres into the named unit,
+// ScaleByUnitNameB the named unit into metres.
 double ScaleByUnitNameA(double value, std::string_view unitText, bool localised);
 double ScaleByUnitNameB(double value, std::string_view unitText, bool localised);

@@ -25,6 +25,7 @@
 #include "tests/datasource/data_server_oracle.h"
 #include "tests/datasource/link_page.h"
 #include "tests/ui/datasource/dialog_driver.h"
+#include "ui/placesearch/place_search_query.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -39,6 +40,9 @@
 #include <fstream>
 #include <map>
 #include <set>
+
+// The place search of the run, which each test of it starts afresh.
+extern CPlaceSearchQuery g_lastPlaceSearchQuery;
 
 namespace {
 
@@ -79,6 +83,7 @@ protected:
     // The started program with the sample map shown and drawn.
     CMapView& Shown()
     {
+        started_.reset();
         started_ = std::make_unique<apptest::StartedApp>(folders_, std::string("-"), true);
         EXPECT_TRUE(started_->started);
         started_->Frame().resize(900, 700);
@@ -527,6 +532,44 @@ TEST_F(PlaceSearchCommandTest, SeveralPlacesAreChosenFromTheList)
     EXPECT_LT(centre[1], 26);
     EXPECT_TRUE(std::fabs(centre[0] - 68.4) < 1 || std::fabs(centre[0] - 78.5) < 1) << centre[0];
     EXPECT_FALSE(view.IsBusy());
+}
+
+// The sheet offers the visible width in the unit it names, as a number a user reads; a typed
+// width in that unit is taken from the map's smallest width on and shows the place that wide.
+TEST_F(PlaceSearchCommandTest, TheAreaIsOfferedAndTakenInTheUnitItNames)
+{
+    REQUIRE_ORACLE(coordsystest::HaveProj(), "PROJ's proj (proj-bin)");
+    struct Case {
+        bool metric;
+        const char* unit;
+        double metresPerUnit;
+    };
+    for (const Case& c : {Case {true, "kilometres", 1000}, Case {false, "miles", 1609.344}}) {
+        SCOPED_TRACE(c.unit);
+        folders_.OpenProfile()->setValue("Settings/MetricUnits", c.metric ? 1 : 0);
+        g_lastPlaceSearchQuery = {};
+        CMapView& view = Shown();
+        SetSearchServices();
+        const double visible = view.GetVisibleWidth() * view.GetUnitsFactor() / c.metresPerUnit;
+        Search(QString());
+        EXPECT_EQ(shownUnit_.toStdString(), c.unit);
+        bool number = false;
+        EXPECT_NEAR(QLocale().toDouble(shownValue_, &number), visible, 0.0005) << shownValue_.toStdString();
+        EXPECT_TRUE(number) << shownValue_.toStdString();
+        // No more decimals than a metre of the larger unit needs.
+        const qsizetype point = shownValue_.indexOf(QLocale().decimalPoint());
+        EXPECT_TRUE(point < 0 || shownValue_.size() - point - 1 <= 3) << shownValue_.toStdString();
+
+        extent_ = QLocale().toString(50);
+        messages_.Clear();
+        Search("Paris");
+        EXPECT_TRUE(messages_.ShownIds().empty());
+        EXPECT_NEAR(
+            view.GetVisibleWidth() * view.GetUnitsFactor(), 50 * c.metresPerUnit, 0.5 * c.metresPerUnit);
+        const CoordinatePair centre = VisibleCentre(view);
+        EXPECT_NEAR(centre[0], 2.3488, 1e-3);
+        Drawn(view);
+    }
 }
 
 TEST_F(PlaceSearchCommandTest, NothingFoundSaysSo)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace {
 
 using namespace view;
@@ -51,22 +53,35 @@ TEST(ViewUnits, DistancesChooseTheirUnitAndDecimals)
     }
 }
 
-TEST(ViewUnits, UnitMessagesAndShortNames)
+// The unit names the view shows (the long ones: width dialog, scale text, place search) read back
+// by the localised lookup, and the short ones of position texts by the whole-name lookup, each as
+// the unit that was shown: what a length shown in one returns to in metres.
+TEST(ViewUnits, TheNamesTheViewShowsReadBackAsTheirUnits)
 {
-    EXPECT_EQ(UnitMessageId(LengthUnit::Miles, true), 62280);
-    EXPECT_EQ(UnitMessageId(LengthUnit::Kilometres, true), 62281);
-    EXPECT_EQ(UnitMessageId(LengthUnit::Feet, true), 62282);
-    EXPECT_EQ(UnitMessageId(LengthUnit::Metres, true), 62283);
-    EXPECT_EQ(UnitMessageId(LengthUnit::Miles, false), 62284);
-    EXPECT_EQ(UnitMessageId(LengthUnit::Kilometres, false), 62285);
-    EXPECT_EQ(UnitMessageId(LengthUnit::Feet, false), 62286);
-    EXPECT_EQ(UnitMessageId(LengthUnit::Metres, false), 62287);
-    // Every short name reads back as its own unit, and is the text the message table shows.
-    for (LengthUnit unit :
-        {LengthUnit::Metres, LengthUnit::Kilometres, LengthUnit::Feet, LengthUnit::Miles}) {
-        EXPECT_DOUBLE_EQ(ScaleByUnitNameB(2, ShortUnitName(unit), false), 2 * MetresPerUnit(unit));
-        EXPECT_EQ(LoadResourceString(UnitMessageId(unit, false)), ShortUnitName(unit));
-        EXPECT_NE(LoadResourceString(UnitMessageId(unit, true)), "");
+    struct Case {
+        int longName, shortName;
+        double metresPerUnit;
+    };
+    for (const Case& c : {Case {62283, 62287, 1}, Case {62281, 62285, 1000}, Case {62282, 62286, 0.3048},
+             Case {62280, 62284, 1609.344}}) {
+        const std::string longName = LoadResourceString(c.longName);
+        const std::string shortName = LoadResourceString(c.shortName);
+        SCOPED_TRACE(longName + " / " + shortName);
+        ASSERT_FALSE(longName.empty());
+        ASSERT_FALSE(shortName.empty());
+        EXPECT_DOUBLE_EQ(ScaleByUnitNameB(2.5, longName, true), 2.5 * c.metresPerUnit);
+        EXPECT_DOUBLE_EQ(ScaleByUnitNameA(2.5 * c.metresPerUnit, longName, true), 2.5);
+        EXPECT_DOUBLE_EQ(ScaleByUnitNameB(2.5, shortName, true), 2.5 * c.metresPerUnit);
+        EXPECT_DOUBLE_EQ(ScaleByUnitNameB(2.5, shortName, false), 2.5 * c.metresPerUnit);
+        EXPECT_DOUBLE_EQ(ScaleByUnitNameA(2.5 * c.metresPerUnit, shortName, false), 2.5);
+    }
+    // The extent's unit is named by its message.
+    for (const auto& [metres, metric, name] :
+        {std::tuple {500.0, true, 62283}, std::tuple {5000.0, true, 62281}, std::tuple {500.0, false, 62282},
+            std::tuple {5000.0, false, 62280}}) {
+        const ExtentInUnits extent = ExtentForDisplay(metres, metres, metric);
+        EXPECT_EQ(LoadResourceString(UnitMessageId(extent.unit, true)), LoadResourceString(name)) << metres;
+        EXPECT_DOUBLE_EQ(ScaleByUnitNameB(extent.width, LoadResourceString(name), true), metres);
     }
 }
 
@@ -89,6 +104,11 @@ TEST(ViewUnits, ScaleByUnitNameWholeOrLocalised)
              Case {"12 km wide", true, 1000},
              Case {"KM", true, 1},
              Case {"miles and ft", true, 1609.344},
+             Case {"kilometres", true, 1000},
+             Case {"feet", true, 0.3048},
+             Case {"miles", true, 1609.344},
+             Case {"metres", true, 1},
+             Case {"kilometres", false, 1},
          }) {
         EXPECT_DOUBLE_EQ(ScaleByUnitNameB(3, c.text, c.localised), 3 * c.metresPerUnit) << c.text;
         EXPECT_DOUBLE_EQ(ScaleByUnitNameA(3 * c.metresPerUnit, c.text, c.localised), 3) << c.text;

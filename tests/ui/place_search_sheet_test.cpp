@@ -2,6 +2,7 @@
 // the checks of the value when a page is left, and searches sent to the data server.
 #include "coordsys/map_projection.h"
 #include "mapmodel/access_entry.h"
+#include "platform/messages/resource_text.h"
 #include "tests/coordsys/proj_oracle.h"
 #include "tests/datasource/data_server_oracle.h"
 #include "tests/datasource/fetching_app.h"
@@ -54,7 +55,8 @@ protected:
     {
         query_.value = 5;
         query_.minimum = 0.5;
-        query_.unitText = "km";
+        // As the place search command names the unit.
+        query_.unitText = LoadResourceString(62281);
     }
 
     // The sheet as the place search command builds it for these services.
@@ -117,7 +119,7 @@ TEST_F(PlaceSearchSheetTest, WithoutServicesThereIsOnePageAndNoServiceAtOk)
     EXPECT_EQ(sheet_->windowTitle(), "Find Place");
     EXPECT_EQ(Pages()->count(), 1);
     EXPECT_EQ(Field<QComboBox>("serviceCombo")->count(), 0);
-    EXPECT_EQ(Field<QLabel>("unitLabel")->text(), "km");
+    EXPECT_EQ(Field<QLabel>("unitLabel")->text(), "kilometres");
     Type("searchEdit", "Paris");
     ClickOk();
     ASSERT_TRUE(Accepted());
@@ -163,7 +165,7 @@ TEST_F(PlaceSearchSheetTest, RememberedQueryFillsThePages)
     Open({Service(CAccessEntry::kStandard, "World", "x"), Service(CAccessEntry::kNamed, "Towns", "x")});
     EXPECT_EQ(Field<QComboBox>("serviceCombo")->currentText(), "Towns");
     EXPECT_EQ(Field<QLineEdit>("searchEdit")->text(), "Rome");
-    EXPECT_EQ(Field<QLineEdit>("valueEdit")->text(), QLocale().toString(2.5, 'f', 15));
+    EXPECT_EQ(Field<QLineEdit>("valueEdit")->text(), QString("2") + QLocale().decimalPoint() + "5");
     Pages()->setCurrentIndex(1);
     EXPECT_EQ(Field<QLineEdit>("placeEdit")->text(), "San");
     EXPECT_EQ(Field<QLineEdit>("regionEdit")->text(), "Texas");
@@ -213,7 +215,52 @@ TEST_F(PlaceSearchSheetTest, ValueIsCheckedWhenAPageIsLeft)
     ClickOk();
     ASSERT_EQ(messages_.Shown().size(), 1u);
     EXPECT_EQ(messages_.Shown()[0].text,
-        "Please enter at least " + QLocale().toString(0.5, 'f', 2).toStdString() + " km.");
+        "Please enter at least " + QLocale().toString(0.5, 'f', 2).toStdString() + " kilometres.");
+    // The range with its bounds in the user's locale.
+    Open({});
+    messages_.Clear();
+    Type("valueEdit", "0");
+    ClickOk();
+    ASSERT_EQ(messages_.ShownIds(), std::vector<int> {kOutOfRange});
+    const QString point = QLocale().decimalPoint();
+    EXPECT_EQ(messages_.Shown()[0].text,
+        ("Please enter a number from 0" + point + "000000000001 to 9999999999" + point + "99.")
+            .toStdString());
+}
+
+// The remembered value is shown as a number a user reads, at most to the metre of the larger
+// units, and more finely only where it is smaller; an OK that leaves it untouched keeps the value
+// as it was, also where the text rounds it below the minimum.
+TEST_F(PlaceSearchSheetTest, TheValueIsShownRoundedAndKeptWhenUntouched)
+{
+    const QString point = QLocale().decimalPoint();
+    struct Case {
+        double value, minimum;
+        QString shown;
+    };
+    for (const Case& c :
+        {Case {2.5, 0.5, "2" + point + "5"}, Case {200, 0.5, "200"},
+            Case {26748.107303711876739, 4.0073, "26748" + point + "107"},
+            Case {4.00735, 4.00735, "4" + point + "007"}, Case {0.00041234, 0.0004, "0" + point + "00041"}}) {
+        SCOPED_TRACE(c.shown.toStdString());
+        query_.value = c.value;
+        query_.minimum = c.minimum;
+        Open({Service(CAccessEntry::kStandard, "World", "x")});
+        messages_.Clear();
+        EXPECT_EQ(Field<QLineEdit>("valueEdit")->text(), c.shown);
+        ClickOk();
+        ASSERT_TRUE(Accepted());
+        EXPECT_TRUE(messages_.Shown().empty());
+        EXPECT_EQ(sheet_->GetValue(), c.value);
+        EXPECT_EQ(sheet_->GetActivePage()->Query().value, c.value);
+    }
+    // A typed value is taken as typed.
+    query_.value = 26748.107303711876739;
+    Open({});
+    Type("valueEdit", "26748" + point + "1");
+    ClickOk();
+    ASSERT_TRUE(Accepted());
+    EXPECT_EQ(sheet_->GetValue(), 26748.1);
 }
 
 TEST_F(PlaceSearchSheetTest, NamedSearchFindsTheCityOnTheServer)

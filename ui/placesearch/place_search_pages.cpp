@@ -12,25 +12,45 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+
+#include <algorithm>
+#include <charconv>
 
 namespace {
 
 constexpr int kNumberRangeMessage = 61715;
 constexpr int kBelowMinimumMessage = 62167;
-constexpr int kValueDecimals = 15;
+// The value is shown to thousandths of its unit (a metre of the larger units), more finely only
+// where it is smaller than that.
+constexpr int kValueDecimals = 3;
 
 std::string ToText(const QString& text)
 {
     return text.toStdString();
 }
 
-// A bound of the range message, in the user's locale.
-std::string BoundText(std::string_view plain, int decimals)
+// A bound of the range message, in the user's locale, not grouped.
+std::string BoundText(double bound, int decimals)
 {
-    CNumberFormatter formatter;
-    formatter.ResetToLocale();
-    formatter.SetDigits(decimals);
-    return formatter.FormatText(plain, 0);
+    QLocale shown;
+    shown.setNumberOptions(QLocale::OmitGroupSeparator);
+    return shown.toString(bound, 'f', decimals).toStdString();
+}
+
+// The decimals the value is shown with: those of its rounded form without trailing zeros.
+int ShownDecimals(double value)
+{
+    const int decimals = std::max(kValueDecimals, DecimalPlacesForValue(value));
+    char buffer[400];
+    const auto written
+        = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    if (written.ec != std::errc())
+        return decimals;
+    std::string text(buffer, written.ptr);
+    StripTrailingZeros(text);
+    const std::size_t point = text.find('.');
+    return point == std::string::npos ? 0 : int(text.size() - point - 1);
 }
 
 void FocusField(QLineEdit* edit)
@@ -68,19 +88,23 @@ bool CPlaceSearchPage::OnKillActive()
     return true;
 }
 
-void CPlaceSearchPage::LoadValue(QLineEdit* edit, QLabel* unit) const
+void CPlaceSearchPage::LoadValue(QLineEdit* edit, QLabel* unit)
 {
     unit->setText(QString::fromStdString(query_.unitText));
-    LoadNumberField(*edit, query_.value, kValueDecimals, true);
+    LoadNumberField(*edit, query_.value, ShownDecimals(query_.value), true);
+    loadedValueText_ = edit->text();
 }
 
 bool CPlaceSearchPage::SaveValue(QLineEdit* edit)
 {
+    // Untouched, the field stands for the value it was loaded with, not for its rounded text.
+    if (edit->text() == loadedValueText_)
+        return true;
     double value = query_.value;
     if (!SaveNumberField(*edit, value))
         return false;
     if (!(value >= kLowestValue && value <= kHighestValue)) {
-        ShowMessage(kNumberRangeMessage, {BoundText("0.000000000001", 12), BoundText("9999999999.99", 2)});
+        ShowMessage(kNumberRangeMessage, {BoundText(kLowestValue, 12), BoundText(kHighestValue, 2)});
         FocusField(edit);
         return false;
     }

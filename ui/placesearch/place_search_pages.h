@@ -6,6 +6,8 @@
 #include "ui/placesearch/place_search_query.h"
 #include "ui/property_sheet.h"
 
+#include <QString>
+
 #include <memory>
 
 class CPlaceSearchSheet;
@@ -43,13 +45,15 @@ public:
     virtual bool IsStandard() const = 0;
 
 protected:
-    void LoadValue(QLineEdit* edit, QLabel* unit) const;
+    // The value shown rounded; an OK that leaves its text as loaded keeps the value unrounded.
+    void LoadValue(QLineEdit* edit, QLabel* unit);
     bool SaveValue(QLineEdit* edit);
     CPlaceSearchSheet* Sheet() const { return sheet_; }
 
 private:
     CPlaceSearchQuery query_;
     CPlaceSearchSheet* sheet_ = nullptr;
+    QString loadedValueText_;
 };
 
 class CNamedServiceSearchPage : public CPlaceSearchPage {
