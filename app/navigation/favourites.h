@@ -36,7 +36,8 @@ struct FavouriteTarget {
 bool ParseFavourite(const std::string& text, std::string& field, int fieldNumber);
 // The location and request of a favourite's text; none when it is malformed.
 std::optional<FavouriteTarget> FavouriteTargetOf(const std::string& text);
-// A favourite's text: name, comma, location and the view request of the centre and width.
+// A favourite's text: name, comma, location and the view request of the centre and the width in
+// metres on the ground.
 std::string ComposeFavourite(
     const std::string& name, const std::string& location, double latitude, double longitude, double width);
 // Whether a favourite of this name and location can be stored.

@@ -5,6 +5,7 @@
 #include "app/navigation/navigation_host.h"
 #include "app/view/geographic_position.h"
 #include "app/view/map_view.h"
+#include "app/view/view_geometry.h"
 #include "app/view/view_request.h"
 #include "mapmodel/records/map_header.h"
 #include "platform/messages/message_sink.h"
@@ -202,8 +203,10 @@ bool CNavigator::AddFavourite(const std::string& name, double x, double y, doubl
         ShowMessage(kFavouritesFullMessage);
         return false;
     }
+    // The view request is read with its width on the ground.
+    const double groundWidth = width * UnitsFactorFor(header->settings.unitScale);
     return store.Append(
-        favourites::ComposeFavourite(name, location, centre.latitude, centre.longitude, width));
+        favourites::ComposeFavourite(name, location, centre.latitude, centre.longitude, groundWidth));
 }
 
 bool CNavigator::OpenFavourite(int commandId)

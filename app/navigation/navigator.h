@@ -32,6 +32,7 @@ public:
     void OnOpenWebPage();
 
     // Favourites.
+    // The centre and width in map units; the favourite keeps the width on the ground.
     bool AddFavourite(const std::string& name, double x, double y, double width);
     bool OpenFavourite(int commandId);
     bool ReadFavourite(int numberOrId, std::string& text, int mode) const;

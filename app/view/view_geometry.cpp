@@ -41,6 +41,11 @@ double PositiveOr(double value, double fallback)
 
 } // namespace
 
+double UnitsFactorFor(double unitScale)
+{
+    return PositiveOr(unitScale, kDefaultUnitsFactor);
+}
+
 CViewGeometry::CViewGeometry()
     : fullSurface_ {kSurfaceLow, kSurfaceLow, kSurfaceHigh, kSurfaceHigh}
     , visible_(fullSurface_)
@@ -62,7 +67,7 @@ void CViewGeometry::SetPixelsPerUnit(double pixelsPerMetre)
 
 void CViewGeometry::SetUnitsFactor(double metresPerUnit)
 {
-    unitsFactor_ = PositiveOr(metresPerUnit, kDefaultUnitsFactor);
+    unitsFactor_ = UnitsFactorFor(metresPerUnit);
 }
 
 MapRect CViewGeometry::SoundExtent(const MapRect& e)

@@ -41,6 +41,10 @@ constexpr double kScreenPixelsPerMetre = 96 / 0.0254;
 
 } // namespace view
 
+// Metres per map unit of a map whose coordinate system's unit is that long: the default for a
+// length that is not positive and finite.
+double UnitsFactorFor(double unitScale);
+
 class CViewGeometry {
 public:
     CViewGeometry();

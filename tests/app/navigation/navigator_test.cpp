@@ -4,10 +4,15 @@
 #include "app/history_list.h"
 #include "app/navigation/navigation_host.h"
 #include "app/navigation/navigator.h"
+#include "app/view/geographic_position.h"
+#include "app/view/view_geometry.h"
 #include "app/view/view_request.h"
 #include "compress/compressed_file.h"
+#include "coordsys/coordinate_system.h"
+#include "coordsys/dictionary_file.h"
 #include "graphics/graphics_library.h"
 #include "mapmodel/map_data.h"
+#include "mapmodel/records/map_header.h"
 #include "platform/messages/scripted_message_sink.h"
 #include "tests/main/test_support.h"
 
@@ -327,6 +332,49 @@ TEST_F(FavouriteAddTest, TheHundredthIsStoredAndTheNextRefused)
     EXPECT_EQ(text.substr(0, 5), "F100,");
     EXPECT_TRUE(navigator.ReadFavourite(32902, text, 0));
     EXPECT_EQ(text.substr(0, 5), "F100,");
+}
+
+// A favourite opened again shows the width it was stored with, in the map's own units, whatever
+// the unit of the map's coordinate system: what it stores is read back as a view reads a view
+// request (the width a ground length that the units factor turns into map units).
+TEST_F(FavouriteAddTest, TheStoredWidthIsTheWidthAViewShowsAgain)
+{
+    SetDictionaryDirectory(MAPDESK_DATA_DIR "/");
+    struct Case {
+        const char* key;
+        double latitude, longitude, width; // width in map units
+    };
+    for (const Case& c : {Case {"ESRI54003", 48.1, 11.6, 400000}, Case {"EPSG6405", 34.2, -111.9, 250000},
+             Case {"EPSG4326", 48.1, 11.6, 4}}) {
+        SCOPED_TRACE(c.key);
+        const std::unique_ptr<CoordinateSystem> system = CreateCoordinateSystem(c.key);
+        ASSERT_TRUE(system);
+        MapHeader header = *map.GetHeader();
+        header.settings.SetFromCoordinateSystem(*system);
+        header.centreLatitude = c.latitude;
+        header.centreLongitude = c.longitude;
+        header.width = header.height = c.width * 10;
+        DeriveMapExtent(header);
+        host.header = &header;
+        MapPoint centre;
+        ASSERT_TRUE(GeographicToMap(header.settings, {c.latitude, c.longitude}, centre));
+        CFavouriteStore(*profile).SetCount(0);
+        ASSERT_TRUE(navigator.AddFavourite("Here", centre.x, centre.y, c.width));
+        std::string text;
+        ASSERT_TRUE(navigator.ReadFavourite(1, text, favourites::kNumberMode));
+        const auto target = favourites::FavouriteTargetOf(text);
+        ASSERT_TRUE(target);
+        const ViewRequest request = ParseViewRequest(target->request);
+
+        CViewGeometry view;
+        view.SetClientSize(800, 500);
+        view.SetUnitsFactor(header.settings.unitScale);
+        view.ShowNewMap(header.extent);
+        MapPoint shown;
+        ASSERT_TRUE(GeographicToMap(header.settings, {request.latitude, request.longitude}, shown));
+        ASSERT_TRUE(view.ShowViewRequest(shown, request.width, request.scale));
+        EXPECT_NEAR(view.GetVisibleWidth(), c.width, c.width * 1e-9);
+    }
 }
 
 // A favourite of a location with a comma opens that location with the stored view, even after
