@@ -56,6 +56,26 @@ template <class T> void AppendOwned(const std::vector<std::unique_ptr<T>>& owned
 // EditLayer's answer when the map changed but its drawing did not.
 constexpr int kChangedNotDrawn = 2;
 
+// "A, B and C".
+std::string NameList(const std::vector<std::string>& names)
+{
+    std::string list;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    return list;
+}
+
+std::string UndrawableLayersMessage(const std::vector<std::string>& names)
+{
+    if (names.size() == 1)
+        return "Layer " + names[0]
+            + " cannot be drawn: it keeps no picture for the map's coordinate system and names no data server"
+              " to draw one.";
+    return "Layers " + NameList(names)
+        + " cannot be drawn: they keep no pictures for the map's coordinate system and name no data server"
+          " to draw them.";
+}
+
 int SymbolCount(const CMapLayer& layer)
 {
     const CLayerSymbolLibrary* library = layer.GetSymbolLibrary();
@@ -138,6 +158,7 @@ void CMapData::Draw(CWindowSurface* surface, CDrawProgressMonitor* monitor, bool
     if (monitor && monitor->GetObjectCount() > 0)
         surface->BlitToWindow(nullptr);
     ClearAttachmentCache();
+    TellUndrawableLayers();
     surface->SetScreenTarget(1);
     if (IMainFrame* after = GetMainFrame())
         after->SetInfoText0("");
@@ -275,6 +296,16 @@ std::vector<CMapLayer*> CMapData::GetLayers()
     while (CMapLayer* layer = it.Next())
         layers.push_back(layer);
     return layers;
+}
+
+void CMapData::TellUndrawableLayers()
+{
+    std::vector<std::string> names;
+    for (CMapLayer* layer : GetLayers())
+        if (layer->TakeUndrawableNote())
+            names.push_back(layer->GetSettings().name);
+    if (!names.empty())
+        ShowWarning(UndrawableLayersMessage(names));
 }
 
 void CMapData::ShowWarning(const std::string& text)

@@ -110,6 +110,8 @@ public:
     StorageResult<std::shared_ptr<CompoundStorage>> OpenPictureFile(const std::string& path) override;
 
 private:
+    // One message naming the layers the pass could not draw for want of a data server.
+    void TellUndrawableLayers();
     void DeleteTemporaryCopy();
     bool AskForPassword();
     bool ConfirmLinks();

@@ -15,6 +15,9 @@ class IMapView;
 
 // The data server's answer to a request for one layer's picture.
 struct AttachmentReply {
+    // The layer names no data server: nothing was asked.
+    static constexpr int kNoServer = 1;
+
     int status = 0; // HTTP status: 200 the picture is in the local file, 401 credentials refused
     std::string localFile;
     std::uint64_t offset = 0; // where the picture starts in the file

@@ -32,10 +32,14 @@ constexpr int kStatusUnauthorized = 401;
 constexpr int kPictureVdcPrecision = 24;
 constexpr double kPictureVdcSpan = (1 << 23) - 1;
 
-std::string PictureNotFetchedMessage(std::string_view layerName)
+std::string PictureNotFetchedMessage(std::string_view layerName, bool namesServer)
 {
+    if (!namesServer)
+        return "Layer " + std::string(layerName)
+            + " is saved without its picture: it keeps none for the map's coordinate system and names no"
+              " data server to draw one.";
     return "The picture of layer " + std::string(layerName)
-        + " could not be fetched from its data server. The layer is saved without it.";
+        + " could not be fetched from its data server. The layer is saved without its picture.";
 }
 
 std::unique_ptr<CompoundStream> CreateStreamOrThrow(CompoundStorage& storage, std::string_view name, int code)
@@ -137,6 +141,7 @@ void CMapLayer::ApplyDisplaySettings(const LayerSettings& settings)
 void CMapLayer::SetDataLink(const LayerDataLink& link)
 {
     CopyLayerDataLink(dataLink_, link);
+    undrawableNoted_ = undrawableTold_ = false;
 }
 
 void CMapLayer::RequireCredentials()
@@ -343,7 +348,7 @@ void CMapLayer::WriteFetchedPicture(CompoundStorage& storage)
         return;
     }
     if (reply.status != kStatusOk) {
-        map_->ShowWarning(PictureNotFetchedMessage(settings_.name));
+        map_->ShowWarning(PictureNotFetchedMessage(settings_.name, NamesDataServer()));
         return;
     }
     auto stream = CreateStreamOrThrow(storage, kPictureStreamName, CStorageException::kStreamMissing);

@@ -314,6 +314,8 @@ bool CMapLayer::OpenReaderForLoad(
         const AttachmentReply reply = map_->FetchAttachment(*this);
         if (reply.status == kStatusUnauthorized)
             RequireCredentials();
+        if (reply.status == AttachmentReply::kNoServer)
+            undrawableNoted_ = !undrawableTold_;
         if (reply.status != kStatusOk || !GetMainFrame())
             return false;
         reader = std::make_unique<CCgmReader>(reply.localFile, &code);
@@ -366,6 +368,16 @@ void CMapLayer::DiscardPicture()
     loadState_.loaded = 0;
     pictureFile_.clear();
     pictureStorage_.clear();
+    undrawableNoted_ = undrawableTold_ = false;
+}
+
+bool CMapLayer::TakeUndrawableNote()
+{
+    if (!undrawableNoted_)
+        return false;
+    undrawableNoted_ = false;
+    undrawableTold_ = true;
+    return true;
 }
 
 // ---- legend ---------------------------------------------------------------------------------

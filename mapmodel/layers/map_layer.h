@@ -92,6 +92,12 @@ public:
     CLabelStyle* GetCurrentLabelStyle();
     // The data server's name; layers of one server are fetched together.
     const std::string& GetDataLinkName() const { return dataLink_.serverName; }
+    // Whether a picture that is not kept can be fetched: the data link names a server.
+    bool NamesDataServer() const { return !dataLink_.serverName.empty(); }
+    // True once after a drawing that found the layer without a picture to draw and without a data
+    // server to fetch one from; the map then says so. Not again until the picture is discarded or
+    // the data link set anew.
+    bool TakeUndrawableNote();
     // A length in the styles' unit as world units: constant on the screen when followView is set,
     // constant on the map otherwise.
     float SymbolSizeInView(float size, bool followView);
@@ -212,6 +218,8 @@ private:
     std::string pictureStorage_;
     bool pictureModified_ = false;
     std::unique_ptr<CLayerObjectIndex> objectIndex_;
+    bool undrawableNoted_ = false;
+    bool undrawableTold_ = false;
 };
 
 // Iterates one layer's features in list order, optionally only those whose box meets a

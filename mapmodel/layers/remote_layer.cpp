@@ -183,6 +183,11 @@ int CMapData::RequestAttachments(const std::vector<CMapLayer*>& batch)
         entries.push_back(entry.get());
         attachmentCache_.insert(attachmentCache_.begin() + std::ptrdiff_t(i), std::move(entry));
     }
+    if (!batch.front()->NamesDataServer()) {
+        for (CAttachmentCacheEntry* entry : entries)
+            entry->status = CAttachmentCacheEntry::kNoServer;
+        return 0;
+    }
     std::string location, text;
     BuildAttachmentRequest(batch, location, text, batch.front()->GetSettings().pictureStored != 0);
     IMainFrame* frame = GetMainFrame();

@@ -4,6 +4,8 @@
 // attachment cache until each layer asks for its own during the same drawing pass.
 #pragma once
 
+#include "mapmodel/layers/layer_map_context.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -18,6 +20,7 @@ struct CAttachmentCacheEntry {
     }
 
     static constexpr std::uint16_t kNoReply = 500;
+    static constexpr std::uint16_t kNoServer = AttachmentReply::kNoServer;
 
     std::string fileName; // the reply file; empty until a reply arrives
     CMapLayer* layer; // not owned
