@@ -18,6 +18,7 @@
 #include "compress/compressed_file.h"
 #include "datasource/remote_fetch.h"
 #include "datasource/services/transfer_host.h"
+#include "platform/messages/message_sink.h"
 #include "platform/messages/resource_text.h"
 
 #include <QAbstractEventDispatcher>
@@ -36,6 +37,7 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QToolBar>
+#include <QUrl>
 
 #include <array>
 
@@ -44,6 +46,8 @@ namespace {
 constexpr int kReadyMessage = 62037;
 constexpr int kMapFilterMessage = 62162;
 constexpr int kCompressionProgressMessage = 62010;
+// "The file %1 does not exist."
+constexpr int kFileMissingMessage = 62449;
 constexpr int kProgressRange = 100;
 constexpr int kMinimumWindowSize = 100;
 constexpr int kMaximumWindowSize = 32767;
@@ -616,6 +620,11 @@ int CMainFrame::FetchLocation(std::string& location, std::string& localFile, boo
     if (QFileInfo::exists(QString::fromStdString(location))) {
         localFile = location;
         return 0;
+    }
+    // A location without a scheme names a file, which is not there.
+    if (QUrl(QString::fromStdString(location)).scheme().isEmpty()) {
+        ShowMessage(kFileMissingMessage, {location});
+        return 1;
     }
     return FetchRemoteToLocalFile(location, localFile, temporary, body, header, transferMode);
 }

@@ -237,6 +237,33 @@ TEST_F(MainFrameTest, ACloseWhileBusyIsIgnored)
     EXPECT_EQ(started.app.GetMainFrame(), nullptr);
 }
 
+// A local file that is not there is said to be missing, named; nothing is asked of a server. A
+// location of another scheme is still one that cannot be fetched.
+TEST_F(MainFrameTest, AMissingLocalFileIsSaidToBeMissing)
+{
+    constexpr int kFileMissing = 62449;
+    constexpr int kCannotFetch = 62388;
+    StartedApp started(folders_);
+    const std::string missing = (folders_.Path() / "no such map.mdmap").string();
+    struct Case {
+        std::string location;
+        int message;
+        std::string named;
+    };
+    for (const Case& c :
+        {Case {missing, kFileMissing, missing}, Case {"maps/none.mdmap", kFileMissing, "maps/none.mdmap"},
+            Case {"ftp://example.org/a.mdmap", kCannotFetch, "ftp://example.org/a.mdmap"}}) {
+        SCOPED_TRACE(c.location);
+        messages_.Clear();
+        started.Frame().SetStopRequest(false);
+        std::string local;
+        bool temporary = false;
+        EXPECT_EQ(started.Frame().FetchToLocalFile(c.location, local, temporary, {}, 0), 1);
+        ASSERT_EQ(messages_.ShownIds(), std::vector<int> {c.message});
+        EXPECT_NE(messages_.Shown()[0].text.find(c.named), std::string::npos) << messages_.Shown()[0].text;
+    }
+}
+
 class PlacementTest : public MainFrameTest {
 protected:
     void Close(StartedApp& started) { ASSERT_TRUE(started.Frame().close()); }
