@@ -1,5 +1,6 @@
 #include "platform/text/number_text.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -20,6 +21,19 @@ int DecimalPlacesForValue(double value)
             break;
     }
     return count;
+}
+
+int DecimalsOfRoundedValue(double value, int maximum)
+{
+    char buffer[400];
+    const auto written
+        = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, maximum);
+    if (written.ec != std::errc())
+        return maximum;
+    std::string text(buffer, written.ptr);
+    StripTrailingZeros(text);
+    const std::size_t point = text.find('.');
+    return point == std::string::npos ? 0 : int(text.size() - point - 1);
 }
 
 void StripTrailingZeros(std::string& text)

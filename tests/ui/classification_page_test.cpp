@@ -207,6 +207,26 @@ TEST_F(ClassificationPage, TheRangesOfALayerByScale)
     EXPECT_FALSE(Field<QPushButton>(sheet, "addRangeButton")->isEnabled());
 }
 
+// A range with fractions confirmed untouched in the scale range dialog stays as it was and
+// changes nothing.
+TEST_F(ClassificationPage, AnUntouchedRangeWithFractionsChangesNothing)
+{
+    ByScale();
+    // The range in effect, which the page shows first.
+    Countries().GetClassifications().GetAt(1)->SetScaleRange(60000000.25, 999999999999.5);
+    EXPECT_EQ(Confirm(Countries(), false,
+                  [](CLayerPropertySheet& s) {
+                      WhenModal([](QWidget* dialog) { QMetaObject::invokeMethod(dialog, "accept"); });
+                      Click(s, "editRangeButton");
+                  }),
+        0);
+    EXPECT_TRUE(messages_.Shown().empty());
+    double minimum = 0, maximum = 0;
+    Countries().GetClassifications().GetAt(1)->GetScaleRange(minimum, maximum);
+    EXPECT_EQ(minimum, 60000000.25);
+    EXPECT_EQ(maximum, 999999999999.5);
+}
+
 TEST_F(ClassificationPage, TheDefaultItemOfAClassificationByAttributeStays)
 {
     CLayerPropertySheet sheet(Countries(), false);

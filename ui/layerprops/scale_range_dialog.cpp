@@ -1,6 +1,7 @@
 #include "ui/layerprops/scale_range_dialog.h"
 
 #include "platform/messages/message_sink.h"
+#include "platform/text/number_text.h"
 
 #include "ui_scale_range_dialog.h"
 
@@ -9,6 +10,16 @@
 namespace {
 
 constexpr int kMsgNumberRange = 61715;
+// Scales are shown with the fractions they have, up to this many decimals.
+constexpr int kMaxScaleDecimals = 6;
+
+// A scale as the user reads and types it: the locale's decimal point, no grouping.
+QString ScaleText(const QLocale& locale, double value)
+{
+    QLocale shown = locale;
+    shown.setNumberOptions(QLocale::OmitGroupSeparator);
+    return shown.toString(value, 'f', DecimalsOfRoundedValue(value, kMaxScaleDecimals));
+}
 
 } // namespace
 
@@ -35,21 +46,25 @@ void CScaleRangeDialog::SetBounds(double lower, double upper)
 
 void CScaleRangeDialog::showEvent(QShowEvent* event)
 {
-    ui_->fromEdit->setText(locale().toString(from_, 'f', 0));
-    ui_->toEdit->setText(locale().toString(to_, 'f', 0));
+    ui_->fromEdit->setText(ScaleText(locale(), from_));
+    ui_->toEdit->setText(ScaleText(locale(), to_));
+    loadedFrom_ = ui_->fromEdit->text();
+    loadedTo_ = ui_->toEdit->text();
     QDialog::showEvent(event);
 }
 
-bool CScaleRangeDialog::TakeValue(QLineEdit* edit, double lower, double upper, double& value)
+bool CScaleRangeDialog::TakeValue(
+    QLineEdit* edit, const QString& loaded, double shown, double lower, double upper, double& value)
 {
-    bool isNumber = false;
-    const double read = locale().toDouble(edit->text().trimmed(), &isNumber);
+    bool isNumber = edit->text() == loaded;
+    // Untouched, the field stands for the value it shows, not for its rounded text.
+    const double read = isNumber ? shown : locale().toDouble(edit->text().trimmed(), &isNumber);
     if (isNumber && std::isfinite(read) && read >= lower && read <= upper) {
         value = read;
         return true;
     }
     ShowMessage(kMsgNumberRange,
-        {locale().toString(lower, 'f', 0).toStdString(), locale().toString(upper, 'f', 0).toStdString()});
+        {ScaleText(locale(), lower).toStdString(), ScaleText(locale(), upper).toStdString()});
     edit->setFocus();
     edit->selectAll();
     return false;
@@ -59,7 +74,8 @@ void CScaleRangeDialog::accept()
 {
     double from = 0;
     double to = 0;
-    if (!TakeValue(ui_->fromEdit, lower_, upper_, from) || !TakeValue(ui_->toEdit, from, upper_, to))
+    if (!TakeValue(ui_->fromEdit, loadedFrom_, from_, lower_, upper_, from)
+        || !TakeValue(ui_->toEdit, loadedTo_, to_, from, upper_, to))
         return;
     from_ = from;
     to_ = to;

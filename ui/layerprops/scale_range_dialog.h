@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
 #include <memory>
 
@@ -28,18 +29,22 @@ public:
     double To() const { return to_; }
 
     // From within the bounds, to from from up to the upper bound; a text that is no number is
-    // out of range. A failed check keeps the dialog open on its field.
+    // out of range. A failed check keeps the dialog open on its field. A field left as shown
+    // gives the value it was shown with.
     void accept() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    bool TakeValue(QLineEdit* edit, double lower, double upper, double& value);
+    bool TakeValue(
+        QLineEdit* edit, const QString& loaded, double shown, double lower, double upper, double& value);
 
     std::unique_ptr<Ui::ScaleRangeDialog> ui_;
     double from_ = 0.0;
     double to_ = 0.0;
     double lower_ = 0.0;
     double upper_ = kScaleRangeUpperBound;
+    QString loadedFrom_;
+    QString loadedTo_;
 };

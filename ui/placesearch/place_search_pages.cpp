@@ -15,7 +15,6 @@
 #include <QLocale>
 
 #include <algorithm>
-#include <charconv>
 
 namespace {
 
@@ -41,16 +40,7 @@ std::string BoundText(double bound, int decimals)
 // The decimals the value is shown with: those of its rounded form without trailing zeros.
 int ShownDecimals(double value)
 {
-    const int decimals = std::max(kValueDecimals, DecimalPlacesForValue(value));
-    char buffer[400];
-    const auto written
-        = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    if (written.ec != std::errc())
-        return decimals;
-    std::string text(buffer, written.ptr);
-    StripTrailingZeros(text);
-    const std::size_t point = text.find('.');
-    return point == std::string::npos ? 0 : int(text.size() - point - 1);
+    return DecimalsOfRoundedValue(value, std::max(kValueDecimals, DecimalPlacesForValue(value)));
 }
 
 void FocusField(QLineEdit* edit)
