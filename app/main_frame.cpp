@@ -15,6 +15,7 @@
 #include "app/navigation/frame_navigation_host.h"
 #include "app/page_setup_dialog.h"
 #include "app/progress_status_bar.h"
+#include "app/view/map_view.h"
 #include "compress/compressed_file.h"
 #include "datasource/remote_fetch.h"
 #include "datasource/services/transfer_host.h"
@@ -106,6 +107,11 @@ bool CMainFrame::Create()
             targets.push_back(&frame->Document());
         }
         return targets;
+    });
+    // The view of the map window activated shows its texts.
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        if (auto* frame = dynamic_cast<CMapChildFrame*>(window); frame && !Closing())
+            frame->View().OnActivateView(true);
     });
     if (auto* dispatcher = QAbstractEventDispatcher::instance())
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &CMainFrame::OnIdle);

@@ -100,7 +100,7 @@ void CMapView::OnUpdate(CMapView*, int hint)
     if (hint == 0) {
         fullUpdatePending_ = true;
         // A new map: nothing of the old one stays selected or hovered.
-        selection_.RemoveAll(false);
+        selection_.RemoveAll(IsActiveView());
         selection_.FreeKeys();
         hovered_ = nullptr;
     } else if (const MapHeader* header = Header();
@@ -196,6 +196,7 @@ void CMapView::OnActivateView(bool activate)
     frame->SetStatusPane0Text("");
     frame->SetInfoText(3, GetScaleText());
     frame->SetInfoText(2, GetScaleRatioText());
+    selection_.UpdateStatusText();
 }
 
 void CMapView::BeginModalTool()

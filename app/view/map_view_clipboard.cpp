@@ -8,6 +8,7 @@
 #include "graphics/metafile_device.h"
 #include "graphics/window_surface.h"
 #include "mapmodel/map_data.h"
+#include "platform/clipboard/clipboard_text.h"
 #include "platform/messages/message_sink.h"
 
 #include <QApplication>
@@ -131,11 +132,5 @@ void CMapView::OnStorePosition()
 bool CMapView::OnCopyPosition()
 {
     std::string text;
-    if (!GetPositionText(text))
-        return false;
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (!clipboard)
-        return false;
-    clipboard->setText(QString::fromStdString(text));
-    return clipboard->text() == QString::fromStdString(text);
+    return GetPositionText(text) && CopyTextToClipboard(text);
 }

@@ -7,17 +7,27 @@
 
 namespace {
 constexpr int kClipboardCannotOpenMessage = 62362;
-}
+constexpr int kClipboardRefusedTextMessage = 62364;
+} // namespace
 
 bool CopyTextToClipboard(const std::string& text)
 {
-    QClipboard* clipboard = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
-        ? QGuiApplication::clipboard()
-        : nullptr;
+    return CopyTextToClipboard(text,
+        qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard()
+                                                                     : nullptr);
+}
+
+bool CopyTextToClipboard(const std::string& text, QClipboard* clipboard)
+{
     if (!clipboard) {
         ShowMessage(kClipboardCannotOpenMessage);
         return false;
     }
-    clipboard->setText(QString::fromStdString(text));
+    const QString copied = QString::fromStdString(text);
+    clipboard->setText(copied);
+    if (clipboard->text() != copied) {
+        ShowMessage(kClipboardRefusedTextMessage);
+        return false;
+    }
     return true;
 }
