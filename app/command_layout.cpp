@@ -18,7 +18,7 @@ std::vector<CommandSpec> MakeCommandSpecs()
         {cmd::kFileOpen, Tr("&Open..."), K(K::Open), "document-open", Tr("Opens a map file")},
         {cmd::kOpenByName, Tr("Open &Location..."), K(Qt::CTRL | Qt::Key_L), "",
             Tr("Opens a map by its address")},
-        {cmd::kFileClose, Tr("&Close"), K(K::Close), "window-close", Tr("Closes the map window")},
+        {cmd::kFileClose, Tr("&Close"), K(Qt::CTRL | Qt::Key_W), "window-close", Tr("Closes the map window")},
         {cmd::kFileSave, Tr("&Save"), K(K::Save), "document-save", Tr("Saves the map")},
         {cmd::kFileSaveAs, Tr("Save &As..."), K(K::SaveAs), "document-save-as",
             Tr("Saves the map under a new name")},

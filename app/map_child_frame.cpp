@@ -11,6 +11,7 @@
 
 #include <QCloseEvent>
 #include <QIcon>
+#include <QMenu>
 #include <QSplitter>
 
 namespace {
@@ -38,6 +39,12 @@ CMapChildFrame::CMapChildFrame(std::unique_ptr<CMapDocument> document, QWidget* 
     document_->SetTitleObserver(
         [this](const std::string& title) { setWindowTitle(QString::fromStdString(title)); });
     setWindowTitle(QString::fromStdString(document_->GetTitle()));
+    // File > Close has the close key; the same key in the window's own menu would make both deaf.
+    if (QMenu* menu = systemMenu())
+        for (QAction* action : menu->actions())
+            if (action->shortcuts().contains(QKeySequence(QKeySequence::Close))
+                || action->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_W))
+                action->setShortcuts({});
 }
 
 CMapChildFrame::~CMapChildFrame()
