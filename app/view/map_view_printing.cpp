@@ -12,6 +12,7 @@
 
 #include <QDateTime>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPrintDialog>
@@ -104,6 +105,11 @@ bool CMapView::PrintPage(QPrinter& printer)
     const MapHeader* header = Header();
     if (!GetMapViewFrame() || !surface_ || !map || !header)
         return false;
+    // The document's name (a PDF's title) and its maker, which must be set before painting begins.
+    if (printer.printerState() != QPrinter::Active) {
+        printer.setDocName(QString::fromStdString(header->title));
+        printer.setCreator(QGuiApplication::applicationDisplayName());
+    }
     CPainterContext dc(printer);
     if (!dc.IsActive()) {
         const QString target

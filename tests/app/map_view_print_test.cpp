@@ -9,6 +9,7 @@
 
 #include <QClipboard>
 #include <QDate>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QMimeData>
 #include <QPrinter>
@@ -39,13 +40,28 @@ double CoarseDifference(const QImage& a, const QImage& b, int tolerance = 40)
         b.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), tolerance);
 }
 
+// The text without blanks, and with the letters of the fi and fl ligatures that a font draws as
+// one glyph, which pdftotext gives as that glyph.
 std::string WithoutBlanks(const std::string& text)
 {
+    QString plain = QString::fromStdString(text);
+    plain.replace(QChar(0xFB01), "fi").replace(QChar(0xFB02), "fl");
     std::string out;
-    for (char c : text)
+    for (char c : plain.toStdString())
         if (!std::isspace(static_cast<unsigned char>(c)))
             out += c;
     return out;
+}
+
+// A field of pdfinfo's report ("Title:", "Creator:").
+std::string PdfInfoField(const std::string& pdf, const std::string& field)
+{
+    std::string report;
+    EXPECT_EQ(testsupport::RunCommand("pdfinfo " + pdf, &report), 0);
+    const QRegularExpressionMatch found = QRegularExpression(
+        "^" + QString::fromStdString(field) + ":[ \\t]*(.*)$", QRegularExpression::MultilineOption)
+                                              .match(QString::fromStdString(report));
+    return found.hasMatch() ? found.captured(1).trimmed().toStdString() : std::string();
 }
 
 void WriteFile(const std::string& path, const QByteArray& bytes)
@@ -101,6 +117,10 @@ TEST_F(MapViewTest, PrintsThePageToPdf)
     const QPoint origin = printer.pageLayout().paintRectPixels(150).topLeft();
     ASSERT_TRUE(v.PrintPage(printer));
     EXPECT_FALSE(v.IsPrinting());
+
+    // The document's title is the map's, its creator the program.
+    EXPECT_EQ(PdfInfoField(pdf, "Title"), document.map.GetHeader()->title);
+    EXPECT_EQ(PdfInfoField(pdf, "Creator"), QGuiApplication::applicationDisplayName().toStdString());
 
     std::string text;
     ASSERT_EQ(testsupport::RunCommand("pdftotext " + pdf + " -", &text), 0);
