@@ -52,6 +52,9 @@ constexpr int kFileMissingMessage = 62449;
 constexpr int kProgressRange = 100;
 constexpr int kMinimumWindowSize = 100;
 constexpr int kMaximumWindowSize = 32767;
+// The first window's share of the screen: four fifths of its width and of its height.
+constexpr int kScreenShareNumerator = 4;
+constexpr int kScreenShareDenominator = 5;
 
 constexpr std::array<StatusPaneSpec, 2> kStatusPanes = {{{150, true}, {150, false}}};
 constexpr int kProgressPane = 1;
@@ -250,15 +253,36 @@ int CMainFrame::ReloadToolBar()
     return 1;
 }
 
+namespace {
+
+// The first window, before the profile keeps one: a share of the primary screen, centred on it,
+// which shows the map and the whole texts of the bars' panes.
+QRect DefaultPlacement()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return QRect(0, 0, 500, 500);
+    const QRect area = screen->availableGeometry();
+    const QSize size(
+        std::max(kMinimumWindowSize, area.width() * kScreenShareNumerator / kScreenShareDenominator),
+        std::max(kMinimumWindowSize, area.height() * kScreenShareNumerator / kScreenShareDenominator));
+    return QRect(area.left() + (area.width() - size.width()) / 2,
+        area.top() + (area.height() - size.height()) / 2, size.width(), size.height());
+}
+
+} // namespace
+
 void CMainFrame::RestorePlacement(const QSettings& settings)
 {
-    int left
-        = profile::ReadInt(settings, profile::kMainWindowLeft, 0, -kMaximumWindowSize, kMaximumWindowSize);
-    int top = profile::ReadInt(settings, profile::kMainWindowTop, 0, -kMaximumWindowSize, kMaximumWindowSize);
-    int width
-        = profile::ReadInt(settings, profile::kMainWindowWidth, 500, kMinimumWindowSize, kMaximumWindowSize);
-    int height
-        = profile::ReadInt(settings, profile::kMainWindowHeight, 500, kMinimumWindowSize, kMaximumWindowSize);
+    const QRect first = DefaultPlacement();
+    int left = profile::ReadInt(
+        settings, profile::kMainWindowLeft, first.left(), -kMaximumWindowSize, kMaximumWindowSize);
+    int top = profile::ReadInt(
+        settings, profile::kMainWindowTop, first.top(), -kMaximumWindowSize, kMaximumWindowSize);
+    int width = profile::ReadInt(
+        settings, profile::kMainWindowWidth, first.width(), kMinimumWindowSize, kMaximumWindowSize);
+    int height = profile::ReadInt(
+        settings, profile::kMainWindowHeight, first.height(), kMinimumWindowSize, kMaximumWindowSize);
     QRect placement(left, top, width, height);
     // A placement that no screen shows any more (a screen unplugged, a damaged profile) falls
     // back to the default position.
@@ -266,7 +290,7 @@ void CMainFrame::RestorePlacement(const QSettings& settings)
     for (QScreen* screen : QGuiApplication::screens())
         visible = visible || screen->availableGeometry().intersects(placement);
     if (!visible)
-        placement.moveTo(0, 0);
+        placement.moveTo(first.topLeft());
     setGeometry(placement);
 }
 

@@ -3,9 +3,11 @@
 #include "app/progress_status_bar.h"
 #include "tests/app/app_test_support.h"
 
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 #include <QToolBar>
 
@@ -319,6 +321,29 @@ TEST_F(PlacementTest, AMaximisedWindowStoresOnlyTheFlagAndAMinimisedOneNothing)
     EXPECT_EQ(profile->value("Settings/MainWindowMaximized").toInt(), 0);
 }
 
+// Without a stored placement the window takes a share of the screen, centred on it, large enough
+// for the map and the panes of its bars.
+QRect FirstPlacement()
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize size(screen.width() * 4 / 5, screen.height() * 4 / 5);
+    return QRect(screen.left() + (screen.width() - size.width()) / 2,
+        screen.top() + (screen.height() - size.height()) / 2, size.width(), size.height());
+}
+
+TEST_F(PlacementTest, AFirstStartTakesAShareOfTheScreen)
+{
+    StartedApp started(folders_);
+    const QRect placement = started.Frame().geometry();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_NEAR(placement.width(), FirstPlacement().width(), 1);
+    EXPECT_NEAR(placement.height(), FirstPlacement().height(), 1);
+    EXPECT_NEAR(placement.center().x(), screen.center().x(), 1);
+    EXPECT_NEAR(placement.center().y(), screen.center().y(), 1);
+    EXPECT_TRUE(screen.contains(placement));
+    EXPECT_GT(placement.width(), 500);
+}
+
 TEST_F(PlacementTest, DamagedPlacementValuesFallBackToTheDefaults)
 {
     {
@@ -330,7 +355,8 @@ TEST_F(PlacementTest, DamagedPlacementValuesFallBackToTheDefaults)
     }
     {
         StartedApp started(folders_);
-        EXPECT_EQ(started.Frame().geometry(), QRect(0, 0, 500, 300));
+        const QRect first = FirstPlacement();
+        EXPECT_EQ(started.Frame().geometry(), QRect(first.left(), first.top(), first.width(), 300));
     }
     {
         auto profile = folders_.OpenProfile();
@@ -338,7 +364,7 @@ TEST_F(PlacementTest, DamagedPlacementValuesFallBackToTheDefaults)
         profile->setValue("Settings/MainWindowTop", 30000);
     }
     StartedApp offScreen(folders_);
-    EXPECT_EQ(offScreen.Frame().geometry().topLeft(), QPoint(0, 0));
+    EXPECT_EQ(offScreen.Frame().geometry().topLeft(), FirstPlacement().topLeft());
 }
 
 } // namespace
