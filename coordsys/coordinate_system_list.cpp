@@ -127,3 +127,19 @@ bool ParseCoordinateSystemList(
     }
     return true;
 }
+
+std::optional<std::size_t> GroupForSystem(
+    const CoordinateSystemList& list, const std::string& key, const std::string& group)
+{
+    std::optional<std::size_t> named;
+    for (std::size_t i = 0; i < list.groups.size(); ++i)
+        if (list.groups[i].name == group)
+            named = i;
+    if (named)
+        return named;
+    for (std::size_t i = 0; i < list.groups.size(); ++i)
+        for (const CoordinateSystemListEntry& system : list.groups[i].systems)
+            if (!key.empty() && system.key == key)
+                return i;
+    return std::nullopt;
+}

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -38,3 +39,8 @@ inline constexpr std::size_t kLargestListFile = 16 * 1024 * 1024;
 // the newline and white space around a line are not part of it.
 bool ParseCoordinateSystemList(
     std::span<const std::uint8_t> bytes, CoordinateSystemList& list, std::string& error);
+
+// The group to open for a system: the last group of that name, or else (a name the list does not
+// have) the first group that holds the key; none when neither is there.
+std::optional<std::size_t> GroupForSystem(
+    const CoordinateSystemList& list, const std::string& key, const std::string& group);

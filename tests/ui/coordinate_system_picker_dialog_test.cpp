@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -12,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "coordsys/coordinate_system_list.h"
 #include "coordsys/dictionary_file.h"
@@ -148,6 +150,27 @@ TEST_F(PickerFolder, ATwiceNamedGroupOpensTheLaterAndAKeyNotInItChoosesNothing)
     EXPECT_FALSE(f.ok->isEnabled());
 }
 
+// A group the list does not have (the settings of a map may hold a cut name there) opens the
+// first group that holds the key, with the key chosen; with no group holding it, the first group.
+TEST_F(PickerFolder, AGroupTheListDoesNotHaveOpensTheGroupOfTheKey)
+{
+    Use(kList);
+    struct Case {
+        const char* key;
+        int group;
+        int row;
+    };
+    for (const Case& c : {Case {"EPSG3035", 1, 0}, Case {"EPSG3857", 2, 0}, Case {"EPSG31467", 0, -1}}) {
+        SCOPED_TRACE(c.key);
+        CCoordinateSystemPickerDialog dialog(c.key, "ETRS89_LAEA_Europe_cut");
+        dialog.show();
+        const Widgets w(dialog);
+        EXPECT_EQ(w.groups->currentIndex(), c.group);
+        EXPECT_EQ(w.systems->currentRow(), c.row);
+        EXPECT_EQ(w.ok->isEnabled(), c.row >= 0);
+    }
+}
+
 TEST_F(PickerFolder, ADoubleClickConfirmsAndEscapeCancels)
 {
     Use(kList);
@@ -276,6 +299,50 @@ TEST(CoordinateSystemPicker, TheBuiltListFileGivesEveryGroupAndSystem)
         EXPECT_TRUE(w.problem->text().isEmpty())
             << list.groups[g].name << ": " << w.problem->text().toStdString();
     }
+}
+
+// The sample map's settings name its system's group by a cut name: the picker opens on the group
+// of the list that holds the system.
+TEST(CoordinateSystemPicker, TheSampleMapsSystemOpensInItsGroup)
+{
+    SetDictionaryDirectory(MAPDESK_DATA_DIR);
+    CCoordinateSystemPickerDialog dialog("ESRI54003", "World_Miller_Cylindrica");
+    dialog.show();
+    const Widgets w(dialog);
+    EXPECT_EQ(dialog.selectedGroup(), "World");
+    ASSERT_NE(w.systems->currentItem(), nullptr);
+    EXPECT_EQ(w.systems->currentItem()->text().toStdString(), "World Miller Cylindrical (ESRI 54003)");
+    EXPECT_TRUE(w.ok->isEnabled());
+}
+
+// Within a group, systems whose names differ in a number follow the numbers: UTM zone 5N comes
+// before zone 58N.
+TEST(CoordinateSystemPicker, NumberedSystemsFollowTheirNumbers)
+{
+    const std::vector<unsigned char> bytes
+        = testsupport::ReadBytes(std::filesystem::path(MAPDESK_DATA_DIR) / kCoordinateSystemListName);
+    CoordinateSystemList list;
+    std::string error;
+    ASSERT_TRUE(ParseCoordinateSystemList(bytes, list, error)) << error;
+    const QRegularExpression zone(R"(^(.*) / UTM zone (\d+)([NS])(.*) \(\w+ \d+\)$)");
+    int compared = 0;
+    for (const CoordinateSystemListGroup& group : list.groups) {
+        std::map<std::string, int> last; // datum and hemisphere: the last zone seen
+        for (const CoordinateSystemListEntry& system : group.systems) {
+            const QRegularExpressionMatch m = zone.match(QString::fromStdString(system.text));
+            if (!m.hasMatch())
+                continue;
+            // The datum, the hemisphere and what follows the zone name one series.
+            const std::string series = (m.captured(1) + m.captured(3) + m.captured(4)).toStdString();
+            const int number = m.captured(2).toInt();
+            if (last.count(series)) {
+                EXPECT_GT(number, last[series]) << group.name << ": " << system.text;
+                ++compared;
+            }
+            last[series] = number;
+        }
+    }
+    EXPECT_GT(compared, 100);
 }
 
 TEST(CoordinateSystemPicker, ShowsThePreselectedSystemFarDownItsGroup)

@@ -1,9 +1,12 @@
 #include "tools/mkdict/dictionary_builder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <set>
+#include <string_view>
+#include <vector>
 
 #include "coordsys/dictionary_file.h"
 #include "coordsys/projection_table.h"
@@ -176,22 +179,70 @@ void BuildSystems(Builder& b, const SourceTable& table, const std::set<std::stri
     }
 }
 
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Whether a orders before b with each run of digits read as a number, so that "zone 5N" comes
+// before "zone 58N"; equal numbers with more leading zeros order after.
+bool NaturalLess(std::string_view a, std::string_view b)
+{
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (IsDigit(a[i]) && IsDigit(b[j])) {
+            const std::size_t ai = i, bj = j;
+            while (i < a.size() && IsDigit(a[i]))
+                ++i;
+            while (j < b.size() && IsDigit(b[j]))
+                ++j;
+            std::string_view x = a.substr(ai, i - ai), y = b.substr(bj, j - bj);
+            const std::size_t xz = std::min(x.find_first_not_of('0'), x.size() - 1);
+            const std::size_t yz = std::min(y.find_first_not_of('0'), y.size() - 1);
+            const std::string_view xs = x.substr(xz), ys = y.substr(yz);
+            if (xs.size() != ys.size())
+                return xs.size() < ys.size();
+            if (xs != ys)
+                return xs < ys;
+            if (x.size() != y.size())
+                return x.size() < y.size();
+            continue;
+        }
+        if (a[i] != b[j])
+            return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[j]);
+        ++i;
+        ++j;
+    }
+    return a.size() - i < b.size() - j;
+}
+
 // The picker's list file: one section per group in the order the groups first appear, and
-// in each the systems in table order.
+// in each the geographic systems first, then the others, each part by name with its numbers
+// in numeric order.
 std::string BuildListFile(const SourceTable& table)
 {
     std::vector<std::string> order;
-    std::map<std::string, std::string> sections;
+    std::map<std::string, std::vector<std::size_t>> rows;
     for (std::size_t row = 0; row < table.RowCount(); ++row) {
         const std::string& group = table.Text(row, "group");
-        if (!sections.count(group)) {
+        if (!rows.count(group)) {
             order.push_back(group);
         }
-        sections[group] += table.Text(row, "key") + "=" + table.Text(row, "label") + "\n";
+        rows[group].push_back(row);
     }
+    const auto projected = [&](std::size_t row) { return table.Text(row, "projection") != "GEO"; };
     std::string file;
     for (const std::string& group : order) {
-        file += "[" + group + "]\n" + sections[group] + "\n";
+        std::vector<std::size_t>& members = rows[group];
+        std::stable_sort(members.begin(), members.end(), [&](std::size_t a, std::size_t b) {
+            if (projected(a) != projected(b))
+                return !projected(a);
+            return NaturalLess(table.Text(a, "label"), table.Text(b, "label"));
+        });
+        file += "[" + group + "]\n";
+        for (std::size_t row : members)
+            file += table.Text(row, "key") + "=" + table.Text(row, "label") + "\n";
+        file += "\n";
     }
     return file;
 }

@@ -77,47 +77,57 @@ int CCoordinateSystemPickerDialog::exec()
 
 void CCoordinateSystemPickerDialog::ReadListFile()
 {
+    m_listProblem = ReadCoordinateSystemListFile(m_list);
+}
+
+std::string ReadCoordinateSystemListFile(CoordinateSystemList& list)
+{
+    list = {};
     QFile file(ListFilePath());
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_listProblem
-            = tr("The list of coordinate systems %1 cannot be read: %2. No coordinate system can be chosen.")
-                  .arg(file.fileName(), file.errorString())
-                  .toStdString();
-        return;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return CCoordinateSystemPickerDialog::tr(
+            "The list of coordinate systems %1 cannot be read: %2. No coordinate system can be chosen.")
+            .arg(file.fileName(), file.errorString())
+            .toStdString();
     const QByteArray bytes = file.read(static_cast<qint64>(kLargestListFile) + 1);
     std::string error;
     if (!ParseCoordinateSystemList({reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                                        static_cast<std::size_t>(bytes.size())},
-            m_list, error)) {
-        m_listProblem
-            = tr("The list of coordinate systems %1 is damaged (%2). No coordinate system can be chosen.")
-                  .arg(file.fileName(), QString::fromStdString(error))
-                  .toStdString();
-    } else if (m_list.groups.empty()) {
-        m_listProblem
-            = tr("The list of coordinate systems %1 holds no groups.").arg(file.fileName()).toStdString();
-    } else if (m_list.cut) {
-        m_listProblem
-            = tr("The list of coordinate systems %1 holds more than can be shown: the last groups or "
-                 "systems are left out.")
-                  .arg(file.fileName())
-                  .toStdString();
-    }
+            list, error))
+        return CCoordinateSystemPickerDialog::tr(
+            "The list of coordinate systems %1 is damaged (%2). No coordinate system can be chosen.")
+            .arg(file.fileName(), QString::fromStdString(error))
+            .toStdString();
+    if (list.groups.empty())
+        return CCoordinateSystemPickerDialog::tr("The list of coordinate systems %1 holds no groups.")
+            .arg(file.fileName())
+            .toStdString();
+    if (list.cut)
+        return CCoordinateSystemPickerDialog::tr(
+            "The list of coordinate systems %1 holds more than can be shown: the last groups or "
+            "systems are left out.")
+            .arg(file.fileName())
+            .toStdString();
+    return {};
 }
 
-// The groups in file order; the last one named as the group is opened, else the first.
+std::string ListGroupOfSystem(const std::string& key, const std::string& group)
+{
+    CoordinateSystemList list;
+    ReadCoordinateSystemListFile(list);
+    const std::optional<std::size_t> found = GroupForSystem(list, key, group);
+    return found ? list.groups[*found].name : std::string();
+}
+
+// The groups in file order; the last one named as the group is opened, or for a name the list
+// does not have the first that holds the key, else the first.
 void CCoordinateSystemPickerDialog::FillGroups()
 {
-    int opened = 0;
+    const int opened = static_cast<int>(GroupForSystem(m_list, m_key, m_group).value_or(0));
     {
         const QSignalBlocker blocker(m_ui->groupCombo);
-        for (std::size_t i = 0; i < m_list.groups.size(); ++i) {
-            m_ui->groupCombo->addItem(QString::fromStdString(m_list.groups[i].name));
-            if (m_list.groups[i].name == m_group) {
-                opened = static_cast<int>(i);
-            }
-        }
+        for (const CoordinateSystemListGroup& group : m_list.groups)
+            m_ui->groupCombo->addItem(QString::fromStdString(group.name));
         m_ui->groupCombo->setCurrentIndex(m_list.groups.empty() ? -1 : opened);
     }
     FillSystems();

@@ -16,6 +16,13 @@ namespace Ui {
 class CCoordinateSystemPickerDialog;
 }
 
+// Reads the list file beside the dictionaries; the text that says what is wrong with it (empty
+// when nothing is), the list holding what could be read.
+std::string ReadCoordinateSystemListFile(CoordinateSystemList& list);
+// The group of the list file to show for a system: the one of that name, or for a name the list
+// does not have (a cut name in older settings) the first that holds the key; empty when none.
+std::string ListGroupOfSystem(const std::string& key, const std::string& group);
+
 class CCoordinateSystemPickerDialog : public QDialog {
     Q_OBJECT
 public:

@@ -36,10 +36,15 @@ void CCoordinateSystemChoicePage::OnInitDialog()
     UpdateFields();
 }
 
+std::string CCoordinateSystemChoicePage::ShownGroup() const
+{
+    return ListGroupOfSystem(settings.key, settings.auxiliaryName);
+}
+
 void CCoordinateSystemChoicePage::UpdateFields()
 {
     ui_->keyText->setText(QString::fromStdString(settings.key));
-    ui_->groupText->setText(QString::fromStdString(settings.auxiliaryName));
+    ui_->groupText->setText(QString::fromStdString(ShownGroup()));
     ui_->datumText->setText(QString::fromStdString(settings.datumDescription));
     ui_->descriptionText->setText(QString::fromStdString(settings.description));
     ui_->projectionText->setText(QString::fromStdString(ProjectionDescriptionText(settings.projectionKey)));
@@ -48,7 +53,7 @@ void CCoordinateSystemChoicePage::UpdateFields()
 void CCoordinateSystemChoicePage::OnChange()
 {
     const std::optional<CoordinateSystemChoice> chosen
-        = choose ? choose(settings.key, settings.auxiliaryName) : std::nullopt;
+        = choose ? choose(settings.key, ShownGroup()) : std::nullopt;
     if (chosen) {
         if (std::unique_ptr<CoordinateSystem> cs = CreateCoordinateSystem(chosen->key.c_str())) {
             settings.SetFromCoordinateSystem(*cs);

@@ -45,6 +45,8 @@ public:
 
 private:
     void UpdateFields();
+    // The settings' group as the list file names it.
+    std::string ShownGroup() const;
 
     std::unique_ptr<Ui::CCoordinateSystemChoicePage> ui_;
 };

@@ -52,6 +52,17 @@ TEST_F(CoordinateSystemPage, ShowsTheMapsSystem)
     EXPECT_NE(Shown("projectionText"), "Unknown projection");
 }
 
+// The sample's settings hold a cut name where a chosen system's group would be: the page shows
+// the group of the list that holds the system, and the picker is opened on it.
+TEST_F(CoordinateSystemPage, TheGroupShownIsTheListsGroupOfTheSystem)
+{
+    ASSERT_EQ(page_.settings.auxiliaryName, "World_Miller_Cylindrica");
+    EXPECT_EQ(Shown("groupText"), "World");
+    Change();
+    ASSERT_EQ(asked_.size(), 1u);
+    EXPECT_EQ(asked_[0].group, "World");
+}
+
 // A system in US survey feet re-expresses the size on the map page; the map's own gives it back.
 TEST_F(CoordinateSystemPage, AChosenSystemReplacesTheSettingsAndItsUnitTheSize)
 {
