@@ -14,8 +14,9 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QApplication::setOrganizationName("MapDesk");
+    // No display name of its own: Qt would add it to every window title, and the main window's
+    // title names the program already.
     QApplication::setApplicationName("MapDesk");
-    QApplication::setApplicationDisplayName("MapDesk");
     QApplication::setApplicationVersion(MAPDESK_VERSION);
     QApplication::setDesktopFileName("mapdesk");
 
