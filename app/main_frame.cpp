@@ -556,6 +556,16 @@ void CMainFrame::AddMapFrame(CMapChildFrame* frame, bool maximizeOption)
     const CMapChildFrame* active = ActiveMapFrame();
     const bool maximized = active ? active->isMaximized() : maximizeOption;
     mdiArea_->addSubWindow(frame);
+    // With the last map window gone the panes say nothing of its map any more. A member is the
+    // connection's context: the map windows go with the main window's children, after the
+    // main window's own members, when nothing of it may be called.
+    connect(frame, &QObject::destroyed, &closeRetry_, [this] {
+        if (!Closing() && MapFrames().empty()) {
+            for (int pane = 0; pane < int(kInfoPanes.size()); ++pane)
+                SetInfoPane(pane, "");
+            SetStatusPane0Text("");
+        }
+    });
     if (maximized)
         frame->showMaximized();
     else

@@ -8,6 +8,7 @@
 #include "graphics/polygon_pick_region.h"
 #include "graphics/window_surface.h"
 #include "mapmodel/map_data.h"
+#include "mapmodel/map_feature.h"
 #include "mapmodel/services/draw_progress_monitor.h"
 #include "mapmodel/services/map_services.h"
 #include "platform/messages/message_sink.h"
@@ -225,6 +226,15 @@ void CMapView::showEvent(QShowEvent* event)
 void CMapView::leaveEvent(QEvent* event)
 {
     tip_->HideAndReset();
+    // What lay under the pointer is no longer under it; a gesture that holds the mouse goes on.
+    IMapViewFrame* frame = GetMapViewFrame();
+    if (frame && !captured_ && IsActiveView()) {
+        frame->SetInfoText(0, "");
+        if (hovered_ && hovered_->HasKey())
+            frame->SetStatusPane0Text("");
+    }
+    if (!captured_)
+        hovered_ = nullptr;
     QWidget::leaveEvent(event);
 }
 

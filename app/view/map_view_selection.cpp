@@ -25,6 +25,8 @@ constexpr int kPolygonToolText = 62175;
 // %1 latitude, %2 longitude; %1 the layer, %2 the object.
 constexpr int kPositionText = 62274;
 constexpr int kObjectText = 62275;
+// Between the pointer's position and the object under it.
+constexpr const char* kPositionSeparator = " | ";
 constexpr int kDegreeDecimals = 5;
 // The aperture of the object under the cursor, in pixels.
 constexpr int kHoverAperture = 4;
@@ -84,8 +86,9 @@ bool CMapView::ShowInfoAt(QPoint at, int panes)
     if (hovered_) {
         if (panes & kInfoPane) {
             const CMapLayer* layer = CSelectionSet::LayerOf(*hovered_);
-            text += FormatResourceString(kObjectText,
-                {layer ? layer->GetSettings().name : std::string(), std::string(hovered_->GetName())});
+            text += (text.empty() ? "" : kPositionSeparator)
+                + FormatResourceString(kObjectText,
+                    {layer ? layer->GetSettings().name : std::string(), std::string(hovered_->GetName())});
             frame->SetInfoText(0, text);
         }
         if (panes & kStatusPane) {
@@ -96,12 +99,11 @@ bool CMapView::ShowInfoAt(QPoint at, int panes)
         }
         return true;
     }
-    if (before || coordinates) {
-        if (panes & kInfoPane)
-            frame->SetInfoText(0, text);
-        if (panes & kStatusPane)
-            frame->SetStatusPane0Text("");
-    }
+    // Nothing under the pointer: what pane 0 said before (an object, a tool's length) goes.
+    if (panes & kInfoPane)
+        frame->SetInfoText(0, text);
+    if (before && (panes & kStatusPane))
+        frame->SetStatusPane0Text("");
     return false;
 }
 

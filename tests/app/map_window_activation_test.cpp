@@ -7,11 +7,15 @@
 #include "app/map_child_frame.h"
 #include "app/map_document.h"
 #include "app/progress_status_bar.h"
+#include "app/view/coordinate_display.h"
 #include "app/view/map_view.h"
 #include "graphics/graphics_library.h"
+#include "mapmodel/layers/map_layer.h"
+#include "mapmodel/map_data.h"
 #include "platform/clipboard/clipboard_text.h"
 #include "platform/messages/resource_text.h"
 #include "tests/app/app_test_support.h"
+#include "tests/app/map_tool_test_support.h"
 #include "tests/app/map_view_test_support.h"
 
 #include <QClipboard>
@@ -71,7 +75,10 @@ protected:
     }
     std::string InfoPane(int pane) const { return started_->Frame().InfoBar()->PaneText(pane).toStdString(); }
     std::string StatusPane0() const { return started_->Frame().StatusBar()->PaneText(0).toStdString(); }
-    static void SelectEverything(CMapView& view) { view.SelectInDeviceRect(0, 0, view.width(), view.height()); }
+    static void SelectEverything(CMapView& view)
+    {
+        view.SelectInDeviceRect(0, 0, view.width(), view.height());
+    }
 
     AppFolders folders_;
     CScriptedMessageSink messages_;
@@ -99,7 +106,8 @@ TEST_F(MapWindowActivationTest, TheInformationBarFollowsTheActiveMapWindow)
         Activate(*window);
         EXPECT_EQ(InfoPane(3), window->View().GetScaleText());
         EXPECT_EQ(InfoPane(2), window->View().GetScaleRatioText());
-        EXPECT_EQ(InfoPane(1), window == &zoomed ? zoomedSelection : FormatResourceString(kSelectedText, {"0"}));
+        EXPECT_EQ(
+            InfoPane(1), window == &zoomed ? zoomedSelection : FormatResourceString(kSelectedText, {"0"}));
         EXPECT_EQ(InfoPane(0), "");
         EXPECT_EQ(StatusPane0(), "");
     }
@@ -143,6 +151,60 @@ TEST_F(MapWindowActivationTest, CtrlWClosesTheActiveMapWindow)
     EXPECT_TRUE(viewtest::WaitFor([&] { return Frame().MapFrames().size() == 1; }, 5000));
     ASSERT_EQ(Frame().MapFrames().size(), 1u);
     EXPECT_EQ(Frame().MapFrames().front(), &first);
+}
+
+// The panes say nothing of a map that is gone: closing its window empties them.
+TEST_F(MapWindowActivationTest, ThePanesOfAClosedMapAreEmptied)
+{
+    CMapChildFrame& window = Opened("closed.mdmap");
+    window.View().ShowInfoAt(window.View().rect().center(), 3);
+    ASSERT_FALSE(InfoPane(3).empty());
+    ASSERT_FALSE(InfoPane(2).empty());
+    ASSERT_TRUE(Frame().Commands().Execute(cmd::kFileClose));
+    ASSERT_TRUE(viewtest::WaitFor([&] { return Frame().MapFrames().empty(); }, 5000));
+    // Once the window has gone, as the event loop deletes it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (int pane = 0; pane < 4; ++pane)
+        EXPECT_EQ(InfoPane(pane), "") << pane;
+    EXPECT_EQ(StatusPane0(), "");
+}
+
+// What lies under the pointer goes when the pointer leaves the map; a tool's length goes with the
+// next move of the pointer, and the position alone ends with nothing after it.
+TEST_F(MapWindowActivationTest, PointerTextsGoWithTheirCause)
+{
+    CMapChildFrame& window = Opened("pointer.mdmap");
+    CMapView& view = window.View();
+    // Somewhere on land, where the hover finds a country.
+    QPoint over;
+    for (int x = 10; x < view.width() && over.isNull(); x += 10)
+        for (int y = 10; y < view.height() && over.isNull(); y += 10)
+            if (view.ShowInfoAt({x, y}, 3) && view.GetHoveredObject())
+                over = {x, y};
+    ASSERT_FALSE(over.isNull());
+    ASSERT_FALSE(InfoPane(0).empty());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&view, &leave);
+    EXPECT_EQ(InfoPane(0), "");
+    EXPECT_EQ(view.GetHoveredObject(), nullptr);
+
+    view.OnCircleSelect();
+    tooltest::Mouse mouse(view);
+    mouse.Press(over).Drag(over, over + QPoint(30, 20)).Release(over + QPoint(30, 20));
+    ASSERT_EQ(InfoPane(0).rfind("Radius", 0), 0u) << InfoPane(0);
+    mouse.Move(over + QPoint(5, 5)).Move(over + QPoint(7, 7));
+    EXPECT_EQ(InfoPane(0).find("Radius"), std::string::npos) << InfoPane(0);
+
+    // With the pointer's position shown and nothing under it: the position alone.
+    coordinate_display::Replace(true);
+    CLayerIterator layers(*view.GetMapData());
+    while (CMapLayer* layer = layers.Next())
+        layer->SetVisible(false);
+    view.ShowInfoAt(view.rect().center(), 3);
+    coordinate_display::Replace(false);
+    const QString position = QString::fromStdString(InfoPane(0));
+    EXPECT_FALSE(position.isEmpty());
+    EXPECT_FALSE(position.trimmed().endsWith('|')) << position.toStdString();
 }
 
 } // namespace
