@@ -220,6 +220,17 @@ TEST_F(SmallDialogs, AFavouriteNameStopsAtOneHundredCharacters)
     EXPECT_EQ(dialog.name, std::string(100, 'n'));
 }
 
+// The name offered, a map's title with its file, shows whole in its field.
+TEST_F(SmallDialogs, TheOfferedFavouriteNameShowsWhole)
+{
+    CNameEntryDialog dialog;
+    dialog.name = "The world: countries, borders and cities (/home/someone/maps/world, edited.mdmap)";
+    Show(dialog);
+    QLineEdit* edit = Child<QLineEdit>(dialog, "name_1017");
+    EXPECT_EQ(edit->text().toStdString(), dialog.name);
+    EXPECT_GE(edit->contentsRect().width() - 8, edit->fontMetrics().horizontalAdvance(edit->text()));
+}
+
 // Favourites in memory, as the profile holds them.
 class Favourites : public IFavouriteStore {
 public:
