@@ -224,7 +224,7 @@ TEST_F(SmallDialogs, AFavouriteNameStopsAtOneHundredCharacters)
 TEST_F(SmallDialogs, TheOfferedFavouriteNameShowsWhole)
 {
     CNameEntryDialog dialog;
-    dialog.name = "The world: countries, borders and cities (/home/someone/maps/world, edited.mdmap)";
+    dialog.name = "The world: countries, borders and cities (world.mdmap)";
     Show(dialog);
     QLineEdit* edit = Child<QLineEdit>(dialog, "name_1017");
     EXPECT_EQ(edit->text().toStdString(), dialog.name);

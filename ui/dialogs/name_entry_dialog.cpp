@@ -10,16 +10,27 @@
 
 namespace {
 
-// The field as wide as its text (the offered name is a map's title with its file), up to three
-// quarters of the screen, so that the user sees what is offered.
+// The field as wide as its text (the offered name is a map's title with its file), up to half the
+// screen, so that the user sees what is offered, and no wider than lets the dialog stand in the
+// middle of its owner on the screen.
 void WidenToShowWhole(QLineEdit& edit)
 {
+    QWidget* window = edit.window();
     const QScreen* screen = edit.screen();
-    const int limit = screen ? screen->availableGeometry().width() * 3 / 4 : 800;
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    int limit = room.width() / 2;
+    if (const QWidget* owner = window->parentWidget()) {
+        const QPoint middle = owner->mapToGlobal(owner->rect().center());
+        const int halfRoom = std::min(middle.x() - room.left(), room.right() - middle.x());
+        limit = std::min(limit, 2 * halfRoom - (window->width() - edit.width()));
+    }
     const int frame = edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &edit);
     const int wanted = edit.fontMetrics().horizontalAdvance(edit.text() + "  ") + 2 * frame + 8;
+    if (std::min(wanted, limit) <= edit.width())
+        return;
     edit.setMinimumWidth(std::min(wanted, limit));
-    QWidget* window = edit.window();
     if (QLayout* layout = window->layout())
         layout->activate();
     window->resize(window->size().expandedTo(window->sizeHint()));
