@@ -37,6 +37,7 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 
 using namespace apptest;
@@ -241,10 +242,12 @@ QSizeF PrintedPageSize(CommandRunner run, const std::string& pdf)
     std::string info;
     EXPECT_EQ(testsupport::RunCommand("pdfinfo " + pdf, &info), 0);
     // "Page size:      595.276 x 419.528 pts (A5)"
-    double width = 0, height = 0;
+    // Streams read in the classic locale, whatever the process runs under.
     const size_t at = info.find("Page size:");
-    if (at == std::string::npos
-        || std::sscanf(info.c_str() + at, "Page size: %lf x %lf", &width, &height) != 2)
+    std::istringstream size(at == std::string::npos ? std::string() : info.substr(at + 10));
+    double width = 0, height = 0;
+    std::string by;
+    if (!(size >> width >> by >> height) || by != "x")
         ADD_FAILURE() << info;
     return {width, height};
 }

@@ -162,8 +162,8 @@ TEST_F(MapViewContextMenuTest, FavouritesThatShowAViewGetAnItemThatOpensIt)
     const QPoint centre = view.rect().center();
     ASSERT_TRUE(view.PixelToGeographic(centre.x(), centre.y(), latitude, longitude));
     const std::string sample = viewtest::SampleMap();
-    char request[128];
-    std::snprintf(request, sizeof request, "#view:lat=%.6f&lon=%.6f&width=1&unit=km", latitude, longitude);
+    const std::string request
+        = testsupport::FormatInC("#view:lat=%.6f&lon=%.6f&width=1&unit=km", latitude, longitude);
     struct Case {
         std::string text;
         bool item;

@@ -52,7 +52,7 @@ double GeodAzimuth(const CoordinatePair& centre, const CoordinatePair& point, co
     const std::string line = ProjNumber(centre[1]) + " " + ProjNumber(centre[0]) + " " + ProjNumber(point[1])
         + " " + ProjNumber(point[0]);
     testsupport::RunCommand("echo '" + line + "' | geod -I -f %.12f " + axes, &out);
-    return std::stod(out);
+    return testsupport::ReadCNumber(out);
 }
 
 // Positions within a cap around a centre (so that no aspect meets its antipode).

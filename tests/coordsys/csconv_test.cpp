@@ -47,19 +47,15 @@ TEST(Csconv, NumberFormatsPrintAsPrintfDoes)
         45.123456789012345, 0, -3, 99.99999};
     std::string input;
     for (std::size_t i = 0; i + 1 < std::size(values); i += 2) {
-        char line[80];
-        std::snprintf(line, sizeof(line), "%.17g %.17g\n", values[i], values[i + 1]);
-        input += line;
+        input += testsupport::FormatInC("%.17g %.17g\n", values[i], values[i + 1]);
     }
     for (const char* format :
         {"%f", "%.0f", "%.3f", "%.17f", "%12.4f", "%-12.4f", "%+.2e", "% .5E", "%010.3f", "%#.0f", "%#.3g",
             "%#g", "%g", "%.17g", "%G", "%#.0e", "%-+9.1f", "%.0g", "%40.17e", "%F"}) {
         std::string expected;
         for (std::size_t i = 0; i + 1 < std::size(values); i += 2) {
-            char line[200];
             const std::string pair = std::string(format) + " " + format + "\n";
-            std::snprintf(line, sizeof(line), pair.c_str(), values[i], values[i + 1]);
-            expected += line;
+            expected += testsupport::FormatInC(pair.c_str(), values[i], values[i + 1]);
         }
         EXPECT_EQ(Csconv(std::string("-i -f '") + format + "' -p 'GEO 0 0 0 0 1 EPSG7030'", input), expected)
             << format;

@@ -8,6 +8,7 @@
 #include "coordsys/map_projection.h"
 #include "coordsys/projection_rules.h"
 #include "tests/coordsys/proj_oracle.h"
+#include "tests/main/test_support.h"
 
 namespace {
 
@@ -24,9 +25,7 @@ struct OracleCase {
 
 std::string Axes(double a, double b)
 {
-    char text[96];
-    std::snprintf(text, sizeof(text), "+a=%.9f +b=%.9f", a, b);
-    return text;
+    return testsupport::FormatInC("+a=%.9f +b=%.9f", a, b);
 }
 
 std::vector<OracleCase> OracleCases()

@@ -467,7 +467,7 @@ TEST(Cassini, BeyondTheSeriesTheGeodesicsOfItsDefinition)
         std::istringstream fields(out);
         std::vector<double> v;
         for (std::string field; fields >> field;) {
-            v.push_back(std::stod(field));
+            v.push_back(testsupport::ReadCNumber(field));
         }
         // Both directions answer with three numbers a line; anything else is no answer.
         if (v.size() != 3) {
@@ -493,12 +493,11 @@ TEST(Cassini, BeyondTheSeriesTheGeodesicsOfItsDefinition)
         const std::string footLon = k.far ? "200" : "20";
         // Far side: heading west along the opposite meridian goes east on the map.
         const double azimuth = (k.west != k.far) ? 270 : 90;
-        const std::vector<double> p = geod("",
-            std::to_string(k.foot) + " " + footLon + " " + std::to_string(azimuth) + " "
-                + std::to_string(k.distance));
+        const std::vector<double> p
+            = geod("", testsupport::FormatInC("%f %s %f %f", k.foot, footLon.c_str(), azimuth, k.distance));
         ASSERT_GE(p.size(), 2u);
         const CoordinatePair position {p[1], p[0]};
-        const double arc = std::copysign(geod("-I", "0 20 " + std::to_string(k.foot) + " 20")[2], k.foot);
+        const double arc = std::copysign(geod("-I", testsupport::FormatInC("0 20 %f 20", k.foot))[2], k.foot);
         const double y = k.far ? std::copysign(2 * mp, k.foot) - arc : arc;
         const CoordinatePair grid = coordsystest::ForwardOf(world, position);
         SCOPED_TRACE(std::to_string(k.foot) + " " + std::to_string(k.distance));

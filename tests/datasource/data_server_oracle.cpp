@@ -123,8 +123,8 @@ std::filesystem::path WriteConfig(const std::filesystem::path& folder,
     const std::map<std::string, std::string>& accounts, const std::map<std::string, std::string>& sources,
     double querySeconds)
 {
-    std::string text
-        = "[server]\ncode_page = cp1252\nquery_seconds = " + std::to_string(querySeconds) + "\n[accounts]\n";
+    std::string text = "[server]\ncode_page = cp1252\nquery_seconds = "
+        + testsupport::FormatInC("%g", querySeconds) + "\n[accounts]\n";
     for (const auto& [user, password] : accounts)
         text += user + " = " + password + "\n";
     text += "[sources]\n";

@@ -1,6 +1,7 @@
 #include "datasource/protocol/stored_value.h"
 #include "datasource/protocol/typed_value.h"
 #include "mapmodel/compare_values.h"
+#include "tests/main/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +25,7 @@ public:
         std::optional<double> value = ParseStoredReal(plain);
         if (!value)
             return std::string(plain);
-        char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%.*f", decimals, std::fabs(*value));
-        std::string digits = buffer;
+        std::string digits = testsupport::FormatInC("%.*f", decimals, std::fabs(*value));
         std::string fraction;
         if (std::size_t point = digits.find('.'); point != std::string::npos) {
             fraction = decimal_ + digits.substr(point + 1);

@@ -153,8 +153,9 @@ protected:
         std::vector<std::pair<std::string, float>> out;
         for (const RecordedOperation& op : device.operations)
             if (op.name == "DrawText")
-                out.push_back(
-                    {op.text, std::stof(op.description.substr(op.description.find("height=") + 7))});
+                out.push_back({op.text,
+                    static_cast<float>(testsupport::ReadCNumber(
+                        op.description.substr(op.description.find("height=") + 7)))});
         return out;
     }
 

@@ -20,13 +20,25 @@ template <class W> W* Child(QWidget& dialog, const char* name)
     return child;
 }
 
+// Key presses for each character of the text; one beyond ASCII (the narrow no-break space a
+// French number groups with) comes as a key event that carries it, as an input method sends it.
+inline void TypeKeys(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClicks(widget, QString(c));
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
 inline void Type(QWidget& dialog, const char* edit, const QString& text)
 {
     QLineEdit* field = Child<QLineEdit>(dialog, edit);
     field->setFocus();
     field->selectAll();
     QTest::keyClick(field, Qt::Key_Delete);
-    QTest::keyClicks(field, text);
+    TypeKeys(field, text);
 }
 
 inline void Tick(QCheckBox* box)

@@ -1,9 +1,13 @@
 #include "tests/main/test_support.h"
 
+#include <QLocale>
+
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <locale.h>
 #include <random>
 #include <stdexcept>
 
@@ -76,6 +80,57 @@ bool OraclesRequired()
 {
     const char* required = std::getenv("MAPDESK_REQUIRE_ORACLES");
     return required && std::string(required) == "1";
+}
+
+namespace {
+
+locale_t CLocaleOfThread()
+{
+    thread_local const locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
+    return c;
+}
+
+} // namespace
+
+std::filesystem::path PictureInLocale(const std::filesystem::path& picture)
+{
+    const QString locale = QLocale().name();
+    if (locale == "C")
+        return picture;
+    std::filesystem::path named = picture;
+    named.replace_filename(
+        picture.stem().string() + "." + locale.toStdString() + picture.extension().string());
+    return named;
+}
+
+bool HaveLocale(const char* name)
+{
+    const locale_t locale = newlocale(LC_ALL_MASK, name, nullptr);
+    if (locale)
+        freelocale(locale);
+    return locale != nullptr;
+}
+
+std::string FormatInC(const char* format, ...)
+{
+    const locale_t previous = uselocale(CLocaleOfThread());
+    std::va_list arguments;
+    va_start(arguments, format);
+    std::va_list again;
+    va_copy(again, arguments);
+    const int size = std::vsnprintf(nullptr, 0, format, arguments);
+    std::string text(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+    if (size > 0)
+        std::vsnprintf(text.data(), text.size() + 1, format, again);
+    va_end(again);
+    va_end(arguments);
+    uselocale(previous);
+    return text;
+}
+
+double ReadCNumber(const std::string& text)
+{
+    return strtod_l(text.c_str(), nullptr, CLocaleOfThread());
 }
 
 } // namespace testsupport

@@ -43,8 +43,23 @@ bool HaveProgram(const std::string& name);
 // True when Debian's python3 (kSystemPython) imports the module.
 bool HavePythonModule(const std::string& module);
 
+// The file name of a picture a test leaves for people to look at, with the name of the locale the
+// tests run under when it is not C ("data-link.png", "data-link.de_DE.png"), so that the runs
+// under other locales keep their own.
+std::filesystem::path PictureInLocale(const std::filesystem::path& picture);
+
+// True when the system has the locale (e.g. "de_DE.UTF-8"; scripts/setup generates the ones the
+// tests run under).
+bool HaveLocale(const char* name);
+
 // True where every oracle must be there (MAPDESK_REQUIRE_ORACLES=1, as scripts/test sets).
 bool OraclesRequired();
+
+// Numbers as the "C" locale prints and reads them, whatever locale the tests run under: for the
+// input and arguments of tools and oracles and for reading what they print. ReadCNumber reads
+// the number a text begins with (blanks first skipped), 0 when it begins with none.
+std::string FormatInC(const char* format, ...) __attribute__((format(printf, 1, 2)));
+double ReadCNumber(const std::string& text);
 
 } // namespace testsupport
 

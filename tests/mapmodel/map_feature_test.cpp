@@ -10,6 +10,7 @@
 #include "mapmodel/map_feature_kinds.h"
 #include "mapmodel/picture_symbol_classification.h"
 #include "mapmodel/symbol_classification.h"
+#include "tests/main/test_support.h"
 #include "tests/mapmodel/fake_services.h"
 
 #include <gtest/gtest.h>
@@ -65,8 +66,8 @@ TEST(MapFeature, GroupsCarryKeyValueSizeAndAngleAsApplicationData)
     // The texts read back with a plain decimal conversion to the same floats.
     const char* size = data[1].text.c_str();
     const char* angle = size + std::strlen(size) + 1;
-    EXPECT_EQ(static_cast<float>(std::strtod(size, nullptr)), 0.0035f);
-    EXPECT_EQ(static_cast<float>(std::strtod(angle, nullptr)), -12.25f);
+    EXPECT_EQ(static_cast<float>(testsupport::ReadCNumber(size)), 0.0035f);
+    EXPECT_EQ(static_cast<float>(testsupport::ReadCNumber(angle)), -12.25f);
     EXPECT_EQ(Named(device, "DrawPolyline").size(), 1u);
     EXPECT_TRUE(full.HasKey());
     EXPECT_FALSE(plain.HasKey());

@@ -2,10 +2,10 @@
 #pragma once
 
 #include "graphics/float_point.h"
+#include "tests/main/test_support.h"
 
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 #include <random>
 #include <string>
@@ -52,11 +52,8 @@ inline Quad RandomQuad(std::mt19937& random, int extent)
 inline std::string QuadText(const Quad& q)
 {
     std::string text;
-    char buffer[40];
-    for (const FloatPoint& p : q) {
-        std::snprintf(buffer, sizeof buffer, "%s%.9g %.9g", text.empty() ? "" : " ", p.x, p.y);
-        text += buffer;
-    }
+    for (const FloatPoint& p : q)
+        text += testsupport::FormatInC("%s%.9g %.9g", text.empty() ? "" : " ", p.x, p.y);
     return text;
 }
 

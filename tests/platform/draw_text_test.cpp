@@ -286,9 +286,8 @@ QImage DrawWithOracle(
 {
     testsupport::ScratchDir dir;
     const std::string svg = (dir / "text.svg").string(), png = (dir / "text.png").string();
-    char numbers[128];
-    std::snprintf(numbers, sizeof numbers, "%g %g %g %g %d %d", em, origin.x(), origin.y(), degrees,
-        size.width(), size.height());
+    const std::string numbers = testsupport::FormatInC(
+        "%g %g %g %g %d %d", em, origin.x(), origin.y(), degrees, size.width(), size.height());
     const std::string command = std::string(testsupport::kSystemPython) + " "
         + testsupport::detail::Quoted(std::string(MAPDESK_FIXTURES) + "/fonts/text_oracle.py") + " "
         + testsupport::detail::Quoted(file.path + "#" + std::to_string(file.faceIndex)) + " " + numbers + " "

@@ -195,7 +195,10 @@ TEST_F(ClassificationPage, TheRangesOfALayerByScale)
     Click(sheet, "addRangeButton");
     ASSERT_EQ(ranges->count(), 3);
     EXPECT_EQ(ranges->currentIndex(), 1);
-    EXPECT_EQ(ranges->currentText().toStdString(), FormatResourceString(62063, {"5,000", "6,000"}));
+    const QLocale user;
+    EXPECT_EQ(ranges->currentText().toStdString(),
+        FormatResourceString(62063,
+            {user.toString(5000.0, 'f', 0).toStdString(), user.toString(6000.0, 'f', 0).toStdString()}));
     EXPECT_EQ(Field<QListWidget>(sheet, "itemList")->count(), 1);
 
     // The source page's selection mode refills the list at once.

@@ -28,7 +28,8 @@ TEST(DialogScreenshots, EveryDialogIsDrawnOnARealScreen)
     std::filesystem::create_directories(folder);
     for (const char* name : {"about", "font", "controls", "lists", "open", "options", "places", "name",
              "organise", "links", "bounded", "scale", "layers", "password", "access"}) {
-        const std::filesystem::path picture = folder / (std::string(name) + ".png");
+        const std::filesystem::path picture
+            = testsupport::PictureInLocale(folder / (std::string(name) + ".png"));
         std::filesystem::remove(picture);
         // The X keyboard library reads counted strings with strndup, which the address
         // sanitizer's strict string check takes for an overflow.

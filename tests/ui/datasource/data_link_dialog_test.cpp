@@ -80,7 +80,8 @@ TEST_F(DataLinkDialogTest, EveryNamePickedFromTheCatalogueAndTheValueTypeWithIt)
     const int populationType = (*columns)[4].type;
     EXPECT_EQ(Types()->currentData().toInt(), populationType);
     dialog_.grab().save(QString::fromStdString(
-        (std::filesystem::path(MAPDESK_BIN_DIR).parent_path() / "data-link.png").string()));
+        testsupport::PictureInLocale(std::filesystem::path(MAPDESK_BIN_DIR).parent_path() / "data-link.png")
+            .string()));
     ClickOk();
     EXPECT_EQ(dialog_.result(), QDialog::Accepted);
     EXPECT_EQ(dialog_.GetDataSource(), "sample");

@@ -88,8 +88,9 @@ TEST_F(ChooserTest, TablesOfADataSourceWithTheCurrentOneSelected)
         EXPECT_EQ(Items(dialog), SchemaTables(dataserver::SampleDatabase()));
         EXPECT_EQ(Current(dialog), "cities");
         EXPECT_FALSE(Child<QCheckBox>(dialog, "showQualified_1304")->isVisible());
-        dialog->grab().save(QString::fromStdString(
-            (std::filesystem::path(MAPDESK_BIN_DIR).parent_path() / "chooser-tables.png").string()));
+        dialog->grab().save(QString::fromStdString(testsupport::PictureInLocale(
+            std::filesystem::path(MAPDESK_BIN_DIR).parent_path() / "chooser-tables.png")
+                                                       .string()));
         EXPECT_TRUE(OkButton(dialog)->isEnabled());
         OkButton(dialog)->click();
     });

@@ -2,6 +2,7 @@
 
 #include "coordsys/dictionary_file.h"
 #include "mapmodel/layers/map_layer.h"
+#include "tests/main/dialog_widgets.h"
 #include "tests/ui/mapprops/map_properties_fixture.h"
 #include "ui/coordsys/coordinate_system_picker_dialog.h"
 #include "ui/dialogs/text_choice_dialog.h"
@@ -52,7 +53,7 @@ void Type(QWidget& parent, const char* name, const QString& text)
     auto& edit = line ? *line : *field.findChild<QLineEdit*>();
     edit.selectAll();
     QTest::keyClick(&edit, Qt::Key_Backspace);
-    QTest::keyClicks(&edit, text);
+    testsupport::TypeKeys(&edit, text);
 }
 
 void Press(QDialog& dialog, QDialogButtonBox::StandardButton which)
