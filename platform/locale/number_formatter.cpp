@@ -9,7 +9,8 @@
 namespace {
 
 constexpr std::size_t kMaxFormattedCharacters = 31;
-constexpr int kMaxDigits = 9;
+// More decimals than this never fit the formatted text, whatever the number.
+constexpr int kMaxDigits = static_cast<int>(kMaxFormattedCharacters) - 1;
 // Decimals of the intermediate "C" text: more than any digits setting, fewer than a double holds.
 constexpr int kPlainTextDecimals = 15;
 

@@ -1,5 +1,6 @@
 #include "datasource/user_value_formats.h"
 #include "mapmodel/compare_values.h"
+#include "platform/messages/resource_text.h"
 
 #include <QDate>
 
@@ -30,6 +31,27 @@ TEST(UserValueFormats, NumbersInTheUsersLocaleKeepTheirStoredForm)
     EXPECT_EQ(FormatTypedValue("42", kSqlInteger, english), "42");
     EXPECT_EQ(CheckTypedText("1234,5", kSqlDouble, german), 0);
     EXPECT_EQ(CheckTypedText("1234,5", kSqlDouble, english), kMsgNotANumber);
+}
+
+TEST(UserValueFormats, NumbersWithManyDecimalsShowEveryOneInTheUsersLocale)
+{
+    // A REAL column's sum, as a server sends it, and a value with ten decimals; Qt's own
+    // formatting of the same doubles is the oracle.
+    const QLocale kFrance(QLocale::French, QLocale::France);
+    for (const QLocale& locale : {kUnitedStates, kGermany, kFrance}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        const CUserValueFormats formats(locale);
+        EXPECT_EQ(FormatTypedValue("0.30000000000000004", kSqlReal, formats),
+            locale.toString(0.30000000000000004, 'f', 17).toStdString());
+        EXPECT_EQ(FormatTypedValue("1234.0123456789", kSqlDouble, formats),
+            locale.toString(1234.0123456789, 'f', 10).toStdString());
+        EXPECT_EQ(StripTypedNumber("-0.0000000001", kSqlNumeric, formats),
+            locale.toString(-0.0000000001, 'f', 10).toStdString());
+        EXPECT_EQ(FormatClassItemLabel("0.1", "0.30000000000000004", 1, kSqlReal, false, formats),
+            FormatResourceString(62020,
+                {locale.toString(0.1, 'f', 1).toStdString(),
+                    locale.toString(0.30000000000000004, 'f', 17).toStdString()}));
+    }
 }
 
 TEST(UserValueFormats, DatesInTheLongFormAndTimesIn24Hours)

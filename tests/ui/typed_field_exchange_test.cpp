@@ -100,6 +100,22 @@ TEST(TypedFieldExchange, RealNumbersInTheUsersConventions)
     CScriptedMessageSink messages;
     QLineEdit field;
     double value = 7;
+    // More decimals than nine: the locale's form, which reads back as the value.
+    const QLocale kFrance(QLocale::French, QLocale::France);
+    for (const QLocale& locale : {kUnitedStates, kGermany, kFrance})
+        for (const auto& [shown, decimals, noGrouping] :
+            {std::tuple {5.0, 15, true}, std::tuple {1234567.5, 12, false}, std::tuple {-0.0625, 10, true}}) {
+            SCOPED_TRACE(locale.name().toStdString() + " " + std::to_string(decimals));
+            QLocale oracle = locale;
+            if (noGrouping)
+                oracle.setNumberOptions(QLocale::OmitGroupSeparator);
+            LoadNumberField(field, shown, decimals, noGrouping, locale);
+            EXPECT_EQ(field.text().toStdString(), oracle.toString(shown, 'f', decimals).toStdString());
+            value = 7;
+            ASSERT_TRUE(SaveNumberField(field, value, locale));
+            EXPECT_EQ(value, shown);
+        }
+    ASSERT_TRUE(messages.Shown().empty());
     for (const auto& [text, locale, expected] : {std::tuple {"1,234.5", kUnitedStates, 1234.5},
              std::tuple {"1.234,5", kGermany, 1234.5}, std::tuple {" -12 ", kUnitedStates, -12.0}}) {
         field.setText(text);
