@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <set>
 
 namespace {
@@ -37,6 +38,23 @@ TEST(Maprender, DrawsTheSampleMapWithItsLayersAndLabels)
     EXPECT_GT(colours.size(), 8u);
     EXPECT_EQ(image.pixel(400, 390), qRgb(204, 255, 204)); // Antarctica, no neighbours
     EXPECT_EQ(image.pixel(300, 300), qRgb(153, 204, 255)); // the sea between South America and Africa
+}
+
+// What the tool prints is read by scripts: the same numbers under a German or French desktop.
+TEST(Maprender, PrintsItsNumbersAlikeInEveryLocale)
+{
+    for (const char* locale : {"de_DE.UTF-8", "fr_FR.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        REQUIRE_ORACLE(testsupport::HaveLocale(locale), std::string("the locale ") + locale);
+        testsupport::ScratchDir dir;
+        std::string out;
+        const int status
+            = testsupport::RunCommand(std::string("LC_ALL=") + locale + " " + MAPDESK_BIN_DIR + "/maprender "
+                    + MAPDESK_DATA_DIR + "/sample.mdmap " + (dir / "sample.png").string() + " 400 225 2>&1",
+                &out);
+        ASSERT_EQ(status, 0) << out;
+        EXPECT_TRUE(std::regex_search(out, std::regex("drawn in [0-9]+\\.[0-9] ms\n$"))) << out;
+    }
 }
 
 // The monitor counts every drawn object; a missing file is reported.

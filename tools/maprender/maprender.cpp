@@ -14,6 +14,7 @@
 #include "mapmodel/services/map_services.h"
 #include "mapmodel/services/settings_dialogs.h"
 #include "mapmodel/storage_exception.h"
+#include "platform/locale/locale_guard.h"
 #include "platform/net/http_location.h"
 #include "tools/mapinfo/command_line_answers.h"
 #include "tools/mapinfo/expanded_map.h"
@@ -99,6 +100,8 @@ int Render(CRemoteMaps& remote, const std::string& location, const std::string& 
         std::fprintf(stderr, "maprender: %s: cannot be written\n", png.c_str());
         return 1;
     }
+    // The report's numbers are the same under every desktop locale, which Qt has switched to.
+    CLocaleGuard numbersInC("C", LC_NUMERIC);
     std::printf("%d layers, %lld objects, %d labels placed, drawn in %.1f ms\n", map.GetCount(),
         static_cast<long long>(monitor.objects), map.GetLabelLayer().GetCount(),
         std::chrono::duration<double, std::milli>(ended - started).count());
