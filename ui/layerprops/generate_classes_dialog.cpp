@@ -12,6 +12,14 @@ constexpr int kMsgEqualCounts = 62083;
 constexpr int kMinimumCount = 1;
 constexpr int kMaximumCount = 1000;
 
+// The count field wide enough for the largest count beside its arrows.
+void FitToLargestCount(QWidget& edit)
+{
+    const QString largest = QString::number(kMaximumCount);
+    edit.setMinimumWidth(
+        edit.minimumSizeHint().width() + edit.fontMetrics().horizontalAdvance(largest + "  "));
+}
+
 } // namespace
 
 CGenerateClassesDialog::CGenerateClassesDialog(QWidget* parent)
@@ -19,6 +27,7 @@ CGenerateClassesDialog::CGenerateClassesDialog(QWidget* parent)
     , ui_(std::make_unique<Ui::GenerateClassesDialog>())
 {
     ui_->setupUi(this);
+    FitToLargestCount(*ui_->countEdit);
     ui_->startColorList->FillColorNumbers();
     ui_->endColorList->FillColorNumbers();
 }
