@@ -375,7 +375,8 @@ CMapDocument* CMapApp::ActivateOpenDocument(const std::string& mapLocation)
     return nullptr;
 }
 
-// The active window's map gives way to the new one; its changes are asked about first.
+// The active window's map gives way to the new one once that has been read; its changes are
+// asked about first. An open that fails or is stopped keeps the window and the map it shows.
 CMapDocument* CMapApp::ReuseMapWindow(CMapChildFrame& window, const MapLocationParts& parts)
 {
     CMapDocument& document = window.Document();
@@ -384,9 +385,7 @@ CMapDocument* CMapApp::ReuseMapWindow(CMapChildFrame& window, const MapLocationP
         return nullptr;
     }
     CWaitCursor wait;
-    document.DeleteContents();
     if (!document.OnOpenDocument(parts.DocumentLocation())) {
-        window.CloseWithoutPrompt();
         g_pendingViewRequest.clear();
         return nullptr;
     }

@@ -148,16 +148,23 @@ bool CMapDocument::OnOpenDocument(const std::string& location)
     BusyScope busy(*frame);
     frame->SetInfoText0(FormatResourceString(kOpeningMapMessage, {WithoutTabPart(location)}));
     bool messageShown = false;
-    const bool opened = OpenFromLocation(location, messageShown);
-    if (!opened) {
-        localMapFile_.clear();
+    OpenedMap opened;
+    if (!ReadFromLocation(location, opened, messageShown)) {
         if (!messageShown)
             ShowMessage(kMapNotOpenedMessage, MessageButtons::kOk, MessageIcon::kExclamation);
+        return false;
     }
-    return opened;
+    // Only a map that has been read takes the place of the one shown.
+    DeleteContents();
+    map_ = std::move(opened.map);
+    location_ = opened.location;
+    localMapFile_ = opened.localMapFile;
+    modified_ = false;
+    UpdateTitle();
+    return true;
 }
 
-bool CMapDocument::OpenFromLocation(const std::string& location, bool& messageShown)
+bool CMapDocument::ReadFromLocation(const std::string& location, OpenedMap& opened, bool& messageShown)
 {
     const int mode = reloadRequested_ ? 7 : 0;
     reloadRequested_ = false;
@@ -170,9 +177,9 @@ bool CMapDocument::OpenFromLocation(const std::string& location, bool& messageSh
         messageShown = true;
         return false;
     }
-    used = WithoutTabPart(used);
+    opened.location = WithoutTabPart(used);
     if (!temporary)
-        localMapFile_ = localFile;
+        opened.localMapFile = localFile;
     std::string copy;
     if (!CreateRegisteredTempFile(copy))
         return false;
@@ -187,18 +194,16 @@ bool CMapDocument::OpenFromLocation(const std::string& location, bool& messageSh
         RemoveFile(copy);
         return false;
     }
+    opened.map = std::make_unique<CMapData>(this, this);
     try {
         // The map data owns the copy from here on and deletes it when it is cleared.
-        map_->Open(used, copy);
+        opened.map->Open(opened.location, copy);
     } catch (const CStorageException& error) {
-        map_->Clear();
+        opened.map->Clear();
         ShowStorageMessage(error.GetCode());
         messageShown = true;
         return false;
     }
-    location_ = used;
-    modified_ = false;
-    UpdateTitle();
     return true;
 }
 
@@ -296,6 +301,8 @@ void CMapDocument::OnCloseDocument()
 
 void CMapDocument::DeleteContents()
 {
+    for (CMapView* view : views_)
+        view->ClearSelection();
     if (layerList_)
         layerList_->ClearList();
     map_->Clear();

@@ -44,7 +44,8 @@ public:
     // The title without a TAB and what follows it; the windows show it.
     void SetTitle(const std::string& title);
 
-    // Opening and saving; each is false when it failed, after a message said why.
+    // Opening and saving; each is false when it failed, after a message said why. The map
+    // shown gives way only to a map that has been read: a failed open leaves it as it was.
     bool OnOpenDocument(const std::string& location);
     bool OnSaveDocument();
     // Save As when the map has no file of its own (it was downloaded), else Save.
@@ -87,7 +88,13 @@ public:
     int Show(int id, const std::string& text, Buttons buttons) override;
 
 private:
-    bool OpenFromLocation(const std::string& location, bool& messageShown);
+    // A map read from a location, not yet shown.
+    struct OpenedMap {
+        std::unique_ptr<CMapData> map;
+        std::string location;
+        std::string localMapFile;
+    };
+    bool ReadFromLocation(const std::string& location, OpenedMap& opened, bool& messageShown);
     std::string ProposedSaveName() const;
     void ApplyProperties(const MapPropertiesValues& values);
     IMapPropertiesCommand* PropertiesCommand() const;

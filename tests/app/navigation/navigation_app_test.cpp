@@ -67,7 +67,7 @@ TEST_F(NavigationAppTest, BackForwardHomeAndReloadAsSequences)
     Show(started);
     CCommandTable& commands = started.Frame().Commands();
     struct Step {
-        std::string action; // open X, back, forward, home, reload
+        std::string action; // open X, back, forward, home, reload, close
         std::string active; // the map of the active window, "(none)" without one
         std::size_t windows;
     };
@@ -80,7 +80,10 @@ TEST_F(NavigationAppTest, BackForwardHomeAndReloadAsSequences)
         {"back", Map("A"), 1},
         {"forward", Map("B"), 1},
         {"reload", Map("B"), 1},
-        {"open missing", "(none)", 0}, // the window that could not show it is gone
+        {"open missing", Map("B"), 1}, // the window keeps the map it showed
+        {"back", Map("A"), 1},
+        {"forward", Map("B"), 1},
+        {"close", "(none)", 0},
         {"back", "(none)", 0}, // nothing to go back from
         {"home", Map("A"), 1},
         {"forward", Map("B"), 1},
@@ -99,6 +102,8 @@ TEST_F(NavigationAppTest, BackForwardHomeAndReloadAsSequences)
             commands.Execute(cmd::kGoForward);
         else if (step.action == "home")
             commands.Execute(cmd::kGoHome);
+        else if (step.action == "close")
+            commands.Execute(cmd::kFileClose);
         else
             commands.Execute(cmd::kReload);
         EXPECT_EQ(Active(started), step.active) << step.action;
