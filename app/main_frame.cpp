@@ -478,6 +478,9 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     }
     if (!closeAtOnce_) {
         app_.SetClosing(true);
+        // Nothing ends a wait for the user's click while closing: the close ends it.
+        for (CMapChildFrame* window : MapFrames())
+            window->View().EndWaitForPoint();
         if (!app_.CanCloseActiveMapWindow()) {
             // A view is in its modal state: ask it to stop and come back until it has.
             stopRequest_ = true;

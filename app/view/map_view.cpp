@@ -217,6 +217,14 @@ void CMapView::EndModalTool()
         update();
 }
 
+bool CMapView::EndWaitForPoint()
+{
+    if (!busy_ || currentTool_ != &GetTool(Tool::Link))
+        return false;
+    EndModalTool();
+    return true;
+}
+
 void CMapView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);

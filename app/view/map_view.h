@@ -65,6 +65,9 @@ public:
     // for meanwhile (it follows at the end).
     void BeginModalTool();
     void EndModalTool();
+    // The link tool of an every-layer link waits for its click in the modal state; a close of
+    // the program ends that wait as a right click would. False when the view waits for nothing.
+    bool EndWaitForPoint();
 
     // What part of the map is shown (each needs the main frame and the surface).
     void SetVisibleRect(const FloatRect& r);

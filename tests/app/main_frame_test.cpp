@@ -1,7 +1,11 @@
 #include "app/command_ids.h"
 #include "app/main_frame.h"
+#include "app/map_child_frame.h"
 #include "app/progress_status_bar.h"
+#include "app/view/map_view.h"
+#include "graphics/graphics_library.h"
 #include "tests/app/app_test_support.h"
+#include "tests/app/map_view_test_support.h"
 
 #include <QGuiApplication>
 #include <QMdiArea>
@@ -264,6 +268,35 @@ TEST_F(MainFrameTest, AMissingLocalFileIsSaidToBeMissing)
         ASSERT_EQ(messages_.ShownIds(), std::vector<int> {c.message});
         EXPECT_NE(messages_.Shown()[0].text.find(c.named), std::string::npos) << messages_.Shown()[0].text;
     }
+}
+
+// A close while the active map's view runs a long command waits: the program keeps its window,
+// tries again every half second and closes soon after the command has ended.
+TEST_F(MainFrameTest, ACloseDuringALongCommandOfTheViewFollowsWhenTheCommandEnds)
+{
+    ASSERT_TRUE(StartGraphicsLibrary());
+    {
+        StartedApp started(folders_, viewtest::SampleMap());
+        CMainFrame& frame = started.Frame();
+        frame.resize(800, 600);
+        frame.show();
+        ASSERT_NE(frame.ActiveMapFrame(), nullptr);
+        CMapView& view = frame.ActiveMapFrame()->View();
+        ASSERT_TRUE(viewtest::WaitFor([&] { return view.GetPassCount() >= 1 && view.CanUseMap(); }));
+        view.BeginModalTool();
+        EXPECT_FALSE(frame.close());
+        EXPECT_TRUE(frame.isVisible());
+        EXPECT_TRUE(started.app.IsClosing());
+        EXPECT_TRUE(frame.IsCloseRetryPending());
+        // Several retries pass while the command runs; the window stays.
+        viewtest::WaitFor([] { return false; }, 3 * CMainFrame::kCloseRetryMs);
+        EXPECT_TRUE(frame.isVisible());
+        view.EndModalTool();
+        EXPECT_TRUE(viewtest::WaitFor([&] { return !frame.isVisible(); }, 10 * CMainFrame::kCloseRetryMs));
+        EXPECT_FALSE(frame.IsCloseRetryPending());
+        EXPECT_TRUE(frame.MapFrames().empty());
+    }
+    StopGraphicsLibrary();
 }
 
 class PlacementTest : public MainFrameTest {

@@ -401,6 +401,28 @@ TEST_F(MapViewRemoteTest, EveryLayerLinkIsFollowedAtTheNextClickAndCancelledChoi
     EXPECT_TRUE(Pages().empty());
 }
 
+// Closing the program while an every-layer link waits for its click: the wait ends, nothing is
+// sent, and the program closes instead of trying again for ever.
+TEST_F(MapViewRemoteTest, ClosingWhileAnEveryLayerLinkWaitsForItsClickEndsTheWait)
+{
+    CMapView& view = Shown();
+    SetLinks({Link("Here", server_.Url("/point"), CLinkDefinition::kEveryLayer, {}, "source=map")});
+    view.GetSelection().Add(Object(*Layer(Map(), "Cities"), "Paris"), false);
+    uitest::WhenModal([](QWidget* dialog) {
+        auto* list = uitest::Child<QListWidget>(dialog, "list_1043");
+        list->setCurrentRow(0);
+        uitest::Child<QDialogButtonBox>(dialog, "buttons")->button(QDialogButtonBox::Ok)->click();
+    });
+    ASSERT_TRUE(Execute(cmd::kFollowLink));
+    ASSERT_TRUE(view.IsBusy());
+    ASSERT_EQ(&view.GetCurrentTool(), &view.GetTool(CMapView::Tool::Link));
+    CMainFrame& frame = started_->Frame();
+    frame.close();
+    EXPECT_TRUE(viewtest::WaitFor([&] { return !frame.isVisible(); }, 10 * CMainFrame::kCloseRetryMs));
+    EXPECT_FALSE(frame.IsCloseRetryPending());
+    EXPECT_TRUE(Pages().empty());
+}
+
 class PlaceSearchCommandTest : public MapViewRemoteTest {
 protected:
     // Runs the command with the text typed on the named-service page (none: Cancel). With
