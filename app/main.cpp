@@ -10,14 +10,39 @@
 
 #include <cstdio>
 
+namespace {
+
+void SetProgramNames()
+{
+    QCoreApplication::setOrganizationName("MapDesk");
+    QCoreApplication::setApplicationName("MapDesk");
+    QCoreApplication::setApplicationVersion(MAPDESK_VERSION);
+}
+
+// --help and --version answered before anything needs the window system, so that they work
+// without a display (over ssh, in a plain terminal). Whatever else the line holds waits for the
+// full application, which also takes its own options (-platform and the like) from it.
+bool AnsweredWithoutDisplay(int argc, char** argv)
+{
+    QCoreApplication plain(argc, argv);
+    SetProgramNames();
+    const CommandLine line = ParseCommandLine(QCoreApplication::arguments());
+    if (!line.error.empty() || !(line.help || line.version))
+        return false;
+    std::printf("%s\n", line.help ? line.helpText.c_str() : line.versionText.c_str());
+    return true;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    if (AnsweredWithoutDisplay(argc, argv))
+        return 0;
     QApplication application(argc, argv);
-    QApplication::setOrganizationName("MapDesk");
+    SetProgramNames();
     // No display name of its own: Qt would add it to every window title, and the main window's
     // title names the program already.
-    QApplication::setApplicationName("MapDesk");
-    QApplication::setApplicationVersion(MAPDESK_VERSION);
     QApplication::setDesktopFileName("mapdesk");
 
     CommandLine line = ParseCommandLine(QApplication::arguments());

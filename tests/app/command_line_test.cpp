@@ -45,6 +45,32 @@ TEST(CommandLine, AnExistingRelativeFileBecomesAbsolute)
     EXPECT_EQ(line.location, (scratch / "here.mdmap").string());
 }
 
+// --help and --version are answered as command-line programs answer them: on standard output,
+// status 0, before anything needs a display (over ssh, in a terminal without one).
+TEST(CommandLine, HelpAndVersionNeedNoDisplay)
+{
+    struct Case {
+        const char* option;
+        std::string said;
+    };
+    const Case cases[] = {{"--help", "--version"}, {"--version", MAPDESK_VERSION}, {"-h", "--help"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        // The output of one stream, the other one dropped.
+        const auto run = [&](const char* redirection, std::string& out) {
+            return testsupport::RunCommand(
+                std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ") + MAPDESK_BIN_DIR
+                    + "/mapdesk " + c.option + redirection,
+                &out);
+        };
+        std::string out, err;
+        EXPECT_EQ(run(" 2>/dev/null", out), 0) << out;
+        EXPECT_NE(out.find(c.said), std::string::npos) << out;
+        EXPECT_EQ(run(" 2>&1 >/dev/null", err), 0);
+        EXPECT_EQ(err, "");
+    }
+}
+
 TEST(DesktopRegistration, ExecValuesAreQuotedAsDesktopEntriesRequire)
 {
     EXPECT_EQ(DesktopExecValue("/usr/bin/mapdesk"), "/usr/bin/mapdesk");
