@@ -11,6 +11,12 @@
 #include <random>
 #include <stdexcept>
 
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace testsupport {
 
 std::filesystem::path Fixture(const std::string& relative)
@@ -64,6 +70,96 @@ int RunCommand(const std::string& command, std::string* out)
     }
     int status = pclose(pipe);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+ChildProcess::ChildProcess(
+    const std::vector<std::string>& arguments, const std::vector<std::string>& variables)
+{
+    const std::string pattern = (std::filesystem::temp_directory_path() / "mapdesk-child-XXXXXX").string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int fd = mkstemp(name.data());
+    if (fd < 0)
+        return;
+    output_ = name.data();
+    std::vector<std::string> argumentTexts = arguments, environment = variables;
+    for (char** variable = environ; *variable; ++variable) {
+        const std::string text = *variable;
+        const std::string prefix = text.substr(0, text.find('=') + 1);
+        bool replaced = false;
+        for (const std::string& given : variables)
+            replaced = replaced || given.rfind(prefix, 0) == 0;
+        if (!replaced)
+            environment.push_back(text);
+    }
+    std::vector<char*> argv, envp;
+    for (std::string& argument : argumentTexts)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    for (std::string& variable : environment)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fd, 1);
+    posix_spawn_file_actions_adddup2(&actions, fd, 2);
+    pid_t pid = -1;
+    if (!argv.empty() && argv[0]
+        && posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0)
+        pid_ = pid;
+    posix_spawn_file_actions_destroy(&actions);
+    close(fd);
+}
+
+ChildProcess::~ChildProcess()
+{
+    if (Running()) {
+        Signal(SIGKILL);
+        Wait();
+    }
+    std::error_code ignored;
+    if (!output_.empty())
+        std::filesystem::remove(output_, ignored);
+}
+
+void ChildProcess::Ended(int status)
+{
+    ended_ = true;
+    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    endingSignal_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+}
+
+bool ChildProcess::Running()
+{
+    if (ended_ || pid_ <= 0)
+        return false;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) != pid_)
+        return true;
+    Ended(status);
+    return false;
+}
+
+void ChildProcess::Signal(int signal)
+{
+    if (Running())
+        kill(pid_, signal);
+}
+
+int ChildProcess::Wait()
+{
+    if (!ended_ && pid_ > 0) {
+        int status = 0;
+        if (waitpid(pid_, &status, 0) == pid_)
+            Ended(status);
+    }
+    return status_;
+}
+
+std::string ChildProcess::Output() const
+{
+    std::ifstream in(output_);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 bool HaveProgram(const std::string& name)

@@ -33,6 +33,37 @@ void WriteBytes(const std::filesystem::path& path, const std::vector<unsigned ch
 // Runs a shell command; returns its exit status and fills out with its standard output.
 int RunCommand(const std::string& command, std::string* out = nullptr);
 
+// A program started on its own, its standard output and error into a file; killed (SIGKILL)
+// when the object goes while it still runs.
+class ChildProcess {
+public:
+    // variables ("NAME=value") replace or extend this process's environment.
+    ChildProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& variables = {});
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    bool Started() const { return pid_ > 0; }
+    int Pid() const { return pid_; }
+    // False once it has ended.
+    bool Running();
+    void Signal(int signal);
+    // Waits for the end: the exit status, or -1 when a signal ended it.
+    int Wait();
+    // The signal that ended it, 0 when it exited.
+    int EndingSignal() const { return endingSignal_; }
+    std::string Output() const;
+
+private:
+    void Ended(int status);
+
+    std::filesystem::path output_;
+    int pid_ = -1;
+    bool ended_ = false;
+    int status_ = -1;
+    int endingSignal_ = 0;
+};
+
 // Debian's own interpreter, which has the Debian python3-* modules (olefile, shapely, fontTools)
 // that tests use as oracles; a python3 earlier on PATH may lack them.
 inline constexpr const char* kSystemPython = "/usr/bin/python3";

@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace {
 
@@ -149,6 +153,53 @@ TEST_F(RemoteMapToolsTest, ADrippingServerStallsUnderTheProfilesStallTimeout)
             out);
         EXPECT_EQ(status, 1) << out;
         EXPECT_NE(out.find("did not answer in time"), std::string::npos) << out;
+    }
+}
+
+// A tool ended by SIGTERM or SIGINT (Ctrl+C) while a slow server drips the map removes the
+// temporary file it was downloading into, and ends with the signal as a program does.
+TEST_F(RemoteMapToolsTest, AToolEndedByASignalLeavesNoTemporaryFile)
+{
+    const std::string location = server_.Url("/k/slow-200/sample.mdmap");
+    testsupport::ScratchDir dir;
+    const std::filesystem::path tmp = dir / "tmp";
+    std::filesystem::create_directory(tmp);
+    const auto ours = [&] {
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(tmp))
+            if (entry.path().filename().string().rfind("runtime-", 0) != 0)
+                files.push_back(entry.path());
+        return files;
+    };
+    struct Case {
+        std::vector<std::string> arguments;
+        int signal;
+    };
+    const std::string png = (dir / "out.png").string();
+    const Case cases[] = {
+        {{Tool("mapinfo"), location}, SIGTERM},
+        {{Tool("mapinfo"), location}, SIGINT},
+        {{Tool("maprender"), location, png, "64", "48"}, SIGTERM},
+        {{Tool("maprender"), location, png, "64", "48"}, SIGINT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[0] + " " + strsignal(c.signal));
+        testsupport::ChildProcess tool(c.arguments, {"TMPDIR=" + tmp.string()});
+        ASSERT_TRUE(tool.Started());
+        // Until the download has begun: its file is there.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (ours().empty() && tool.Running() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_FALSE(ours().empty());
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        tool.Signal(c.signal);
+        tool.Wait();
+        EXPECT_EQ(tool.EndingSignal(), c.signal) << tool.Output();
+        for (const std::filesystem::path& left : ours())
+            ADD_FAILURE() << "left behind: " << left;
+        EXPECT_FALSE(std::filesystem::exists(png));
+        for (const std::filesystem::path& left : ours())
+            std::filesystem::remove(left);
     }
 }
 

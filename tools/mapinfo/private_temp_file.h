@@ -3,6 +3,8 @@
 // user placed there).
 #pragma once
 
+#include "tools/mapinfo/removed_on_signal.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -16,5 +18,6 @@ inline std::string MakePrivateTempFile(const std::string& prefix)
     if (fd < 0)
         return {};
     close(fd);
+    RemoveOnSignal(pattern);
     return pattern;
 }

@@ -1,5 +1,7 @@
 #include "tools/mapinfo/remote_map.h"
 
+#include "tools/mapinfo/removed_on_signal.h"
+
 #include "datasource/http_request.h"
 #include "datasource/remote_fetch.h"
 #include "platform/net/http_location.h"
@@ -33,8 +35,10 @@ CRemoteMaps::~CRemoteMaps()
 {
     CloseInternetSession();
     std::error_code ignored;
-    for (const std::string& file : files_)
+    for (const std::string& file : files_) {
         std::filesystem::remove(file, ignored);
+        ForgetOnSignal(file);
+    }
     InstallShellLauncher(previousLauncher_);
     InstallMessageSink(previousSink_);
     InstallTransferHost(previousHost_);
@@ -81,6 +85,7 @@ bool CRemoteMaps::CreateTempFile(std::string& name)
     close(fd);
     name = pattern;
     files_.push_back(name);
+    RemoveOnSignal(name);
     return true;
 }
 
@@ -93,6 +98,7 @@ bool CRemoteMaps::RenameAndRegister(const std::string& oldName, std::string& new
         return false;
     }
     files_.push_back(newName);
+    RemoveOnSignal(newName);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "mapmodel/map_data_messages.h"
 #include "mapmodel/records/map_file.h"
 #include "mapmodel/storage_exception.h"
+#include "tools/mapinfo/removed_on_signal.h"
 
 #include <unistd.h>
 
@@ -76,6 +77,7 @@ int main(int argc, char** argv)
     if (fd < 0)
         return Fail("no temporary file");
     close(fd);
+    RemoveOnSignal(working);
     int status = 0;
     if (::DecompressFile(in, working) != 0) {
         status = Fail(in + ": not a map in the compressed form");
@@ -95,5 +97,6 @@ int main(int argc, char** argv)
     }
     std::error_code ignored;
     std::filesystem::remove(working, ignored);
+    ForgetOnSignal(working);
     return status;
 }
