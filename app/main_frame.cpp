@@ -713,5 +713,6 @@ int CMainFrame::CompressFile(const std::string& source, const std::string& targe
     const int status = ::CompressFile(source, target, CompressionProgress(showProgress));
     if (showProgress)
         SetProgress(0, "");
-    return status == 0 ? 0 : -1;
+    // The engine's status says why it failed (a full disk, say); every failure is negative.
+    return status;
 }

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -76,6 +77,14 @@ std::optional<std::string> AskForSaveFile(const std::string& proposed)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().front().toStdString();
+}
+
+// A message with the system's reason of the failure below it, where there is one.
+std::string WithCause(const std::string& message, const CStorageException& error)
+{
+    if (error.GetSystemError() == 0)
+        return message;
+    return message + "\n\n" + std::generic_category().message(error.GetSystemError());
 }
 
 // Leaves the busy state and clears the information pane however the operation ends.
@@ -178,8 +187,10 @@ bool CMapDocument::ReadFromLocation(const std::string& location, OpenedMap& open
         return false;
     }
     opened.location = WithoutTabPart(used);
-    if (!temporary)
+    if (!temporary) {
         opened.localMapFile = localFile;
+        RemoveStaleSaves(localFile);
+    }
     std::string copy;
     if (!CreateRegisteredTempFile(copy))
         return false;
@@ -222,7 +233,8 @@ bool CMapDocument::OnSaveDocument()
         // The safe save reports a compressed file that could not be made or put in place as a
         // write failure; either way the file on disk is the one that was there.
         if (error.GetCode() == CStorageException::kWriteFailed)
-            ShowMessage(kMapNotSavedMessage, MessageButtons::kOk, MessageIcon::kExclamation);
+            ShowMessageText(kMapNotSavedMessage, WithCause(LoadResourceString(kMapNotSavedMessage), error),
+                MessageButtons::kOk, MessageIcon::kExclamation);
         else
             ShowStorageMessage(error.GetCode());
         return false;

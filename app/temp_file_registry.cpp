@@ -69,6 +69,7 @@ CTempFileRegistry::CTempFileRegistry(TempFileLocations locations)
         ShareLock();
     }
     Purge();
+    RemoveWriterLeftovers();
 }
 
 CTempFileRegistry::~CTempFileRegistry()
@@ -160,6 +161,22 @@ bool CTempFileRegistry::Purge()
     }
     ShareLock();
     return purged;
+}
+
+void CTempFileRegistry::RemoveWriterLeftovers()
+{
+    if (!folderReady_ || !TakeLockAlone())
+        return; // another copy runs and may be writing
+    const std::string start = std::string(".") + kPrefix;
+    std::error_code error;
+    for (fs::directory_iterator it(locations_.folder, error), end; !error && it != end; it.increment(error)) {
+        const fs::path name = it->path();
+        struct stat info { };
+        if (name.filename().string().rfind(start, 0) == 0 && lstat(name.c_str(), &info) == 0
+            && S_ISREG(info.st_mode) && info.st_uid == getuid())
+            unlink(name.c_str());
+    }
+    ShareLock();
 }
 
 bool CTempFileRegistry::Append(const std::string& name)

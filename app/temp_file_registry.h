@@ -53,6 +53,9 @@ public:
 
 private:
     bool PrepareFolder();
+    // The compound-file writer makes a hidden file beside each of our files it writes and
+    // renames it at the end; a killed run leaves it, unlisted. Removed when no other copy runs.
+    void RemoveWriterLeftovers();
     bool TakeLockAlone();
     void ShareLock();
 

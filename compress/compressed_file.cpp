@@ -1,5 +1,6 @@
 #include "compress/compressed_file.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -195,6 +196,9 @@ int CompressFile(const std::string& source, const std::string& target, const Com
         EngineSession session;
         result = session.Begun() != kPackOk ? session.Begun()
                                             : CompressInto(session, source, target, progress, targetOpened);
+        const int writeError = session.State().writeError;
+        if (result == kPackShortWrite && (writeError == ENOSPC || writeError == EDQUOT))
+            result = kPackNoSpace;
     }
     // A target this call never opened is someone else's file: it stays as it is.
     if (result != kPackOk && targetOpened) {

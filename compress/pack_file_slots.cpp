@@ -1,5 +1,6 @@
 #include "compress/pack_file_slots.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <utility>
 
@@ -10,6 +11,14 @@ namespace {
 bool InRange(int slot)
 {
     return slot >= 0 && slot < kPackSlotCount;
+}
+
+// Keeps the reason of the first failed write, so that a disk that is full can be told from a
+// write that failed otherwise.
+void NoteWriteError(PackState& state)
+{
+    if (state.writeError == 0)
+        state.writeError = errno;
 }
 
 std::FILE* OpenStream(PackState& state, int slot)
@@ -78,6 +87,8 @@ int PackCloseFile(PackState& state, int slot)
         return kPackBadSlot;
     PackFileSlot& record = state.slots[slot];
     const int closed = std::fclose(record.stream.release());
+    if (closed != 0)
+        NoteWriteError(state);
     record = PackFileSlot {};
     return closed == 0 ? kPackOk : kPackShortWrite;
 }
@@ -95,7 +106,10 @@ std::size_t PackWriteFile(PackState& state, int slot, const void* buffer, std::s
     std::FILE* stream = OpenStream(state, slot);
     if (!stream || !buffer || length == 0)
         return 0;
-    return std::fwrite(buffer, 1, length, stream);
+    const std::size_t written = std::fwrite(buffer, 1, length, stream);
+    if (written < length)
+        NoteWriteError(state);
+    return written;
 }
 
 int PackGetByte(PackState& state, int slot)
@@ -113,6 +127,8 @@ int PackPutByte(PackState& state, int byte, int slot)
     if (!stream)
         return -1;
     const int c = std::putc(byte & 0xFF, stream);
+    if (c == EOF)
+        NoteWriteError(state);
     return c == EOF ? -1 : c;
 }
 
@@ -140,7 +156,10 @@ int PackFlushFile(PackState& state, int slot)
     std::FILE* stream = OpenStream(state, slot);
     if (!stream)
         return kPackBadSlot;
-    return std::fflush(stream) == 0 ? kPackOk : kPackShortWrite;
+    if (std::fflush(stream) == 0)
+        return kPackOk;
+    NoteWriteError(state);
+    return kPackShortWrite;
 }
 
 int PackGetFileInfo(PackState& state, int slot, struct stat& status)

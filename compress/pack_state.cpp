@@ -19,6 +19,7 @@ void PackInit(PackState& state)
     state.sourceSlot = -1;
     state.targetSlot = -1;
     state.volume = 0;
+    state.writeError = 0;
     state.crcTable.reset();
     state.crcPolynomial = 0xEDB88320u;
     state.decoder.reset();

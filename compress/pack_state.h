@@ -95,6 +95,7 @@ struct PackState {
     std::uint32_t crcPolynomial = 0xEDB88320u;
     std::unique_ptr<LzhDecoder> decoder; // made at the first LZH extraction
     std::array<PackFileSlot, kPackSlotCount> slots;
+    int writeError = 0; // the system's error number of the first write to a slot that failed
 };
 
 // Clears the state: no slots, no callbacks, counters 0, name normalising and upper-casing on.

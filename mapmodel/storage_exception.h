@@ -18,14 +18,19 @@ public:
         kSaveCancelled = 9, // the user cancelled saving
     };
 
-    explicit CStorageException(int code)
+    // systemError: the system's error number that made the operation fail, where one did
+    // (a full disk, say); 0 when there is none to tell.
+    explicit CStorageException(int code, int systemError = 0)
         : code_(code)
+        , systemError_(systemError)
     {
     }
 
     int GetCode() const { return code_; }
+    int GetSystemError() const { return systemError_; }
     const char* what() const noexcept override;
 
 private:
     int code_;
+    int systemError_;
 };

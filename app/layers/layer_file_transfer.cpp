@@ -5,9 +5,7 @@
 #include "mapmodel/services/map_services.h"
 #include "mapmodel/storage_exception.h"
 #include "platform/messages/message_sink.h"
-#include "platform/storage/replacement_mode.h"
-
-#include <unistd.h>
+#include "platform/storage/replacement_file.h"
 
 #include <filesystem>
 
@@ -25,32 +23,11 @@ bool NewTemporaryCopy(std::string& name)
     return registry && registry->CreateTempFile(name);
 }
 
-// A new empty file beside the target, on the same file system so that renaming is atomic.
-bool NewFileBeside(const std::string& target, std::string& partial)
-{
-    const std::filesystem::path path(target);
-    const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
-    partial = (folder / ("." + path.filename().string() + ".part-XXXXXX")).string();
-    const int fd = mkstemp(partial.data());
-    if (fd < 0)
-        return false;
-    close(fd);
-    return true;
-}
-
+// The compressed layer file takes the target's name only once it is complete.
 bool CompressOver(IMainFrame& frame, const std::string& source, const std::string& target)
 {
-    std::string partial;
-    if (!NewFileBeside(target, partial))
-        return false;
-    std::error_code error;
-    bool ok = frame.CompressFile(source, partial, false) == 0 && TakeModeOf(target, partial);
-    if (ok)
-        std::filesystem::rename(partial, target, error);
-    ok = ok && !error;
-    if (!ok)
-        std::filesystem::remove(partial, error);
-    return ok;
+    CReplacementFile partial(target, "part");
+    return partial.Ok() && frame.CompressFile(source, partial.Name(), false) == 0 && partial.PutInPlace();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "mapmodel/records/map_file.h"
 
 #include "compress/compressed_file.h"
+#include "compress/pack_status.h"
 #include "mapmodel/layers/map_layer.h"
 #include "mapmodel/map_data.h"
 #include "mapmodel/map_data_messages.h"
@@ -9,12 +10,12 @@
 #include "mapmodel/services/settings_dialogs.h"
 #include "mapmodel/storage_exception.h"
 #include "platform/storage/compound_file.h"
-#include "platform/storage/replacement_mode.h"
+#include "platform/storage/replacement_file.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <filesystem>
 
@@ -395,15 +396,6 @@ std::string MakeUniqueFile(const std::string& stem)
     return pattern;
 }
 
-bool FlushToDisk(const std::string& path, int flags)
-{
-    int fd = open(path.c_str(), flags);
-    if (fd < 0)
-        return false;
-    bool ok = fsync(fd) == 0;
-    return close(fd) == 0 && ok;
-}
-
 std::string NewWorkingCopyName()
 {
     std::string name;
@@ -417,10 +409,18 @@ int Compress(const std::string& source, const std::string& target)
 {
     if (IMainFrame* frame = GetMainFrame())
         return frame->CompressFile(source, target, true);
-    return CompressFile(source, target) == 0 ? 0 : -1;
+    return CompressFile(source, target);
 }
 
+// What a save writes beside the map before it takes the map's name.
+constexpr const char* kSavingTag = "saving";
+
 } // namespace
+
+void RemoveStaleSaves(const std::string& target)
+{
+    RemoveStaleReplacements(target, kSavingTag);
+}
 
 void SaveMapFile(CMapData& map, const std::string& target)
 {
@@ -432,23 +432,13 @@ void SaveMapFile(CMapData& map, const std::string& target)
         std::filesystem::remove(workingCopy, ignored);
         throw;
     }
-    std::filesystem::path path(target);
-    // A hidden name beside the target, so that the rename stays on one file system.
-    std::string hiddenName(".");
-    hiddenName.append(path.filename().string()).append(".saving-");
-    std::string partial = MakeUniqueFile((path.parent_path() / hiddenName).string());
-    bool placed = Compress(workingCopy, partial) == 0 && FlushToDisk(partial, O_RDONLY)
-        && TakeModeOf(target, partial);
-    if (placed) {
-        std::error_code error;
-        std::filesystem::rename(partial, target, error);
-        placed = !error;
-        std::string folder = path.parent_path().empty() ? "." : path.parent_path().string();
-        FlushToDisk(folder, O_RDONLY | O_DIRECTORY);
-    }
-    if (!placed) {
-        std::error_code ignored;
-        std::filesystem::remove(partial, ignored);
-        Throw(CStorageException::kWriteFailed);
-    }
+    RemoveStaleSaves(target);
+    CReplacementFile partial(target, kSavingTag);
+    if (!partial.Ok())
+        throw CStorageException(CStorageException::kWriteFailed, partial.Error());
+    const int compressed = Compress(workingCopy, partial.Name());
+    if (compressed != 0)
+        throw CStorageException(CStorageException::kWriteFailed, compressed == kPackNoSpace ? ENOSPC : 0);
+    if (!partial.PutInPlace())
+        throw CStorageException(CStorageException::kWriteFailed, partial.Error());
 }

@@ -27,4 +27,9 @@ inline constexpr std::string_view kNamedEntryPrefix = "NamedSrv_";
 // file in target's folder, flushed to disk and only then renamed over target. A failed or
 // cancelled save leaves target as it was. Throws CStorageException: the writer's codes, or 5
 // when the compressed file cannot be made or put in place.
+// The stale files of earlier saves of target are removed first. The exception of a file that
+// cannot be made or put in place carries the system's reason where there is one.
 void SaveMapFile(CMapData& map, const std::string& target);
+// Removes what saves of target that no longer run (killed ones) left beside it; a save that
+// still runs, here or in another copy of the program, keeps its file.
+void RemoveStaleSaves(const std::string& target);

@@ -28,7 +28,8 @@ public:
         = 0;
     // 0 when source was in the compressed-file form and is expanded into target, else -1.
     virtual int DecompressFile(const std::string& source, const std::string& target, bool showProgress) = 0;
-    // 0 when target holds the compressed-file form of source, else -1 and target is removed.
+    // 0 when target holds the compressed-file form of source, else negative (the engine's
+    // status code where it has one, kPackNoSpace for a full disk) and target is removed.
     virtual int CompressFile(const std::string& source, const std::string& target, bool showProgress) = 0;
 };
 

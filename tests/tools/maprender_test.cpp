@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <regex>
 #include <set>
 
@@ -67,6 +70,31 @@ TEST(Maprender, RefusesWhatItCannotRead)
         &out);
     EXPECT_NE(status, 0);
     EXPECT_NE(out.find("the file cannot be opened"), std::string::npos) << out;
+}
+
+// A picture that does not fit on the disk: maprender says why, fails, and leaves no empty or
+// partial picture behind.
+TEST(Maprender, AFullDiskFailsWithItsReasonAndLeavesNoPicture)
+{
+    const bool privateMounts
+        = testsupport::RunCommand("unshare -rm sh -c 'mount -t tmpfs -o size=64k tmpfs /mnt' >/dev/null 2>&1")
+        == 0;
+    REQUIRE_ORACLE(privateMounts, "a private mount namespace for a small file system (unshare -rm, tmpfs)");
+    testsupport::ScratchDir dir;
+    const std::string disk = (dir / "disk").string();
+    std::filesystem::create_directory(disk);
+    std::string out;
+    // The file system lives as long as the command; what it holds afterwards is listed.
+    const int status = testsupport::RunCommand(
+        "unshare -rm sh -c 'mount -t tmpfs -o size=8k tmpfs \"$0\" && \"$1\" "
+        "\"$2\" \"$0/map.png\" 1600 1200; echo \"status $?\"; echo \"left: $(ls -A \"$0\")\"' "
+            + disk + " " + MAPDESK_BIN_DIR + "/maprender " + MAPDESK_DATA_DIR + "/sample.mdmap 2>&1",
+        &out);
+    ASSERT_EQ(status, 0) << out;
+    EXPECT_EQ(out.find("status 0"), std::string::npos) << out;
+    EXPECT_NE(out.find("status "), std::string::npos) << out;
+    EXPECT_NE(out.find(std::strerror(ENOSPC)), std::string::npos) << out;
+    EXPECT_NE(out.find("left: \n"), std::string::npos) << "the picture stayed:\n" << out;
 }
 
 } // namespace

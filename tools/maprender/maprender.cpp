@@ -16,11 +16,14 @@
 #include "mapmodel/storage_exception.h"
 #include "platform/locale/locale_guard.h"
 #include "platform/net/http_location.h"
+#include "platform/storage/replacement_file.h"
 #include "tools/mapinfo/command_line_answers.h"
 #include "tools/mapinfo/expanded_map.h"
 #include "tools/mapinfo/remote_map.h"
+#include "tools/mapinfo/removed_on_signal.h"
 #include "tools/maprender/headless_view.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QString>
 
@@ -30,6 +33,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -56,6 +60,28 @@ public:
 private:
     CRemoteMaps& remote_;
 };
+
+// The picture as PNG into the file, which takes its name only once it is complete: a disk that
+// fills up leaves neither an empty nor a partial picture, and the reason is told.
+bool SavePicture(const QImage& image, const std::string& png)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) {
+        std::fprintf(stderr, "maprender: %s: the picture cannot be encoded\n", png.c_str());
+        return false;
+    }
+    CReplacementFile file(png, "maprender");
+    RemoveOnSignal(file.Name());
+    const bool saved = file.Ok() && file.Write(bytes.constData(), static_cast<std::size_t>(bytes.size()))
+        && file.PutInPlace();
+    ForgetOnSignal(file.Name());
+    if (!saved)
+        std::fprintf(stderr, "maprender: %s: cannot be written: %s\n", png.c_str(),
+            std::generic_category().message(file.Error()).c_str());
+    return saved;
+}
 
 int Render(CRemoteMaps& remote, const std::string& location, const std::string& png, int width, int height,
     const std::string& password)
@@ -96,10 +122,8 @@ int Render(CRemoteMaps& remote, const std::string& location, const std::string& 
     map.Draw(&surface, &monitor, true);
     auto ended = std::chrono::steady_clock::now();
     surface.EndIfCurrent();
-    if (!surface.FrontImage().save(QString::fromStdString(png), "PNG")) {
-        std::fprintf(stderr, "maprender: %s: cannot be written\n", png.c_str());
+    if (!SavePicture(surface.FrontImage(), png))
         return 1;
-    }
     // The report's numbers are the same under every desktop locale, which Qt has switched to.
     CLocaleGuard numbersInC("C", LC_NUMERIC);
     std::printf("%d layers, %lld objects, %d labels placed, drawn in %.1f ms\n", map.GetCount(),

@@ -5,43 +5,31 @@
 // OUT is written under a new name beside it and renamed over OUT only when the operation
 // succeeded, so that a failure leaves an existing OUT as it was.
 // Exit status 0 on success, 1 when the operation fails, 2 for a wrong command line.
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "compress/compressed_file.h"
 #include "compress/pack_status.h"
-#include "platform/storage/replacement_mode.h"
+#include "platform/storage/replacement_file.h"
+#include "tools/mapinfo/removed_on_signal.h"
 
 namespace {
 
-// Runs the operation into a hidden new file beside the target (one file system, so the rename
-// is atomic) and renames it over the target on success, with the target's mode; on failure
-// the new file goes.
+// Runs the operation into a hidden new file beside the target and puts it in place (flushed,
+// with the target's mode) on success; on failure, and when a signal ends the tool, the new file
+// goes.
 int IntoTarget(const std::string& target, const std::function<int(const std::string&)>& operation)
 {
-    const std::filesystem::path path(target);
-    const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
-    std::string partial = (folder / ("." + path.filename().string() + ".mdpack-XXXXXX")).string();
-    const int fd = mkstemp(partial.data());
-    if (fd < 0)
+    CReplacementFile partial(target, "mdpack");
+    if (!partial.Ok())
         return kPackNoTempFile;
-    close(fd);
-    int status = operation(partial);
-    if (status == kPackOk && !TakeModeOf(target, partial))
+    RemoveOnSignal(partial.Name());
+    int status = operation(partial.Name());
+    if (status == kPackOk && !partial.PutInPlace())
         status = kPackCannotOpen;
-    std::error_code error;
-    if (status == kPackOk) {
-        std::filesystem::rename(partial, target, error);
-        if (error)
-            status = kPackCannotOpen;
-    }
-    if (status != kPackOk)
-        std::filesystem::remove(partial, error);
+    ForgetOnSignal(partial.Name());
     return status;
 }
 
