@@ -97,9 +97,24 @@ def open_location(d, window, location):
         fail("the Open Location dialog stayed open")
 
 
-def answer_message(d, work, name):
+def wait_message(d, main, timeout=60):
+    """The first viewable top-level window other than the main window that the window manager
+    would place (a message box, whatever its caption; not a tip, which places itself)."""
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        for window, _ in xdriver.top_windows(d):
+            try:
+                if window.id != main.id and not window.get_attributes().override_redirect:
+                    return window
+            except Exception:
+                pass
+        time.sleep(0.2)
+    return None
+
+
+def answer_message(d, main, work, name):
     """The message the program shows, in a screenshot, then confirmed with Return."""
-    box = xdriver.wait_window(d, "MapDesk", 60)
+    box = wait_message(d, main)
     if box is None:
         fail("%s: no message said why; there are %s" % (name, [n for _, n in xdriver.top_windows(d)]))
     time.sleep(0.5)
@@ -167,7 +182,7 @@ def main():
                 ("error_document", base + "/k/errordoc-1007/world.mdmap"),
                 ("not_found", base + "/k/status-404/world.mdmap"))):
             open_location(d, window, what)
-            answer_message(d, work, "%d_%s" % (step + 2, name))
+            answer_message(d, window, work, "%d_%s" % (step + 2, name))
             expect_map_kept(window, title, first, work, "%d_%s_after" % (step + 2, name))
 
         open_location(d, window, base + "/k/slow-50/world.mdmap")
@@ -182,7 +197,7 @@ def main():
             damaged.write(b"no map at all")
         focus_map(d, window)
         xdriver.press(d, "F5")
-        answer_message(d, work, "6_reload_damaged")
+        answer_message(d, window, work, "6_reload_damaged")
         empty = settled_screenshot(window, os.path.join(work, "6_reload_damaged_after.png"))
         share = background_share(empty)
         print("after the failed reload: %.4f of the view in its background colour" % share)
