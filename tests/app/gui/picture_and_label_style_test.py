@@ -147,6 +147,7 @@ def save_map(d, main, location):
     """Ctrl+S; the map has no password, and the question whether to save it without one is
     answered with Yes. Waits until the file has been written."""
     before = file_state(location)
+    xdriver.wait_idle(main)
     xdriver.focus(d, main)
     xdriver.press(d, "s", ("Control_L",))
     question = expect_window(d, "MapDesk")

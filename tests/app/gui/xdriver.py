@@ -22,6 +22,13 @@ POLL_SECONDS = 0.1
 KEY_GAP_SECONDS = 0.02
 # A drawing pass shows what it drew every 2 s: a map picture unchanged for longer has settled.
 MAP_STABLE_SECONDS = 3
+# The tool bar below the menu bar of the main window: its Stop button is red while the program
+# is busy (drawing, fetching, saving), when it refuses commands and drops clicks, and grey once it
+# is idle again.
+TOOL_BAR_TOP = 24
+TOOL_BAR_HEIGHT = 30
+STOP_RED_PIXELS = 40
+IDLE_SECONDS = 1
 # A dialog's picture unchanged for this long has been painted; but for a blinking text cursor,
 # which changes fewer pixels than this.
 DIALOG_STABLE_SECONDS = 0.6
@@ -415,21 +422,62 @@ def screenshot_when(window, path, shows, what, crop=None, timeout=DEADLINE_SECON
     return settled_screenshot(window, path, crop, timeout=max(deadline - time.monotonic(), 30))
 
 
-def changed_screenshot(window, path, before, pixels, what, crop=None, timeout=DEADLINE_SECONDS):
-    """A settled screenshot once at least pixels differ from the picture before."""
-    return screenshot_when(window, path, lambda shot: differing_pixels(before, shot) >= pixels,
-                           "%s did not change the picture" % what, crop, timeout)
+def changed_screenshot(main, path, before, pixels, what, crop=None, timeout=DEADLINE_SECONDS):
+    """A screenshot of the main window once at least pixels differ from the picture before and
+    the program has ended the work that changed it."""
+    screenshot_when(main, path, lambda shot: differing_pixels(before, shot) >= pixels,
+                    "%s did not change the picture" % what, crop, timeout)
+    return idle_map_screenshot(main, path, crop)
 
 
-def wait_map_settled(window):
-    """Until the map's picture has settled: a drawing pass has ended, so the program takes the
-    mouse and keys again (a busy window drops them)."""
-    folder = failure_folder or tempfile.gettempdir()
-    settled_screenshot(window, os.path.join(folder, "settling.png"))
+def scratch_path(name):
+    return os.path.join(failure_folder or tempfile.gettempdir(), name)
 
 
-def drawn_map_screenshot(window, path, colours=8):
+def red_pixels(png):
+    data = subprocess.run(["convert", png, "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
+    return sum(1 for i in range(0, len(data) - 2, 3) if data[i] >= 200 and data[i + 1] <= 80 and data[i + 2] <= 80)
+
+
+def is_busy(main):
+    """Whether the main window's Stop button is red."""
+    g = main.get_geometry()
+    strip = screenshot(main, scratch_path("tool_bar.png"), "%dx%d+0+%d" % (g.width, TOOL_BAR_HEIGHT, TOOL_BAR_TOP))
+    return red_pixels(strip) >= STOP_RED_PIXELS
+
+
+def wait_idle(main, timeout=DEADLINE_SECONDS):
+    """Until the program has been idle for a while (the main window's Stop button grey): it takes
+    commands, clicks and keys again."""
+    idle_since = [None]
+    start, busy_seen = time.monotonic(), [False]
+
+    def idle():
+        if is_busy(main):
+            idle_since[0], busy_seen[0] = None, True
+            return False
+        idle_since[0] = idle_since[0] or time.monotonic()
+        return time.monotonic() - idle_since[0] >= IDLE_SECONDS
+
+    wait_for(idle, "the program to end its work (its Stop button stayed red)", timeout)
+    if busy_seen[0]:
+        print("waited %.1f s for the program to end its work" % (time.monotonic() - start - IDLE_SECONDS))
+
+
+def idle_map_screenshot(main, path, crop=None):
+    """A settled screenshot once the program is idle: the picture it drew last."""
+    wait_idle(main)
+    return settled_screenshot(main, path, crop)
+
+
+def wait_map_settled(main):
+    """Until the program is idle and the map's picture has settled."""
+    idle_map_screenshot(main, scratch_path("settling.png"))
+
+
+def drawn_map_screenshot(main, path, colours=8):
     """The map area once the main window names its map window and the map's first drawing shows
-    (many colours) and has settled."""
-    wait_title(window, "[")
-    return screenshot_when(window, path, lambda shot: unique_colours(shot) >= colours, "the map window showed no map")
+    (many colours) and has ended."""
+    wait_title(main, "[")
+    screenshot_when(main, path, lambda shot: unique_colours(shot) >= colours, "the map window showed no map")
+    return idle_map_screenshot(main, path)
