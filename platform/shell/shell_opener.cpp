@@ -4,6 +4,7 @@
 #include "platform/net/http_location.h"
 
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QUrl>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace {
 
@@ -46,6 +48,26 @@ IShellLauncher& CurrentLauncher()
     return launcher ? *launcher : desktop;
 }
 
+// The start of a file that the desktop's sniffing reads, and in which we look for signatures
+// wherever they stand, not only where the desktop looks for them.
+constexpr qint64 kFirstBlockBytes = 4096;
+
+// Group lines that make a file a launcher to the desktop's entry readers.
+constexpr std::array<std::string_view, 3> kLauncherGroups
+    = {"[Desktop Entry]", "[Desktop Action", "[KDE Desktop Entry]"};
+// Interpreters that run a script, with or without its "#!" line.
+constexpr std::array<std::string_view, 10> kInterpreters = {"/bin/sh", "/bin/bash", "/bin/dash", "/bin/zsh",
+    "/bin/ksh", "/bin/csh", "/bin/tcsh", "/bin/nawk", "/bin/env ", "/bin/env\t"};
+
+bool StartsLikeAProgram(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray block = file.read(kFirstBlockBytes);
+    return HasProgramSignature(std::string_view(block.constData(), std::size_t(block.size())));
+}
+
 bool IsProgramType(const QMimeType& type)
 {
     return std::any_of(kProgramTypes.begin(), kProgramTypes.end(),
@@ -66,7 +88,8 @@ bool IsPlainFile(const QString& path)
         return false;
     QMimeDatabase types;
     return !IsProgramType(types.mimeTypeForFile(path, QMimeDatabase::MatchDefault))
-        && !IsProgramType(types.mimeTypeForFile(path, QMimeDatabase::MatchContent));
+        && !IsProgramType(types.mimeTypeForFile(path, QMimeDatabase::MatchContent))
+        && !StartsLikeAProgram(path);
 }
 
 ShellTargetKind ClassifyFile(const QString& path, QUrl& url)
@@ -79,6 +102,25 @@ ShellTargetKind ClassifyFile(const QString& path, QUrl& url)
 }
 
 } // namespace
+
+bool HasProgramSignature(std::string_view block)
+{
+    for (std::size_t start = 0; start < block.size();) {
+        std::size_t end = block.find('\n', start);
+        if (end == std::string_view::npos)
+            end = block.size();
+        std::string_view line = block.substr(start, end - start);
+        line.remove_prefix(std::min(line.find_first_not_of(" \t\r"), line.size()));
+        if (line.starts_with("#!"))
+            return true;
+        if (std::any_of(kLauncherGroups.begin(), kLauncherGroups.end(),
+                [&](std::string_view group) { return line.starts_with(group); }))
+            return true;
+        start = end + 1;
+    }
+    return std::any_of(kInterpreters.begin(), kInterpreters.end(),
+        [&](std::string_view interpreter) { return block.find(interpreter) != std::string_view::npos; });
+}
 
 ShellTargetKind ClassifyShellTarget(const std::string& target, QUrl& url)
 {

@@ -64,6 +64,23 @@ TEST_F(ShellOpenerTest, EveryTargetIsOpenedAskedOrRefused)
         {File("reply.html.desktop", "x"), ShellOpenResult::kRefused},
         // A launcher's content under a harmless name is still a launcher.
         {File("innocent", launcher), ShellOpenResult::kRefused},
+        // A launcher's group further in than the desktop's own sniffing looks, and scripts
+        // without a "#!" that name their shell where the sniffing does not look.
+        {File("late.html",
+             "# A desktop entry, its group past the first 32 bytes.\n[Desktop Entry]\nExec=xterm\n"),
+            ShellOpenResult::kRefused},
+        {File("late.txt", std::string(3000, '#') + "\n[Desktop Action New]\nExec=xterm\n"),
+            ShellOpenResult::kRefused},
+        {File("nobang.txt", "echo 'a reply that is a program'; exec /bin/sh -c 'echo ran'\n"),
+            ShellOpenResult::kRefused},
+        {File("nobang.html", "/bin/bash -c 'echo ran'\n"), ShellOpenResult::kRefused},
+        {File("later.html", "\n\n   #!/usr/bin/env python3\nprint('ran')\n"), ShellOpenResult::kRefused},
+        // A page that only speaks of a launcher's group is a page.
+        {File("guide.html",
+             "<html>\n<head><title>Launchers</title></head>\n<p>The [Desktop Entry] group starts a "
+             "launcher.</p>\n"
+             "</html>\n"),
+            ShellOpenResult::kOpened},
         {File("run.sh", "#!/bin/sh\necho hi\n"), ShellOpenResult::kRefused},
         {File("script", "#!/bin/sh\necho hi\n"), ShellOpenResult::kRefused},
         {File("program", elf), ShellOpenResult::kRefused},
