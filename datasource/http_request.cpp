@@ -8,6 +8,8 @@
 #include "platform/shell/shell_opener.h"
 
 #include <QLocale>
+#include <QMimeDatabase>
+#include <QUrl>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -49,6 +51,10 @@ constexpr int kEarlyCertificate = 62416;
 constexpr int kOtherHostsCertificate = 62417;
 constexpr int kUnreadableTrustFile = 62418;
 constexpr int kStalled = 62419;
+constexpr int kReplyHandedOver = 62432;
+constexpr int kReplyRefused = 62433;
+constexpr int kUnknownKind = 62434;
+constexpr int kNoContentType = 62435;
 
 constexpr std::size_t kBlockSize = 15359;
 constexpr int kProgressFactor = 100;
@@ -86,14 +92,40 @@ std::string AcceptHeader()
     return header;
 }
 
-// The reply's file under the fixed extension: the ending after the name's last '.' replaced,
-// or the extension added to a name without one.
-std::string OpenedReplyName(const std::string& name)
+// The reply's file under an ending: the one after the name's last '.' replaced, or the ending
+// added to a name without one; no ending at all when it is empty.
+std::string OpenedReplyName(const std::string& name, std::string_view ending)
 {
     const std::size_t slash = name.rfind('/');
     const std::size_t dot = name.rfind('.');
     const bool hasEnding = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-    return (hasEnding ? name.substr(0, dot) : name) + "." + std::string(kOpenedReplyExtension);
+    const std::string stem = hasEnding ? name.substr(0, dot) : name;
+    return ending.empty() ? stem : stem + "." + std::string(ending);
+}
+
+// What a reply that is no data turned out to be, by the type it was sent as (by its content when
+// it came without one): the words for it, the ending its file gets and whether it is a page.
+struct ReplyKind {
+    std::string typeName;
+    std::string description;
+    std::string ending;
+    bool page = false;
+};
+
+ReplyKind KindOfReply(const std::string& contentType, const std::string& file)
+{
+    QMimeDatabase types;
+    const QString declared = QString::fromStdString(contentType).section(';', 0, 0).trimmed().toLower();
+    const QMimeType type = declared.isEmpty()
+        ? types.mimeTypeForFile(QString::fromStdString(file), QMimeDatabase::MatchContent)
+        : types.mimeTypeForName(declared);
+    const bool known = type.isValid() && !type.isDefault();
+    ReplyKind kind;
+    kind.typeName = declared.isEmpty() ? LoadResourceString(kNoContentType) : declared.toStdString();
+    kind.description = known ? type.comment().toStdString() : LoadResourceString(kUnknownKind);
+    kind.ending = known ? type.preferredSuffix().toStdString() : std::string();
+    kind.page = known && (type.inherits("text/html") || type.name() == "application/xhtml+xml");
+    return kind;
 }
 
 // Why a transfer failed, in the user's words.
@@ -306,13 +338,16 @@ int CHttpRequest::Execute(const std::string& location, const std::string& localF
         request.body = std::move(text);
     }
 
-    const int result = Transfer(location_, *server, request, localFile);
+    // What a point query or link asks for is meant for the desktop: its reply goes there without
+    // a word.
+    const bool sayWhatCameBack = mode != kTransferNoAcceptTypes;
+    const int result = Transfer(location_, *server, request, localFile, sayWhatCameBack);
     ShowStatus({});
     return result;
 }
 
 int CHttpRequest::Transfer(const std::string& location, const HttpLocation& server,
-    const HttpRequestSpec& request, const std::string& localFile)
+    const HttpRequestSpec& request, const std::string& localFile, bool sayWhatCameBack)
 {
     int result = kTransferFailed;
     bool cacheable = false;
@@ -338,7 +373,7 @@ int CHttpRequest::Transfer(const std::string& location, const HttpLocation& serv
     }
     if (result == kTransferData && !prefixTest_.IsData() && !IsDataContentType(transfer_->ContentType())) {
         if (received_ > 0) {
-            result = OpenDocumentWithAssociatedProgram(localFile, true);
+            result = HandOverReply(localFile, transfer_->ContentType(), sayWhatCameBack);
         } else {
             ShowMessage(kNothingReceived, {location});
             result = kTransferFailed;
@@ -572,14 +607,45 @@ int CHttpRequest::OpenDocumentWithAssociatedProgram(const std::string& name, boo
     if (rename) {
         if (const std::size_t prefix = target.find(kLocalFilePrefix); prefix != std::string::npos)
             target = target.substr(prefix + kLocalFilePrefix.size());
-        std::string renamed = OpenedReplyName(target);
-        if (ITransferHost* host = GetTransferHost(); host && renamed != target) {
-            host->RenameAndRegister(target, renamed);
-            target = renamed;
-        }
-        // Only this user may read what a server sent.
-        chmod(target.c_str(), S_IRUSR | S_IWUSR);
+        target = RenamedPrivately(target, kOpenedReplyExtension);
     }
+    return OpenWithDesktop(target);
+}
+
+// A reply that is neither data nor a page is said, and one that is a program never opened.
+int CHttpRequest::HandOverReply(
+    const std::string& localFile, const std::string& contentType, bool sayWhatCameBack)
+{
+    const ReplyKind kind = KindOfReply(contentType, localFile);
+    const std::string target = RenamedPrivately(localFile, kind.ending);
+    const std::string size = QLocale().toString(static_cast<qulonglong>(received_)).toStdString();
+    QUrl url;
+    if (ClassifyShellTarget(target, url) == ShellTargetKind::kUnsafeFile) {
+        ShowMessage(kReplyRefused, {location_, kind.description, kind.typeName, size}, MessageButtons::kOk,
+            MessageIcon::kExclamation);
+        return kTransferFailed;
+    }
+    if (sayWhatCameBack && !kind.page)
+        ShowMessage(kReplyHandedOver, {location_, kind.description, kind.typeName, size}, MessageButtons::kOk,
+            MessageIcon::kInformation);
+    return OpenWithDesktop(target);
+}
+
+// The file under the ending, registered, and readable by this user alone: what a server sent.
+std::string CHttpRequest::RenamedPrivately(const std::string& file, std::string_view ending)
+{
+    std::string target = file;
+    std::string renamed = OpenedReplyName(target, ending);
+    if (ITransferHost* host = GetTransferHost(); host && renamed != target) {
+        host->RenameAndRegister(target, renamed);
+        target = renamed;
+    }
+    chmod(target.c_str(), S_IRUSR | S_IWUSR);
+    return target;
+}
+
+int CHttpRequest::OpenWithDesktop(const std::string& target)
+{
     switch (::OpenWithAssociatedProgram(target)) {
     case ShellOpenResult::kOpened:
         return kTransferHandedToShell;

@@ -71,7 +71,10 @@ private:
     enum class Attempt { kReply, kRetry, kFailed, kCancelled };
 
     int Transfer(const std::string& location, const HttpLocation& server, const HttpRequestSpec& request,
-        const std::string& localFile);
+        const std::string& localFile, bool sayWhatCameBack);
+    int HandOverReply(const std::string& localFile, const std::string& contentType, bool sayWhatCameBack);
+    std::string RenamedPrivately(const std::string& file, std::string_view ending);
+    int OpenWithDesktop(const std::string& target);
     // Steps through connect, send and the credential dialogs until a reply status that is no
     // authentication demand has arrived.
     Attempt SendWithCredentials(const HttpLocation& server, const HttpRequestSpec& request);

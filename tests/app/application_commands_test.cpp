@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -76,6 +77,50 @@ TEST_F(ApplicationCommands, OpenLocationOpensTheTypedLocationAndOffersItAgain)
     }));
     EXPECT_EQ(offered, "https://example.org/report.html");
     EXPECT_EQ(started.opener.opened.size(), 1u);
+}
+
+// A location pasted into Open Location that is longer than an address may be is refused with a
+// message, the dialog staying open on it, instead of being cut and the rest handed on.
+TEST_F(ApplicationCommands, OpenLocationRefusesALocationLongerThanAnAddressMayBe)
+{
+    ASSERT_TRUE(started.started);
+    constexpr int kLocationTooLong = 62436;
+    const std::string start = "https://example.org/";
+    const std::string longest = start + std::string(4095 - start.size(), 'a');
+    struct Case {
+        std::string pasted;
+        bool opened;
+    };
+    const Case cases[] = {
+        {longest, true},
+        {longest + "b", false},
+        {start + std::string(1 << 20, 'c'), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pasted.size());
+        g_openByNameText.clear();
+        started.opener.opened.clear();
+        messages.Clear();
+        bool stillOpen = false;
+        EXPECT_TRUE(RunCommand<CRememberedTextDialog>(cmd::kOpenByName, [&](CRememberedTextDialog& dialog) {
+            QGuiApplication::clipboard()->setText(QString::fromStdString(c.pasted));
+            auto* edit = dialog.findChild<QLineEdit*>("text_1044");
+            edit->selectAll();
+            edit->paste();
+            QTest::mouseClick(
+                dialog.findChild<QDialogButtonBox*>("buttons")->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            stillOpen = dialog.isVisible();
+        }));
+        if (c.opened) {
+            EXPECT_EQ(started.opener.opened, std::vector<std::string> {c.pasted});
+            EXPECT_TRUE(messages.Shown().empty());
+            EXPECT_FALSE(stillOpen);
+        } else {
+            EXPECT_TRUE(started.opener.opened.empty());
+            EXPECT_EQ(messages.ShownIds(), std::vector<int> {kLocationTooLong});
+            EXPECT_TRUE(stillOpen);
+        }
+    }
 }
 
 } // namespace

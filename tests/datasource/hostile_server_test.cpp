@@ -6,6 +6,8 @@
 
 #include <gmock/gmock.h>
 
+#include <QLocale>
+
 #include <chrono>
 
 using namespace testsupport;
@@ -17,6 +19,8 @@ constexpr int kCannotFetch = 62388;
 constexpr int kNothingReceived = 62387;
 constexpr int kRetryForbidden = 62521;
 constexpr int kRetryUnauthorized = 62522;
+constexpr int kReplyHandedOver = 62432;
+constexpr int kReplyRefused = 62433;
 
 InternetSessionOptions ShortLimits(const std::string& certificateFile)
 {
@@ -78,7 +82,9 @@ TEST_F(HostileServerTest, KnobMatrix)
         {http("/k/empty/large/500"), kTransferData, {}, "", none},
         {http("/k/empty,html/large/500"), kTransferFailed, {kNothingReceived}, "sent nothing", none},
         {http("/k/html/large/500"), kTransferHandedToShell, {}, "", std::nullopt, true},
-        {http("/k/notype/large/500"), kTransferHandedToShell, {}, "", std::nullopt, true},
+        // Without a type, bytes that are no page are said to be what they are.
+        {http("/k/notype/large/500"), kTransferHandedToShell, {kReplyHandedOver}, "data of an unknown kind",
+            std::nullopt, true},
         {http("/k/prefix/large/500"), kTransferData, {}, "", small},
         {http("/k/prefix-list/large/500"), kTransferData, {}, "", small},
         {http("/k/prefix-fail,piece-1/large/500"), kTransferData, {}, "", small},
@@ -162,6 +168,61 @@ TEST_F(HostileServerTest, EveryFailureIsNamed)
         ASSERT_EQ(messages_.ShownIds(), std::vector<int> {kCannotFetch});
         EXPECT_THAT(LastMessageText(), HasSubstr(c.location));
         EXPECT_THAT(LastMessageText(), HasSubstr(c.named));
+    }
+}
+
+// A reply that is neither data nor a page: the user is told what came back, and it goes to the
+// desktop under the type it was sent as, unless it is a program, which it never does.
+TEST_F(HostileServerTest, AReplyThatIsNoMapNorPageIsNamedAndHandedOverAsWhatItIs)
+{
+    struct Case {
+        const char* path;
+        int mode;
+        int result;
+        std::vector<int> messages;
+        std::vector<std::string> said; // in the message, beside the location
+        const char* ending; // of the file handed over; none when nothing is
+    };
+    const std::vector<Case> cases = {
+        {"/k/pdf/sample.mdmap", kTransferOpenMap, kTransferHandedToShell, {kReplyHandedOver},
+            {"PDF document", "application/pdf", "142 bytes"}, ".pdf"},
+        {"/k/bytes/sample.mdmap", kTransferOpenMap, kTransferHandedToShell, {kReplyHandedOver},
+            {"application/octet-stream", QLocale().toString(4096).toStdString() + " bytes"}, "/md"},
+        {"/k/pdf/large/10", kTransferDataRequest, kTransferHandedToShell, {kReplyHandedOver},
+            {"PDF document"}, ".pdf"},
+        // A page is what a browser shows: no word about it.
+        {"/k/html/sample.mdmap", kTransferOpenMap, kTransferHandedToShell, {}, {}, ".html"},
+        // What a link asks for goes to the desktop as it is.
+        {"/k/pdf/point", kTransferNoAcceptTypes, kTransferHandedToShell, {}, {}, ".pdf"},
+        {"/k/script/sample.mdmap", kTransferOpenMap, kTransferFailed, {kReplyRefused}, {"text/plain"},
+            nullptr},
+        {"/k/latedesktop/sample.mdmap", kTransferOpenMap, kTransferFailed, {kReplyRefused}, {"text/plain"},
+            nullptr},
+        {"/k/script/point", kTransferNoAcceptTypes, kTransferFailed, {kReplyRefused}, {}, nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::string location = server_->Url(c.path);
+        SCOPED_TRACE(location);
+        messages_.Clear();
+        const std::size_t launchedBefore = launcher_.Launched().size();
+        const Fetched fetched = Fetch(location, c.mode);
+        EXPECT_EQ(fetched.result, c.result);
+        EXPECT_EQ(messages_.ShownIds(), c.messages);
+        if (!c.messages.empty())
+            EXPECT_THAT(LastMessageText(), HasSubstr(location));
+        for (const std::string& part : c.said)
+            EXPECT_THAT(LastMessageText(), HasSubstr(part));
+        if (!c.ending) {
+            EXPECT_EQ(launcher_.Launched().size(), launchedBefore);
+            continue;
+        }
+        ASSERT_EQ(launcher_.Launched().size(), launchedBefore + 1);
+        const std::string launched = launcher_.Launched().back();
+        const std::string name = launched.substr(launched.rfind('/'));
+        if (std::string(c.ending) == "/md")
+            EXPECT_EQ(name.find('.'), std::string::npos) << launched; // no ending of its own
+        else
+            EXPECT_TRUE(name.ends_with(c.ending)) << launched;
     }
 }
 

@@ -1,5 +1,5 @@
-// The open-by-name dialog: a location to open. The text typed last is offered again for the
-// rest of the run.
+// The open-by-name dialog: a location to open, no longer than a location that can be fetched.
+// The text typed last is offered again for the rest of the run.
 #pragma once
 
 #include "ui/dialogs/small_dialog.h"
