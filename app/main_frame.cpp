@@ -651,11 +651,6 @@ int CMainFrame::FetchLocation(std::string& location, std::string& localFile, boo
     if (Closing())
         return 1;
     temporary = false;
-    if (const std::size_t tab = location.find('\t'); tab != std::string::npos) {
-        localFile = location.substr(tab + 1);
-        location.resize(tab);
-        return 0;
-    }
     if (const std::size_t prefix = location.find(kLocalFilePrefix); prefix != std::string::npos) {
         localFile = location.substr(prefix + kLocalFilePrefix.size());
         return 0;

@@ -34,6 +34,7 @@ constexpr int kCentreNotConvertedMessage = 62368;
 constexpr int kSaveChangesMessage = 61699;
 constexpr int kOtherStorageMessage = 62501;
 
+// A window title ends before a TAB.
 std::string WithoutTabPart(const std::string& text)
 {
     return text.substr(0, text.find('\t'));
@@ -155,7 +156,7 @@ bool CMapDocument::OnOpenDocument(const std::string& location)
     if (!frame)
         return false;
     BusyScope busy(*frame);
-    frame->SetInfoText0(FormatResourceString(kOpeningMapMessage, {WithoutTabPart(location)}));
+    frame->SetInfoText0(FormatResourceString(kOpeningMapMessage, {location}));
     bool messageShown = false;
     OpenedMap opened;
     if (!ReadFromLocation(location, opened, messageShown)) {
@@ -186,7 +187,7 @@ bool CMapDocument::ReadFromLocation(const std::string& location, OpenedMap& open
         messageShown = true;
         return false;
     }
-    opened.location = WithoutTabPart(used);
+    opened.location = used;
     if (!temporary) {
         opened.localMapFile = localFile;
         RemoveStaleSaves(localFile);

@@ -22,13 +22,6 @@ bool IsMapLocation(const std::string& location)
 
 MapLocationParts SplitMapLocation(const std::string& location)
 {
-    MapLocationParts parts;
-    std::size_t tab = location.find('\t');
-    std::string rest = location.substr(0, tab);
-    if (tab != std::string::npos)
-        parts.localFilePart = location.substr(tab);
-    LocationAndRequest split = SplitViewRequest(rest);
-    parts.mapLocation = split.location;
-    parts.viewRequest = split.request;
-    return parts;
+    LocationAndRequest split = SplitViewRequest(location);
+    return {split.location, split.request};
 }

@@ -1,6 +1,6 @@
 // How a location names a map: by the map file type anywhere in it. A map location may carry a
-// view request after the separator and, after a TAB, the name of a local file that already holds
-// its content.
+// view request after the separator. A TAB is a character of the location like any other: a text
+// from outside never names a local file to be read in the location's place.
 #pragma once
 
 #include "app/view/view_request.h"
@@ -11,12 +11,11 @@
 bool IsMapLocation(const std::string& location);
 
 struct MapLocationParts {
-    std::string mapLocation; // without view request and local-file part: the history key
+    std::string mapLocation; // without view request: the history key
     std::string viewRequest; // from the separator on, or empty
-    std::string localFilePart; // from the TAB on, or empty
-    // The location the document opens: the map location and the local-file part.
-    std::string DocumentLocation() const { return mapLocation + localFilePart; }
+    // The location the document opens.
+    std::string DocumentLocation() const { return mapLocation; }
 };
 
-// Cuts the TAB part first, then the view request from what remains.
+// Cuts the view request off.
 MapLocationParts SplitMapLocation(const std::string& location);

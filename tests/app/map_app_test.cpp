@@ -150,11 +150,10 @@ TEST_F(MapAppTest, AMapLocationIsSplitAndItsViewRequestKept)
 {
     StartedApp started(folders_);
     const std::string sample = MAPDESK_DATA_DIR "/sample.mdmap";
-    CMapDocument* document
-        = started.app.OpenDocumentFile("https://h/city.mdmap#view:lat=1&lon=2&width=3\t" + sample);
+    CMapDocument* document = started.app.OpenDocumentFile(sample + "#view:lat=1&lon=2&width=3");
     ASSERT_NE(document, nullptr);
     EXPECT_TRUE(started.opener.opened.empty());
-    EXPECT_EQ(document->GetLocation(), "https://h/city.mdmap");
+    EXPECT_EQ(document->GetLocation(), sample);
     EXPECT_TRUE(g_pendingViewRequest.empty());
     EXPECT_TRUE(messages_.Shown().empty());
 }

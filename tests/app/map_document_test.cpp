@@ -310,10 +310,12 @@ TEST_F(MapDocumentTest, EveryLocationBecomesALocalFile)
         std::string localFile; // empty: a new temporary file
         std::string locationAfter;
     };
+    // A TAB belongs to the name of the file.
+    const std::string tabbed = CopyOfSample("with\ttab.mdmap");
     const Case cases[] = {
         {file, file, file},
         {"file://" + file, file, "file://" + file},
-        {"https://h/city.mdmap\t" + file, file, "https://h/city.mdmap"},
+        {tabbed, tabbed, tabbed},
         {server.Url("/sample.mdmap"), "", server.Url("/sample.mdmap")},
     };
     for (const Case& c : cases) {
