@@ -1,14 +1,16 @@
 // The texts a location arrives in from outside (the command line, dropped and typed locations,
 // links, object keys, favourites and font texts of the profile): a location splits into its
-// map location, view request and local-file part and joins again to the same text; a view
+// map location and view request and joins again to the same text; a view
 // request and a favourite written by the program read back the centre and width they were
 // written with; font texts never give a face with blanks around it; a location without its
-// credentials has none left for libcurl to find, and a realm written into a demand reads back.
+// credentials has none left for libcurl to find, a realm written into a demand reads back, and a
+// first block with a launcher's group on a line of its own is a program's.
 #include "app/map_location.h"
 #include "app/navigation/favourites.h"
 #include "app/view/view_request.h"
 #include "platform/net/http_location.h"
 #include "platform/net/http_transfer.h"
+#include "platform/shell/shell_opener.h"
 #include "platform/text/profile_font_text.h"
 
 #include <algorithm>
@@ -35,13 +37,10 @@ void CheckLocationSplit(const std::string& text)
 {
     (void)IsMapLocation(text);
     const MapLocationParts parts = SplitMapLocation(text);
-    Require(parts.mapLocation + parts.viewRequest + parts.localFilePart == text);
-    Require(parts.mapLocation.find('\t') == std::string::npos);
+    Require(parts.mapLocation + parts.viewRequest == text);
     Require(parts.mapLocation.find(kViewRequestSeparator) == std::string::npos);
     Require(parts.viewRequest.empty() || StartsWith(parts.viewRequest, kViewRequestSeparator));
-    Require(parts.viewRequest.find('\t') == std::string::npos);
-    Require(parts.localFilePart.empty() || parts.localFilePart.front() == '\t');
-    Require(parts.DocumentLocation() == parts.mapLocation + parts.localFilePart);
+    Require(parts.DocumentLocation() == parts.mapLocation);
     const LocationAndRequest split = SplitViewRequest(text);
     Require(split.location + split.request == text);
     Require(split.location.find(kViewRequestSeparator) == std::string::npos);
@@ -121,16 +120,18 @@ void CheckWrittenTexts(const std::uint8_t* data, std::size_t size)
     Require(Near(stored.width, width, 0, 1e-8));
 }
 
-// Only the user information goes: what is left is the text with one piece cut out of it.
+// Only user information goes: what is left keeps the text's characters in their order.
 void CheckCredentialsOut(const std::string& text)
 {
     const std::string without = LocationWithoutCredentials(text);
     Require(without.size() <= text.size());
     Require(LocationWithoutCredentials(without) == without);
-    std::size_t same = 0;
-    while (same < without.size() && without[same] == text[same])
-        ++same;
-    Require(text.compare(same + text.size() - without.size(), std::string::npos, without, same) == 0);
+    std::size_t at = 0;
+    for (char c : without) {
+        at = text.find(c, at);
+        Require(at != std::string::npos);
+        ++at;
+    }
     if (const auto parsed = ParseHttpLocation(without))
         Require(parsed->userName.empty() && parsed->password.empty());
 }
@@ -150,6 +151,12 @@ void CheckRealm(const std::string& text)
         AuthenticationRealm("WWW-Authenticate: Basic realm=\"" + quoted + "\", charset=\"UTF-8\"") == text);
 }
 
+void CheckProgramSignature(const std::string& text)
+{
+    (void)HasProgramSignature(text);
+    Require(HasProgramSignature(text + "\n [Desktop Entry]\n"));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -161,5 +168,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckWrittenTexts(data, size);
     CheckCredentialsOut(text);
     CheckRealm(text);
+    CheckProgramSignature(text);
     return 0;
 }

@@ -107,10 +107,12 @@ std::optional<HttpLocation> ParseHttpLocation(std::string_view text)
     return location;
 }
 
-std::string LocationWithoutCredentials(std::string_view location)
+namespace {
+
+// One user information as libcurl reads a location: the scheme, one or more slashes, then the
+// authority up to the path, query or fragment, whose user information ends at its last '@'.
+std::string WithoutFirstUserInformation(std::string_view location)
 {
-    // As libcurl reads a location: the scheme, one or more slashes, then the authority up to the
-    // path, query or fragment, whose user information ends at its last '@'.
     const std::size_t colon = location.find(':');
     if (colon == std::string_view::npos || !IsSchemeName(location.substr(0, colon)))
         return std::string(location);
@@ -122,4 +124,16 @@ std::string LocationWithoutCredentials(std::string_view location)
     if (at == std::string_view::npos)
         return std::string(location);
     return std::string(location.substr(0, start)) + std::string(location.substr(start + at + 1));
+}
+
+} // namespace
+
+std::string LocationWithoutCredentials(std::string_view location)
+{
+    // Until none is left: with an empty host, what follows becomes the authority.
+    std::string without(location);
+    for (std::string next = WithoutFirstUserInformation(without); next != without;
+         next = WithoutFirstUserInformation(without))
+        without = std::move(next);
+    return without;
 }
