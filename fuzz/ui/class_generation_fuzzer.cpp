@@ -2,15 +2,32 @@
 // count, the rest is the reply. The classes must come out for every input without reading past
 // it, and no more than the count asks (or, for unique values, the rows hold). The date, time and
 // timestamp readers on the same bytes as text: whatever reads as a date must write and read back
-// to the same day number.
+// to the same day number, and so must any day number of the years both directions take (a day
+// beyond them writes as day 0).
 #include "datasource/protocol/query_result_set.h"
 #include "fuzz/mapmodel/fuzz_reply_file.h"
 #include "ui/layerprops/class_calendar.h"
 #include "ui/layerprops/class_generation.h"
 
+#include <cstring>
 #include <string_view>
 
 namespace {
+
+void CheckDayNumber(std::string_view bytes)
+{
+    if (bytes.size() < sizeof(std::int64_t))
+        return;
+    std::int64_t day = 0;
+    std::memcpy(&day, bytes.data(), sizeof day);
+    const std::string text = DateTextFromDayNumber(day);
+    if (day < FirstDayNumber() || day > LastDayNumber()) {
+        if (text != DateTextFromDayNumber(0))
+            abort();
+    } else if (DayNumberFromDateText(text) != day) {
+        abort();
+    }
+}
 
 void CheckCalendarTexts(std::string_view text)
 {
@@ -30,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
     CheckCalendarTexts(std::string_view(reinterpret_cast<const char*>(data), size));
+    CheckDayNumber(std::string_view(reinterpret_cast<const char*>(data), size));
     const ClassGenerationMethod methods[] = {ClassGenerationMethod::kUniqueValues,
         ClassGenerationMethod::kEqualIntervals, ClassGenerationMethod::kEqualCounts};
     const ClassGenerationMethod method = methods[data[0] % 3];

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <sstream>
 
 void PrintTo(const GeneratedClass& c, std::ostream* out)
@@ -91,6 +93,25 @@ TEST(ClassCalendar, DayNumbersBeforeYearOneAndFarAheadGoBothWays)
     EXPECT_EQ(FloorDivide(-1, 4), -1);
     EXPECT_EQ(FloorDivide(-4, 4), -1);
     EXPECT_EQ(FloorDivide(7, 4), 1);
+}
+
+// One range of years for both directions: dates past a 32-bit year either way write as they
+// read, a year beyond the range reads as no date and a day beyond it writes as day 0.
+TEST(ClassCalendar, YearsPastThirtyTwoBitsGoBothWaysWithinOneRange)
+{
+    for (const char* text : {"-3000000000-01-01", "-2147483649-12-31", "-2147483648-03-01",
+             "2147483648-02-29", "-1099511627776-01-01", "1099511627776-12-31"}) {
+        const std::int64_t day = DayNumberFromDateText(text);
+        EXPECT_NE(day, 0) << text;
+        EXPECT_EQ(DateTextFromDayNumber(day), text);
+    }
+    EXPECT_EQ(DayNumberFromDateText("-1099511627777-12-31"), 0);
+    EXPECT_EQ(DayNumberFromDateText("1099511627777-01-01"), 0);
+    const std::int64_t first = DayNumberFromDateText("-1099511627776-01-01");
+    const std::int64_t last = DayNumberFromDateText("1099511627776-12-31");
+    for (std::int64_t day : {first - 1, last + 1, std::numeric_limits<std::int64_t>::min(),
+             std::numeric_limits<std::int64_t>::max()})
+        EXPECT_EQ(DateTextFromDayNumber(day), "1582-10-15") << day;
 }
 
 TEST(ClassCalendar, TextsThatDoNotReadGiveDayZeroOrNothing)

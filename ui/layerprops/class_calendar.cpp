@@ -12,7 +12,7 @@ namespace {
 constexpr std::int64_t kDayOfCalendarStart = 577736;
 constexpr std::int64_t kDaysPer400Years = 146097;
 constexpr std::array<int, 12> kMonthLengths = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-// Years far beyond any stored date, kept so that day counts stay well inside 64 bits.
+// The years both directions take: far beyond any stored date, and day counts well inside 64 bits.
 constexpr std::int64_t kLargestYear = std::int64_t(1) << 40;
 
 int MonthLength(int month, std::int64_t year)
@@ -61,7 +61,22 @@ std::string Digits(std::int64_t value, int width)
     return value < 0 ? "-" + text : text;
 }
 
+bool IsYearInRange(std::int64_t year)
+{
+    return year >= -kLargestYear && year <= kLargestYear;
+}
+
 } // namespace
+
+std::int64_t FirstDayNumber()
+{
+    return DayNumberFromDate(1, 1, -kLargestYear);
+}
+
+std::int64_t LastDayNumber()
+{
+    return DayNumberFromDate(31, 12, kLargestYear);
+}
 
 std::int64_t FloorDivide(std::int64_t a, std::int64_t b)
 {
@@ -82,7 +97,7 @@ std::int64_t DayNumberFromDate(int day, int month, std::int64_t year)
 {
     if (month < 1 || month > 12 || day < 1 || day > MonthLength(month, year))
         return 0;
-    if (year > kLargestYear || year < -kLargestYear)
+    if (!IsYearInRange(year))
         return 0;
     const std::int64_t y = year - 1;
     const std::int64_t n = 365 * y + FloorDivide(y, 4) - FloorDivide(y, 100) + FloorDivide(y, 400)
@@ -92,6 +107,9 @@ std::int64_t DayNumberFromDate(int day, int month, std::int64_t year)
 
 std::string DateTextFromDayNumber(std::int64_t dayNumber)
 {
+    // A day beyond the years DayNumberFromDate takes stands for day 0, as an invalid date does.
+    if (dayNumber < FirstDayNumber() || dayNumber > LastDayNumber())
+        dayNumber = 0;
     // Days since 1 January of year 1, from 0; whole 400-year cycles, then the day within one.
     const std::int64_t a = dayNumber + kDayOfCalendarStart - 1;
     const std::int64_t cycles = FloorDivide(a, kDaysPer400Years);
@@ -109,7 +127,7 @@ std::string DateTextFromDayNumber(std::int64_t dayNumber)
         day -= MonthLength(month, year);
         ++month;
     }
-    if (year > std::numeric_limits<std::int32_t>::max())
+    if (year > std::numeric_limits<std::int32_t>::max() || year < std::numeric_limits<std::int32_t>::min())
         return Digits(year, 4) + "-" + Digits(month, 2) + "-" + Digits(day + 1, 2);
     return FormatStoredDate(static_cast<std::int32_t>(year), month, static_cast<std::int32_t>(day + 1));
 }

@@ -15,10 +15,14 @@ inline constexpr std::int64_t kSecondsPerDay = 86400;
 std::int64_t FloorDivide(std::int64_t a, std::int64_t b);
 bool IsLeapYear(std::int64_t year);
 
-// 0 for a month outside 1 .. 12 or a day outside the month (so 15 October 1582 stands in for
-// any invalid date).
+// 0 for a month outside 1 .. 12, a day outside the month or a year beyond +-2^40 (so
+// 15 October 1582 stands in for any invalid date).
 std::int64_t DayNumberFromDate(int day, int month, std::int64_t year);
-// The exact inverse of DayNumberFromDate for every day number, as "YYYY-MM-DD".
+// The day numbers of the first and the last day of those years.
+std::int64_t FirstDayNumber();
+std::int64_t LastDayNumber();
+// The exact inverse of DayNumberFromDate for every day number it gives, as "YYYY-MM-DD"; the
+// text of day 0 for any other.
 std::string DateTextFromDayNumber(std::int64_t dayNumber);
 // The text of a seconds-of-the-day value, as "HH:MM:SS" (hours go on past 23).
 std::string TimeTextFromSeconds(std::int64_t seconds);
