@@ -246,11 +246,38 @@ private:
     std::unique_ptr<ChildIndex> index_;
 };
 
+// Whether the first directory entry is a stream, where the root storage must be: libgsf keeps
+// such an entry on every open, so the file is refused before libgsf reads its directory. The
+// header gives the sector size (shift at 0x1E) and the first directory sector (at 0x30); an
+// entry's object type is its byte 66. What cannot be read is left to libgsf to refuse.
+bool HasStreamAsRootEntry(GsfInput* input)
+{
+    constexpr gsf_off_t kHeaderBytes = 512;
+    constexpr unsigned kStreamObject = 2;
+    const guint8* header = gsf_input_read(input, kHeaderBytes, nullptr);
+    if (!header)
+        return false;
+    const unsigned sectorShift = header[0x1E] | header[0x1F] << 8;
+    const std::uint32_t firstSector = std::uint32_t(header[0x30]) | std::uint32_t(header[0x31]) << 8
+        | std::uint32_t(header[0x32]) << 16 | std::uint32_t(header[0x33]) << 24;
+    bool stream = false;
+    if (sectorShift >= 7 && sectorShift <= 16 && firstSector < 0xFFFFFFFAu) {
+        const gsf_off_t entry = (gsf_off_t(firstSector) + 1) << sectorShift;
+        guint8 type = 0;
+        stream = gsf_input_seek(input, entry + 66, G_SEEK_SET) == FALSE && gsf_input_read(input, 1, &type)
+            && type == kStreamObject;
+    }
+    gsf_input_seek(input, 0, G_SEEK_SET);
+    return stream;
+}
+
 StorageResult<std::unique_ptr<CompoundStorage>> OpenInput(GsfInput* rawInput)
 {
     GRef<GsfInput> input(rawInput);
     if (!input)
         return {StorageStatus::Failed, nullptr};
+    if (HasStreamAsRootEntry(input.get()))
+        return {StorageStatus::NotCompound, nullptr};
     GError* error = nullptr;
     GRef<GsfInfile> root(gsf_infile_msole_new(input.get(), &error));
     DropError(error);

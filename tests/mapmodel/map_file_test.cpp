@@ -10,6 +10,7 @@
 #include "tests/mapmodel/map_data_test_support.h"
 #include "tests/mapmodel/map_header_test_bytes.h"
 #include "tests/mapmodel/record_test_support.h"
+#include "tests/platform/malformed_compound_file.h"
 
 #include <gtest/gtest.h>
 
@@ -169,6 +170,16 @@ TEST_F(MapFile, StructuralFaultsGiveTheirCodes)
     CMapData map(nullptr, &messages_);
     EXPECT_EQ(CodeOf([&] { map.ReadFile(Path("plain.txt")); }), CStorageException::kNotCompoundFile);
     EXPECT_EQ(CodeOf([&] { map.ReadFile(Path("missing.cfb")); }), CStorageException::kNotCompoundFile);
+    // A compound file whose root entry is a stream reads as no map, as a text file does.
+    // (The writing map keeps the file it wrote as its copy while it lives.)
+    CMapData source(nullptr, &messages_);
+    source.SetHeader(WorldHeader(""));
+    source.WriteFile(Path("rootless.cfb"));
+    const std::vector<unsigned char> written = testsupport::ReadBytes(Path("rootless.cfb"));
+    const std::vector<std::uint8_t> broken
+        = storagetest::WithStreamAsRootEntry(std::vector<std::uint8_t>(written.begin(), written.end()));
+    testsupport::WriteBytes(Path("rootless.cfb"), {broken.begin(), broken.end()});
+    EXPECT_EQ(CodeOf([&] { map.ReadFile(Path("rootless.cfb")); }), CStorageException::kNotCompoundFile);
 
     auto write = [&](const std::string& name, const std::function<void(CompoundStorage&)>& fill) {
         auto root = CreateCompoundFile(Path(name));

@@ -2,6 +2,7 @@
 // what we write, and we read what OLE::Storage_Lite wrote.
 #include "platform/storage/compound_file.h"
 #include "tests/main/test_support.h"
+#include "tests/platform/malformed_compound_file.h"
 #include "tests/platform/storage_tree.h"
 
 #include <gtest/gtest.h>
@@ -259,6 +260,34 @@ TEST(CompoundFile, BytesThatAreNoCompoundFileAreRefused)
     EXPECT_FALSE(IsCompoundFile(dir / "text.cfb"));
     EXPECT_EQ(OpenCompoundFile(dir / "text.cfb").status, StorageStatus::NotCompound);
     EXPECT_EQ(OpenCompoundFile(dir / "absent.cfb").status, StorageStatus::Failed);
+}
+
+// libgsf keeps a first directory entry that is no root storage on every open: such a file is no
+// compound file to us, refused before libgsf reads it. olefile, reading the same bytes, agrees
+// that they are broken.
+TEST(CompoundFile, AFirstDirectoryEntryThatIsAStreamIsRefused)
+{
+    std::vector<std::uint8_t> good;
+    auto root = CreateCompoundBytes(good);
+    storagetest::WriteTree(*root, storagetest::SampleTree());
+    ASSERT_TRUE(root->Close());
+    const std::vector<std::uint8_t> broken = storagetest::WithStreamAsRootEntry(good);
+    EXPECT_EQ(OpenCompoundBytes(broken).status, StorageStatus::NotCompound);
+    ScratchDir dir;
+    testsupport::WriteBytes(dir / "broken.cfb", {broken.begin(), broken.end()});
+    EXPECT_EQ(OpenCompoundFile(dir / "broken.cfb").status, StorageStatus::NotCompound);
+    // The good file still opens.
+    EXPECT_EQ(OpenCompoundBytes(good).status, StorageStatus::Ok);
+
+    const std::string python = OlefilePython();
+    if (python.empty())
+        return;
+    const std::string script = "import olefile,sys\n"
+                               "o=olefile.OleFileIO(sys.argv[1])\n"
+                               "sys.exit(0 if o.root.entry_type == olefile.STGTY_ROOT else 3)\n";
+    EXPECT_NE(testsupport::RunCommand(
+                  python + " -c \"" + script + "\" '" + (dir / "broken.cfb").string() + "' 2>/dev/null"),
+        0);
 }
 
 } // namespace
