@@ -46,18 +46,24 @@ function(mapdesk_test_folder folder)
     PROPERTIES LABELS ${folder} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
-# mapdesk_fuzzer(NAME SOURCE DEPS...): a libFuzzer target fuzz_NAME; its seeds live in
-# fuzz/corpus/NAME. Registered as a short bounded ctest run labelled fuzz.
+# mapdesk_fuzzer(NAME SOURCE DEPS... [MAX_LEN BYTES]): a libFuzzer target fuzz_NAME; its seeds
+# live in fuzz/corpus/NAME. Registered as a short bounded ctest run labelled fuzz; MAX_LEN lets
+# its inputs grow to a reader's limits beyond libFuzzer's default length.
 function(mapdesk_fuzzer name source)
+  cmake_parse_arguments(PARSE_ARGV 2 fuzzer "" "MAX_LEN" "")
   set(exe fuzz_${name})
   add_executable(${exe} ${source})
-  target_link_libraries(${exe} PRIVATE ${ARGN})
+  target_link_libraries(${exe} PRIVATE ${fuzzer_UNPARSED_ARGUMENTS})
   target_link_options(${exe} PRIVATE -fsanitize=fuzzer)
   set(seeds ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
   file(MAKE_DIRECTORY ${seeds})
+  set(options)
+  if(fuzzer_MAX_LEN)
+    set(options -max_len=${fuzzer_MAX_LEN})
+  endif()
   add_test(NAME fuzz.${name}
            COMMAND ${PROJECT_SOURCE_DIR}/cmake/run_fuzzer.sh $<TARGET_FILE:${exe}> ${seeds}
-                   ${CMAKE_CURRENT_BINARY_DIR}/work_${name})
+                   ${CMAKE_CURRENT_BINARY_DIR}/work_${name} ${options})
   set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 300
                        ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

@@ -3,6 +3,12 @@
 #include "fuzz/mapmodel/metafile_fuzz_import.h"
 #include "mapmodel/metafile/emf_importer.h"
 
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    metafilefuzz::StartDrawing();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     ImportArbitraryBytes<CEnhancedMetafileImporter>(data, size);

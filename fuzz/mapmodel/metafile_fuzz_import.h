@@ -16,7 +16,9 @@
 
 namespace metafilefuzz {
 
-// Fonts need a GUI application, drawing the started library: both once per process.
+// Fonts need a GUI application, drawing the started library: both once per process, from the
+// targets' LLVMFuzzerInitialize, so that their one-time set-up (fontconfig's among it) is done
+// before the first input and a leak of an input stands out.
 inline void StartDrawing()
 {
     static int argc = 1;
@@ -30,7 +32,6 @@ inline void StartDrawing()
 
 inline void DrawImported(CGraphicGroup& group)
 {
-    StartDrawing();
     CWindowSurface surface(false);
     surface.SetSize(64, 48, 0);
     surface.SetDeviceRectInt({0, 0, 64, 48});
