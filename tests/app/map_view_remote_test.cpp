@@ -604,8 +604,9 @@ TEST_F(PlaceSearchCommandTest, NothingFoundSaysSo)
     EXPECT_FALSE(view.CanZoomPrevious());
 }
 
-// A search service's address is fetched as every location is: a reply already at hand (after a
-// TAB, after the local-file prefix, or a file that exists) is read where it lies, nothing sent.
+// A search service's address is fetched as every location is: a reply already at hand (after the
+// local-file prefix, or a file that exists) is read where it lies, nothing sent. (A TAB is part of
+// an address and names no file.)
 TEST_F(PlaceSearchCommandTest, AServiceAddressOfALocalReplyIsReadInPlace)
 {
     REQUIRE_ORACLE(coordsystest::HaveProj(), "PROJ's proj (proj-bin)");
@@ -616,7 +617,6 @@ TEST_F(PlaceSearchCommandTest, AServiceAddressOfALocalReplyIsReadInPlace)
     const std::string addresses[] = {
         reply.string(),
         "file://" + reply.string(),
-        server_.Url("/") + "\t" + reply.string(),
     };
     for (const std::string& address : addresses) {
         SCOPED_TRACE(address);
