@@ -37,7 +37,7 @@ std::string WithoutFileLine(const std::string& out)
 class RemoteMapToolsTest : public ::testing::Test {
 protected:
     RemoteMapToolsTest()
-        : server_(CDataServer::Options {.tls = true})
+        : server_(CDataServer::Options {.tls = true, .tlsFaults = true})
     {
     }
 
@@ -92,6 +92,17 @@ TEST_F(RemoteMapToolsTest, FailedFetchesEndWithTheMessage)
         {server_.Url("/k/html/sample.mdmap"), 1, "is no map"},
         {server_.Url("/k/cut/sample.mdmap"), 1, "ended before the reply was complete"},
         {server_.Url("/k/errordoc-1007/sample.mdmap"), 1, "does not know the map"},
+        // Hostile servers, named for what they did.
+        {server_.Url("/k/garbage/sample.mdmap"), 1, "What the server sent is no HTTP reply."},
+        {server_.Url("/k/bigheader/sample.mdmap"), 1, "a header larger than can be read"},
+        {"--ca-file " + server_.ExpiredCertificateFile() + " " + server_.ExpiredTlsUrl("/sample.mdmap"), 1,
+            "certificate has expired"},
+        {"--ca-file " + server_.OtherHostCertificateFile() + " " + server_.OtherHostTlsUrl("/sample.mdmap"),
+            1, "made out for another host than 127.0.0.1"},
+        {server_.Url("/k/pdf/sample.mdmap"), 1, "no map or data but PDF document (application/pdf"},
+        {server_.Url("/k/script/sample.mdmap"), 1,
+            "It is not opened: it is a program, a launcher or a script."},
+        {server_.Url("/k/latedesktop/sample.mdmap"), 1, "It is not opened"},
         {"--user", 2, "usage"},
     };
     for (const Case& c : cases) {
