@@ -12,6 +12,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QSettings>
 #include <QTimer>
 
@@ -101,8 +103,26 @@ public:
     CMainFrame& Frame() { return *app.GetMainFrame(); }
 };
 
+// Runs the event loop, letting it wait between events as the program's own loop does while no
+// input comes (command states follow only then), until the condition holds; false after 20 s.
+inline bool IdleUntil(const std::function<bool()>& condition, int milliseconds = 20000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > milliseconds)
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
 // Triggers the command's action and lets the user act on the modal dialog of that class it
-// opens; false when no such dialog came up.
+// opens; false when no such dialog came up. A command that the last dialog or drawing pass left
+// disabled is enabled again only once the program is idle: it is waited for, as a user waits
+// for the menu item.
 template <class Dialog>
 bool RunCommandDialog(CMainFrame& frame, int id, const std::function<void(Dialog&)>& user)
 {
@@ -118,7 +138,7 @@ bool RunCommandDialog(CMainFrame& frame, int id, const std::function<void(Dialog
     });
     QAction* action = frame.Commands().Action(id);
     EXPECT_NE(action, nullptr);
-    EXPECT_TRUE(action && action->isEnabled());
+    EXPECT_TRUE(action && IdleUntil([action] { return action->isEnabled(); }));
     if (action)
         action->trigger();
     return sawDialog;
