@@ -9,6 +9,7 @@
 struct MessageTableLine {
     int lineNumber = 0;
     int id = 0;
+    std::string name; // the constant of platform/messages/message_ids.h
     std::string text; // with \n, \t and \\ replaced
     std::string error; // empty for a good line
 };

@@ -8,7 +8,7 @@
 namespace {
 
 constexpr std::string_view kTableText =
-#include "message_table.inc"
+#include "platform/messages/message_table.inc"
     ;
 
 std::string Unescape(std::string_view text)
@@ -38,6 +38,18 @@ const std::unordered_map<int, std::string>& Table()
     return table;
 }
 
+// What follows the number: the name, a TAB and the text.
+void ReadNameAndText(std::string_view rest, MessageTableLine& entry)
+{
+    std::size_t tab = rest.find('\t');
+    if (tab == std::string_view::npos) {
+        entry.error = "no TAB after the name";
+        return;
+    }
+    entry.name = rest.substr(0, tab);
+    entry.text = Unescape(rest.substr(tab + 1));
+}
+
 } // namespace
 
 std::vector<MessageTableLine> ParseMessageTable(std::string_view text)
@@ -63,7 +75,7 @@ std::vector<MessageTableLine> ParseMessageTable(std::string_view text)
         else if (ec != std::errc() || rest != idText.data() + idText.size() || entry.id <= 0)
             entry.error = "the number is not a positive integer";
         else
-            entry.text = Unescape(line.substr(tab + 1));
+            ReadNameAndText(line.substr(tab + 1), entry);
         lines.push_back(std::move(entry));
     }
     return lines;

@@ -28,15 +28,19 @@ TEST(MessageTable, EveryLineIsWellFormedAndTheNumbersAscend)
 
 TEST(MessageTable, ReadsEscapesCommentsAndCarriageReturns)
 {
-    auto lines = ParseMessageTable("# comment\n\n7\tOne\\ntwo\\tthree \\\\ four\r\n8 no tab\n-3\tx\n9\t\n");
-    ASSERT_EQ(lines.size(), 4u);
+    auto lines = ParseMessageTable("# comment\n\n7\tkMsgSeven\tOne\\ntwo\\tthree \\\\ four\r\n8 no tab\n"
+                                   "-3\tkMsgX\tx\n9\tkMsgNine\t\n10\tkMsgTen without a TAB\n");
+    ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0].id, 7);
+    EXPECT_EQ(lines[0].name, "kMsgSeven");
     EXPECT_EQ(lines[0].text, "One\ntwo\tthree \\ four");
     EXPECT_EQ(lines[0].lineNumber, 3);
     EXPECT_NE(lines[1].error, "");
     EXPECT_NE(lines[2].error, "");
     EXPECT_EQ(lines[3].error, "");
+    EXPECT_EQ(lines[3].name, "kMsgNine");
     EXPECT_EQ(lines[3].text, "");
+    EXPECT_NE(lines[4].error, "");
 }
 
 TEST(ResourceText, KnownNumbersHaveTheirTextAndUnknownOnesAreEmpty)
