@@ -33,6 +33,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
@@ -233,11 +234,12 @@ TEST(PictureSymbolStyleDialog, TheRecolourCheckChecksTheFields)
         const char* typed;
         std::vector<int> messages;
     };
+    const std::string half = QLocale().toString(0.5).toStdString(); // as the user types it
     const Case cases[] = {
         {"sizeEdit", "50", {61715}},
         {"sizeEdit", "abc", {61715}},
         {"lowEdit", "9", {62533}}, // above the high value 5
-        {"sizeEdit", "0.5", {}},
+        {"sizeEdit", half.c_str(), {}},
     };
     CScriptedMessageSink messages;
     for (const Case& c : cases) {
