@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 
 #include <QLocale>
+#include <QMimeDatabase>
 
 #include <chrono>
 
@@ -21,6 +22,12 @@ constexpr int kRetryForbidden = 62521;
 constexpr int kRetryUnauthorized = 62522;
 constexpr int kReplyHandedOver = 62432;
 constexpr int kReplyRefused = 62433;
+
+// The desktop's own name of the type, in the user's language.
+std::string PdfDescription()
+{
+    return QMimeDatabase().mimeTypeForName("application/pdf").comment().toStdString();
+}
 
 InternetSessionOptions ShortLimits(const std::string& certificateFile)
 {
@@ -185,11 +192,11 @@ TEST_F(HostileServerTest, AReplyThatIsNoMapNorPageIsNamedAndHandedOverAsWhatItIs
     };
     const std::vector<Case> cases = {
         {"/k/pdf/sample.mdmap", kTransferOpenMap, kTransferHandedToShell, {kReplyHandedOver},
-            {"PDF document", "application/pdf", "142 bytes"}, ".pdf"},
+            {PdfDescription(), "application/pdf", "142 bytes"}, ".pdf"},
         {"/k/bytes/sample.mdmap", kTransferOpenMap, kTransferHandedToShell, {kReplyHandedOver},
             {"application/octet-stream", QLocale().toString(4096).toStdString() + " bytes"}, "/md"},
         {"/k/pdf/large/10", kTransferDataRequest, kTransferHandedToShell, {kReplyHandedOver},
-            {"PDF document"}, ".pdf"},
+            {PdfDescription()}, ".pdf"},
         // A page is what a browser shows: no word about it.
         {"/k/html/sample.mdmap", kTransferOpenMap, kTransferHandedToShell, {}, {}, ".html"},
         // What a link asks for goes to the desktop as it is.

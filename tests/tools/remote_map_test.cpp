@@ -99,7 +99,7 @@ TEST_F(RemoteMapToolsTest, FailedFetchesEndWithTheMessage)
             "certificate has expired"},
         {"--ca-file " + server_.OtherHostCertificateFile() + " " + server_.OtherHostTlsUrl("/sample.mdmap"),
             1, "made out for another host than 127.0.0.1"},
-        {server_.Url("/k/pdf/sample.mdmap"), 1, "no map or data but PDF document (application/pdf"},
+        {server_.Url("/k/pdf/sample.mdmap"), 1, "(application/pdf, 142 bytes)"},
         {server_.Url("/k/script/sample.mdmap"), 1,
             "It is not opened: it is a program, a launcher or a script."},
         {server_.Url("/k/latedesktop/sample.mdmap"), 1, "It is not opened"},
