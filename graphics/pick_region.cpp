@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 bool CPickRegion::TestPoint(FloatPoint) const
 {
@@ -80,6 +81,13 @@ FloatPoint CPickRegion::PolygonSetCentre(std::span<const FloatPoint> points, std
     FloatPoint p;
     LargestRingLabelPoint(points, counts, p);
     return p;
+}
+
+CPickRegion::EllipseAxes CPickRegion::AxesOf(const FloatRect& box)
+{
+    const FloatRect b = box.Normalised();
+    const double rx = (double(b.x1) - b.x0) / 2, ry = (double(b.y1) - b.y0) / 2;
+    return {b.x0 + rx, b.y0 + ry, rx, ry};
 }
 
 // Rectangle region.
@@ -170,11 +178,9 @@ bool CRectPickRegion::TestEllipse(const FloatRect& box) const
 {
     if (IsCentreOnly())
         return TestPoint(box.Centre());
-    const FloatRect b = box.Normalised();
-    const double rx = (double(b.x1) - b.x0) / 2, ry = (double(b.y1) - b.y0) / 2;
+    const auto [cx, cy, rx, ry] = AxesOf(box);
     if (rx == 0 || ry == 0)
         return SegmentMeets({box.x0, box.y0}, {box.x1, box.y1});
-    const double cx = b.x0 + rx, cy = b.y0 + ry;
     // The rectangle's point nearest to the centre, in the frame where the ellipse is a circle.
     double nx = std::clamp(0.0, rect_.x0 - cx, rect_.x1 - cx);
     double ny = std::clamp(0.0, rect_.y0 - cy, rect_.y1 - cy);
@@ -189,6 +195,14 @@ bool CRectPickRegion::TestEllipse(const FloatRect& box) const
 void CRectPickRegion::DrawFeedback(CGraphicsDevice& device) const
 {
     device.DrawRectangle(rect_, true);
+}
+
+const CRectPickRegion* AsPlainRectRegion(const CPickRegion& region)
+{
+    const std::type_info& kind = typeid(region);
+    if (kind == typeid(CRectPickRegion) || kind == typeid(CPointPickRegion))
+        return static_cast<const CRectPickRegion*>(&region);
+    return nullptr;
 }
 
 // Point region.

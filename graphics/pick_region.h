@@ -37,6 +37,11 @@ protected:
     static FloatPoint PolylineCentre(std::span<const FloatPoint> points);
     static FloatPoint PolygonCentre(std::span<const FloatPoint> ring);
     static FloatPoint PolygonSetCentre(std::span<const FloatPoint> points, std::span<const int> counts);
+    // An ellipse's box as its centre and semi-axes.
+    struct EllipseAxes {
+        double cx, cy, rx, ry;
+    };
+    static EllipseAxes AxesOf(const FloatRect& box);
 
 private:
     int centreOnly_ = 0;
@@ -73,6 +78,10 @@ private:
 
     FloatRect rect_ {};
 };
+
+// The region when its tests are exactly the rectangle's (a CRectPickRegion or a
+// CPointPickRegion, not a kind derived from them), else none.
+const CRectPickRegion* AsPlainRectRegion(const CPickRegion& region);
 
 // The size in pixels of all point regions; the square reaches this many pixels times
 // kPickApertureFactor on each side of the clicked pixel.

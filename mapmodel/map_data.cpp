@@ -196,7 +196,7 @@ CMapFeature* CMapData::HitTest(const CPickRegion& region)
     return nullptr;
 }
 
-void CMapData::CollectFeatureHits(const CPickRegion& region, std::vector<CMapFeature*>& hits)
+void CMapData::CollectFeatureHits(const CPickRegion& region, CFeatureHits& hits)
 {
     CLayerIterator layers(*this);
     while (CMapLayer* layer = layers.Next())

@@ -19,6 +19,7 @@
 #include <vector>
 
 class CDrawProgressMonitor;
+class CFeatureHits;
 class CGraphicsDevice;
 class CMapFeature;
 class CMapLayer;
@@ -50,7 +51,7 @@ public:
     // The top-most feature hit, or none.
     CMapFeature* HitTest(const CPickRegion& region);
     // The features that CollectHits would collect, in the same order, without the other objects.
-    void CollectFeatureHits(const CPickRegion& region, std::vector<CMapFeature*>& hits);
+    void CollectFeatureHits(const CPickRegion& region, CFeatureHits& hits);
 
     // Draw order, then the names without regard to case.
     int Compare(const CGraphicLayer& a, const CGraphicLayer& b) const override;

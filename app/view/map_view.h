@@ -276,8 +276,7 @@ private:
     void ReplaceUnlessShift(bool status);
     // The selected objects from the keys remembered before a pass.
     void RestoreSelection();
-    void CollectFeatureHits(
-        const CPickRegion& region, const std::string* layerName, std::vector<CMapFeature*>& hits);
+    void CollectFeatureHits(const CPickRegion& region, const std::string* layerName, CFeatureHits& hits);
     // The remote commands' parts (map_view_remote.cpp).
     void ArmLinkTool();
     // Sends the link request and ends the modal state; false when it failed.

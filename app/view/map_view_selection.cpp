@@ -152,8 +152,7 @@ void CMapView::SelectInRect(int left, int top, int right, int bottom)
     RestoreDefaultTool();
 }
 
-void CMapView::CollectFeatureHits(
-    const CPickRegion& region, const std::string* layerName, std::vector<CMapFeature*>& hits)
+void CMapView::CollectFeatureHits(const CPickRegion& region, const std::string* layerName, CFeatureHits& hits)
 {
     CMapData* map = document_.GetMapData();
     if (!layerName) {
@@ -186,11 +185,10 @@ void CMapView::SelectByShape(CPickRegion& region, const std::string* layerName)
     surface_->SetEdgeAttributes(edge);
 
     region.SetCentreOnly(QSettings().value(kCentreOnlyKey, 1).toInt());
-    std::vector<CMapFeature*> hits;
+    CFeatureHits hits;
     CollectFeatureHits(region, layerName, hits);
-    std::vector<CMapFeature*> added;
-    selection_.AddAll(hits, &added);
-    for (CMapFeature* object : added)
+    selection_.AddAll(hits); // leaves the added ones
+    for (CMapFeature* object : hits.Features())
         highlight_.DrawObject(*object, *surface_);
     selection_.UpdateStatusText();
     FloatRect box {};

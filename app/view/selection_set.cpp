@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <span>
 
 namespace {
 
@@ -31,6 +32,41 @@ std::string KeyOf(const CMapFeature& object, int place)
 
 // The order of the array: the total order of pointers that std::less gives.
 constexpr std::less<const CMapFeature*> kBefore;
+
+// The objects in ascending order of address, for objects that come in few rising runs (a layer's
+// objects mostly lie in memory in the order they were made): the runs are merged block by
+// block, each block copied at once.
+std::vector<CMapFeature*> ByAddress(const std::vector<CMapFeature*>& objects)
+{
+    using Run = std::span<CMapFeature* const>;
+    std::vector<Run> runs;
+    std::size_t start = 0;
+    for (std::size_t i = 1; i <= objects.size(); ++i)
+        if (i == objects.size() || kBefore(objects[i], objects[i - 1])) {
+            runs.push_back(Run(objects).subspan(start, i - start));
+            start = i;
+        }
+    std::vector<CMapFeature*> sorted;
+    sorted.reserve(objects.size());
+    // A heap of the runs by their first objects, the least on top.
+    const auto later = [](const Run& a, const Run& b) { return kBefore(b.front(), a.front()); };
+    std::make_heap(runs.begin(), runs.end(), later);
+    while (runs.size() > 1) {
+        std::pop_heap(runs.begin(), runs.end(), later);
+        Run& least = runs.back();
+        // At least one object each time, also where two runs begin with the same.
+        const auto stop = std::lower_bound(least.begin() + 1, least.end(), runs.front().front(), kBefore);
+        sorted.insert(sorted.end(), least.begin(), stop);
+        least = least.subspan(std::size_t(stop - least.begin()));
+        if (least.empty())
+            runs.pop_back();
+        else
+            std::push_heap(runs.begin(), runs.end(), later);
+    }
+    if (!runs.empty())
+        sorted.insert(sorted.end(), runs.front().begin(), runs.front().end());
+    return sorted;
+}
 
 // A stable sort by address that merges the rising runs the objects come in: a layer's objects
 // mostly lie in memory in the order they were made.
@@ -99,14 +135,53 @@ bool CSelectionSet::Add(CMapFeature* object, bool status)
     return true;
 }
 
-void CSelectionSet::AddAll(const std::vector<CMapFeature*>& objects, std::vector<CMapFeature*>* added)
+void CSelectionSet::CountIn(const CFeatureHits& hits)
+{
+    std::size_t start = 0;
+    for (const CFeatureHits::Run& run : hits.Runs()) {
+        layerCounts_[run.layer] += int(run.end - start);
+        start = run.end;
+    }
+}
+
+void CSelectionSet::AddAll(CFeatureHits& hits)
+{
+    std::vector<CMapFeature*> sorted = ByAddress(hits.Features());
+    if (std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end())
+        AddEachOnce(hits, std::move(sorted));
+    else
+        AddRepeated(hits);
+    CountIn(hits);
+}
+
+// The hits already selected leave hits and sorted; the others are merged into the array from
+// its end.
+void CSelectionSet::AddEachOnce(CFeatureHits& hits, std::vector<CMapFeature*> sorted)
+{
+    if (objects_.empty()) {
+        objects_ = std::move(sorted);
+        return;
+    }
+    // KeepIf asks for an index before it moves anything into it.
+    const std::vector<CMapFeature*>& features = hits.Features();
+    hits.KeepIf([&](std::size_t i) { return !Contains(features[i]); });
+    std::erase_if(sorted, [this](const CMapFeature* object) { return Contains(object); });
+    const std::size_t oldCount = objects_.size();
+    objects_.resize(oldCount + sorted.size());
+    auto out = objects_.end(), left = objects_.begin() + std::ptrdiff_t(oldCount);
+    for (auto right = sorted.end(); right != sorted.begin();)
+        *--out = left != objects_.begin() && kBefore(*(right - 1), *(left - 1)) ? *--left : *--right;
+}
+
+// The first of each repeated object in the given order is the one added.
+void CSelectionSet::AddRepeated(CFeatureHits& hits)
 {
     // The objects by address, each with its place in the given order.
+    const std::vector<CMapFeature*>& objects = hits.Features();
     std::vector<std::pair<CMapFeature*, std::size_t>> incoming;
     incoming.reserve(objects.size());
     for (std::size_t i = 0; i < objects.size(); ++i)
-        if (objects[i])
-            incoming.emplace_back(objects[i], i);
+        incoming.emplace_back(objects[i], i);
     SortByAddressKeepingOrder(incoming);
     std::vector<bool> isNew(objects.size(), false);
     std::vector<CMapFeature*> merged;
@@ -122,13 +197,18 @@ void CSelectionSet::AddAll(const std::vector<CMapFeature*>& objects, std::vector
     }
     merged.insert(merged.end(), old, objects_.end());
     objects_ = std::move(merged);
-    // Counted in the given order, in which a layer's objects come together.
-    for (std::size_t i = 0; i < objects.size(); ++i)
-        if (isNew[i]) {
-            CountIn(*objects[i]);
-            if (added)
-                added->push_back(objects[i]);
-        }
+    hits.KeepIf([&](std::size_t i) { return isNew[i]; });
+}
+
+void CSelectionSet::AddAll(const std::vector<CMapFeature*>& objects, std::vector<CMapFeature*>* added)
+{
+    CFeatureHits hits;
+    for (CMapFeature* object : objects)
+        if (object)
+            hits.Add(object, CountedLayerOf(*object));
+    AddAll(hits);
+    if (added)
+        added->insert(added->end(), hits.Features().begin(), hits.Features().end());
 }
 
 bool CSelectionSet::Remove(CMapFeature* object, bool status)

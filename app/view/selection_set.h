@@ -5,6 +5,8 @@
 // array in the order of their addresses.
 #pragma once
 
+#include "mapmodel/feature_hits.h"
+
 #include <map>
 #include <set>
 #include <string>
@@ -19,8 +21,11 @@ public:
     // Returns whether the object was added (false: already selected). The status flag refreshes
     // the selection text in the information bar.
     bool Add(CMapFeature* object, bool status);
-    // Adds each object as Add does, without the status text; the objects that were added, in
-    // the given order, go to added when it is given.
+    // Adds each hit as Add does, without the status text, counting it in the layer the hits
+    // give; afterwards hits holds exactly those that were added, in their order.
+    void AddAll(CFeatureHits& hits);
+    // The same for objects counted in their owner's layer; the objects that were added, in the
+    // given order, go to added when it is given.
     void AddAll(const std::vector<CMapFeature*>& objects, std::vector<CMapFeature*>* added);
     bool Remove(CMapFeature* object, bool status);
     // The layer's count before; its objects leave the selection.
@@ -49,6 +54,12 @@ private:
     friend class CSelectedLayerIterator;
 
     void CountIn(const CMapFeature& object);
+    // Counts the hits in their layers.
+    void CountIn(const CFeatureHits& hits);
+    // AddAll for hits that are each there once (sorted: the same by address), and for hits
+    // that repeat.
+    void AddEachOnce(CFeatureHits& hits, std::vector<CMapFeature*> sorted);
+    void AddRepeated(CFeatureHits& hits);
     // LayerOf, remembering the last owner asked about: selected objects come layer by layer.
     const CMapLayer* CountedLayerOf(const CMapFeature& object) const;
 

@@ -123,23 +123,24 @@ void BM_PlainLoopOverTheBoxes(benchmark::State& state)
 }
 BENCHMARK(BM_PlainLoopOverTheBoxes)->Unit(benchmark::kMicrosecond);
 
+// Argument 1: in the centre-only mode, the view's default.
 void BM_SelectByARectangleHoldingHalf(benchmark::State& state)
 {
     Scene& scene = TheScene();
-    const CRectPickRegion region(FloatRect {0, 0, kColumns * kPitch / 2 - 1, kRows * kPitch});
+    CRectPickRegion region(FloatRect {0, 0, kColumns * kPitch / 2 - 1, kRows * kPitch});
+    region.SetCentreOnly(int(state.range(0)));
     std::int64_t selected = 0;
     for (auto _ : state) {
         CSelectionSet selection;
-        std::vector<CMapFeature*> hits;
+        CFeatureHits hits;
         scene.map.CollectFeatureHits(region, hits);
-        std::vector<CMapFeature*> added;
-        selection.AddAll(hits, &added);
+        selection.AddAll(hits); // leaves the added ones, as the view highlights them
         selected = selection.GetCount();
-        benchmark::DoNotOptimize(added.data());
+        benchmark::DoNotOptimize(hits.Features().data());
     }
     state.counters["selected"] = double(selected);
 }
-BENCHMARK(BM_SelectByARectangleHoldingHalf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectByARectangleHoldingHalf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_PlainLoopOverHalfTheBoxes(benchmark::State& state)
 {

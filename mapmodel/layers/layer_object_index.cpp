@@ -64,6 +64,7 @@ void CLayerObjectIndex::Rebuild()
     tree_->Reset();
     places_.clear();
     boxes_.clear();
+    states_.clear();
     untracked_.clear();
     moved_.clear();
     bounds_ = {};
@@ -73,6 +74,7 @@ void CLayerObjectIndex::Rebuild()
     built_ = true;
     places_.reserve(std::size_t(layer_.GetCount()));
     boxes_.reserve(std::size_t(layer_.GetCount()));
+    states_.reserve(std::size_t(layer_.GetCount()));
     IndexFrom(layer_.Objects().First());
 }
 
@@ -81,6 +83,7 @@ void CLayerObjectIndex::IndexFrom(CGraphicObject* first)
     for (CGraphicObject* object = first; object; object = layer_.Objects().Next(object)) {
         places_.push_back({object, dynamic_cast<CMapFeature*>(object)});
         boxes_.push_back(kEverywhere);
+        states_.push_back(0);
         IndexPlace(places_.size() - 1);
         lastIndexed_ = object;
     }
@@ -92,14 +95,26 @@ void CLayerObjectIndex::IndexPlace(std::size_t place)
     const bool reports = p.feature && p.feature->GetOwner() == reporter_;
     FloatRect box {};
     p.object->GetBoundingBox(box);
+    // The held answers are found out again for the new box.
+    states_[place] = reports ? kReported : 0;
     if (reports && tree_->InsertShape(box, p.object, std::int32_t(place))) {
         box = box.Normalised();
         bounds_ = tree_->GetEntryCount() == 1 ? box : UnionRect(bounds_, box);
         boxes_[place] = box;
     } else {
         boxes_[place] = kEverywhere;
+        states_[place] |= std::uint8_t(kHeldDepends | kHeldDepends << kCentreOnlyShift);
         untracked_.push_back(std::int32_t(place));
     }
+}
+
+std::uint8_t CLayerObjectIndex::FindHeldAnswer(std::size_t place, int shift)
+{
+    const bool centreOnly = shift == kCentreOnlyShift;
+    const auto held
+        = std::uint8_t(std::uint8_t(HitWhenBoxHeld(*places_[place].object, boxes_[place], centreOnly)) + 1);
+    states_[place] |= std::uint8_t(held << shift);
+    return held;
 }
 
 // The moved features get a second entry with their new box; the old one stays in the tree and

@@ -4,9 +4,15 @@
 // follows the layer lazily: objects appended since the last question are indexed at the next
 // one, a removal rebuilds it, and a feature that reports a new box (through its owner) is
 // indexed again.
+//
+// For plain rectangle regions each entry also keeps what the object's hit test answers to every
+// rectangle that holds its box (found out at the first such question): a selection by a large
+// rectangle takes the objects inside it without testing their geometry.
 #pragma once
 
 #include "graphics/graphic_object.h"
+#include "graphics/held_box_pick_region.h"
+#include "graphics/pick_region.h"
 #include "mapmodel/spatial_index.h"
 
 #include <cstdint>
@@ -54,6 +60,54 @@ public:
             if (places_[std::size_t(place)].object->IntersectsRect(rect))
                 visit(places_[std::size_t(place)]);
     }
+    // Calls visit(place, reported) for every object the region hits, in list order; only for
+    // features when featuresOnly. reported: the object is a feature that reports to this index.
+    // Before them expect(count) is told how many there can be at most.
+    template <class Visit, class Expect>
+    void ForEachHit(const CPickRegion& region, bool featuresOnly, Visit&& visit, Expect&& expect)
+    {
+        FloatRect box {};
+        region.GetBoundingBox(box);
+        const FloatRect rect = box;
+        Refresh();
+        const bool plainRect = AsPlainRectRegion(region) != nullptr;
+        const int shift = region.IsCentreOnly() ? kCentreOnlyShift : 0;
+        const auto answer = [&](std::size_t i) __attribute__((always_inline))
+        {
+            const Place& p = places_[i];
+            if (featuresOnly && !p.feature)
+                return;
+            if (plainRect && rect.Holds(boxes_[i])) {
+                std::uint8_t held = std::uint8_t((states_[i] >> shift) & kAnswerMask);
+                if (held == kUnknown)
+                    held = FindHeldAnswer(i, shift);
+                if (held != kHeldDepends) {
+                    if (held == kHeldHit)
+                        visit(p, IsReported(i));
+                    return;
+                }
+            }
+            if (p.object->IntersectsRect(rect) && p.object->HitTest(region))
+                visit(p, IsReported(i));
+        };
+        if (ScanIsCheaper(rect)) {
+            expect(boxes_.size());
+            for (std::size_t i = 0; i < boxes_.size(); ++i) {
+                // The objects found next are asked for their geometry: fetch them early. (A
+                // plain rectangle this large answers most by their held answers.)
+                const std::size_t ahead = i + kPrefetchDistance;
+                if (!plainRect && ahead < boxes_.size() && boxes_[ahead].Meets(rect))
+                    __builtin_prefetch(places_[ahead].object);
+                if (boxes_[i].Meets(rect))
+                    answer(i);
+            }
+            return;
+        }
+        FindInTree(rect);
+        expect(foundPlaces_.size());
+        for (std::int32_t place : foundPlaces_)
+            answer(std::size_t(place));
+    }
     // The last feature in list order whose box meets the rectangle and that passes the test.
     template <class Test> CMapFeature* LastFeatureMeeting(const FloatRect& rect, Test&& test)
     {
@@ -73,6 +127,19 @@ public:
 
 private:
     static constexpr std::size_t kPrefetchDistance = 8;
+
+    // What the place's object answers to every plain rectangle region holding its box, in the
+    // mode of the shift, found out and kept.
+    std::uint8_t FindHeldAnswer(std::size_t place, int shift);
+    bool IsReported(std::size_t place) const { return (states_[place] & kReported) != 0; }
+    // The state bits of a place: the held answer of each mode (kUnknown until asked) and
+    // whether the object is a feature that reports to this index.
+    static constexpr std::uint8_t kUnknown = 0;
+    static constexpr int kCentreOnlyShift = 2;
+    static constexpr std::uint8_t kAnswerMask = 3;
+    static constexpr std::uint8_t kReported = 1 << 4;
+    static constexpr std::uint8_t kHeldHit = std::uint8_t(HeldBoxHit::Hit) + 1;
+    static constexpr std::uint8_t kHeldDepends = std::uint8_t(HeldBoxHit::Depends) + 1;
 
     void Refresh();
     void Rebuild();
@@ -95,6 +162,7 @@ private:
     // the place.
     std::vector<Place> places_;
     std::vector<FloatRect> boxes_;
+    std::vector<std::uint8_t> states_;
     // Places the tree cannot answer for: boxes that are not finite, and objects that do not
     // report their moves. Each question tests them directly.
     std::vector<std::int32_t> untracked_;

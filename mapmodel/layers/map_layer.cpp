@@ -219,24 +219,22 @@ void CMapLayer::CollectHits(const CPickRegion& region, CHitList& hits)
 {
     if (!IsSelectable())
         return;
-    FloatRect box {};
-    region.GetBoundingBox(box);
-    objectIndex_->ForEachMeeting(box, [&](const CLayerObjectIndex::Place& place) {
-        if (place.object->HitTest(region))
-            hits.Add(place.object, this);
-    });
+    objectIndex_->ForEachHit(
+        region, false, [&](const CLayerObjectIndex::Place& place, bool) { hits.Add(place.object, this); },
+        [](std::size_t) {});
 }
 
-void CMapLayer::CollectFeatureHits(const CPickRegion& region, std::vector<CMapFeature*>& hits)
+void CMapLayer::CollectFeatureHits(const CPickRegion& region, CFeatureHits& hits)
 {
     if (!IsSelectable())
         return;
-    FloatRect box {};
-    region.GetBoundingBox(box);
-    objectIndex_->ForEachMeeting(box, [&](const CLayerObjectIndex::Place& place) {
-        if (place.feature && place.feature->HitTest(region))
-            hits.push_back(place.feature);
-    });
+    // The features that report to this layer are its own; others are counted in their owner's.
+    objectIndex_->ForEachHit(
+        region, true,
+        [&](const CLayerObjectIndex::Place& place, bool reported) {
+            hits.Add(place.feature, reported ? this : dynamic_cast<CMapLayer*>(place.feature->GetOwner()));
+        },
+        [&](std::size_t most) { hits.ExpectAtMost(most); });
 }
 
 void CMapLayer::OnFeatureBoxChanged(const CMapFeature& feature)

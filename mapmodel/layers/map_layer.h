@@ -9,6 +9,7 @@
 #include "graphics/device_transform.h"
 #include "graphics/graphic_layer.h"
 #include "mapmodel/classification.h"
+#include "mapmodel/feature_hits.h"
 #include "mapmodel/layers/feature_layer.h"
 #include "mapmodel/layers/layer_settings.h"
 
@@ -116,7 +117,7 @@ public:
     // As the graphic layer's, through the index of the features' boxes.
     void CollectHits(const CPickRegion& region, CHitList& hits) override;
     // The features that CollectHits would collect, in the same order, without the other objects.
-    void CollectFeatureHits(const CPickRegion& region, std::vector<CMapFeature*>& hits);
+    void CollectFeatureHits(const CPickRegion& region, CFeatureHits& hits);
     void OnFeatureBoxChanged(const CMapFeature& feature) override;
     bool NeedsReload();
     // Loads the stored or fetched picture, drawing its features while it is read.

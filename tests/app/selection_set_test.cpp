@@ -114,6 +114,63 @@ TEST_F(SelectionSetModel, ARandomMixAnswersAsTheModel)
     }
 }
 
+// Hits as a region collects them, each object once, layer by layer, partly selected already:
+// those added stay in the hits, and the set answers as the model.
+TEST_F(SelectionSetModel, HitsEachOnceAnswerAsTheModel)
+{
+    std::uniform_int_distribution<int> action(0, 99);
+    for (int step = 0; step < 1500 && !HasFailure(); ++step) {
+        const int a = action(random);
+        if (a < 50) {
+            std::vector<CMapFeature*> batch = objects;
+            std::shuffle(batch.begin(), batch.end(), random);
+            batch.resize(std::uniform_int_distribution<std::size_t>(0, 70)(random));
+            // In layer order, and within a layer shuffled, rising or in list order.
+            std::stable_sort(batch.begin(), batch.end(), [](const CMapFeature* x, const CMapFeature* y) {
+                return CSelectionSet::LayerOf(*x) < CSelectionSet::LayerOf(*y);
+            });
+            if (a % 3 == 1)
+                std::sort(batch.begin(), batch.end(), std::less<CMapFeature*>());
+            if (a % 3 == 2)
+                for (CMapLayer& layer : layers) {
+                    std::vector<CMapFeature*> inList;
+                    CLayerChildIterator it(layer);
+                    while (CMapFeature* object = it.Next())
+                        if (std::find(batch.begin(), batch.end(), object) != batch.end())
+                            inList.push_back(object);
+                    std::erase_if(batch,
+                        [&](CMapFeature* object) { return CSelectionSet::LayerOf(*object) == &layer; });
+                    batch.insert(batch.end(), inList.begin(), inList.end());
+                }
+            CFeatureHits hits;
+            std::vector<CMapFeature*> expected;
+            for (CMapFeature* object : batch) {
+                hits.Add(object, CSelectionSet::LayerOf(*object));
+                if (ModelAdd(object))
+                    expected.push_back(object);
+            }
+            set.AddAll(hits);
+            EXPECT_EQ(hits.Features(), expected);
+            std::size_t start = 0;
+            for (const CFeatureHits::Run& run : hits.Runs()) {
+                EXPECT_LT(start, run.end);
+                for (std::size_t i = start; i < run.end; ++i)
+                    EXPECT_EQ(run.layer, CSelectionSet::LayerOf(*hits.Features()[i]));
+                start = run.end;
+            }
+            EXPECT_EQ(start, hits.GetCount());
+        } else if (a < 85) {
+            CMapFeature* object = AnyObject();
+            EXPECT_EQ(set.Remove(object, false), ModelRemove(object));
+        } else {
+            set.RemoveAll(false);
+            model.clear();
+            counts.clear();
+        }
+        ExpectSameAsModel();
+    }
+}
+
 TEST_F(SelectionSetModel, ABatchWithoutObjectsAddsNothing)
 {
     std::vector<CMapFeature*> added;

@@ -5,8 +5,13 @@
 #include "graphics/graphic_layer.h"
 #include "graphics/hit_list.h"
 #include "graphics/pick_region.h"
+#include "graphics/polygon_pick_region.h"
+#include "graphics/polygon_primitive.h"
 #include "graphics/polyline_primitive.h"
 #include "graphics/rectangle_primitive.h"
+#include "graphics/symbol_definition.h"
+#include "graphics/symbol_instance.h"
+#include "mapmodel/feature_hits.h"
 #include "mapmodel/layers/layer_object_index.h"
 #include "mapmodel/layers/map_layer.h"
 #include "mapmodel/map_feature.h"
@@ -264,6 +269,12 @@ protected:
                 hits.push_back(object);
         return hits;
     }
+    std::vector<CGraphicObject*> WalkCollectFeatures(const CPickRegion& region)
+    {
+        std::vector<CGraphicObject*> hits = WalkCollect(region);
+        std::erase_if(hits, [](CGraphicObject* object) { return !dynamic_cast<CMapFeature*>(object); });
+        return hits;
+    }
     std::vector<CGraphicObject*> Collect(const CPickRegion& region)
     {
         CHitList list;
@@ -298,10 +309,201 @@ TEST_F(MapLayerHits, HitTestsAndCollectedHitsAreTheWalks)
                 CRectPickRegion rect({qx, qy, qx + 5 * side(random), qy + 5 * side(random)});
                 rect.SetCentreOnly(q % 2);
                 EXPECT_EQ(Collect(rect), WalkCollect(rect));
-                std::vector<CMapFeature*> features;
+                CFeatureHits features;
                 layer.CollectFeatureHits(rect, features);
-                EXPECT_EQ(std::vector<CGraphicObject*>(features.begin(), features.end()), WalkCollect(rect));
+                EXPECT_EQ(
+                    std::vector<CGraphicObject*>(features.Features().begin(), features.Features().end()),
+                    WalkCollect(rect));
             }
+        }
+    }
+}
+
+// The features a region hits, as the view collects them, with each one's counted layer checked.
+std::vector<CGraphicObject*> CollectFeatures(CMapLayer& layer, const CPickRegion& region)
+{
+    CFeatureHits hits;
+    layer.CollectFeatureHits(region, hits);
+    std::size_t start = 0;
+    for (const CFeatureHits::Run& run : hits.Runs()) {
+        for (std::size_t i = start; i < run.end; ++i)
+            EXPECT_EQ(run.layer, dynamic_cast<CMapLayer*>(hits.Features()[i]->GetOwner()));
+        start = run.end;
+    }
+    EXPECT_EQ(start, hits.GetCount());
+    return {hits.Features().begin(), hits.Features().end()};
+}
+
+TEST_F(MapLayerHits, AFeatureInsideARectangleIsAnsweredAgainAfterItChanged)
+{
+    std::unique_ptr<CMapFeature> made = layer.CreateFeature("point", std::nullopt);
+    made->AddChild(std::make_unique<CPolylinePrimitive>(std::vector<FloatPoint> {{5, 5}}));
+    CMapFeature* feature = made.get();
+    layer.Append(std::move(made));
+    for (int centreOnly : {0, 1}) {
+        CRectPickRegion all({0, 0, 10, 10}), small({4.5f, 4.5f, 5.5f, 5.5f});
+        all.SetCentreOnly(centreOnly);
+        small.SetCentreOnly(centreOnly);
+        EXPECT_EQ(CollectFeatures(layer, all), WalkCollect(all));
+        EXPECT_EQ(CollectFeatures(layer, small), WalkCollect(small));
+    }
+    EXPECT_EQ(CollectFeatures(layer, CRectPickRegion({0, 0, 10, 10})), std::vector<CGraphicObject*> {});
+    // A child within the same box: the box stays, the answer changes.
+    feature->AddChild(std::make_unique<CRectanglePrimitive>(FloatRect {5, 5, 5, 5}));
+    for (int centreOnly : {0, 1}) {
+        CRectPickRegion all({0, 0, 10, 10}), small({4.5f, 4.5f, 5.5f, 5.5f});
+        all.SetCentreOnly(centreOnly);
+        small.SetCentreOnly(centreOnly);
+        EXPECT_EQ(CollectFeatures(layer, all), std::vector<CGraphicObject*> {feature});
+        EXPECT_EQ(CollectFeatures(layer, small), std::vector<CGraphicObject*> {feature});
+    }
+    feature->Translate(20, 0);
+    EXPECT_EQ(CollectFeatures(layer, CRectPickRegion({0, 0, 10, 10})), std::vector<CGraphicObject*> {});
+    EXPECT_EQ(
+        CollectFeatures(layer, CRectPickRegion({20, 0, 30, 10})), std::vector<CGraphicObject*> {feature});
+}
+
+// Geometry of every kind that features hold, at random places: rectangles, ellipses with and
+// without height, polylines of one point and more, triangles, symbols (one of them empty) and
+// empty groups.
+struct RandomGeometry {
+    RandomGeometry() { square->AddChild(std::make_unique<CRectanglePrimitive>(FloatRect {0, 0, 1, 1})); }
+    FloatPoint At() { return {coordinate(random), coordinate(random)}; }
+    std::unique_ptr<CGraphicObject> Make()
+    {
+        const FloatPoint p = At();
+        switch (kind(random)) {
+        case 0:
+            return std::make_unique<CRectanglePrimitive>(
+                FloatRect {p.x, p.y, p.x + side(random), p.y + side(random)});
+        case 1:
+            return std::make_unique<CEllipsePrimitive>(FloatRect {p.x, p.y, p.x + side(random), p.y});
+        case 2:
+            return std::make_unique<CPolylinePrimitive>(std::vector<FloatPoint> {p});
+        case 3:
+            return std::make_unique<CPolylinePrimitive>(std::vector<FloatPoint> {
+                p, {p.x + side(random), p.y - side(random)}, {p.x, p.y + side(random)}});
+        case 4:
+            return std::make_unique<CPolygonPrimitive>(std::vector<FloatPoint> {
+                p, {p.x + side(random), p.y}, {p.x + side(random), p.y + side(random)}, p});
+        case 5:
+            return std::make_unique<CSymbolInstance>(square.get(), p, side(random), side(random));
+        case 6:
+            return std::make_unique<CSymbolInstance>(empty.get(), p, side(random), side(random));
+        case 7:
+            return std::make_unique<CGraphicGroup>();
+        default:
+            return std::make_unique<CEllipsePrimitive>(
+                FloatRect {p.x, p.y, p.x + side(random), p.y + side(random)});
+        }
+    }
+
+    RefPtr<CSymbolDefinition> square = MakeRef<CSymbolDefinition>("square", nullptr);
+    RefPtr<CSymbolDefinition> empty = MakeRef<CSymbolDefinition>("empty", nullptr);
+    std::mt19937 random {123};
+    std::uniform_real_distribution<float> coordinate {0, 400};
+    std::uniform_real_distribution<float> side {0, 20};
+    std::uniform_int_distribution<int> kind {0, 9};
+};
+
+// Features of every kind, in a history of changes, asked by large and small rectangles (held
+// answers, the scan and the tree), by an ellipse region and in both modes, against the walk.
+TEST_F(MapLayerHits, FeaturesOfEveryKindAreHitAsByTheWalk)
+{
+    RandomGeometry shapes;
+    std::mt19937& random = shapes.random;
+    CMapLayer other;
+    std::uniform_real_distribution<float> coordinate(0, 400);
+    std::uniform_real_distribution<float> side(0, 20);
+    std::uniform_int_distribution<int> kind(0, 9), action(0, 99);
+    const auto at = [&] { return shapes.At(); };
+    const auto geometry = [&] { return shapes.Make(); };
+    const auto anyObject = [&]() -> CGraphicObject* {
+        if (layer.GetCount() == 0)
+            return nullptr;
+        CGraphicObject* object = layer.Objects().First();
+        for (int n = std::uniform_int_distribution<int>(0, layer.GetCount() - 1)(random); n > 0; --n)
+            object = layer.Objects().Next(object);
+        return object;
+    };
+    for (int step = 0; step < 1500; ++step) {
+        const int a = action(random);
+        if (a < 50) {
+            std::unique_ptr<CMapFeature> feature = a < 47 ? layer.CreateFeature("f", std::nullopt)
+                                                          : other.CreateFeature("foreign", std::nullopt);
+            for (int n = kind(random) / 4; n >= 0; --n)
+                feature->AddChild(geometry());
+            layer.Append(std::move(feature));
+        } else if (a < 52) {
+            layer.Append(geometry());
+        } else if (a < 70) {
+            if (auto* f = dynamic_cast<CMapFeature*>(anyObject()))
+                f->AddChild(geometry());
+        } else if (a < 85) {
+            if (CGraphicObject* object = anyObject())
+                object->Translate(side(random) - 10, side(random) - 10);
+        } else if (a < 97) {
+            if (CGraphicObject* object = anyObject())
+                layer.Remove(object).reset();
+        } else {
+            layer.DeleteAll();
+        }
+        for (int centreOnly : {0, 1}) {
+            const FloatPoint p = at();
+            const float w = 3 * coordinate(random), h = 3 * coordinate(random) / 2;
+            for (const FloatRect& rect : {FloatRect {p.x - w / 2, p.y - h / 2, p.x + w, p.y + h},
+                     FloatRect {p.x, p.y, p.x + side(random), p.y + side(random)}}) {
+                CRectPickRegion region(rect);
+                region.SetCentreOnly(centreOnly);
+                EXPECT_EQ(Collect(region), WalkCollect(region));
+                EXPECT_EQ(CollectFeatures(layer, region), WalkCollectFeatures(region));
+            }
+            CEllipsePickRegion ellipse({p.x, p.y, p.x + w, p.y + h});
+            ellipse.SetCentreOnly(centreOnly);
+            EXPECT_EQ(CollectFeatures(layer, ellipse), WalkCollectFeatures(ellipse));
+        }
+        if (HasFailure())
+            break;
+    }
+    layer.DeleteAll();
+}
+
+// Rectangles whose sides lie on the sides of the features' boxes: boxes held with a side on the
+// rectangle's, boxes that only touch it from outside, in both modes, against the walk.
+TEST_F(MapLayerHits, RectanglesOnTheBoxesSidesHitAsByTheWalk)
+{
+    RandomGeometry shapes;
+    std::vector<FloatRect> boxes;
+    for (int i = 0; i < 3000; ++i) {
+        std::unique_ptr<CMapFeature> feature = layer.CreateFeature("f", std::nullopt);
+        for (int n = shapes.kind(shapes.random) / 4; n >= 0; --n)
+            feature->AddChild(shapes.Make());
+        FloatRect box {};
+        feature->GetBoundingBox(box);
+        if (feature->HasGeometry())
+            boxes.push_back(box.Normalised());
+        layer.Append(std::move(feature));
+    }
+    std::uniform_int_distribution<std::size_t> anyBox(0, boxes.size() - 1);
+    std::uniform_int_distribution<int> side(0, 3);
+    // A side of a random box: its own or the opposite one.
+    const auto x = [&] {
+        const FloatRect& b = boxes[anyBox(shapes.random)];
+        return side(shapes.random) < 2 ? b.x0 : b.x1;
+    };
+    const auto y = [&] {
+        const FloatRect& b = boxes[anyBox(shapes.random)];
+        return side(shapes.random) < 2 ? b.y0 : b.y1;
+    };
+    for (int q = 0; q < 400 && !HasFailure(); ++q) {
+        // Every other one is one box exactly, else sides of different boxes.
+        const FloatRect& one = boxes[anyBox(shapes.random)];
+        const FloatRect rect = q % 2 ? one : FloatRect {x(), y(), x(), y()};
+        for (int centreOnly : {0, 1}) {
+            CRectPickRegion region(rect);
+            region.SetCentreOnly(centreOnly);
+            EXPECT_EQ(Collect(region), WalkCollect(region));
+            EXPECT_EQ(CollectFeatures(layer, region), WalkCollectFeatures(region));
         }
     }
 }
