@@ -67,7 +67,14 @@ def import_picture(d, picture_dialog, path, name):
     """Load, the file typed into the open dialog, the name typed into the name dialog."""
     xdriver.press(d, "d", ("Alt_L",))
     files = expect_window(d, "Open")
-    xdriver.type_text(d, path + "\n")
+    # The dialog lists folders and completes the typed path in the background; a Return taken
+    # before it had caught up once opened the picture's folder instead of the picture, on a
+    # loaded machine. So the pointer is kept off where the completion list opens, and Return
+    # waits until the dialog's picture has settled on the typed path.
+    xdriver.move_pointer(d, *xdriver.screen_point(d, files, (4, 4)))
+    xdriver.type_text(d, path)
+    xdriver.dialog_screenshot(files, xdriver.scratch_path("open_dialog.png"))
+    xdriver.press(d, "Return")
     names = expect_window(d, "Name the picture")
     xdriver.press(d, "a", ("Control_L",))
     xdriver.type_text(d, name)
@@ -93,16 +100,25 @@ def edit_largest_cities(d, main, fixtures):
     expect_closed(d, sheet, "cities' property sheet")
 
 
-def edit_country_labels(d, main):
+def edit_country_labels(d, main, work):
     sheet = open_layer_sheet(d, main, "Countries")
     click_in(d, sheet, SHEET_LABEL_STYLE_BUTTON)
     labels = expect_window(d, "Area labels")
     click_in(d, labels, LABEL_FONT_BUTTON)
     font = expect_window(d, "Font")
-    click_in(d, font, FONT_FAMILY_LIST)  # the family's field
-    xdriver.type_text(d, "DejaVu Serif\n")
+    # The family and the style are each looked up in their open drop-down list, where a letter
+    # only moves the highlight, the word's keys sent at once. In a closed list every letter
+    # chooses an entry and draws the sample anew, which on a loaded machine can take longer than
+    # the interval after which the next letter starts another search (the style came out wrong).
+    xdriver.open_popup(d, lambda: click_in(d, font, FONT_FAMILY_LIST), "a click on the font's list")
+    xdriver.type_at_once(d, "DejaVu Serif")
+    xdriver.choose(d, "Return")
     xdriver.press(d, "Tab")
-    xdriver.type_text(d, "Bold\n")
+    xdriver.menu(d, "Down", ("Alt_L",), "the style list's Alt+Down")
+    xdriver.type_at_once(d, "Bold")
+    xdriver.choose(d, "Return")
+    xdriver.dialog_screenshot(font, os.path.join(work, "font_dialog.png"))
+    xdriver.press(d, "Return")
     expect_closed(d, font, "font dialog")
     click_in(d, labels, DIALOG_OK)
     expect_closed(d, labels, "area label dialog")
@@ -223,7 +239,7 @@ def main():
         before = xdriver.drawn_map_screenshot(main_window, os.path.join(work, "map_before.png"))
         blue_before = colour_count(before, PICTURE_BLUE)
         edit_largest_cities(d, main_window, fixtures)
-        edit_country_labels(d, main_window)
+        edit_country_labels(d, main_window, work)
         after = xdriver.screenshot_when(
             main_window, os.path.join(work, "map_after.png"),
             lambda shot: colour_count(shot, PICTURE_BLUE) >= blue_before + BLUE_PIXELS_AT_LEAST,
