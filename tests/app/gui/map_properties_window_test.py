@@ -15,7 +15,6 @@ import re
 import shutil
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import xdriver  # noqa: E402
@@ -29,9 +28,6 @@ SYSTEM_KEY = "ESRI54008"
 SYSTEM_GROUP = "World"
 SYSTEM_TYPED = "World Si"  # what the list's keyboard search needs to reach "World Sinusoidal"
 PROJ_SYSTEM = "+proj=sinu +lon_0=0 +x_0=0 +y_0=0 +datum=WGS84 +units=m"
-# Letters typed after this pause start a new keyboard search in a list (the toolkit's interval
-# is 400 ms): a pause the search itself needs, not a wait for the program.
-NEW_SEARCH_SECONDS = 0.6
 # What the other coordinate system changes of the map's picture at least.
 REDRAWN_PIXELS = 20000
 
@@ -94,7 +90,8 @@ def edit_properties(d, window, work):
     xdriver.menu(d, "Down", ("Alt_L",), "the group list's Alt+Down")
     xdriver.type_at_once(d, SYSTEM_GROUP)
     xdriver.choose(d, "Return")
-    time.sleep(NEW_SEARCH_SECONDS)
+    # The system list keeps a keyboard search of its own, so its first letters start a new one
+    # whatever was typed in the group list just before.
     xdriver.press(d, "c", ("Alt_L",))
     xdriver.type_at_once(d, SYSTEM_TYPED)
     shot(picker, os.path.join(work, "3_picker.png"))
