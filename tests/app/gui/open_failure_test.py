@@ -20,12 +20,14 @@ from Xlib.ext import xtest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import xdriver  # noqa: E402
 from main_window_test import close_and_expect_exit, fail, start_program, unique_colours  # noqa: E402
-from map_window_test import differing_pixels, settled_screenshot  # noqa: E402
+from map_window_test import differing_pixels  # noqa: E402
 
 PLACEMENT = {"MainWindowLeft": 0, "MainWindowTop": 0, "MainWindowWidth": 800, "MainWindowHeight": 600}
 # A map picture kept after a failed open differs from the first one by the tip or the cursor at most.
 KEPT_AT_MOST = 0.02
-STOP_HELD_SECONDS = 1.5
+# Clicks this far apart are no double click (the toolkit's interval is 400 ms): a pause the
+# clicks themselves need, not a wait for the program.
+CLICKS_APART_SECONDS = 0.5
 LIST_IN_SCREENSHOT = 80  # the layer list's end and the splitter in settled_screenshot's crop
 
 
@@ -64,70 +66,48 @@ def picture_pixels(window):
 
 
 def focus_map(d, window):
-    """The pointer over the map, the keyboard focus on the main window (no window manager runs)."""
+    """The pointer over the map, the keyboard focus on the main window (no window manager runs),
+    once the program is idle and takes keys again."""
+    xdriver.wait_idle(window)
     g = window.get_geometry()
-    left, top = xdriver.screen_origin(d, window)
-    xtest.fake_input(d, X.MotionNotify, x=left + g.width // 2, y=top + g.height // 2)
-    window.set_input_focus(X.RevertToParent, X.CurrentTime)
-    d.sync()
-
-
-def wait_map_title(window):
-    """The main window's title once it names a map window."""
-    deadline = time.time() + 60
-    title = window.get_wm_name()
-    while "[" not in title and time.time() < deadline:
-        time.sleep(0.2)
-        title = window.get_wm_name()
-    if "[" not in title:
-        fail("the main window's title names no map window: %r" % title)
-    return title
+    xdriver.move_pointer(d, *xdriver.screen_point(d, window, (g.width // 2, g.height // 2)))
+    xdriver.focus(d, window)
 
 
 def open_location(d, window, location):
     focus_map(d, window)
     xdriver.press(d, "l", ("Control_L",))
-    dialog = xdriver.wait_window(d, "Open Location", 30)
-    if dialog is None:
-        fail("Ctrl+L opened no Open Location dialog; there are %s" % [n for _, n in xdriver.top_windows(d)])
-    time.sleep(0.3)
+    dialog = xdriver.expect_window(d, "Open Location")
     xdriver.press(d, "a", ("Control_L",))
     xdriver.type_text(d, location + "\n")
-    if not xdriver.wait_closed(d, dialog):
-        fail("the Open Location dialog stayed open")
-
-
-def wait_message(d, main, timeout=60):
-    """The first viewable top-level window other than the main window that the window manager
-    would place (a message box, whatever its caption; not a tip, which places itself)."""
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        for window, _ in xdriver.top_windows(d):
-            try:
-                if window.id != main.id and not window.get_attributes().override_redirect:
-                    return window
-            except Exception:
-                pass
-        time.sleep(0.2)
-    return None
+    xdriver.expect_closed(d, dialog, "Open Location dialog")
 
 
 def answer_message(d, main, work, name):
-    """The message the program shows, in a screenshot, then confirmed with Return."""
-    box = wait_message(d, main)
-    if box is None:
-        fail("%s: no message said why; there are %s" % (name, [n for _, n in xdriver.top_windows(d)]))
-    time.sleep(0.5)
+    """The message the program shows (a new window, whatever its caption), once painted in a
+    screenshot, then confirmed with Return."""
+    box = xdriver.expect_new_window(d, {main.id}, "%s: no message said why" % name)
+    xdriver.dialog_screenshot(box, xdriver.scratch_path("message.png"))
     full_screenshot(os.path.join(work, name + "_message.png"))
-    box.set_input_focus(X.RevertToParent, X.CurrentTime)
-    d.sync()
     xdriver.press(d, "Return")
-    if not xdriver.wait_closed(d, box):
-        fail("%s: the message stayed open" % name)
+    xdriver.expect_closed(d, box, "%s: message" % name)
+
+
+def hold_escape_until_idle(d, window):
+    """Escape held down until the program has stopped its work (the Stop button grey again)."""
+    xdriver.focus(d, window)
+    code = d.keysym_to_keycode(XK.XK_Escape)
+    xtest.fake_input(d, X.KeyPress, code)
+    d.sync()
+    try:
+        xdriver.wait_for(lambda: not xdriver.is_busy(window), "the download to stop while Escape was held")
+    finally:
+        xtest.fake_input(d, X.KeyRelease, code)
+        d.sync()
 
 
 def expect_map_kept(window, title, first, work, name):
-    shot = settled_screenshot(window, os.path.join(work, name + ".png"))
+    shot = xdriver.idle_map_screenshot(window, os.path.join(work, name + ".png"))
     changed = differing_pixels(first, shot)
     print("%s: %d pixels differ from the map first shown" % (name, changed))
     if changed > KEPT_AT_MOST * picture_pixels(window):
@@ -136,28 +116,18 @@ def expect_map_kept(window, title, first, work, name):
         fail("%s: the title became %r" % (name, window.get_wm_name()))
 
 
-def hold_escape(d, seconds):
-    code = d.keysym_to_keycode(XK.XK_Escape)
-    xtest.fake_input(d, X.KeyPress, code)
-    d.sync()
-    time.sleep(seconds)
-    xtest.fake_input(d, X.KeyRelease, code)
-    d.sync()
-
-
 def use_the_mouse(d, window):
     """Clicks, a double click and a drag over the map area, as a user tries an empty window."""
     g = window.get_geometry()
     left, top = xdriver.screen_origin(d, window)
     x, y = left + g.width // 2, top + g.height // 2
     xdriver.click(d, x, y)
-    time.sleep(0.3)
+    time.sleep(CLICKS_APART_SECONDS)
     xdriver.click(d, x + 40, y + 20, double=True)
-    time.sleep(0.3)
+    time.sleep(CLICKS_APART_SECONDS)
     xdriver.drag(d, (x - 100, y - 60), (x + 80, y + 50))
-    time.sleep(0.3)
+    time.sleep(CLICKS_APART_SECONDS)
     xdriver.click(d, x - 30, y + 10)
-    time.sleep(0.5)
 
 
 def main():
@@ -170,10 +140,10 @@ def main():
     server, base = start_server(server_py, maps)
     process, log, d, window = start_program(program, location, work, PLACEMENT)
     try:
-        title = wait_map_title(window)
+        title = xdriver.wait_title(window, "[")
         print("main window title: %s" % title)
+        first = xdriver.drawn_map_screenshot(window, os.path.join(work, "1_opened.png"))
         focus_map(d, window)
-        first = settled_screenshot(window, os.path.join(work, "1_opened.png"))
         if unique_colours(first) < 8:
             fail("the map window shows no map")
 
@@ -186,9 +156,9 @@ def main():
             expect_map_kept(window, title, first, work, "%d_%s_after" % (step + 2, name))
 
         open_location(d, window, base + "/k/slow-50/world.mdmap")
-        time.sleep(1)
+        xdriver.wait_for(lambda: xdriver.is_busy(window), "the slow download did not start")
         full_screenshot(os.path.join(work, "5_downloading.png"))
-        hold_escape(d, STOP_HELD_SECONDS)
+        hold_escape_until_idle(d, window)
         expect_map_kept(window, title, first, work, "5_stopped_after")
         if process.poll() is not None:
             fail("the program ended after the stopped download")
@@ -198,13 +168,13 @@ def main():
         focus_map(d, window)
         xdriver.press(d, "F5")
         answer_message(d, window, work, "6_reload_damaged")
-        empty = settled_screenshot(window, os.path.join(work, "6_reload_damaged_after.png"))
+        empty = xdriver.idle_map_screenshot(window, os.path.join(work, "6_reload_damaged_after.png"))
         share = background_share(empty)
         print("after the failed reload: %.4f of the view in its background colour" % share)
         if share < 0.999:
             fail("the window whose reload failed still shows a map")
         use_the_mouse(d, window)
-        clicked = settled_screenshot(window, os.path.join(work, "7_empty_window_clicked.png"))
+        clicked = xdriver.idle_map_screenshot(window, os.path.join(work, "7_empty_window_clicked.png"))
         if process.poll() is not None:
             fail("the program ended after clicks in the empty window; see %s" % log.name)
         if background_share(clicked) < 0.999:
