@@ -1,10 +1,34 @@
 # Helpers shared by the folders' CMakeLists.
 
-# mapdesk_library(NAME DEPS... [EXCLUDE FILE...]): the static library of one folder, from every
-# .cpp, .ui and .qrc in it (and its sub-folders) but the files named after EXCLUDE, named
-# mapdesk_NAME, with the repository root on the include path.
+# mapdesk_include_folder(FOLDER NAMES...): FOLDER of the build tree, made to hold one link per
+# NAME to the repository's folder of that name, so that "NAME/..." resolves through it and
+# through nothing else.
+function(mapdesk_include_folder folder)
+  file(MAKE_DIRECTORY ${folder})
+  foreach(name ${ARGN})
+    set(link ${folder}/${name})
+    set(target)
+    if(IS_SYMLINK ${link})
+      file(READ_SYMLINK ${link} target)
+    endif()
+    if(NOT target STREQUAL "${PROJECT_SOURCE_DIR}/${name}")
+      file(REMOVE ${link})
+      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${name} ${link} SYMBOLIC)
+    endif()
+  endforeach()
+endfunction()
+
+# The folder that the tests, tools, benchmarks and fuzz targets include each other's code from.
+set(MAPDESK_PROGRAM_INCLUDES ${CMAKE_BINARY_DIR}/include/programs)
+mapdesk_include_folder(${MAPDESK_PROGRAM_INCLUDES} tests tools bench fuzz)
+
+# mapdesk_library(NAME DEPS... [PRIVATE DEPS...] [EXCLUDE FILE...]): the static library of one
+# folder, from every .cpp, .ui and .qrc in it (and its sub-folders) but the files named after
+# EXCLUDE, named mapdesk_NAME. Its users get the first DEPS too; the PRIVATE ones are only
+# linked. It exposes its own folder only: "NAME/..." resolves for the targets that link it, so
+# an include from a library that is not linked fails to compile.
 function(mapdesk_library name)
-  cmake_parse_arguments(arg "" "" "EXCLUDE" ${ARGN})
+  cmake_parse_arguments(arg "" "" "EXCLUDE;PRIVATE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c
        ${CMAKE_CURRENT_SOURCE_DIR}/*.ui ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
@@ -12,14 +36,16 @@ function(mapdesk_library name)
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
   endforeach()
   set(deps ${arg_UNPARSED_ARGUMENTS})
+  set(includes ${CMAKE_BINARY_DIR}/include/${name})
+  mapdesk_include_folder(${includes} ${name})
   if(sources)
     add_library(mapdesk_${name} STATIC ${sources})
-    target_include_directories(mapdesk_${name} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_link_libraries(mapdesk_${name} PUBLIC ${deps})
+    target_include_directories(mapdesk_${name} PUBLIC ${includes})
+    target_link_libraries(mapdesk_${name} PUBLIC ${deps} PRIVATE ${arg_PRIVATE})
   else()
     # A folder whose code has not been written yet.
     add_library(mapdesk_${name} INTERFACE)
-    target_include_directories(mapdesk_${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_include_directories(mapdesk_${name} INTERFACE ${includes})
     target_link_libraries(mapdesk_${name} INTERFACE ${deps})
   endif()
 endfunction()
@@ -54,6 +80,7 @@ function(mapdesk_fuzzer name source)
   set(exe fuzz_${name})
   add_executable(${exe} ${source})
   target_link_libraries(${exe} PRIVATE ${fuzzer_UNPARSED_ARGUMENTS})
+  target_include_directories(${exe} PRIVATE ${MAPDESK_PROGRAM_INCLUDES})
   target_link_options(${exe} PRIVATE -fsanitize=fuzzer)
   set(seeds ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
   file(MAKE_DIRECTORY ${seeds})
@@ -74,6 +101,7 @@ function(mapdesk_benchmark name source)
   set(exe bench_${name})
   add_executable(${exe} ${source})
   target_link_libraries(${exe} PRIVATE benchmark::benchmark ${ARGN})
+  target_include_directories(${exe} PRIVATE ${MAPDESK_PROGRAM_INCLUDES})
   target_compile_definitions(${exe} PRIVATE
     MAPDESK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     MAPDESK_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"

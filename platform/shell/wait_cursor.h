@@ -1,13 +1,13 @@
 // The wait cursor for the lifetime of a scope (nested guards stack).
 #pragma once
 
-#include <QApplication>
 #include <QCursor>
+#include <QGuiApplication>
 
 class CWaitCursor {
 public:
-    CWaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
+    CWaitCursor() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+    ~CWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
     CWaitCursor(const CWaitCursor&) = delete;
     CWaitCursor& operator=(const CWaitCursor&) = delete;
 };
