@@ -83,8 +83,10 @@ bool IsReadableFile(const std::string& path)
 
 CMapApp::CMapApp()
     : mapPropertiesCommand_(std::make_unique<CMapPropertiesSheetCommand>())
+    , settingsDialogs_(std::make_unique<CSettingsDialogs>())
 {
     g_instance = this;
+    settingsDialogs_->SetStyleSampleDevices([] { return std::make_unique<CStyleSampleTextDevice>(); });
 }
 
 CMapApp::~CMapApp()
@@ -181,9 +183,6 @@ void CMapApp::InstallServices()
     MapModelServices services = GetMapModelServices();
     services.app = this;
     services.tempFiles = tempFiles_.get();
-    settingsDialogs_ = std::make_unique<CSettingsDialogs>();
-    settingsDialogs_->SetStyleSampleDevices([] { return std::make_unique<CStyleSampleTextDevice>(); });
-    services.dialogs = settingsDialogs_.get();
     dataServices_ = std::make_unique<CAppDataServices>();
     services.dataSource = dataServices_.get();
     SetMapModelServices(services);
@@ -206,8 +205,6 @@ void CMapApp::RemoveServices()
     if (services.app == this) {
         services.app = nullptr;
         services.tempFiles = nullptr;
-        if (services.dialogs == settingsDialogs_.get())
-            services.dialogs = nullptr;
         if (services.dataSource == dataServices_.get())
             services.dataSource = nullptr;
         SetMapModelServices(services);

@@ -93,6 +93,8 @@ public:
     bool IsClosing() const { return closing_; }
     void SetClosing(bool closing) { closing_ = closing; }
     int MetricUnits() const { return metricUnits_; }
+    // The layer property sheet and the style dialogs, in the units of the option.
+    CSettingsDialogs& SettingsDialogs() { return *settingsDialogs_; }
     int ToolbarVariant() const { return toolbarVariant_; }
     bool OneWindowPerMap() const { return oneWindowPerMap_; }
     bool MaximizeMapWindows() const { return maximizeMapWindows_; }

@@ -8,6 +8,7 @@
 #include "app/map_view_context_menu.h"
 #include "app/view/map_view.h"
 #include "app/window_draw_progress_monitor.h"
+#include "ui/settings_dialogs.h"
 
 #include <QCloseEvent>
 #include <QIcon>
@@ -68,6 +69,8 @@ void CMapChildFrame::LayOut()
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
     CMapApp* app = CMapApp::Instance();
+    if (app)
+        layerList_->SetLayerSheets(&app->SettingsDialogs());
     const int width = app
         ? app->Profile().value(CLayerListView::kWidthKey, CLayerListView::kDefaultWidth).toInt()
         : CLayerListView::kDefaultWidth;

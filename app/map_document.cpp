@@ -13,7 +13,9 @@
 #include "mapmodel/storage_exception.h"
 #include "platform/messages/message_sink.h"
 #include "platform/messages/resource_text.h"
+#include "ui/dialogs/text_entry_dialog.h"
 
+#include <QApplication>
 #include <QFileDialog>
 
 #include <algorithm>
@@ -461,6 +463,11 @@ bool CMapDocument::OnUpdateCommand(int id, CCommandUi& ui)
     default:
         return false;
     }
+}
+
+int CMapDocument::AskPassword(std::string& text)
+{
+    return RunMapPasswordDialog(text, QApplication::activeWindow());
 }
 
 int CMapDocument::Show(int id, const std::string& text, Buttons buttons)

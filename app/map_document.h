@@ -84,8 +84,10 @@ public:
     // ICommandTarget: Save, Save As and the map properties.
     bool OnCommand(int id) override;
     bool OnUpdateCommand(int id, CCommandUi& ui) override;
-    // IMapMessages: the map data's prompts go through the program's message sink.
+    // IMapMessages: the map data's prompts go through the program's message sink; its password
+    // is asked in the text entry over the active window.
     int Show(int id, const std::string& text, Buttons buttons) override;
+    int AskPassword(std::string& text) override;
 
 private:
     // A map read from a location, not yet shown.

@@ -21,8 +21,4 @@ public:
 
 protected:
     ItemStorage Format() const override;
-    int RunLabelDialog(ISettingsDialogs& dialogs, LabelStyleDialogFields& fields) const override
-    {
-        return dialogs.RunAreaLabelStyleDialog(fields);
-    }
 };

@@ -5,7 +5,7 @@
 #include "graphics/graphics_device.h"
 #include "mapmodel/records/record_buffer.h"
 #include "mapmodel/records/record_versions.h"
-#include "mapmodel/services/map_services.h"
+#include "mapmodel/style_dialog_fields.h"
 
 #include <tuple>
 
@@ -82,9 +82,8 @@ void CAreaStyle::WriteToStream(CompoundStream& stream) const
     });
 }
 
-AreaStyleDialogFields CAreaStyle::StyleFields() const
+void CAreaStyle::FillStyleFields(AreaStyleDialogFields& f) const
 {
-    AreaStyleDialogFields f;
     f.interiorStyle = interiorStyle_;
     f.fillColor = fillColor_;
     f.hatchIndex = hatch_;
@@ -94,11 +93,20 @@ AreaStyleDialogFields CAreaStyle::StyleFields() const
     f.edgeColor = edgeColor_;
     f.edgeWidth = edgeWidth_;
     f.edgeLineType = edgeLineType_;
-    return f;
 }
 
-void CAreaStyle::TakeStyle(const AreaStyleDialogFields& f)
+void CAreaStyle::FillDialogFields(AreaStyleDialogFields& fields, const CClassification* classification) const
 {
+    FillStyleFields(fields);
+    fields.values = ValueFields(classification);
+}
+
+bool CAreaStyle::TakeDialogFields(const AreaStyleDialogFields& f, const CClassification* classification)
+{
+    AreaStyleDialogFields current;
+    FillStyleFields(current);
+    if (StyleTie(f) == StyleTie(current) && !ValuesDiffer(f.values))
+        return false;
     interiorStyle_ = f.interiorStyle;
     fillColor_ = f.fillColor;
     hatch_ = f.hatchIndex;
@@ -108,22 +116,6 @@ void CAreaStyle::TakeStyle(const AreaStyleDialogFields& f)
     edgeColor_ = f.edgeColor;
     edgeWidth_ = f.edgeWidth;
     edgeLineType_ = f.edgeLineType;
-}
-
-int CAreaStyle::Edit(const CClassification* classification, IFeatureLayer*, int& changed)
-{
-    changed = 0;
-    ISettingsDialogs* dialogs = GetMapModelServices().dialogs;
-    if (!dialogs)
-        return 2;
-    AreaStyleDialogFields fields = StyleFields();
-    fields.values = ValueFields(classification);
-    if (dialogs->RunAreaStyleDialog(fields) != 1)
-        return 2;
-    if (StyleTie(fields) != StyleTie(StyleFields()) || ValuesDiffer(fields.values)) {
-        changed = 1;
-        TakeStyle(fields);
-        TakeValues(fields.values, classification);
-    }
-    return 1;
+    TakeValues(f.values, classification);
+    return true;
 }

@@ -46,11 +46,15 @@ public:
     void ReadFromStream(CompoundStream& stream) override;
     void WriteToStream(CompoundStream& stream) const override;
     std::unique_ptr<CClassItem> Clone() const override { return std::make_unique<CAreaStyle>(*this); }
-    int Edit(const CClassification* classification, IFeatureLayer* layer, int& changed) override;
+
+    // The area style dialog's fields, with the value part laid out for the classification (or
+    // none); and taking them back after OK: true when an edited field differs, and only then is
+    // the style written.
+    void FillDialogFields(AreaStyleDialogFields& fields, const CClassification* classification) const;
+    bool TakeDialogFields(const AreaStyleDialogFields& fields, const CClassification* classification);
 
 private:
-    AreaStyleDialogFields StyleFields() const;
-    void TakeStyle(const AreaStyleDialogFields& fields);
+    void FillStyleFields(AreaStyleDialogFields& fields) const;
 
     std::int32_t interiorStyle_ = 1; // 0 hollow, 1 solid, 2 hatch
     std::int32_t fillColor_ = 49;

@@ -5,6 +5,7 @@
 #include "mapmodel/records/record_stream.h"
 #include "mapmodel/records/record_versions.h"
 #include "mapmodel/services/map_services.h"
+#include "mapmodel/style_dialog_fields.h"
 
 void CClassItem::ReadFromStream(CompoundStream&)
 {
@@ -16,12 +17,6 @@ void CClassItem::WriteToStream(CompoundStream&) const
 std::unique_ptr<CClassItem> CClassItem::Clone() const
 {
     return std::make_unique<CClassItem>(*this);
-}
-
-int CClassItem::Edit(const CClassification*, IFeatureLayer*, int& changed)
-{
-    changed = 0;
-    return 2;
 }
 
 const CClassItem::ParsedValues& CClassItem::Parsed(int typeCode) const

@@ -48,9 +48,6 @@ public:
     virtual void WriteToStream(CompoundStream& stream) const;
     // A new copy of the same class (the base class copies its three texts).
     virtual std::unique_ptr<CClassItem> Clone() const;
-    // Edits the item in its dialog: 1 when it ended with OK (changed tells whether anything
-    // differed), 2 when it was cancelled. The base class has no dialog: 2.
-    virtual int Edit(const CClassification* classification, IFeatureLayer* layer, int& changed);
 
 protected:
     // The stream-record discipline of the item classes.
@@ -62,7 +59,7 @@ protected:
     void ReadValues(CRecordBuffer& buffer, const CVersionNumber& version);
     void WriteValues(CRecordBuffer& buffer, bool withLabel) const;
 
-    // The value part of the item dialogs, and taking it back after OK.
+    // The value part of the item dialogs, whether the user changed it, and taking it back.
     ClassItemValueFields ValueFields(const CClassification* classification) const;
     bool ValuesDiffer(const ClassItemValueFields& fields) const;
     void TakeValues(const ClassItemValueFields& fields, const CClassification* classification);

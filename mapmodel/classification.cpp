@@ -7,6 +7,7 @@
 #include "mapmodel/records/record_versions.h"
 #include "mapmodel/services/map_services.h"
 #include "mapmodel/storage_exception.h"
+#include "mapmodel/style_dialog_fields.h"
 #include "platform/storage/compound_storage.h"
 
 #include <algorithm>
@@ -221,9 +222,27 @@ int CClassification::InsertItemSorted(std::unique_ptr<CClassItem> item)
     return index;
 }
 
-int CClassification::EditStyle(int, double)
+bool CClassification::FillLabelStyleFields(
+    LabelStyleDialogFields& fields, int boundsFlag, double sizeFactor) const
 {
-    return 2;
+    const CLabelStyle* style = GetLabelStyle();
+    if (!style)
+        return false;
+    style->FillDialogFields(fields);
+    fields.boundMinimum = 0.0;
+    fields.boundMaximum = kDefaultMaximumScale;
+    if (boundsFlag == 1)
+        GetScaleRange(fields.boundMinimum, fields.boundMaximum);
+    fields.scaleMinimum = std::max(fields.scaleMinimum, fields.boundMinimum);
+    fields.scaleMaximum = std::min(fields.scaleMaximum, fields.boundMaximum);
+    fields.sizeFactor = sizeFactor;
+    return true;
+}
+
+void CClassification::TakeLabelStyleFields(const LabelStyleDialogFields& fields)
+{
+    if (CLabelStyle* style = GetLabelStyle())
+        style->TakeDialogFields(fields);
 }
 
 void CClassification::DrawLegendItem(int, ITextDevice&)

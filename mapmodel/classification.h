@@ -15,6 +15,7 @@
 
 class CLabelStyle;
 class ITextDevice;
+struct LabelStyleDialogFields;
 class CompoundStorage;
 
 // The upper end of the scale range with which classifications and label styles start, and the
@@ -82,8 +83,11 @@ public:
 
     virtual CLabelStyle* GetLabelStyle() const { return nullptr; }
     virtual int HasLabelStyle() const { return 0; }
-    // Edits the label style in its dialog: 1 OK, 2 cancel. Without a label style: 2.
-    virtual int EditStyle(int boundsFlag, double sizeFactor);
+    // The label style dialog's fields, false without a label style: the bounds are the scale
+    // range when boundsFlag is 1 (classifications chosen by scale), else 0 to the default
+    // maximum; the style's range is clamped into them. Taking them back writes every field.
+    bool FillLabelStyleFields(LabelStyleDialogFields& fields, int boundsFlag, double sizeFactor) const;
+    void TakeLabelStyleFields(const LabelStyleDialogFields& fields);
     // Draws one legend entry. The base class draws nothing.
     virtual void DrawLegendItem(int index, ITextDevice& device);
     // Inserts an item, shifting those at and after index; an index beyond the end appends (no

@@ -3,7 +3,7 @@
 #include "mapmodel/classification.h"
 #include "mapmodel/records/record_buffer.h"
 #include "mapmodel/records/record_versions.h"
-#include "mapmodel/services/settings_dialogs.h"
+#include "mapmodel/style_dialog_fields.h"
 
 CLabelStyle::CLabelStyle()
     : CSymbolStyle(0.003f)

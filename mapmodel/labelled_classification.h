@@ -1,12 +1,9 @@
 // The part the three labelling classification kinds (areas, lines, picture symbols) share: an
-// item class, an owned label style of the kind, their streams, and the label-style dialog.
+// item class, an owned label style of the kind, and their streams.
 #pragma once
 
 #include "mapmodel/classification.h"
 #include "mapmodel/label_style.h"
-#include "mapmodel/services/map_services.h"
-
-#include <algorithm>
 
 template <class Item, class Label> class CLabelledClassification : public CClassification {
 public:
@@ -28,32 +25,11 @@ public:
     int HasLabelStyle() const override { return 1; }
     std::unique_ptr<CClassItem> CreateItem() const override { return std::make_unique<Item>(); }
 
-    int EditStyle(int boundsFlag, double sizeFactor) override
-    {
-        ISettingsDialogs* dialogs = GetMapModelServices().dialogs;
-        if (!dialogs)
-            return 2;
-        LabelStyleDialogFields fields;
-        labelStyle_->FillDialogFields(fields);
-        fields.boundMinimum = 0.0;
-        fields.boundMaximum = kDefaultMaximumScale;
-        if (boundsFlag == 1)
-            GetScaleRange(fields.boundMinimum, fields.boundMaximum);
-        fields.scaleMinimum = std::max(fields.scaleMinimum, fields.boundMinimum);
-        fields.scaleMaximum = std::min(fields.scaleMaximum, fields.boundMaximum);
-        fields.sizeFactor = sizeFactor;
-        if (RunLabelDialog(*dialogs, fields) != 1)
-            return 2;
-        labelStyle_->TakeDialogFields(fields);
-        return 1;
-    }
-
     void LoadItems(CompoundStorage& storage) override { LoadItemStreams(storage, Format()); }
     void SaveItems(CompoundStorage& storage) const override { SaveItemStreams(storage, Format()); }
 
 protected:
     virtual ItemStorage Format() const = 0;
-    virtual int RunLabelDialog(ISettingsDialogs& dialogs, LabelStyleDialogFields& fields) const = 0;
 
 private:
     std::unique_ptr<Label> labelStyle_;

@@ -4,7 +4,7 @@
 #include "graphics/line_attributes.h"
 #include "mapmodel/records/record_buffer.h"
 #include "mapmodel/records/record_versions.h"
-#include "mapmodel/services/map_services.h"
+#include "mapmodel/style_dialog_fields.h"
 
 void CLineStyle::ApplyToStyle(CLineAttributes& line) const
 {
@@ -41,26 +41,22 @@ void CLineStyle::WriteToStream(CompoundStream& stream) const
     });
 }
 
-int CLineStyle::Edit(const CClassification* classification, IFeatureLayer*, int& changed)
+void CLineStyle::FillDialogFields(LineStyleDialogFields& fields, const CClassification* classification) const
 {
-    changed = 0;
-    ISettingsDialogs* dialogs = GetMapModelServices().dialogs;
-    if (!dialogs)
-        return 2;
-    LineStyleDialogFields fields;
     fields.lineType = lineType_;
     fields.color = color_;
     fields.width = width_;
     fields.values = ValueFields(classification);
-    if (dialogs->RunLineStyleDialog(fields) != 1)
-        return 2;
-    if (fields.lineType != lineType_ || fields.color != color_ || fields.width != width_
-        || ValuesDiffer(fields.values)) {
-        changed = 1;
-        lineType_ = fields.lineType;
-        color_ = fields.color;
-        width_ = fields.width;
-        TakeValues(fields.values, classification);
-    }
-    return 1;
+}
+
+bool CLineStyle::TakeDialogFields(const LineStyleDialogFields& fields, const CClassification* classification)
+{
+    if (fields.lineType == lineType_ && fields.color == color_ && fields.width == width_
+        && !ValuesDiffer(fields.values))
+        return false;
+    lineType_ = fields.lineType;
+    color_ = fields.color;
+    width_ = fields.width;
+    TakeValues(fields.values, classification);
+    return true;
 }

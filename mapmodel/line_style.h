@@ -33,7 +33,10 @@ public:
     void ReadFromStream(CompoundStream& stream) override;
     void WriteToStream(CompoundStream& stream) const override;
     std::unique_ptr<CClassItem> Clone() const override { return std::make_unique<CLineStyle>(*this); }
-    int Edit(const CClassification* classification, IFeatureLayer* layer, int& changed) override;
+
+    // The line style dialog's fields and taking them back, as the area style does.
+    void FillDialogFields(LineStyleDialogFields& fields, const CClassification* classification) const;
+    bool TakeDialogFields(const LineStyleDialogFields& fields, const CClassification* classification);
 
 private:
     std::int32_t color_ = 51;

@@ -2,15 +2,12 @@
 
 #include "graphics/window_surface.h"
 #include "mapmodel/label_placement.h"
-#include "mapmodel/layers/layer_factory.h"
-#include "mapmodel/layers/layer_symbol_library.h"
 #include "mapmodel/layers/map_layer.h"
 #include "mapmodel/map_data_messages.h"
 #include "mapmodel/map_feature.h"
 #include "mapmodel/services/app_services.h"
 #include "mapmodel/services/draw_progress_monitor.h"
 #include "mapmodel/services/map_services.h"
-#include "mapmodel/services/settings_dialogs.h"
 
 #include <QString>
 
@@ -53,9 +50,6 @@ template <class T> void AppendOwned(const std::vector<std::unique_ptr<T>>& owned
         out.push_back(item.get());
 }
 
-// EditLayer's answer when the map changed but its drawing did not.
-constexpr int kChangedNotDrawn = 2;
-
 // "A, B and C".
 std::string NameList(const std::vector<std::string>& names)
 {
@@ -74,12 +68,6 @@ std::string UndrawableLayersMessage(const std::vector<std::string>& names)
     return "Layers " + NameList(names)
         + " cannot be drawn: they keep no pictures for the map's coordinate system and name no data server"
           " to draw them.";
-}
-
-int SymbolCount(const CMapLayer& layer)
-{
-    const CLayerSymbolLibrary* library = layer.GetSymbolLibrary();
-    return library ? library->GetCount() : 0;
 }
 
 } // namespace
@@ -254,34 +242,6 @@ int CMapData::SetAccessEntries(const std::vector<CAccessEntry*>& entries)
 int CMapData::SetCommandEntries(const std::vector<CCommandEntry*>& entries)
 {
     return ReplaceWithCopies(commandEntries_, entries);
-}
-
-int CMapData::EditLayer(CMapLayer& layer)
-{
-    ISettingsDialogs* dialogs = GetMapModelServices().dialogs;
-    if (!dialogs)
-        return 0;
-    const int symbolsBefore = SymbolCount(layer);
-    int result = 0;
-    const bool confirmed = dialogs->RunLayerPropertySheet(layer, false, result) == 1;
-    // Pictures imported while the sheet was open stay in the layer's symbol library even when
-    // the sheet is cancelled, and the map must be saved to keep them.
-    const bool symbolsAdded = SymbolCount(layer) != symbolsBefore;
-    if (!confirmed)
-        return symbolsAdded ? kChangedNotDrawn : 0;
-    Resort();
-    return result == 0 && symbolsAdded ? kChangedNotDrawn : result;
-}
-
-int CMapData::AddNewLayer(int kind, double drawOrder)
-{
-    std::unique_ptr<CMapLayer> layer = CreateLayerOfKind(this, kind, drawOrder);
-    ISettingsDialogs* dialogs = GetMapModelServices().dialogs;
-    int result = 0;
-    if (!layer || !dialogs || dialogs->RunLayerPropertySheet(*layer, true, result) != 1)
-        return 0;
-    InsertLayer(std::move(layer));
-    return result;
 }
 
 IMapView* CMapData::FindView()

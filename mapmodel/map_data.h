@@ -64,10 +64,6 @@ public:
     int SetLinkDefinitions(const std::vector<CLinkDefinition*>& definitions);
     int SetAccessEntries(const std::vector<CAccessEntry*>& entries);
     int SetCommandEntries(const std::vector<CCommandEntry*>& entries);
-    // 0 nothing changed (or cancelled), 1 the layer must be reloaded, 2 redraw only; 2 also when
-    // pictures were added to the layer's symbol library, which keeps them after a Cancel.
-    int EditLayer(CMapLayer& layer);
-    int AddNewLayer(int kind, double drawOrder);
 
     // The map and layer files (map_file.cpp).
     void ReadFile(const std::string& fileName);

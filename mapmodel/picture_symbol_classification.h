@@ -32,8 +32,4 @@ public:
 
 protected:
     ItemStorage Format() const override;
-    int RunLabelDialog(ISettingsDialogs& dialogs, LabelStyleDialogFields& fields) const override
-    {
-        return dialogs.RunPictureLabelStyleDialog(fields);
-    }
 };

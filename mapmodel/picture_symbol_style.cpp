@@ -3,7 +3,7 @@
 #include "graphics/attribute_overrides.h"
 #include "mapmodel/records/record_buffer.h"
 #include "mapmodel/records/record_versions.h"
-#include "mapmodel/services/map_services.h"
+#include "mapmodel/style_dialog_fields.h"
 
 void CPictureSymbolStyle::ApplyToOverrides(CAttributeOverrides& overrides) const
 {
@@ -44,13 +44,9 @@ void CPictureSymbolStyle::WriteToStream(CompoundStream& stream) const
     });
 }
 
-int CPictureSymbolStyle::Edit(const CClassification* classification, IFeatureLayer* layer, int& changed)
+void CPictureSymbolStyle::FillDialogFields(
+    PictureSymbolStyleDialogFields& f, const CClassification* classification, IFeatureLayer* layer) const
 {
-    changed = 0;
-    ISettingsDialogs* dialogs = GetMapModelServices().dialogs;
-    if (!dialogs)
-        return 2;
-    PictureSymbolStyleDialogFields f;
     f.lineColor = lineColor_;
     f.fillColor = fillColor_;
     f.edgeColor = edgeColor_;
@@ -61,21 +57,23 @@ int CPictureSymbolStyle::Edit(const CClassification* classification, IFeatureLay
     f.size = size_;
     f.sizeFactor = ItemDialogSizeFactor(classification, layer);
     f.values = ValueFields(classification);
-    if (dialogs->RunPictureSymbolStyleDialog(f) != 1)
-        return 2;
-    std::int32_t keepOwn = f.applyColors ? 0 : 1;
-    if (f.lineColor != lineColor_ || f.fillColor != fillColor_ || f.edgeColor != edgeColor_
-        || f.textColor != textColor_ || keepOwn != keepOwnColors_ || f.pictureName != pictureName_
-        || f.size != size_ || ValuesDiffer(f.values)) {
-        changed = 1;
-        lineColor_ = f.lineColor;
-        fillColor_ = f.fillColor;
-        edgeColor_ = f.edgeColor;
-        textColor_ = f.textColor;
-        keepOwnColors_ = keepOwn;
-        pictureName_ = f.pictureName;
-        size_ = f.size;
-        TakeValues(f.values, classification);
-    }
-    return 1;
+}
+
+bool CPictureSymbolStyle::TakeDialogFields(
+    const PictureSymbolStyleDialogFields& f, const CClassification* classification)
+{
+    const std::int32_t keepOwn = f.applyColors ? 0 : 1;
+    if (f.lineColor == lineColor_ && f.fillColor == fillColor_ && f.edgeColor == edgeColor_
+        && f.textColor == textColor_ && keepOwn == keepOwnColors_ && f.pictureName == pictureName_
+        && f.size == size_ && !ValuesDiffer(f.values))
+        return false;
+    lineColor_ = f.lineColor;
+    fillColor_ = f.fillColor;
+    edgeColor_ = f.edgeColor;
+    textColor_ = f.textColor;
+    keepOwnColors_ = keepOwn;
+    pictureName_ = f.pictureName;
+    size_ = f.size;
+    TakeValues(f.values, classification);
+    return true;
 }

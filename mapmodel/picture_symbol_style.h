@@ -8,6 +8,7 @@
 #include <string>
 
 class CAttributeOverrides;
+struct PictureSymbolStyleDialogFields;
 
 class CPictureSymbolStyle : public CClassItem {
 public:
@@ -45,7 +46,13 @@ public:
     {
         return std::make_unique<CPictureSymbolStyle>(*this);
     }
-    int Edit(const CClassification* classification, IFeatureLayer* layer, int& changed) override;
+
+    // The picture symbol style dialog's fields and taking them back, as the area style does;
+    // the dialog lists the layer's symbol library and scales its sample by the layer's view.
+    void FillDialogFields(PictureSymbolStyleDialogFields& fields, const CClassification* classification,
+        IFeatureLayer* layer) const;
+    bool TakeDialogFields(
+        const PictureSymbolStyleDialogFields& fields, const CClassification* classification);
 
 private:
     float size_ = 0.005f;

@@ -3,7 +3,7 @@
 #include "graphics/text_attributes.h"
 #include "mapmodel/records/record_buffer.h"
 #include "mapmodel/records/record_versions.h"
-#include "mapmodel/services/map_services.h"
+#include "mapmodel/style_dialog_fields.h"
 
 void CSymbolStyle::ApplyToAttributes(CTextAttributes& text) const
 {
@@ -67,40 +67,37 @@ void CSymbolStyle::WriteFontFields(CRecordBuffer& b) const
     b.WriteInt(backgroundColor_, 16);
 }
 
-int CSymbolStyle::Edit(const CClassification* classification, IFeatureLayer* layer, int& changed)
+void CSymbolStyle::FillDialogFields(
+    SymbolStyleDialogFields& f, const CClassification& classification, IFeatureLayer* layer) const
 {
-    changed = 0;
-    ISettingsDialogs* dialogs = GetMapModelServices().dialogs;
-    if (!dialogs || !classification)
-        return 2;
-    SymbolStyleDialogFields f;
     f.color = color_;
     f.horizontalAlignment = horizontalAlignment_;
     f.verticalAlignment = verticalAlignment_;
     f.backgroundMode = backgroundMode_;
     f.backgroundColor = backgroundColor_;
     f.size = size_;
-    f.sizeFactor = ItemDialogSizeFactor(classification, layer);
+    f.sizeFactor = ItemDialogSizeFactor(&classification, layer);
     f.faceName = faceName_;
     f.weight = weight_;
     f.italic = italic_ != 0;
-    if (dialogs->RunSymbolStyleDialog(f) != 1)
-        return 2;
-    float size = static_cast<float>(f.size);
-    if (f.color != color_ || f.horizontalAlignment != horizontalAlignment_
-        || f.verticalAlignment != verticalAlignment_ || f.backgroundMode != backgroundMode_
-        || f.backgroundColor != backgroundColor_ || size != size_ || f.faceName != faceName_
-        || f.weight != weight_ || f.italic != (italic_ != 0)) {
-        changed = 1;
-        color_ = f.color;
-        horizontalAlignment_ = f.horizontalAlignment;
-        verticalAlignment_ = f.verticalAlignment;
-        backgroundMode_ = f.backgroundMode;
-        backgroundColor_ = f.backgroundColor;
-        size_ = size;
-        faceName_ = f.faceName;
-        weight_ = f.weight;
-        italic_ = f.italic ? 1 : 0;
-    }
-    return 1;
+}
+
+bool CSymbolStyle::TakeDialogFields(const SymbolStyleDialogFields& f)
+{
+    const float size = static_cast<float>(f.size);
+    if (f.color == color_ && f.horizontalAlignment == horizontalAlignment_
+        && f.verticalAlignment == verticalAlignment_ && f.backgroundMode == backgroundMode_
+        && f.backgroundColor == backgroundColor_ && size == size_ && f.faceName == faceName_
+        && f.weight == weight_ && f.italic == (italic_ != 0))
+        return false;
+    color_ = f.color;
+    horizontalAlignment_ = f.horizontalAlignment;
+    verticalAlignment_ = f.verticalAlignment;
+    backgroundMode_ = f.backgroundMode;
+    backgroundColor_ = f.backgroundColor;
+    size_ = size;
+    faceName_ = f.faceName;
+    weight_ = f.weight;
+    italic_ = f.italic ? 1 : 0;
+    return true;
 }

@@ -42,9 +42,13 @@ public:
     void ReadFromStream(CompoundStream& stream) override;
     void WriteToStream(CompoundStream& stream) const override;
     std::unique_ptr<CClassItem> Clone() const override { return std::make_unique<CSymbolStyle>(*this); }
-    // Edits only the style (the classification is needed for the size factor); values and
-    // labels of font-symbol items are never edited here.
-    int Edit(const CClassification* classification, IFeatureLayer* layer, int& changed) override;
+    // The font symbol dialog's fields: only the style (values and labels of font-symbol items
+    // are never edited), the sample scaled as the classification's sizes are. Taking them back:
+    // true when an edited field differs (the size as the float the item holds), and only then
+    // is the style written.
+    void FillDialogFields(
+        SymbolStyleDialogFields& fields, const CClassification& classification, IFeatureLayer* layer) const;
+    bool TakeDialogFields(const SymbolStyleDialogFields& fields);
 
 protected:
     explicit CSymbolStyle(float size)

@@ -1,33 +1,24 @@
-// The settings dialogs as the map model asks for them: each request runs its dialog over the
-// active window. A dialog the program does not have yet answers as Cancel would.
+// The program's settings dialogs of a map window's layers: the layer property sheet, whose
+// classification page draws its classes on the sample device and opens the style dialogs,
+// which show sizes in the unit of the program's option.
 #pragma once
 
-#include "mapmodel/services/settings_dialogs.h"
 #include "ui/controls/style_sample_control.h"
+#include "ui/itemstyle/style_dialogs.h"
+#include "ui/layerprops/layer_sheets.h"
 
-class CSettingsDialogs : public ISettingsDialogs {
+class CSettingsDialogs : public ILayerSheets {
 public:
     // Whether sizes are shown in metric units (the program's option); metric until told.
-    void SetMetricUnits(bool metric) { metricUnits_ = metric; }
-    bool MetricUnits() const { return metricUnits_; }
+    void SetMetricUnits(bool metric) { styleDialogs_.SetMetricUnits(metric); }
+    bool MetricUnits() const { return styleDialogs_.MetricUnits(); }
     // The device on which the classification page draws its classes; without one its rows
     // show their frames only.
     void SetStyleSampleDevices(StyleSampleDeviceFactory factory) { styleSamples_ = std::move(factory); }
 
-    int RunLayerPropertySheet(CMapLayer& layer, bool newLayer, int& result) override;
-    int RunTextEntryDialog(std::string& text) override;
-    int RunAreaStyleDialog(AreaStyleDialogFields& fields) override;
-    int RunLineStyleDialog(LineStyleDialogFields& fields) override;
-    int RunPictureSymbolStyleDialog(PictureSymbolStyleDialogFields& fields) override;
-    int RunSymbolStyleDialog(SymbolStyleDialogFields& fields) override;
-    int RunAreaLabelStyleDialog(LabelStyleDialogFields& fields) override;
-    int RunPictureLabelStyleDialog(LabelStyleDialogFields& fields) override;
-    int RunLineLabelStyleDialog(LabelStyleDialogFields& fields) override;
+    int RunLayerPropertySheet(CMapLayer& layer, bool newLayer, int& verdict) override;
 
 private:
-    // Runs a dialog that shows sizes over the fields; on OK the fields become the dialog's.
-    template <class Dialog, class Fields> int RunSizedDialog(Fields& fields);
-
-    bool metricUnits_ = true;
+    CStyleDialogs styleDialogs_;
     StyleSampleDeviceFactory styleSamples_;
 };

@@ -11,6 +11,7 @@
 #include "mapmodel/storage_exception.h"
 #include "platform/messages/message_sink.h"
 #include "platform/messages/resource_text.h"
+#include "ui/layerprops/layer_sheets.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -298,7 +299,7 @@ void CLayerListView::MoveLayer(int step)
 void CLayerListView::NewLayerOfKind(int kind)
 {
     CMapData* map = document_.GetMapData();
-    if (!map)
+    if (!map || !sheets_)
         return;
     const int row = FirstSelectedRow();
     double below = kNewLayerDefaultOrder;
@@ -308,7 +309,7 @@ void CLayerListView::NewLayerOfKind(int kind)
         if (row > 0)
             above = CLayerCheckListBox::LayerOf(list_->item(row - 1))->GetSettings().drawOrder;
     }
-    if (map->AddNewLayer(kind, (below + above) * kNewLayerOrderFactor) > 0) {
+    if (AddNewLayer(*sheets_, *map, kind, (below + above) * kNewLayerOrderFactor) > 0) {
         document_.UpdateOtherViews(1);
         OnUpdate(1);
         document_.SetModifiedFlag();
@@ -320,9 +321,9 @@ void CLayerListView::OnLayerProperties()
     const int row = LastSelectedRow();
     CMapData* map = document_.GetMapData();
     CMapLayer* layer = row < 0 ? nullptr : CLayerCheckListBox::LayerOf(list_->item(row));
-    if (!map || !layer)
+    if (!map || !layer || !sheets_)
         return;
-    const int result = map->EditLayer(*layer);
+    const int result = EditLayer(*sheets_, *map, *layer);
     if (result == 1 || result == 2)
         document_.SetModifiedFlag();
     if (result == 1)

@@ -18,6 +18,7 @@
 #include <vector>
 
 class CMapLayer;
+class ILayerSheets;
 class QMenu;
 
 class CLayerListView : public QWidget, public ILayerListOwner, public ICommandTarget {
@@ -37,6 +38,9 @@ public:
 
     // Tests put their own file choices in place of the dialogs.
     void SetFileDialogs(ILayerFileDialogs* dialogs) { dialogs_ = dialogs ? dialogs : ownDialogs_.get(); }
+    // The layer property sheets of the properties and new-layer commands; without them the
+    // commands change nothing.
+    void SetLayerSheets(ILayerSheets* sheets) { sheets_ = sheets; }
 
     // Rebuilds the list from the map, whatever the hint.
     void OnUpdate(int hint);
@@ -91,6 +95,7 @@ private:
     CLayerCheckListBox* list_ = nullptr;
     std::unique_ptr<ILayerFileDialogs> ownDialogs_;
     ILayerFileDialogs* dialogs_ = nullptr;
+    ILayerSheets* sheets_ = nullptr;
     std::unique_ptr<QMenu> menu_;
     // The layers selected when the list was last emptied, selected again when it is filled.
     std::set<const CMapLayer*> selectedLayers_;

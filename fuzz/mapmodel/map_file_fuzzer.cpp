@@ -9,14 +9,15 @@
 #include "graphics/window_surface.h"
 #include "mapmodel/map_data.h"
 #include "mapmodel/map_data_messages.h"
+#include "mapmodel/services/map_services.h"
 #include "mapmodel/storage_exception.h"
-#include "tests/mapmodel/fake_services.h"
 #include "tools/maprender/headless_view.h"
 
 #include <QGuiApplication>
 
 #include <cstdint>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 
@@ -28,7 +29,17 @@ public:
     {
         return buttons == kRetryCancel ? (retries++ < 1 ? kAnswerRetry : kAnswerCancel) : kAnswerYes;
     }
+    // The next password given, none when all are used.
+    int AskPassword(std::string& text) override
+    {
+        if (!passwords.empty()) {
+            text = passwords.front();
+            passwords.pop_front();
+        }
+        return kAnswerOk;
+    }
     int retries = 0;
+    std::deque<std::string> passwords;
 };
 
 std::string ScratchFile(const char* name)
@@ -61,9 +72,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     headless::Frame app;
-    fakes::FakeSettingsDialogs dialogs;
-    dialogs.passwords = {"wrong", "pw"};
-    ScopedMapModelServices services(MapModelServices {&app, nullptr, nullptr, &dialogs});
+    ScopedMapModelServices services(MapModelServices {&app, nullptr, nullptr});
 
     std::string input = ScratchFile("input");
     std::ofstream(input, std::ios::binary).write(reinterpret_cast<const char*>(data), std::streamsize(size));
@@ -71,6 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string file = DecompressFile(input, expanded) == 0 ? expanded : input;
 
     Answers answers;
+    answers.passwords = {"wrong", "pw"};
     headless::WholeMapView view;
     CMapData map(&view, &answers);
     try {
@@ -85,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string written = ScratchFile("written");
     map.WriteFile(written);
     Answers again;
-    dialogs.passwords = {map.GetHeader()->password};
+    again.passwords = {map.GetHeader()->password};
     CMapData read(nullptr, &again);
     read.ReadFile(written);
     if (read.GetCount() != map.GetCount() || read.LinkDefinitions().size() != map.LinkDefinitions().size()

@@ -7,7 +7,6 @@
 #include "mapmodel/map_data_messages.h"
 #include "mapmodel/records/legacy_header.h"
 #include "mapmodel/services/map_services.h"
-#include "mapmodel/services/settings_dialogs.h"
 #include "mapmodel/storage_exception.h"
 #include "platform/storage/compound_file.h"
 #include "platform/storage/replacement_file.h"
@@ -123,12 +122,11 @@ void CMapData::ReadSettingsStream(CompoundStream& stream)
 // Asks until the user gives the password exactly or cancels.
 bool CMapData::AskForPassword()
 {
-    ISettingsDialogs* dialogs = GetMapModelServices().dialogs;
-    if (!dialogs || !messages_)
+    if (!messages_)
         return false;
     while (true) {
         std::string text;
-        if (dialogs->RunTextEntryDialog(text) == 1 && text == header_->password)
+        if (messages_->AskPassword(text) == IMapMessages::kAnswerOk && text == header_->password)
             return true;
         if (messages_->Show(62005, "The password is not correct.", IMapMessages::kRetryCancel)
             != IMapMessages::kAnswerRetry)

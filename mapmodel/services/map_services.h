@@ -4,13 +4,11 @@
 
 #include "mapmodel/services/app_services.h"
 #include "mapmodel/services/data_source_services.h"
-#include "mapmodel/services/settings_dialogs.h"
 
 struct MapModelServices {
     IMapApp* app = nullptr;
     ITempFileRegistry* tempFiles = nullptr;
     IDataSourceServices* dataSource = nullptr;
-    ISettingsDialogs* dialogs = nullptr;
 };
 
 void SetMapModelServices(const MapModelServices& services);

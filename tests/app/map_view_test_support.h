@@ -241,7 +241,7 @@ protected:
 
     testsupport::ScratchDir dir;
     FakeFrame frame;
-    ScopedMapModelServices services {MapModelServices {&frame, nullptr, nullptr, nullptr}};
+    ScopedMapModelServices services {MapModelServices {&frame, nullptr, nullptr}};
     FakeDocument document;
     std::unique_ptr<CMapView> view;
     PumpingMonitor* monitor = nullptr;

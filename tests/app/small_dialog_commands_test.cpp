@@ -110,8 +110,7 @@ TEST_F(SmallDialogCommands, OptionsReachTheProgramAndTheProfile)
     CMapView& view = OpenSample();
     ASSERT_TRUE(viewtest::WaitFor([&] { return !ScaleText().isEmpty(); }));
     EXPECT_TRUE(ScaleText().contains("miles") || ScaleText().contains("feet")) << ScaleText().toStdString();
-    auto* dialogs = dynamic_cast<CSettingsDialogs*>(GetMapModelServices().dialogs);
-    ASSERT_NE(dialogs, nullptr);
+    CSettingsDialogs* dialogs = &started.app.SettingsDialogs();
     EXPECT_FALSE(dialogs->MetricUnits());
     const qsizetype toolsBefore = started.Frame().ToolBar()->actions().size();
     const int passes = view.GetPassCount();

@@ -61,7 +61,7 @@ public:
     CFakeTransferHost host_ {scratch_.Path()};
     CScriptedMessageSink messages_;
     CFetchingApp app_;
-    ScopedMapModelServices services_ {MapModelServices {&app_, nullptr, nullptr, nullptr}};
+    ScopedMapModelServices services_ {MapModelServices {&app_, nullptr, nullptr}};
     CDataSourceSession session_;
 };
 

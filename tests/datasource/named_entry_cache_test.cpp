@@ -176,7 +176,7 @@ protected:
     CFakeTransferHost host_ {scratch_.Path()};
     CScriptedMessageSink messages_;
     App app_ {scratch_.Path()};
-    ScopedMapModelServices services_ {MapModelServices {&app_, nullptr, nullptr, nullptr}};
+    ScopedMapModelServices services_ {MapModelServices {&app_, nullptr, nullptr}};
     CDataSourceSession session_;
     CNamedEntryCache& cache_ = session_.Catalogue();
     const std::string server_ = "http://server/";

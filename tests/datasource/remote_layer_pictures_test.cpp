@@ -76,7 +76,7 @@ protected:
         std::string expanded;
         host_.CreateTempFile(expanded);
         EXPECT_EQ(::DecompressFile(sample, expanded), 0);
-        ScopedMapModelServices services(MapModelServices {&frame_, &tempFiles_, &dataSource_, nullptr});
+        ScopedMapModelServices services(MapModelServices {&frame_, &tempFiles_, &dataSource_});
         headless::WholeMapView view;
         CMapData map(&view, &mapMessages_);
         map.Open(sample, expanded);

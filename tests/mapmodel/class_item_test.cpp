@@ -5,8 +5,8 @@
 #include "mapmodel/picture_symbol_style.h"
 #include "mapmodel/records/record_versions.h"
 #include "mapmodel/symbol_style.h"
-#include "tests/mapmodel/fake_services.h"
 #include "tests/mapmodel/record_test_support.h"
+#include "tests/mapmodel/style_samples.h"
 
 #include <gtest/gtest.h>
 
@@ -14,66 +14,10 @@ namespace {
 
 using recordtest::Bytes;
 using recordtest::CodeOf;
-
-CAreaStyle SomeArea()
-{
-    CAreaStyle s;
-    s.SetInteriorStyle(2);
-    s.SetFillColor(60);
-    s.SetHatchIndex(4);
-    s.SetBackgroundMode(1);
-    s.SetBackgroundColor(70);
-    s.SetEdgeVisible(0);
-    s.SetEdgeColor(80);
-    s.SetEdgeWidth(3);
-    s.SetEdgeLineType(2);
-    s.SetLowValue("10");
-    s.SetHighValue("20");
-    s.SetLabel("Ten to twenty");
-    return s;
-}
-
-CLineStyle SomeLine()
-{
-    CLineStyle s;
-    s.SetColorIndex(90);
-    s.SetWidth(5);
-    s.SetLineType(3);
-    s.SetLowValue("a");
-    s.SetHighValue("b");
-    s.SetLabel("Straße");
-    return s;
-}
-
-CPictureSymbolStyle SomePicture()
-{
-    CPictureSymbolStyle s;
-    s.SetPictureName("Church");
-    s.SetSize(0.0075f);
-    s.SetKeepOwnColors(0);
-    s.SetTextColor(61);
-    s.SetLineColor(62);
-    s.SetEdgeColor(63);
-    s.SetFillColor(64);
-    s.SetLowValue("1");
-    s.SetLabel("One");
-    return s;
-}
-
-CSymbolStyle SomeSymbol()
-{
-    CSymbolStyle s;
-    s.SetFontName("DejaVu Sans");
-    s.SetFontWeight(700);
-    s.SetItalic(1);
-    s.SetColorIndex(55);
-    s.SetBackgroundMode(1);
-    s.SetBackgroundColorIndex(56);
-    s.SetSize(0.02f);
-    s.SetLowValue("x");
-    s.SetHighValue("y");
-    return s;
-}
+using stylesamples::SomeArea;
+using stylesamples::SomeLine;
+using stylesamples::SomePicture;
+using stylesamples::SomeSymbol;
 
 template <class Item> Item ReadBack(const Item& item)
 {
@@ -285,109 +229,6 @@ TEST(LabelStyles, TheScaleRangeHoldsBothEnds)
     style.SetScaleRange(1000, 500); // inverted by narrowing: never
     for (double scale : {400.0, 500.0, 750.0, 1000.0, 2000.0})
         EXPECT_FALSE(style.IsInScaleRange(scale));
-}
-
-// ---- editing ----------------------------------------------------------------------------------
-
-class ItemEditing : public testing::Test {
-protected:
-    fakes::FakeHost host;
-    CClassification classification;
-};
-
-TEST_F(ItemEditing, OkWithoutChangesReturns1AndChanged0)
-{
-    CAreaStyle item = SomeArea();
-    int changed = -1;
-    EXPECT_EQ(item.Edit(&classification, nullptr, changed), 1);
-    EXPECT_EQ(changed, 0);
-    host.dialogs.answers = {2};
-    host.dialogs.editArea = [](AreaStyleDialogFields& f) { f.fillColor = 99; };
-    EXPECT_EQ(item.Edit(&classification, nullptr, changed), 2);
-    EXPECT_EQ(changed, 0);
-    EXPECT_EQ(item.GetFillColor(), 60);
-}
-
-TEST_F(ItemEditing, TheDialogGetsTheClassificationsKindTypeAndDefaultFlag)
-{
-    classification.SetKind(CClassification::kValueRanges);
-    classification.SetValueColumnType(4);
-    classification.InsertItemAt(0, std::make_unique<CLineStyle>());
-    auto* item0 = static_cast<CLineStyle*>(classification.GetItem(0));
-    ClassItemValueFields seen;
-    host.dialogs.editLine = [&](LineStyleDialogFields& f) { seen = f.values; };
-    int changed = 0;
-    item0->Edit(&classification, nullptr, changed);
-    EXPECT_EQ(seen.kind, 1);
-    EXPECT_EQ(seen.valueType, 4);
-    EXPECT_TRUE(seen.isDefaultItem);
-}
-
-TEST_F(ItemEditing, LabelsFollowTheClassificationsKind)
-{
-    CAreaStyle item = SomeArea();
-    host.dialogs.editArea = [](AreaStyleDialogFields& f) {
-        f.values.label = "";
-        f.values.lowValue = "1";
-        f.values.highValue = "5";
-    };
-    int changed = 0;
-    classification.SetKind(CClassification::kUnclassified);
-    EXPECT_EQ(item.Edit(&classification, nullptr, changed), 1);
-    EXPECT_EQ(changed, 1);
-    EXPECT_EQ(item.GetLabel(), "Ten to twenty"); // never changed in an unclassified layer
-    EXPECT_EQ(item.GetLowValue(), "1");
-
-    classification.SetKind(CClassification::kValueRanges);
-    item.Edit(&classification, nullptr, changed);
-    EXPECT_EQ(item.GetLabel(), "1 - 5"); // built from the values
-}
-
-TEST_F(ItemEditing, APictureSizeChangeOfOneFloatStepCounts)
-{
-    CPictureSymbolStyle item;
-    host.dialogs.editPicture = [](PictureSymbolStyleDialogFields& f) {
-        EXPECT_FALSE(f.applyColors);
-        f.size = 0.0050001f;
-    };
-    int changed = 0;
-    EXPECT_EQ(item.Edit(&classification, nullptr, changed), 1);
-    EXPECT_EQ(changed, 1);
-    EXPECT_EQ(item.GetSize(), 0.0050001f);
-}
-
-TEST_F(ItemEditing, TheSizeFactorIsTheViewsZoomRatioUnlessScaleIndependent)
-{
-    fakes::FakeMapView view;
-    view.zoomRatio = 2.5;
-    fakes::FakeFeatureLayer featureLayer;
-    featureLayer.view = &view;
-    IFeatureLayer* layer = &featureLayer;
-
-    double factor = 0;
-    host.dialogs.editPicture = [&](PictureSymbolStyleDialogFields& f) { factor = f.sizeFactor; };
-    CPictureSymbolStyle picture;
-    int changed = 0;
-    picture.Edit(&classification, layer, changed);
-    EXPECT_EQ(factor, 2.5);
-    classification.SetScaleIndependent(1);
-    picture.Edit(&classification, layer, changed);
-    EXPECT_EQ(factor, 1.0);
-    picture.Edit(nullptr, layer, changed);
-    EXPECT_EQ(factor, 1.0);
-
-    classification.SetScaleIndependent(0);
-    host.dialogs.editSymbol = [&](SymbolStyleDialogFields& f) {
-        factor = f.sizeFactor;
-        f.faceName = "arial"; // case counts
-    };
-    CSymbolStyle symbol;
-    symbol.SetLabel("kept");
-    EXPECT_EQ(symbol.Edit(&classification, layer, changed), 1);
-    EXPECT_EQ(factor, 2.5);
-    EXPECT_EQ(changed, 1);
-    EXPECT_EQ(symbol.GetFontName(), "arial");
-    EXPECT_EQ(symbol.Edit(nullptr, layer, changed), 2); // needs its classification
 }
 
 } // namespace

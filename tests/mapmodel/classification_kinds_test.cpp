@@ -4,7 +4,6 @@
 #include "mapmodel/symbol_classification.h"
 #include "platform/storage/compound_file.h"
 #include "tests/main/test_support.h"
-#include "tests/mapmodel/fake_services.h"
 #include "tests/mapmodel/record_test_support.h"
 
 #include <gtest/gtest.h>
@@ -266,45 +265,6 @@ TEST(ClassificationKinds, FontSymbolItemsReadBack)
     auto read = Load<CSymbolClassification>(file);
     ASSERT_EQ(read.GetItemCount(), 1);
     EXPECT_EQ(read.GetItem(0)->GetFontName(), "Liberation Sans");
-}
-
-TEST(ClassificationKinds, EditStyleOpensWithinTheBounds)
-{
-    fakes::FakeHost host;
-    CAreaClassification c;
-    c.SetScaleRange(1000, 50000);
-    c.GetLabelStyle()->SetScaleRange(0, kDefaultMaximumScale);
-    LabelStyleDialogFields seen;
-    host.dialogs.editLabel = [&](LabelStyleDialogFields& f) {
-        seen = f;
-        f.faceName = "Chosen";
-        f.scaleMaximum = 40000;
-    };
-    EXPECT_EQ(c.EditStyle(1, 2.0), 1);
-    EXPECT_EQ(seen.boundMinimum, 1000);
-    EXPECT_EQ(seen.boundMaximum, 50000);
-    EXPECT_EQ(seen.scaleMinimum, 1000);
-    EXPECT_EQ(seen.scaleMaximum, 50000);
-    EXPECT_EQ(seen.sizeFactor, 2.0);
-    EXPECT_EQ(c.GetLabelStyle()->GetFontName(), "Chosen");
-    double minimum = 0;
-    double maximum = 0;
-    c.GetLabelStyle()->GetScaleRange(minimum, maximum);
-    EXPECT_EQ(maximum, 40000);
-
-    EXPECT_EQ(c.EditStyle(0, 1.0), 1);
-    EXPECT_EQ(seen.boundMaximum, kDefaultMaximumScale);
-
-    host.dialogs.answers = {2};
-    host.dialogs.editLabel = [](LabelStyleDialogFields& f) { f.faceName = "Cancelled"; };
-    EXPECT_EQ(c.EditStyle(1, 1.0), 2);
-    EXPECT_EQ(c.GetLabelStyle()->GetFontName(), "Chosen");
-
-    CLineClassification line;
-    host.dialogs.editLabel = [](LabelStyleDialogFields& f) { f.styleCode = 1; };
-    line.EditStyle(0, 1.0);
-    EXPECT_EQ(line.GetKindLabelStyle().GetStyleCode(), 1);
-    EXPECT_EQ(CSymbolClassification().EditStyle(0, 1.0), 2);
 }
 
 CPictureSymbolClassification Pictures(std::vector<float> sizes, int kind)

@@ -1,5 +1,5 @@
-// Fakes of the services the map model asks of the application, the data-source code and the
-// settings dialogs, for tests and fuzz targets. Header-only so that a fuzz target can use it.
+// Fakes of the services the map model asks of the application and the data-source code, for
+// tests and fuzz targets. Header-only so that a fuzz target can use it.
 #pragma once
 
 #include "mapmodel/layers/feature_layer.h"
@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -99,78 +98,6 @@ public:
 
 private:
     std::filesystem::path folder_;
-};
-
-// Dialogs with scripted answers: each Run pops the next answer (1 OK when none is left) after
-// letting the test's edit function change the fields.
-class FakeSettingsDialogs : public ISettingsDialogs {
-public:
-    int RunLayerPropertySheet(CMapLayer& layer, bool, int& result) override
-    {
-        if (editSheet)
-            editSheet(layer);
-        result = sheetResult;
-        return Next("layer sheet");
-    }
-    int RunTextEntryDialog(std::string& text) override
-    {
-        if (!passwords.empty()) {
-            text = passwords.front();
-            passwords.pop_front();
-        }
-        return Next("text entry");
-    }
-    int RunAreaStyleDialog(AreaStyleDialogFields& f) override { return Edit(editArea, f, "area style"); }
-    int RunLineStyleDialog(LineStyleDialogFields& f) override { return Edit(editLine, f, "line style"); }
-    int RunPictureSymbolStyleDialog(PictureSymbolStyleDialogFields& f) override
-    {
-        return Edit(editPicture, f, "picture symbol style");
-    }
-    int RunSymbolStyleDialog(SymbolStyleDialogFields& f) override
-    {
-        return Edit(editSymbol, f, "symbol style");
-    }
-    int RunAreaLabelStyleDialog(LabelStyleDialogFields& f) override
-    {
-        return Edit(editLabel, f, "area label style");
-    }
-    int RunPictureLabelStyleDialog(LabelStyleDialogFields& f) override
-    {
-        return Edit(editLabel, f, "picture label style");
-    }
-    int RunLineLabelStyleDialog(LabelStyleDialogFields& f) override
-    {
-        return Edit(editLabel, f, "line label style");
-    }
-
-    std::deque<int> answers;
-    std::deque<std::string> passwords;
-    std::vector<std::string> shown;
-    int sheetResult = 0;
-    std::function<void(CMapLayer&)> editSheet; // what the user does while the sheet is open
-    std::function<void(AreaStyleDialogFields&)> editArea;
-    std::function<void(LineStyleDialogFields&)> editLine;
-    std::function<void(PictureSymbolStyleDialogFields&)> editPicture;
-    std::function<void(SymbolStyleDialogFields&)> editSymbol;
-    std::function<void(LabelStyleDialogFields&)> editLabel;
-
-private:
-    int Next(const char* dialog)
-    {
-        shown.push_back(dialog);
-        if (answers.empty())
-            return 1;
-        int answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    template <class Fields>
-    int Edit(const std::function<void(Fields&)>& edit, Fields& fields, const char* dialog)
-    {
-        if (edit)
-            edit(fields);
-        return Next(dialog);
-    }
 };
 
 class FakeDataSource : public IDataSourceServices {
@@ -275,14 +202,13 @@ class FakeHost {
 public:
     explicit FakeHost(std::filesystem::path tempFolder = std::filesystem::temp_directory_path())
         : tempFiles(std::move(tempFolder))
-        , scope_({&app, &tempFiles, &dataSource, &dialogs})
+        , scope_({&app, &tempFiles, &dataSource})
     {
     }
 
     FakeMapApp app;
     FakeTempFiles tempFiles;
     FakeDataSource dataSource;
-    FakeSettingsDialogs dialogs;
 
 private:
     ScopedMapModelServices scope_;

@@ -2,14 +2,13 @@
 #include "graphics/graphics_library.h"
 #include "graphics/pick_region.h"
 #include "graphics/rectangle_primitive.h"
-#include "graphics/symbol_definition.h"
 #include "graphics/window_surface.h"
 #include "mapmodel/label_style.h"
 #include "mapmodel/layers/layer_factory.h"
-#include "mapmodel/layers/layer_symbol_library.h"
 #include "mapmodel/layers/map_layer.h"
 #include "mapmodel/map_data.h"
 #include "mapmodel/map_feature.h"
+#include "mapmodel/style_dialog_fields.h"
 #include "tests/main/test_support.h"
 #include "tests/mapmodel/fake_services.h"
 #include "tests/mapmodel/layer_test_support.h"
@@ -41,14 +40,13 @@ class MapData : public ::testing::Test {
 protected:
     MapData()
         : temp_(dir_.Path())
-        , services_(MapModelServices {&app_, &temp_, nullptr, &dialogs_})
+        , services_(MapModelServices {&app_, &temp_, nullptr})
     {
     }
 
     testsupport::ScratchDir dir_;
     fakes::FakeMapApp app_;
     fakes::FakeTempFiles temp_;
-    fakes::FakeSettingsDialogs dialogs_;
     ScopedMapModelServices services_;
 };
 
@@ -92,53 +90,6 @@ TEST_F(MapData, StoredEntriesAreReplacedByCopies)
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_NE(entries[0], &entry);
     EXPECT_EQ(entries[0]->GetText(), "Zoom");
-}
-
-TEST_F(MapData, ANewLayerIsAddedOnlyWhenItsSheetEndsWithOk)
-{
-    CMapData map;
-    dialogs_.answers = {2};
-    EXPECT_EQ(map.AddNewLayer(kLineLayerKind, 1.5), 0);
-    EXPECT_EQ(map.GetCount(), 0);
-    dialogs_.sheetResult = 1;
-    EXPECT_EQ(map.AddNewLayer(kLineLayerKind, 1.5), 1);
-    ASSERT_EQ(map.GetCount(), 1);
-    EXPECT_EQ(map.GetLayers()[0]->GetDataLink().layerKind, kLineLayerKind);
-
-    dialogs_.answers = {2};
-    EXPECT_EQ(map.EditLayer(*map.GetLayers()[0]), 0);
-    dialogs_.sheetResult = 2;
-    EXPECT_EQ(map.EditLayer(*map.GetLayers()[0]), 2);
-}
-
-TEST_F(MapData, PicturesImportedWhileTheSheetIsOpenChangeTheMapEvenWhenItIsCancelled)
-{
-    struct Case {
-        const char* what;
-        int answer;
-        int sheetResult;
-        bool importPicture;
-        int expected;
-    };
-    const Case cases[] = {
-        {"cancelled, nothing imported", 2, 0, false, 0},
-        {"cancelled after an import", 2, 0, true, 2},
-        {"OK without a change, nothing imported", 1, 0, false, 0},
-        {"OK without other changes after an import", 1, 0, true, 2},
-        {"OK with a reload after an import", 1, 1, true, 1},
-    };
-    for (const Case& c : cases) {
-        CMapData map;
-        CMapLayer& layer = AddLayer(map, kPictureSymbolLayerKind, "Cities", 1);
-        dialogs_.answers = {c.answer};
-        dialogs_.sheetResult = c.sheetResult;
-        dialogs_.editSheet = [&c](CMapLayer& edited) {
-            if (c.importPicture)
-                edited.GetSymbolLibrary()->Add(
-                    new CSymbolDefinition("pasted\tPicture", edited.GetSymbolLibrary()));
-        };
-        EXPECT_EQ(map.EditLayer(layer), c.expected) << c.what;
-    }
 }
 
 TEST_F(MapData, DrawingWithoutAMapDoesNothing)
@@ -271,8 +222,12 @@ TEST_F(MapData, ChangingOnlyTheLabelFontKeepsTheLabelsOfAWorldView)
             countries = layer->GetSettings().name == "Countries" ? layer : countries;
         ASSERT_NE(countries, nullptr);
         ASSERT_NE(countries->GetCurrentLabelStyle(), nullptr) << width << " scale 1:" << view.GetScale(0);
-        dialogs_.editLabel = [](LabelStyleDialogFields& f) { f.faceName = "DejaVu Serif"; };
-        ASSERT_EQ(countries->GetClassifications().GetAt(0)->EditStyle(0, 1.0), 1);
+        // The label style dialog left with OK after only the font was changed.
+        CClassification& classification = *countries->GetClassifications().GetAt(0);
+        LabelStyleDialogFields fields;
+        ASSERT_TRUE(classification.FillLabelStyleFields(fields, 0, 1.0));
+        fields.faceName = "DejaVu Serif";
+        classification.TakeLabelStyleFields(fields);
         const CLabelStyle* style = countries->GetCurrentLabelStyle();
         ASSERT_NE(style, nullptr) << width << " scale 1:" << view.GetScale(0);
         EXPECT_EQ(style->GetFontName(), "DejaVu Serif");

@@ -33,8 +33,24 @@ public:
         answers.pop_front();
         return answer;
     }
+    // The next password typed (none when all are used), then the next answer (OK when none
+    // is left).
+    int AskPassword(std::string& text) override
+    {
+        if (!passwords.empty()) {
+            text = passwords.front();
+            passwords.pop_front();
+        }
+        if (passwordAnswers.empty())
+            return kAnswerOk;
+        int answer = passwordAnswers.front();
+        passwordAnswers.pop_front();
+        return answer;
+    }
 
     std::deque<int> answers;
+    std::deque<std::string> passwords;
+    std::deque<int> passwordAnswers;
     std::vector<std::pair<int, std::string>> shown;
 };
 
@@ -84,7 +100,7 @@ class MapFile : public ::testing::Test {
 protected:
     MapFile()
         : temp_(dir_.Path())
-        , services_(MapModelServices {&app_, &temp_, nullptr, &dialogs_})
+        , services_(MapModelServices {&app_, &temp_, nullptr})
     {
     }
 
@@ -102,7 +118,6 @@ protected:
     testsupport::ScratchDir dir_;
     fakes::FakeMapApp app_;
     fakes::FakeTempFiles temp_;
-    fakes::FakeSettingsDialogs dialogs_;
     ScopedMapModelServices services_;
     ScriptedMessages messages_;
 };
@@ -113,7 +128,7 @@ TEST_F(MapFile, AWrittenMapReadsBackEqual)
     FillMap(original, "pw");
     original.WriteFile(Path("map.cfb"));
 
-    dialogs_.passwords = {"pw"};
+    messages_.passwords = {"pw"};
     CMapData read(nullptr, &messages_);
     read.ReadFile(Path("map.cfb"));
     MapHeader expected = *original.GetHeader();
@@ -291,20 +306,20 @@ TEST_F(MapFile, ThePasswordIsAskedUntilRightOrCancelled)
     FillMap(original, "geheim");
     original.WriteFile(Path("map.cfb"));
 
-    dialogs_.passwords = {"falsch", "geheim"};
+    messages_.passwords = {"falsch", "geheim"};
     messages_.answers = {IMapMessages::kAnswerRetry};
     CMapData retried(nullptr, &messages_);
     EXPECT_EQ(CodeOf([&] { retried.ReadFile(Path("map.cfb")); }), 0);
     EXPECT_EQ(retried.GetLayers().size(), 4u);
 
-    dialogs_.passwords = {"falsch"};
+    messages_.passwords = {"falsch"};
     messages_.answers = {IMapMessages::kAnswerCancel};
     CMapData cancelled(nullptr, &messages_);
     EXPECT_EQ(CodeOf([&] { cancelled.ReadFile(Path("map.cfb")); }), CStorageException::kPasswordCancelled);
     EXPECT_TRUE(cancelled.GetLayers().empty());
 
-    dialogs_.passwords = {"geheim"};
-    dialogs_.answers = {2}; // the dialog itself cancelled
+    messages_.passwords = {"geheim"};
+    messages_.passwordAnswers = {IMapMessages::kAnswerCancel}; // the dialog itself cancelled
     messages_.answers = {IMapMessages::kAnswerCancel};
     CMapData dialogCancelled(nullptr, &messages_);
     EXPECT_EQ(

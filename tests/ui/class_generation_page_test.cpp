@@ -86,7 +86,7 @@ protected:
                 return {};
             }
         } dataServices;
-        ScopedMapModelServices drawing({&app_, &host_.tempFiles, &dataServices, &host_.dialogs});
+        ScopedMapModelServices drawing({&app_, &host_.tempFiles, &dataServices});
         CWindowSurface surface(true);
         headless::FitWholeMap(surface, view_, *map_->GetHeader(), 1600, 800);
         headless::CountingMonitor monitor;

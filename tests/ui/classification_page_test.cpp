@@ -49,8 +49,8 @@ void WhenLinkDialogOpens(const QString& valueColumn, bool confirm)
 class ClassificationPage : public LayerSheet {
 public:
     // For the edits of the table test.
-    using LayerSheet::host_;
     using LayerSheet::messages_;
+    using LayerSheet::styleDialogs_;
 
 protected:
     CMapLayer& Countries() { return Layer(0); }
@@ -106,14 +106,14 @@ TEST_F(ClassificationPage, EachEditTellsWhetherTheMapIsDrawnOrFetchedAgain)
             0},
         {"item edited", false,
             [](auto& s, auto& t) {
-                t.host_.dialogs.editArea = [](AreaStyleDialogFields& f) { f.fillColor = 60; };
+                t.styleDialogs_.editArea = [](AreaStyleDialogFields& f) { f.fillColor = 60; };
                 SelectItem(s, 2);
                 Click(s, "editItemButton");
             },
             1},
         {"item edit cancelled", false,
             [](auto& s, auto& t) {
-                t.host_.dialogs.answers = {2};
+                t.styleDialogs_.answers = {2};
                 SelectItem(s, 2);
                 Click(s, "editItemButton");
             },
@@ -159,7 +159,7 @@ TEST_F(ClassificationPage, EachEditTellsWhetherTheMapIsDrawnOrFetchedAgain)
         if (c.byScale)
             ByScale();
         EXPECT_EQ(Confirm(Countries(), false, [&](CLayerPropertySheet& s) { c.act(s, *this); }), c.verdict);
-        host_.dialogs = {};
+        styleDialogs_ = {};
     }
 }
 
@@ -254,9 +254,10 @@ TEST_F(ClassificationPage, LineItemsAreAnOrderedList)
 {
     CMapLayer& borders = Layer(1);
     CLayerPropertySheet sheet(borders, false);
+    sheet.SetStyleDialogs(&styleDialogs_);
     sheet.Sheet().show();
     // A new stroke is added behind the first, then moved in front of it.
-    host_.dialogs.editLine = [](LineStyleDialogFields& f) { f.width = 7; };
+    styleDialogs_.editLine = [](LineStyleDialogFields& f) { f.width = 7; };
     Click(sheet, "addItemButton");
     QListWidget* items = Field<QListWidget>(sheet, "itemList");
     ASSERT_EQ(items->count(), 2);
@@ -312,7 +313,7 @@ TEST_F(ClassificationPage, EditedClassificationsReachTheMapFile)
                   [&](CLayerPropertySheet& s) {
                       SelectItem(s, 2);
                       Click(s, "deleteItemButton");
-                      host_.dialogs.editArea = [](AreaStyleDialogFields& f) {
+                      styleDialogs_.editArea = [](AreaStyleDialogFields& f) {
                           f.fillColor = 77;
                           f.values.lowValue = "9";
                           f.values.highValue = "12";

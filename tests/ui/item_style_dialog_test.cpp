@@ -8,13 +8,13 @@
 #include "mapmodel/area_style.h"
 #include "mapmodel/classification.h"
 #include "mapmodel/compare_values.h"
-#include "mapmodel/services/map_services.h"
 #include "platform/messages/scripted_message_sink.h"
 #include "ui/controls/color_index_combo.h"
 #include "ui/controls/double_edit.h"
 #include "ui/controls/hatch_style_combo.h"
 #include "ui/controls/integer_edit.h"
-#include "ui/settings_dialogs.h"
+#include "ui/itemstyle/style_dialogs.h"
+#include "ui/itemstyle/style_edit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -181,10 +181,7 @@ TEST(ItemStyleDialogs, TheLineDialogTakesTheChosenStyle)
 
 TEST(ItemStyleDialogs, AnAreaClassIsEditedThroughItsDialog)
 {
-    CSettingsDialogs dialogs;
-    MapModelServices services;
-    services.dialogs = &dialogs;
-    ScopedMapModelServices installed(services);
+    CStyleDialogs dialogs;
     CClassification classification;
     classification.SetKind(CClassification::kValueRanges);
     classification.SetValueColumnType(kSqlInteger);
@@ -204,11 +201,11 @@ TEST(ItemStyleDialogs, AnAreaClassIsEditedThroughItsDialog)
     };
     int changed = -1;
     pressOk("2");
-    EXPECT_EQ(item->Edit(&classification, nullptr, changed), 1);
+    EXPECT_EQ(EditClassItem(dialogs, *item, &classification, nullptr, changed), 1);
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(item->GetLowValue(), "2");
     pressOk(nullptr);
-    EXPECT_EQ(item->Edit(&classification, nullptr, changed), 1);
+    EXPECT_EQ(EditClassItem(dialogs, *item, &classification, nullptr, changed), 1);
     EXPECT_EQ(changed, 0);
 }
 

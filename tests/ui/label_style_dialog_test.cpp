@@ -7,13 +7,13 @@
 #include "datasource/user_value_formats.h"
 #include "mapmodel/area_classification.h"
 #include "mapmodel/label_style.h"
-#include "mapmodel/services/map_services.h"
 #include "platform/messages/scripted_message_sink.h"
 #include "ui/controls/color_index_combo.h"
 #include "ui/controls/double_edit.h"
 #include "ui/controls/symbol_preview.h"
+#include "ui/itemstyle/style_dialogs.h"
+#include "ui/itemstyle/style_edit.h"
 #include "ui/layerprops/scale_range_dialog.h"
-#include "ui/settings_dialogs.h"
 #include "ui/style/font_choice_dialog.h"
 
 #include <QApplication>
@@ -226,10 +226,7 @@ TEST(LabelStyleDialogs, TheFontComesFromTheFontChoiceAndThePreviewFollows)
 
 TEST(LabelStyleDialogs, AnAreaLabelStyleIsEditedThroughItsDialogWithItsRangeClamped)
 {
-    CSettingsDialogs dialogs;
-    MapModelServices services;
-    services.dialogs = &dialogs;
-    ScopedMapModelServices installed(services);
+    CStyleDialogs dialogs;
     CAreaClassification classification;
     classification.SetScaleRange(2000, 300000);
     CAreaLabelStyle& style = classification.GetKindLabelStyle();
@@ -247,18 +244,18 @@ TEST(LabelStyleDialogs, AnAreaLabelStyleIsEditedThroughItsDialogWithItsRangeClam
         });
     };
     press(false, "0.5");
-    EXPECT_EQ(classification.EditStyle(1, 1.0), 2);
+    EXPECT_EQ(EditLabelStyle(dialogs, classification, 1, 1.0), 2);
     double low = 0, high = 0;
     style.GetScaleRange(low, high);
     EXPECT_EQ(low, 100);
     press(true, {});
-    EXPECT_EQ(classification.EditStyle(1, 1.0), 1);
+    EXPECT_EQ(EditLabelStyle(dialogs, classification, 1, 1.0), 1);
     style.GetScaleRange(low, high);
     EXPECT_EQ(low, 2000);
     EXPECT_EQ(high, 300000);
     EXPECT_EQ(style.GetColorIndex(), 3);
     press(true, Number(0.5, 3));
-    EXPECT_EQ(classification.EditStyle(0, 1.0), 1);
+    EXPECT_EQ(EditLabelStyle(dialogs, classification, 0, 1.0), 1);
     EXPECT_FLOAT_EQ(style.GetSize(), 0.5f);
 }
 

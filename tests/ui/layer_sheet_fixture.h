@@ -1,6 +1,6 @@
 // The sample map opened from a working copy, a layer's property sheet on it driven through its
-// widgets, and the faked services the sheet's dialogs answer through; optionally the data
-// server that answers the pages' catalogue and class requests.
+// widgets, and the faked services and style dialogs the sheet's pages answer through; optionally
+// the data server that answers the pages' catalogue and class requests.
 #pragma once
 
 #include "ui/layerprops/layer_property_sheet.h"
@@ -18,6 +18,7 @@
 #include "tests/datasource/fetching_app.h"
 #include "tests/main/test_support.h"
 #include "tests/mapmodel/fake_services.h"
+#include "tests/ui/fake_style_dialogs.h"
 #include "tools/maprender/headless_view.h"
 #include "ui/property_sheet.h"
 
@@ -66,6 +67,7 @@ protected:
     int Confirm(CMapLayer& layer, bool newLayer, const std::function<void(CLayerPropertySheet&)>& edit)
     {
         CLayerPropertySheet sheet(layer, newLayer);
+        sheet.SetStyleDialogs(&styleDialogs_);
         sheet.Sheet().show();
         edit(sheet);
         sheet.Sheet().accept();
@@ -77,6 +79,7 @@ protected:
 
     ScratchDir dir_;
     fakes::FakeHost host_ {dir_.Path()};
+    fakes::FakeStyleDialogs styleDialogs_;
     CScriptedMessageSink messages_;
     headless::WholeMapView view_;
     std::string working_;
@@ -108,7 +111,7 @@ protected:
     CDataServer server_ {WithSampleData()};
     CFakeTransferHost transfers_ {dir_.Path()};
     CFetchingApp app_;
-    ScopedMapModelServices services_ {{&app_, &host_.tempFiles, &host_.dataSource, &host_.dialogs}};
+    ScopedMapModelServices services_ {{&app_, &host_.tempFiles, &host_.dataSource}};
     CDataSourceSession session_;
     ScopedDataSourceSession run_ {session_};
 };

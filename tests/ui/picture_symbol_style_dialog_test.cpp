@@ -15,7 +15,6 @@
 #include "mapmodel/layers/layer_symbol_library.h"
 #include "mapmodel/layers/map_layer.h"
 #include "mapmodel/picture_symbol_style.h"
-#include "mapmodel/services/map_services.h"
 #include "platform/messages/resource_text.h"
 #include "platform/messages/scripted_message_sink.h"
 #include "platform/storage/memory_storage.h"
@@ -25,7 +24,8 @@
 #include "tests/ui/datasource/dialog_driver.h"
 #include "ui/controls/color_index_combo.h"
 #include "ui/controls/picture_symbol_preview.h"
-#include "ui/settings_dialogs.h"
+#include "ui/itemstyle/style_dialogs.h"
+#include "ui/itemstyle/style_edit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -464,10 +464,7 @@ TEST(PictureSymbolStyleDialog, PicturesArePastedFromTheClipboardWithFreeNames)
 
 TEST(PictureSymbolStyleDialog, APictureClassIsEditedThroughItsDialog)
 {
-    CSettingsDialogs dialogs;
-    MapModelServices services;
-    services.dialogs = &dialogs;
-    ScopedMapModelServices installed(services);
+    CStyleDialogs dialogs;
     Layer layer;
     CPictureSymbolStyle item;
     item.SetPictureName("Square");
@@ -483,11 +480,11 @@ TEST(PictureSymbolStyleDialog, APictureClassIsEditedThroughItsDialog)
     };
     int changed = -1;
     press(1);
-    EXPECT_EQ(item.Edit(nullptr, &layer.layer, changed), 1);
+    EXPECT_EQ(EditClassItem(dialogs, item, nullptr, &layer.layer, changed), 1);
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(item.GetPictureName(), "city.cgm\tTower");
     press(-1);
-    EXPECT_EQ(item.Edit(nullptr, &layer.layer, changed), 1);
+    EXPECT_EQ(EditClassItem(dialogs, item, nullptr, &layer.layer, changed), 1);
     EXPECT_EQ(changed, 0);
 }
 

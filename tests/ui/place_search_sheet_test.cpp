@@ -104,7 +104,7 @@ protected:
 
     // Searches go through the main frame's fetch, as the program's do.
     CFetchingApp app_;
-    ScopedMapModelServices appServices_ {MapModelServices {&app_, nullptr, nullptr, nullptr}};
+    ScopedMapModelServices appServices_ {MapModelServices {&app_, nullptr, nullptr}};
     CPlaceSearchQuery query_;
     std::vector<CAccessEntry> entries_;
     std::vector<const CAccessEntry*> services_;

@@ -14,7 +14,6 @@
 #include "ui/dialogs/remembered_text_dialog.h"
 #include "ui/dialogs/text_choice_dialog.h"
 #include "ui/dialogs/text_entry_dialog.h"
-#include "ui/settings_dialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -385,10 +384,9 @@ TEST_F(SmallDialogs, TheTextEntryShowsTheCallersTextsOrItsOwn)
     EXPECT_EQ(Child<QLabel>(asked, "prompt_1268")->text(), "Name of the layer:");
 }
 
-// The map model asks for a map's password through the settings dialogs.
+// A map's password is asked in the text entry over the active window.
 TEST_F(SmallDialogs, TheMapPasswordIsAskedInTheTextEntry)
 {
-    CSettingsDialogs dialogs;
     for (bool confirm : {true, false}) {
         QTimer::singleShot(0, [&] {
             auto* dialog = qobject_cast<CTextEntryDialog*>(QApplication::activeModalWidget());
@@ -397,7 +395,7 @@ TEST_F(SmallDialogs, TheMapPasswordIsAskedInTheTextEntry)
             Press(*dialog, confirm ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
         });
         std::string text = "before";
-        EXPECT_EQ(dialogs.RunTextEntryDialog(text), confirm ? 1 : 2);
+        EXPECT_EQ(RunMapPasswordDialog(text, QApplication::activeWindow()), confirm ? 1 : 2);
         EXPECT_EQ(text, confirm ? "Geheim 1" : "before");
     }
 }

@@ -4,12 +4,11 @@
 #pragma once
 
 #include "mapmodel/map_data_messages.h"
-#include "mapmodel/services/settings_dialogs.h"
 
 #include <cstdio>
 #include <string>
 
-class CommandLineAnswers : public IMapMessages, public ISettingsDialogs {
+class CommandLineAnswers : public IMapMessages {
 public:
     CommandLineAnswers(std::string program, std::string password)
         : program_(std::move(program))
@@ -22,19 +21,11 @@ public:
         std::fprintf(stderr, "%s: %s\n", program_.c_str(), text.c_str());
         return kAnswerCancel;
     }
-    int RunTextEntryDialog(std::string& text) override
+    int AskPassword(std::string& text) override
     {
         text = password_;
-        return password_.empty() ? 2 : 1;
+        return password_.empty() ? kAnswerCancel : kAnswerOk;
     }
-    int RunLayerPropertySheet(CMapLayer&, bool, int&) override { return 2; }
-    int RunAreaStyleDialog(AreaStyleDialogFields&) override { return 2; }
-    int RunLineStyleDialog(LineStyleDialogFields&) override { return 2; }
-    int RunPictureSymbolStyleDialog(PictureSymbolStyleDialogFields&) override { return 2; }
-    int RunSymbolStyleDialog(SymbolStyleDialogFields&) override { return 2; }
-    int RunAreaLabelStyleDialog(LabelStyleDialogFields&) override { return 2; }
-    int RunPictureLabelStyleDialog(LabelStyleDialogFields&) override { return 2; }
-    int RunLineLabelStyleDialog(LabelStyleDialogFields&) override { return 2; }
 
 private:
     std::string program_;

@@ -14,8 +14,6 @@
 #include "mapmodel/layers/map_layer.h"
 #include "mapmodel/map_data.h"
 #include "mapmodel/map_data_messages.h"
-#include "mapmodel/services/map_services.h"
-#include "mapmodel/services/settings_dialogs.h"
 #include "mapmodel/storage_exception.h"
 #include "platform/net/http_location.h"
 #include "platform/storage/compound_storage.h"
@@ -189,7 +187,6 @@ int main(int argc, char** argv)
     const bool compressed = !source.expanded.empty();
 
     CommandLineAnswers answers("mapinfo", password);
-    ScopedMapModelServices services(MapModelServices {nullptr, nullptr, nullptr, &answers});
     int status = 0;
     {
         CMapData map(nullptr, &answers);

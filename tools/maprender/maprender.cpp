@@ -12,7 +12,6 @@
 #include "mapmodel/map_data_messages.h"
 #include "mapmodel/services/draw_progress_monitor.h"
 #include "mapmodel/services/map_services.h"
-#include "mapmodel/services/settings_dialogs.h"
 #include "mapmodel/storage_exception.h"
 #include "platform/locale/locale_guard.h"
 #include "platform/net/http_location.h"
@@ -99,7 +98,7 @@ int Render(CRemoteMaps& remote, const std::string& location, const std::string& 
     std::error_code ignored;
     FetchingFrame frame(remote);
     CommandLineAnswers answers("maprender", password);
-    ScopedMapModelServices services(MapModelServices {&frame, &remote, &remote.DataServices(), &answers});
+    ScopedMapModelServices services(MapModelServices {&frame, &remote, &remote.DataServices()});
     headless::WholeMapView view;
     CMapData map(&view, &answers);
     try {

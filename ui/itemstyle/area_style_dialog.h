@@ -2,7 +2,7 @@
 // and the class's values and label, with a live preview.
 #pragma once
 
-#include "mapmodel/services/settings_dialogs.h"
+#include "mapmodel/style_dialog_fields.h"
 
 #include <QDialog>
 

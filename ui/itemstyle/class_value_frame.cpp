@@ -3,7 +3,7 @@
 #include "datasource/user_value_formats.h"
 #include "mapmodel/classification.h"
 #include "mapmodel/compare_values.h"
-#include "mapmodel/services/settings_dialogs.h"
+#include "mapmodel/style_dialog_fields.h"
 #include "platform/messages/message_sink.h"
 #include "platform/messages/resource_text.h"
 #include "ui/typed_field_exchange.h"

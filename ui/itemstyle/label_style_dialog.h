@@ -3,7 +3,7 @@
 // in which labels are placed. Line labels also have their position across the line.
 #pragma once
 
-#include "mapmodel/services/settings_dialogs.h"
+#include "mapmodel/style_dialog_fields.h"
 #include "ui/itemstyle/style_field_rules.h"
 
 #include <QDialog>

@@ -4,7 +4,7 @@
 // each named first; they stay there even when the dialog is cancelled.
 #pragma once
 
-#include "mapmodel/services/settings_dialogs.h"
+#include "mapmodel/style_dialog_fields.h"
 #include "ui/itemstyle/style_field_rules.h"
 
 #include <QDialog>

@@ -2,7 +2,7 @@
 // preview. Sizes are kept in metres and shown in inches while the program uses imperial units.
 #pragma once
 
-#include "mapmodel/services/settings_dialogs.h"
+#include "mapmodel/style_dialog_fields.h"
 #include "ui/itemstyle/style_field_rules.h"
 
 #include <QDialog>

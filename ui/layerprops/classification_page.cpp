@@ -14,6 +14,7 @@
 #include "platform/messages/resource_text.h"
 #include "platform/shell/wait_cursor.h"
 #include "ui/datasource/data_link_dialog.h"
+#include "ui/itemstyle/style_edit.h"
 #include "ui/layerprops/class_generation.h"
 #include "ui/layerprops/data_link_page.h"
 #include "ui/layerprops/generate_classes_dialog.h"
@@ -492,7 +493,7 @@ void CClassificationPage::OnEditItem()
     if (!item)
         return;
     int changed = 0;
-    if (item->Edit(c, &layer_, changed) == 2 || !changed)
+    if (EditItem(*item, *c, changed) == 2 || !changed)
         return;
     if (c->GetKind() != CClassification::kUnclassified) {
         int row = sel;
@@ -515,7 +516,7 @@ void CClassificationPage::OnAddItem()
         return;
     std::unique_ptr<CClassItem> item = c->CreateItem();
     int changed = 0;
-    if (!item || item->Edit(c, &layer_, changed) != 1)
+    if (!item || EditItem(*item, *c, changed) != 1)
         return;
     int row = c->GetItemCount();
     if (c->GetKind() != CClassification::kUnclassified)
@@ -526,6 +527,12 @@ void CClassificationPage::OnAddItem()
     RefreshItemRows();
     SelectItem(row);
     MarkChanged(*c, false, true);
+}
+
+int CClassificationPage::EditItem(CClassItem& item, const CClassification& classification, int& changed)
+{
+    changed = 0;
+    return styleDialogs_ ? EditClassItem(*styleDialogs_, item, &classification, &layer_, changed) : 2;
 }
 
 void CClassificationPage::OnMoveItem(int step)
@@ -586,7 +593,7 @@ void CClassificationPage::OnEditLabelStyle()
     if (!c)
         return;
     IMapView* view = layer_.GetDocumentView();
-    if (c->EditStyle(byScale_, view ? view->GetZoomRatio() : 1.0) == 1)
+    if (styleDialogs_ && EditLabelStyle(*styleDialogs_, *c, byScale_, view ? view->GetZoomRatio() : 1.0) == 1)
         MarkChanged(*c, false, true);
 }
 

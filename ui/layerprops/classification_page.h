@@ -16,6 +16,8 @@ class CMapLayer;
 class CClassification;
 class CClassificationList;
 class CDataLinkPage;
+class CClassItem;
+class IStyleDialogs;
 
 namespace Ui {
 class ClassificationPage;
@@ -31,6 +33,9 @@ public:
     void SetDataLinkPage(CDataLinkPage* page) { dataLinkPage_ = page; }
     // The device on which the item list draws each class as its legend line.
     void SetStyleSampleDevices(StyleSampleDeviceFactory factory);
+    // The dialogs in which items and label styles are edited; without them an edit ends as
+    // Cancel.
+    void SetStyleDialogs(IStyleDialogs* dialogs) { styleDialogs_ = dialogs; }
 
     // Called by the source page when its selection mode changes: the ranges follow at once.
     void SetByScale(int byScale);
@@ -86,6 +91,8 @@ private:
     void OnLabelsOverSymbols(bool on);
     void OnLabelingOn(bool on);
     void OnEditLabelStyle();
+    // The item edited in the dialog of its kind (EditClassItem): 1 after OK, 2 after Cancel.
+    int EditItem(CClassItem& item, const CClassification& classification, int& changed);
     // The runner of the server's statements with the run's account of the server; none when
     // the user gave no credentials.
     static CQueryResultSet::Runner AccountRunner(const std::string& serverLocation);
@@ -101,6 +108,7 @@ private:
     int reload_ = 0;
     int redraw_ = 0;
     CDataLinkPage* dataLinkPage_ = nullptr;
+    IStyleDialogs* styleDialogs_ = nullptr;
     bool initialised_ = false;
     bool lineLayer_ = false;
     double currentScale_ = 0.0;

@@ -64,6 +64,11 @@ void CLayerPropertySheet::SetStyleSampleDevices(StyleSampleDeviceFactory factory
     classificationPage_->SetStyleSampleDevices(std::move(factory));
 }
 
+void CLayerPropertySheet::SetStyleDialogs(IStyleDialogs* dialogs)
+{
+    classificationPage_->SetStyleDialogs(dialogs);
+}
+
 int CLayerPropertySheet::Run()
 {
     if (sheet_->exec() != QDialog::Accepted)

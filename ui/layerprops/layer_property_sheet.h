@@ -17,6 +17,7 @@ class CLayerSourcePage;
 class CClassificationPage;
 class CDataLinkPage;
 class CLayerPasswordPage;
+class IStyleDialogs;
 class QWidget;
 
 // The tab last chosen in any layer sheet of this run (0 to 3).
@@ -34,6 +35,8 @@ public:
     int GetResult() const { return result_; }
     // The device on which the classification page draws its classes as legend lines.
     void SetStyleSampleDevices(StyleSampleDeviceFactory factory);
+    // The style dialogs the classification page opens; without them its edits end as Cancel.
+    void SetStyleDialogs(IStyleDialogs* dialogs);
 
     // The flags are set when their condition holds, never cleared.
     void CompareLink(const LayerDataLink& newLink, int& reload, int& modified) const;

@@ -9,6 +9,7 @@
 #include "platform/messages/scripted_message_sink.h"
 #include "tests/app/map_view_test_support.h"
 #include "tests/mapmodel/fake_services.h"
+#include "ui/layerprops/layer_sheets.h"
 
 #include <functional>
 #include <optional>
@@ -48,7 +49,7 @@ private:
 };
 
 // The layer property sheet: each run answers with the next result (OK and the change).
-class ScriptedSheets : public fakes::FakeSettingsDialogs {
+class ScriptedSheets : public ILayerSheets {
 public:
     int RunLayerPropertySheet(CMapLayer& layer, bool newLayer, int& result) override
     {
@@ -143,6 +144,7 @@ protected:
         list = std::make_unique<CLayerListView>(document);
         document.list = list.get();
         list->SetFileDialogs(&files);
+        list->SetLayerSheets(&sheets);
         list->resize(220, 700);
         list->show();
         list->OnUpdate(0);
@@ -186,7 +188,7 @@ protected:
     CompressingFrame frame;
     ScratchTempFiles temps {dir};
     ScriptedSheets sheets;
-    ScopedMapModelServices services {MapModelServices {&frame, &temps, nullptr, &sheets}};
+    ScopedMapModelServices services {MapModelServices {&frame, &temps, nullptr}};
     CScriptedMessageSink messages;
     ScriptedFileDialogs files;
     ListDocument document;

@@ -25,7 +25,15 @@ public:
         shown.push_back(id);
         return kAnswerYes;
     }
+    // The password the test gives, once.
+    int AskPassword(std::string& text) override
+    {
+        text = password;
+        password.clear();
+        return kAnswerOk;
+    }
     std::vector<int> shown;
+    std::string password;
 };
 
 template <class T> T& Child(QWidget& parent, const char* name)
@@ -40,7 +48,7 @@ class MapPropertiesTest : public ::testing::Test {
 protected:
     MapPropertiesTest()
         : temp_(dir_.Path())
-        , services_(MapModelServices {&app_, &temp_, nullptr, &dialogs_})
+        , services_(MapModelServices {&app_, &temp_, nullptr})
     {
     }
 
@@ -64,7 +72,7 @@ protected:
         const std::string file = Path("saved.cfb");
         map.WriteFile(file);
         if (!password.empty())
-            dialogs_.passwords = {password};
+            answers_.password = password;
         auto read = std::make_unique<CMapData>(nullptr, &answers_);
         read->ReadFile(file);
         return read;
@@ -73,7 +81,6 @@ protected:
     testsupport::ScratchDir dir_;
     fakes::FakeMapApp app_;
     fakes::FakeTempFiles temp_;
-    fakes::FakeSettingsDialogs dialogs_;
     ScopedMapModelServices services_;
     YesMessages answers_;
     CScriptedMessageSink messages_;

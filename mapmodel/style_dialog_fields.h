@@ -1,11 +1,10 @@
-// What the map model asks of the settings dialogs: the layer property sheet, the password
-// prompt and the style dialogs of class items and label styles. Each dialog's fields are set
-// before it runs and read after it; every Run returns 1 when the user ended it with OK.
+// The fields of the style dialogs as plain records. A style fills the record of its dialog from
+// itself and takes the edited record back; the dialogs of the settings subsystem edit the record
+// and know nothing of the styles.
 #pragma once
 
 #include <string>
 
-class CMapLayer;
 class IFeatureLayer;
 
 // The value part of the class-item dialogs. The low value is offered for kinds 1 and 2, the
@@ -18,6 +17,8 @@ struct ClassItemValueFields {
     int kind = 0;
     int valueType = 0;
     bool isDefaultItem = false;
+
+    bool operator==(const ClassItemValueFields&) const = default;
 };
 
 struct AreaStyleDialogFields {
@@ -31,6 +32,8 @@ struct AreaStyleDialogFields {
     int edgeWidth = 0;
     int edgeLineType = 0;
     ClassItemValueFields values;
+
+    bool operator==(const AreaStyleDialogFields&) const = default;
 };
 
 struct LineStyleDialogFields {
@@ -38,6 +41,8 @@ struct LineStyleDialogFields {
     int color = 0;
     int width = 0;
     ClassItemValueFields values;
+
+    bool operator==(const LineStyleDialogFields&) const = default;
 };
 
 struct PictureSymbolStyleDialogFields {
@@ -51,6 +56,8 @@ struct PictureSymbolStyleDialogFields {
     float size = 0;
     double sizeFactor = 1;
     ClassItemValueFields values;
+
+    bool operator==(const PictureSymbolStyleDialogFields&) const = default;
 };
 
 struct SymbolStyleDialogFields {
@@ -64,6 +71,8 @@ struct SymbolStyleDialogFields {
     std::string faceName;
     int weight = 0;
     bool italic = false;
+
+    bool operator==(const SymbolStyleDialogFields&) const = default;
 };
 
 // The three label-style dialogs; the range is edited within its bounds.
@@ -82,22 +91,6 @@ struct LabelStyleDialogFields {
     int weight = 0;
     bool italic = false;
     int styleCode = 0; // line labels only: the label's position across the line
-};
 
-class ISettingsDialogs {
-public:
-    virtual ~ISettingsDialogs() = default;
-
-    // Runs the layer's property sheet and applies the changes; result then tells what changed:
-    // 0 nothing, 1 the layer must be reloaded, 2 a redraw suffices.
-    virtual int RunLayerPropertySheet(CMapLayer& layer, bool newLayer, int& result) = 0;
-    // The one-line text dialog that asks for the map password (at most 32 characters).
-    virtual int RunTextEntryDialog(std::string& text) = 0;
-    virtual int RunAreaStyleDialog(AreaStyleDialogFields& fields) = 0;
-    virtual int RunLineStyleDialog(LineStyleDialogFields& fields) = 0;
-    virtual int RunPictureSymbolStyleDialog(PictureSymbolStyleDialogFields& fields) = 0;
-    virtual int RunSymbolStyleDialog(SymbolStyleDialogFields& fields) = 0;
-    virtual int RunAreaLabelStyleDialog(LabelStyleDialogFields& fields) = 0;
-    virtual int RunPictureLabelStyleDialog(LabelStyleDialogFields& fields) = 0;
-    virtual int RunLineLabelStyleDialog(LabelStyleDialogFields& fields) = 0;
+    bool operator==(const LabelStyleDialogFields&) const = default;
 };
