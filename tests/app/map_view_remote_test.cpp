@@ -25,6 +25,7 @@
 #include "tests/datasource/data_server_oracle.h"
 #include "tests/datasource/link_page.h"
 #include "tests/ui/datasource/dialog_driver.h"
+#include "ui/dialogs/name_entry_dialog.h"
 #include "ui/placesearch/place_search_query.h"
 
 #include <QComboBox>
@@ -687,7 +688,8 @@ TEST_F(MapViewRemoteTest, FavouriteOfTheVisibleAreaOpensTheSameViewAfterARestart
             uitest::Child<QDialogButtonBox>(dialog, "buttons")->button(QDialogButtonBox::Ok)->click();
         });
         ASSERT_TRUE(Execute(cmd::kAddFavourite));
-        EXPECT_EQ(offered.toStdString(), title);
+        // The name field holds the title's first 100 characters; a long map path makes it longer.
+        EXPECT_EQ(offered, QString::fromStdString(title).left(CNameEntryDialog::kNameLimit));
         EXPECT_EQ(started_->Frame().Navigation().GetFavouriteCount(), c.stored ? 1 : 0);
         EXPECT_EQ(
             messages_.ShownIds(), c.stored ? std::vector<int> {} : std::vector<int> {kFavouriteRefused});
