@@ -8,6 +8,7 @@
 
 #include "app/view/map_view_services.h"
 #include "app/view/selection_set.h"
+#include "app/view/tools/tool_event.h"
 #include "app/view/view_geometry.h"
 #include "app/view/view_units.h"
 #include "graphics/highlight_style.h"
@@ -132,6 +133,8 @@ public:
     void OnRecenterTool();
     void OnPanTool();
     void OnMeasureTool();
+    // The event a tool gets for the client point.
+    ToolEvent MakeToolEvent(QPoint clientPoint, Qt::KeyboardModifiers modifiers) const;
     // The last mouse position a tool handled.
     QPoint GetLastToolPoint() const { return lastToolPoint_; }
     void SetLastToolPoint(QPoint point) { lastToolPoint_ = point; }

@@ -6,8 +6,8 @@
 #include "app/command_ids.h"
 #include "app/command_table.h"
 #include "app/view/map_view.h"
+#include "app/view/tools/gesture_completions.h"
 #include "app/view/tools/map_tool.h"
-#include "app/view/tools/window_holder.h"
 #include "coordsys/map_projection.h"
 #include "datasource/catalog/data_request.h"
 #include "datasource/http_request.h"
@@ -205,7 +205,7 @@ bool CMapView::FollowLink(
 std::vector<std::string> CMapView::SelectedLayerNames() const
 {
     std::vector<std::string> names;
-    CSelectedLayerIterator layers(selection_);
+    CSelectedLayerIterator layers(GetSelection());
     while (const CMapLayer* layer = layers.Next())
         names.push_back(layer->GetSettings().name);
     return names;
@@ -214,7 +214,7 @@ std::vector<std::string> CMapView::SelectedLayerNames() const
 std::vector<SelectedLinkObject> CMapView::SelectedLinkObjects() const
 {
     std::vector<SelectedLinkObject> objects;
-    CSelectionIterator selected(selection_);
+    CSelectionIterator selected(GetSelection());
     while (CMapFeature* object = selected.Next())
         if (const CMapLayer* layer = CSelectionSet::LayerOf(*object))
             objects.push_back({layer->GetSettings().name, LinkIdentifier(*object),

@@ -5,8 +5,8 @@
 
 #include "app/view/coordinate_display.h"
 #include "app/view/select_by_class_dialog.h"
+#include "app/view/tools/gesture_completions.h"
 #include "app/view/tools/map_tool.h"
-#include "app/view/tools/window_holder.h"
 #include "app/wait_cursor.h"
 #include "graphics/hit_list.h"
 #include "graphics/polygon_pick_region.h"

@@ -6,13 +6,13 @@
 #include "app/view/tip_window.h"
 #include "app/view/tools/circle_tool.h"
 #include "app/view/tools/default_view_tool.h"
+#include "app/view/tools/gesture_completions.h"
 #include "app/view/tools/link_tool.h"
 #include "app/view/tools/measure_tool.h"
 #include "app/view/tools/modal_wait_tool.h"
 #include "app/view/tools/pan_tool.h"
 #include "app/view/tools/polygon_select_tool.h"
 #include "app/view/tools/recenter_tool.h"
-#include "app/view/tools/window_holder.h"
 #include "app/view/tools/zoom_rect_tool.h"
 #include "graphics/window_surface.h"
 #include "platform/messages/resource_text.h"
@@ -100,6 +100,11 @@ void CMapView::OnCircleSelect()
     SetCurrentTool(circle);
 }
 
+ToolEvent CMapView::MakeToolEvent(QPoint clientPoint, Qt::KeyboardModifiers modifiers) const
+{
+    return {clientPoint, geometry_.ClientToMap(clientPoint.x(), clientPoint.y()), modifiers};
+}
+
 void CMapView::SetCapture(bool capture)
 {
     // Qt keeps the mouse with the widget while a button is down; the flag says whether a
@@ -153,24 +158,24 @@ void CMapView::mousePressEvent(QMouseEvent* event)
     modifiers_ = event->modifiers();
     if (!ForwardsMouse() || !GetMapViewFrame())
         return;
-    const QPoint at = ClientPoint(*event);
+    const ToolEvent toolEvent = MakeToolEvent(ClientPoint(*event), modifiers_);
     if (event->button() == Qt::LeftButton)
-        currentTool_->OnLButtonDown(modifiers_, at.x(), at.y());
+        currentTool_->OnLButtonDown(toolEvent);
     else if (event->button() == Qt::RightButton)
-        currentTool_->OnRButtonDown(modifiers_, at.x(), at.y());
+        currentTool_->OnRButtonDown(toolEvent);
     EndToolEvent();
 }
 
 void CMapView::mouseReleaseEvent(QMouseEvent* event)
 {
     modifiers_ = event->modifiers();
-    const QPoint at = ClientPoint(*event);
+    const ToolEvent toolEvent = MakeToolEvent(ClientPoint(*event), modifiers_);
     if (!ForwardsMouse())
         return;
     if (event->button() == Qt::RightButton)
-        currentTool_->OnRButtonUp(modifiers_, at.x(), at.y());
+        currentTool_->OnRButtonUp(toolEvent);
     else if (event->button() == Qt::LeftButton && GetMapViewFrame())
-        currentTool_->OnLButtonUp(modifiers_, at.x(), at.y());
+        currentTool_->OnLButtonUp(toolEvent);
     EndToolEvent();
 }
 
@@ -179,8 +184,8 @@ void CMapView::mouseDoubleClickEvent(QMouseEvent* event)
     modifiers_ = event->modifiers();
     if (!ForwardsMouse() || !GetMapViewFrame() || event->button() != Qt::LeftButton)
         return;
-    const QPoint at = ClientPoint(*event);
-    currentTool_->OnLButtonDblClk(modifiers_, at.x(), at.y());
+    const ToolEvent toolEvent = MakeToolEvent(ClientPoint(*event), modifiers_);
+    currentTool_->OnLButtonDblClk(toolEvent);
     EndToolEvent();
 }
 
@@ -189,8 +194,8 @@ void CMapView::mouseMoveEvent(QMouseEvent* event)
     modifiers_ = event->modifiers();
     if (!ForwardsMouse() || !GetMapViewFrame())
         return;
-    const QPoint at = ClientPoint(*event);
-    currentTool_->OnMouseMove(modifiers_, at.x(), at.y());
+    const ToolEvent toolEvent = MakeToolEvent(ClientPoint(*event), modifiers_);
+    currentTool_->OnMouseMove(toolEvent);
     EndToolEvent();
 }
 

@@ -6,13 +6,13 @@
 #include "app/view/tools/circle_tool.h"
 #include "app/view/tools/default_view_tool.h"
 #include "app/view/tools/distance_display.h"
+#include "app/view/tools/gesture_completions.h"
 #include "app/view/tools/map_tool.h"
 #include "app/view/tools/measure_tool.h"
 #include "app/view/tools/pan_tool.h"
 #include "app/view/tools/polygon_select_tool.h"
 #include "app/view/tools/tool_cursors.h"
 #include "app/view/tools/tracking_shape.h"
-#include "app/view/tools/window_holder.h"
 #include "app/view/tools/zoom_rect_tool.h"
 #include "coordsys/coordinate_system.h"
 #include "coordsys/dictionary_file.h"
@@ -513,6 +513,77 @@ TEST_F(MapToolTest, TheCircleToolHandsTheCirclesBoxToItsCompletionAction)
     EXPECT_EQ(log.back(), "deleted");
 }
 
+// The drawing tools' gestures: armed when made current, running from the press (the mouse
+// held), back to armed at a right click with the tool still current, and left at a second right
+// click, the default tool current again.
+TEST_F(MapToolTest, ADrawingToolIsArmedThenRunsThenIsLeft)
+{
+    struct Case {
+        const char* name;
+        Tool tool;
+        void (CMapView::*arm)();
+    };
+    for (const Case& c :
+        {Case {"zoom", Tool::Zoom, &CMapView::OnZoomTool}, Case {"pan", Tool::Pan, &CMapView::OnPanTool},
+            Case {"measure", Tool::Measure, &CMapView::OnMeasureTool},
+            Case {"circle", Tool::Circle, &CMapView::OnCircleSelect}}) {
+        SCOPED_TRACE(c.name);
+        CMapView& v = Shown();
+        const auto state = [&] {
+            switch (c.tool) {
+            case Tool::Zoom:
+                return ToolOf<CZoomRectTool>(c.tool).GetState();
+            case Tool::Pan:
+                return ToolOf<CPanTool>(c.tool).GetState();
+            case Tool::Measure:
+                return ToolOf<CMeasureTool>(c.tool).GetState();
+            default:
+                return ToolOf<CCircleTool>(c.tool).GetState();
+            }
+        };
+        EXPECT_EQ(state(), GestureState::Left);
+        (v.*c.arm)();
+        ASSERT_TRUE(IsCurrent(c.tool));
+        EXPECT_EQ(state(), GestureState::Armed);
+        Mouse mouse(v);
+        mouse.Press({300, 200}).Drag({300, 200}, {360, 260});
+        EXPECT_EQ(state(), GestureState::Running);
+        EXPECT_TRUE(v.HasCapture());
+        mouse.Press({360, 260}, Qt::RightButton).Release({360, 260}, Qt::RightButton);
+        EXPECT_EQ(state(), GestureState::Armed);
+        EXPECT_TRUE(IsCurrent(c.tool));
+        EXPECT_FALSE(v.HasCapture());
+        mouse.Release({360, 260});
+        mouse.Press({360, 260}, Qt::RightButton).Release({360, 260}, Qt::RightButton);
+        EXPECT_EQ(state(), GestureState::Left);
+        EXPECT_TRUE(IsCurrent(Tool::Default));
+        view.reset();
+    }
+}
+
+// The event a tool is handed carries the map point under its pixel: the client's corners are the
+// visible map rectangle's (the map's y grows upwards), its middle is the rectangle's centre.
+TEST_F(MapToolTest, AToolsEventCarriesTheMapPointUnderItsPixel)
+{
+    CMapView& v = Shown();
+    const MapRect visible = VisibleMapRect(v);
+    const double pixel = visible.Width() / v.width();
+    struct Case {
+        QPoint at;
+        double x, y;
+    };
+    for (const Case& c :
+        {Case {{0, 0}, visible.x1, visible.y2}, Case {{v.width(), v.height()}, visible.x2, visible.y1},
+            Case {{v.width() / 2, v.height() / 2}, visible.CentreX(), visible.CentreY()}}) {
+        SCOPED_TRACE(c.at.x());
+        const ToolEvent event = v.MakeToolEvent(c.at, Qt::ShiftModifier);
+        EXPECT_EQ(event.pixel, c.at);
+        EXPECT_NEAR(event.map.x, c.x, pixel);
+        EXPECT_NEAR(event.map.y, c.y, pixel);
+        EXPECT_EQ(event.modifiers, Qt::ShiftModifier);
+    }
+}
+
 // The polygon's finished edges stay on the window (not in the back buffer) while the next
 // follows the mouse; cancelling takes them all away.
 TEST_F(MapToolTest, ThePolygonToolKeepsItsEdgesUntilThePolygonEnds)
@@ -571,12 +642,13 @@ TEST_F(MapToolTest, TheDefaultToolTellsAClickFromARectangle)
     mouse.Press({400, 150}).Move({403, 147}).Release({403, 147});
     // An object with a link is selected once no second click has come.
     EXPECT_TRUE(WaitFor(
-        [&] { return ToolOf<CDefaultViewTool>(Tool::Default).GetState() == CDefaultViewTool::kIdle; }, 3000));
+        [&] { return ToolOf<CDefaultViewTool>(Tool::Default).GetState() == CDefaultViewTool::State::Idle; },
+        3000));
     const int clicked = v.GetSelection().GetCount();
     EXPECT_LE(clicked, 1);
 
     mouse.Press({300, 100}).Move({304, 101});
-    EXPECT_EQ(ToolOf<CDefaultViewTool>(Tool::Default).GetState(), CDefaultViewTool::kDragging);
+    EXPECT_EQ(ToolOf<CDefaultViewTool>(Tool::Default).GetState(), CDefaultViewTool::State::Dragging);
     EXPECT_TRUE(v.HasCapture());
     mouse.Drag({304, 101}, {500, 300}).Release({500, 300});
     EXPECT_FALSE(v.HasCapture());
@@ -617,7 +689,8 @@ TEST_F(MapToolTest, ADoubleClickFollowsTheLinkOfTheObject)
         object->SetKey(key);
         mouse.Move(at + QPoint(1, 0)).Move(at);
         mouse.Click(at);
-        EXPECT_EQ(ToolOf<CDefaultViewTool>(Tool::Default).GetState(), CDefaultViewTool::kAwaitingDoubleClick);
+        EXPECT_EQ(
+            ToolOf<CDefaultViewTool>(Tool::Default).GetState(), CDefaultViewTool::State::AwaitingDoubleClick);
         EXPECT_TRUE(v.IsDoubleClickTimerRunning());
         EXPECT_EQ(frame.status, key);
         mouse.SecondClick(at);

@@ -3,8 +3,8 @@
 #include "app/view/map_view.h"
 #include "app/view/tip_window.h"
 #include "app/view/tools/distance_display.h"
+#include "app/view/tools/gesture_completions.h"
 #include "app/view/tools/tool_cursors.h"
-#include "app/view/tools/window_holder.h"
 #include "graphics/window_surface.h"
 
 namespace {
@@ -22,7 +22,7 @@ void CCircleTool::Activate()
 {
     if (!GetMainFrame())
         return;
-    state_ = 1;
+    state_ = GestureState::Armed;
     band_ = std::make_unique<CRubberBandCircle>(view_.GetSurface());
     ShowStatusText(GetStatusText());
     UseQuickTip(true);
@@ -35,23 +35,23 @@ void CCircleTool::Deactivate()
     UseQuickTip(false);
 }
 
-void CCircleTool::OnLButtonDown(Qt::KeyboardModifiers, int x, int y)
+void CCircleTool::OnLButtonDown(const ToolEvent& event)
 {
-    if (BeginBandDrag(state_, band_.get(), x, y))
+    if (BeginBandDrag(state_, band_.get(), event.pixel))
         view_.GetTipWindow().Resume();
 }
 
-void CCircleTool::OnMouseMove(Qt::KeyboardModifiers, int x, int y)
+void CCircleTool::OnMouseMove(const ToolEvent& event)
 {
-    QPoint at(x, y);
-    if (IsNewToolPoint(x, y) && FollowWithBand(state_, band_.get(), at))
+    QPoint at = event.pixel;
+    if (IsNewToolPoint(at) && FollowWithBand(state_, band_.get(), at))
         view_.ShowTip(at, ShowRadius(band_->GetRadius()));
 }
 
-void CCircleTool::OnLButtonUp(Qt::KeyboardModifiers, int, int)
+void CCircleTool::OnLButtonUp(const ToolEvent&)
 {
     view_.GetTipWindow().Suspend();
-    if (state_ != 2)
+    if (state_ != GestureState::Running)
         return;
     const DevicePixelRect r = band_->GetRect();
     band_->Hide();
@@ -61,7 +61,7 @@ void CCircleTool::OnLButtonUp(Qt::KeyboardModifiers, int, int)
     view_.RestoreDefaultTool();
 }
 
-void CCircleTool::OnRButtonDown(Qt::KeyboardModifiers, int, int)
+void CCircleTool::OnRButtonDown(const ToolEvent&)
 {
     CancelBandDrag(state_, band_.get());
 }

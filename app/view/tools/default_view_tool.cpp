@@ -34,18 +34,18 @@ CDefaultViewTool::CDefaultViewTool(CMapView& view)
 
 void CDefaultViewTool::Activate()
 {
-    state_ = kIdle;
+    state_ = State::Idle;
     current_ = arrow_;
     view_.GetTipWindow().Resume();
 }
 
 void CDefaultViewTool::Deactivate()
 {
-    if (state_ == kDragging)
+    if (state_ == State::Dragging)
         EndDrag();
-    if (state_ == kAwaitingDoubleClick)
+    if (state_ == State::AwaitingDoubleClick)
         view_.KillDoubleClickTimer();
-    state_ = 0;
+    state_ = State::Left;
     view_.GetTipWindow().Suspend();
 }
 
@@ -69,75 +69,76 @@ void CDefaultViewTool::EndDrag()
     view_.SetCapture(false);
 }
 
-void CDefaultViewTool::OnLButtonDown(Qt::KeyboardModifiers, int x, int y)
+void CDefaultViewTool::OnLButtonDown(const ToolEvent& event)
 {
-    if (state_ == 0)
+    if (state_ == State::Left)
         return;
-    press_ = last_ = {x, y};
-    state_ = kPressed;
+    press_ = last_ = event.pixel;
+    state_ = State::Pressed;
     view_.GetTipWindow().Suspend();
 }
 
-void CDefaultViewTool::OnMouseMove(Qt::KeyboardModifiers, int x, int y)
+void CDefaultViewTool::OnMouseMove(const ToolEvent& event)
 {
-    if (state_ == 0 || QPoint(x, y) == view_.GetLastToolPoint())
+    if (state_ == State::Left || event.pixel == view_.GetLastToolPoint())
         return;
     view_.GetTipWindow().HideAndReset();
-    last_ = {x, y};
+    last_ = event.pixel;
     view_.SetLastToolPoint(last_);
-    if (state_ == kDragging) {
+    if (state_ == State::Dragging) {
         QPoint at = last_;
         ClampToClient(at);
         band_->MoveTo({at.x(), at.y()});
         return;
     }
-    if (state_ == kPressed) {
-        if (std::abs(x - press_.x()) < kDragThreshold && std::abs(y - press_.y()) < kDragThreshold)
+    if (state_ == State::Pressed) {
+        if (std::abs(last_.x() - press_.x()) < kDragThreshold
+            && std::abs(last_.y() - press_.y()) < kDragThreshold)
             return;
         band_ = std::make_unique<CRubberBandRect>(view_.GetSurface());
         band_->Start({press_.x(), press_.y()});
         band_->MoveTo({last_.x(), last_.y()});
         view_.SetCapture(true);
         SetCurrentCursor(drag_);
-        state_ = kDragging;
+        state_ = State::Dragging;
         return;
     }
     const CMapFeature* before = view_.GetHoveredObject();
     view_.ShowInfoAt(last_, CMapView::kInfoPane | CMapView::kStatusPane);
     const CMapFeature* hovered = view_.GetHoveredObject();
     if (hovered) {
-        ShowHoveredName({x, y});
+        ShowHoveredName(last_);
         SetCurrentCursor(hovered->HasKey() ? link_ : arrow_);
     } else {
         SetCurrentCursor(arrow_);
     }
-    if (hovered != before && state_ == kAwaitingDoubleClick) {
+    if (hovered != before && state_ == State::AwaitingDoubleClick) {
         view_.KillDoubleClickTimer();
-        state_ = kIdle;
+        state_ = State::Idle;
     }
 }
 
-void CDefaultViewTool::OnLButtonUp(Qt::KeyboardModifiers, int x, int y)
+void CDefaultViewTool::OnLButtonUp(const ToolEvent& event)
 {
-    if (state_ == kDragging) {
+    if (state_ == State::Dragging) {
         const DevicePixelRect r = band_->GetRect();
         EndDrag();
         view_.SelectInDeviceRect(r.x0, r.y0, r.x1, r.y1);
         SetCurrentCursor(arrow_);
-        state_ = kIdle;
+        state_ = State::Idle;
         view_.GetTipWindow().Resume();
-    } else if (state_ == kPressed || state_ == kRightPressed) {
+    } else if (state_ == State::Pressed || state_ == State::RightPressed) {
         view_.ShowInfoAt(last_, CMapView::kInfoPane | CMapView::kStatusPane);
         const CMapFeature* hovered = view_.GetHoveredObject();
         if (hovered && hovered->HasKey()) {
             view_.StartDoubleClickTimer();
-            state_ = kAwaitingDoubleClick;
-        } else if (state_ == kPressed) {
+            state_ = State::AwaitingDoubleClick;
+        } else if (state_ == State::Pressed) {
             view_.SelectAtPoint(last_.x(), last_.y());
             SetCurrentCursor(arrow_);
-            state_ = kIdle;
+            state_ = State::Idle;
             view_.GetTipWindow().Resume();
-            ShowHoveredName({x, y});
+            ShowHoveredName(event.pixel);
         }
     } else {
         return;
@@ -148,20 +149,20 @@ void CDefaultViewTool::OnLButtonUp(Qt::KeyboardModifiers, int x, int y)
 void CDefaultViewTool::OnTimer()
 {
     view_.KillDoubleClickTimer();
-    if (state_ != kAwaitingDoubleClick)
+    if (state_ != State::AwaitingDoubleClick)
         return;
-    state_ = kIdle;
+    state_ = State::Idle;
     view_.SelectAtPoint(last_.x(), last_.y());
     view_.GetTipWindow().Resume();
     ShowHoveredName(last_);
 }
 
-void CDefaultViewTool::OnLButtonDblClk(Qt::KeyboardModifiers, int x, int y)
+void CDefaultViewTool::OnLButtonDblClk(const ToolEvent& event)
 {
-    if (state_ != kAwaitingDoubleClick)
+    if (state_ != State::AwaitingDoubleClick)
         return;
     view_.KillDoubleClickTimer();
-    state_ = kIdle;
+    state_ = State::Idle;
     IMapViewFrame* frame = GetMainFrame();
     if (!frame)
         return;
@@ -172,40 +173,40 @@ void CDefaultViewTool::OnLButtonDblClk(Qt::KeyboardModifiers, int x, int y)
             frame->OpenMapLocation(key);
         else
             frame->HandOverLocation(key);
-        ShowHoveredName({x, y});
+        ShowHoveredName(event.pixel);
     }
 }
 
-void CDefaultViewTool::OnRButtonDown(Qt::KeyboardModifiers, int, int)
+void CDefaultViewTool::OnRButtonDown(const ToolEvent&)
 {
-    if (state_ == 0)
+    if (state_ == State::Left)
         return;
-    if (state_ == kDragging) {
+    if (state_ == State::Dragging) {
         EndDrag();
-        state_ = kIdle;
+        state_ = State::Idle;
         SetCurrentCursor(arrow_);
         return;
     }
-    state_ = kRightPressed;
+    state_ = State::RightPressed;
     view_.GetTipWindow().Suspend();
 }
 
-void CDefaultViewTool::OnRButtonUp(Qt::KeyboardModifiers flags, int x, int y)
+void CDefaultViewTool::OnRButtonUp(const ToolEvent& event)
 {
-    if (state_ != kRightPressed)
+    if (state_ != State::RightPressed)
         return;
     SetCurrentCursor(arrow_);
-    state_ = kIdle;
-    view_.OnContextMenu(flags, x, y);
+    state_ = State::Idle;
+    view_.OnContextMenu(event.modifiers, event.pixel.x(), event.pixel.y());
     view_.GetTipWindow().Resume();
 }
 
 bool CDefaultViewTool::OnKeyPress(int key, Qt::KeyboardModifiers)
 {
-    if (key != Qt::Key_Escape || state_ != kDragging)
+    if (key != Qt::Key_Escape || state_ != State::Dragging)
         return false;
     EndDrag();
-    state_ = kIdle;
+    state_ = State::Idle;
     SetCurrentCursor(arrow_);
     return true;
 }

@@ -9,7 +9,9 @@
 
 class CDefaultViewTool : public CMapTool {
 public:
-    enum State { kIdle = 1, kPressed = 2, kAwaitingDoubleClick = 3, kDragging = 4, kRightPressed = 5 };
+    // Left: not current. Idle: current, nothing pressed. AwaitingDoubleClick: a click on an
+    // object with a link waits for a second one.
+    enum class State { Left, Idle, Pressed, AwaitingDoubleClick, Dragging, RightPressed };
     // A press becomes a rectangle once the mouse has gone this far from it in both directions.
     static constexpr int kDragThreshold = 4;
 
@@ -17,17 +19,17 @@ public:
 
     void Activate() override;
     void Deactivate() override;
-    void OnLButtonDown(Qt::KeyboardModifiers flags, int x, int y) override;
-    void OnMouseMove(Qt::KeyboardModifiers flags, int x, int y) override;
-    void OnLButtonUp(Qt::KeyboardModifiers flags, int x, int y) override;
-    void OnLButtonDblClk(Qt::KeyboardModifiers flags, int x, int y) override;
-    void OnRButtonDown(Qt::KeyboardModifiers flags, int x, int y) override;
-    void OnRButtonUp(Qt::KeyboardModifiers flags, int x, int y) override;
+    void OnLButtonDown(const ToolEvent& event) override;
+    void OnMouseMove(const ToolEvent& event) override;
+    void OnLButtonUp(const ToolEvent& event) override;
+    void OnLButtonDblClk(const ToolEvent& event) override;
+    void OnRButtonDown(const ToolEvent& event) override;
+    void OnRButtonUp(const ToolEvent& event) override;
     bool OnKeyPress(int key, Qt::KeyboardModifiers modifiers) override;
     QCursor GetCursor() const override { return current_; }
     // The double-click time has passed without a second click.
     void OnTimer();
-    int GetState() const { return state_; }
+    State GetState() const { return state_; }
 
 private:
     void SetCurrentCursor(const QCursor& cursor);
@@ -37,7 +39,7 @@ private:
     QCursor current_ {Qt::ArrowCursor};
     QCursor link_;
     QCursor drag_;
-    int state_ = 0;
+    State state_ = State::Left;
     QPoint press_;
     QPoint last_;
     std::unique_ptr<CRubberBandRect> band_;

@@ -1,8 +1,8 @@
 #include "app/view/tools/link_tool.h"
 
 #include "app/view/map_view.h"
+#include "app/view/tools/gesture_completions.h"
 #include "app/view/tools/tool_cursors.h"
-#include "app/view/tools/window_holder.h"
 #include "mapmodel/link_definition.h"
 #include "platform/messages/resource_text.h"
 
@@ -20,7 +20,7 @@ void CLinkTool::Activate()
 {
     if (!GetMainFrame())
         return;
-    state_ = 1;
+    state_ = GestureState::Armed;
     const std::string& text = view_.GetLinkDefinition().GetEveryLayerText();
     SetStatusText(text.empty() ? LoadResourceString(kLinkToolText) : text);
     ShowStatusText(GetStatusText());
@@ -29,27 +29,27 @@ void CLinkTool::Activate()
 void CLinkTool::Deactivate()
 {
     ShowStatusText("");
-    state_ = 0;
+    state_ = GestureState::Left;
 }
 
-void CLinkTool::OnLButtonUp(Qt::KeyboardModifiers, int x, int y)
+void CLinkTool::OnLButtonUp(const ToolEvent& event)
 {
-    if (state_ != 1)
+    if (state_ != GestureState::Armed)
         return;
     if (CWindowHolder* action = GetCompletionAction())
-        action->OnPointDone(x, y, &view_.GetLinkDefinition());
+        action->OnPointDone(event.pixel.x(), event.pixel.y(), &view_.GetLinkDefinition());
     view_.RestoreDefaultTool();
 }
 
-void CLinkTool::OnMouseMove(Qt::KeyboardModifiers, int x, int y)
+void CLinkTool::OnMouseMove(const ToolEvent& event)
 {
-    if (state_ == 1)
-        view_.ShowInfoAt({x, y}, CMapView::kInfoPane);
+    if (state_ == GestureState::Armed)
+        view_.ShowInfoAt(event.pixel, CMapView::kInfoPane);
 }
 
-void CLinkTool::OnRButtonDown(Qt::KeyboardModifiers, int, int)
+void CLinkTool::OnRButtonDown(const ToolEvent&)
 {
-    if (state_ != 1)
+    if (state_ != GestureState::Armed)
         return;
     view_.EndModalTool();
     view_.RestoreDefaultTool();

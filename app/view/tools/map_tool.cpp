@@ -3,7 +3,7 @@
 #include "app/view/map_view.h"
 #include "app/view/map_view_services.h"
 #include "app/view/tip_window.h"
-#include "app/view/tools/window_holder.h"
+#include "app/view/tools/gesture_completions.h"
 #include "graphics/rubber_band.h"
 
 #include <algorithm>
@@ -24,8 +24,7 @@ bool CMapTool::CancelsOnEscape(int key, Qt::KeyboardModifiers modifiers)
 {
     if (key != Qt::Key_Escape)
         return false;
-    const QPoint at = view_.GetLastToolPoint();
-    OnRButtonDown(modifiers, at.x(), at.y());
+    OnRButtonDown(view_.MakeToolEvent(view_.GetLastToolPoint(), modifiers));
     return true;
 }
 
@@ -52,53 +51,53 @@ void CMapTool::ShowStatusText(const std::string& text)
         frame->SetStatusPane0Text(text);
 }
 
-bool CMapTool::BeginBandDrag(int& state, CRubberBand* band, int x, int y)
+bool CMapTool::BeginBandDrag(GestureState& state, CRubberBand* band, QPoint at)
 {
-    if (state != 1 || !band)
+    if (state != GestureState::Armed || !band)
         return false;
-    band->Start({x, y});
+    band->Start({at.x(), at.y()});
     view_.SetCapture(true);
-    state = 2;
+    state = GestureState::Running;
     return true;
 }
 
-bool CMapTool::FollowWithBand(int state, CRubberBand* band, QPoint& at)
+bool CMapTool::FollowWithBand(GestureState state, CRubberBand* band, QPoint& at)
 {
-    if (state != 2 || !band)
+    if (state != GestureState::Running || !band)
         return false;
     ClampToClient(at);
     band->MoveTo({at.x(), at.y()});
     return true;
 }
 
-void CMapTool::CancelBandDrag(int& state, CRubberBand* band)
+void CMapTool::CancelBandDrag(GestureState& state, CRubberBand* band)
 {
-    if (state == 1) {
+    if (state == GestureState::Armed) {
         view_.RestoreDefaultTool();
         ShowStatusText("");
-    } else if (state == 2) {
+    } else if (state == GestureState::Running) {
         if (band)
             band->HideIfVisible();
-        state = 1;
+        state = GestureState::Armed;
         view_.SetCapture(false);
     }
 }
 
-bool CMapTool::LeaveBandDrag(int& state)
+bool CMapTool::LeaveBandDrag(GestureState& state)
 {
-    const bool dragging = state == 2;
+    const bool dragging = state == GestureState::Running;
     if (dragging)
         view_.SetCapture(false);
-    state = 0;
+    state = GestureState::Left;
     return dragging;
 }
 
-bool CMapTool::IsNewToolPoint(int x, int y)
+bool CMapTool::IsNewToolPoint(QPoint at)
 {
-    if (QPoint(x, y) == view_.GetLastToolPoint())
+    if (at == view_.GetLastToolPoint())
         return false;
     view_.GetTipWindow().HideAndReset();
-    view_.SetLastToolPoint({x, y});
+    view_.SetLastToolPoint(at);
     return true;
 }
 

@@ -23,7 +23,7 @@ void CMeasureTool::Activate()
 {
     if (!GetMainFrame())
         return;
-    state_ = 1;
+    state_ = GestureState::Armed;
     band_ = std::make_unique<CRubberBandLine>(view_.GetSurface());
     ShowStatusText(LoadResourceString(kMeasureToolText));
     UseQuickTip(true);
@@ -37,25 +37,25 @@ void CMeasureTool::Deactivate()
     UseQuickTip(false);
 }
 
-void CMeasureTool::OnLButtonDown(Qt::KeyboardModifiers, int x, int y)
+void CMeasureTool::OnLButtonDown(const ToolEvent& event)
 {
-    if (BeginBandDrag(state_, band_.get(), x, y))
+    if (BeginBandDrag(state_, band_.get(), event.pixel))
         view_.GetTipWindow().Resume();
 }
 
-void CMeasureTool::OnMouseMove(Qt::KeyboardModifiers, int x, int y)
+void CMeasureTool::OnMouseMove(const ToolEvent& event)
 {
-    QPoint at(x, y);
-    if (!IsNewToolPoint(x, y) || !FollowWithBand(state_, band_.get(), at))
+    QPoint at = event.pixel;
+    if (!IsNewToolPoint(at) || !FollowWithBand(state_, band_.get(), at))
         return;
     const DevicePixelRect r = band_->GetRect();
     view_.ShowTip(at, ShowDistance(MeasuredPixelLength(r.x1 - r.x0, r.y1 - r.y0)));
 }
 
-void CMeasureTool::OnLButtonUp(Qt::KeyboardModifiers, int, int)
+void CMeasureTool::OnLButtonUp(const ToolEvent&)
 {
     view_.GetTipWindow().Suspend();
-    if (state_ == 2) {
+    if (state_ == GestureState::Running) {
         band_->Hide();
         view_.SetCapture(false);
         view_.RestoreDefaultTool();
@@ -63,7 +63,7 @@ void CMeasureTool::OnLButtonUp(Qt::KeyboardModifiers, int, int)
     view_.UpdateCommandStates();
 }
 
-void CMeasureTool::OnRButtonDown(Qt::KeyboardModifiers, int, int)
+void CMeasureTool::OnRButtonDown(const ToolEvent&)
 {
     CancelBandDrag(state_, band_.get());
 }

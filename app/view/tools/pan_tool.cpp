@@ -19,52 +19,53 @@ void CPanTool::Activate()
 {
     if (!GetMainFrame())
         return;
-    state_ = 1;
+    state_ = GestureState::Armed;
     ShowStatusText(LoadResourceString(kPanToolText));
 }
 
 void CPanTool::Deactivate()
 {
-    if (state_ == 2)
+    if (state_ == GestureState::Running)
         view_.SetCapture(false);
-    state_ = 0;
+    state_ = GestureState::Left;
 }
 
-void CPanTool::OnLButtonDown(Qt::KeyboardModifiers, int x, int y)
+void CPanTool::OnLButtonDown(const ToolEvent& event)
 {
-    if (state_ != 1 || !view_.GetSurface())
+    if (state_ != GestureState::Armed || !view_.GetSurface())
         return;
-    press_ = {x, y};
+    press_ = event.pixel;
     view_.GetSurface()->GetSize(width_, height_);
     view_.SetCapture(true);
-    state_ = 2;
+    state_ = GestureState::Running;
 }
 
-void CPanTool::OnMouseMove(Qt::KeyboardModifiers, int x, int y)
+void CPanTool::OnMouseMove(const ToolEvent& event)
 {
-    if (state_ != 2)
+    if (state_ != GestureState::Running)
         return;
-    const int dx = x - press_.x(), dy = y - press_.y();
-    view_.GetSurface()->Scroll(dx, dy, width_, height_, 0, 0, 1);
+    const QPoint shift = event.pixel - press_;
+    view_.GetSurface()->Scroll(shift.x(), shift.y(), width_, height_, 0, 0, 1);
 }
 
-void CPanTool::OnLButtonUp(Qt::KeyboardModifiers, int x, int y)
+void CPanTool::OnLButtonUp(const ToolEvent& event)
 {
-    if (state_ != 2)
+    if (state_ != GestureState::Running)
         return;
-    view_.PanByPixels(x - press_.x(), y - press_.y());
+    const QPoint shift = event.pixel - press_;
+    view_.PanByPixels(shift.x(), shift.y());
     view_.SetCapture(false);
     view_.RestoreDefaultTool();
 }
 
-void CPanTool::OnRButtonDown(Qt::KeyboardModifiers, int, int)
+void CPanTool::OnRButtonDown(const ToolEvent&)
 {
-    if (state_ == 1) {
+    if (state_ == GestureState::Armed) {
         view_.RestoreDefaultTool();
         ShowStatusText("");
-    } else if (state_ == 2) {
+    } else if (state_ == GestureState::Running) {
         view_.GetSurface()->BlitToWindow(nullptr);
-        state_ = 1;
+        state_ = GestureState::Armed;
         view_.SetCapture(false);
     }
 }

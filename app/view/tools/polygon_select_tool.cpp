@@ -1,8 +1,8 @@
 #include "app/view/tools/polygon_select_tool.h"
 
 #include "app/view/map_view.h"
+#include "app/view/tools/gesture_completions.h"
 #include "app/view/tools/tool_cursors.h"
-#include "app/view/tools/window_holder.h"
 #include "graphics/window_surface.h"
 
 CPolygonSelectTool::CPolygonSelectTool(CMapView& view)
@@ -15,59 +15,59 @@ void CPolygonSelectTool::Activate()
 {
     if (!GetMainFrame())
         return;
-    state_ = 1;
+    state_ = GestureState::Armed;
     shape_ = std::make_unique<CTrackingShape>(view_.GetSurface());
     ShowStatusText(GetStatusText());
 }
 
 void CPolygonSelectTool::Deactivate()
 {
-    if (state_ == 2) {
+    if (state_ == GestureState::Running) {
         view_.SetCapture(false);
         shape_.reset();
     }
-    state_ = 0;
+    state_ = GestureState::Left;
 }
 
-void CPolygonSelectTool::OnLButtonDown(Qt::KeyboardModifiers, int x, int y)
+void CPolygonSelectTool::OnLButtonDown(const ToolEvent& event)
 {
-    if ((state_ != 1 && state_ != 2) || !shape_)
+    if ((state_ != GestureState::Armed && state_ != GestureState::Running) || !shape_)
         return;
-    shape_->Start({x, y});
-    view_.AddPolygonVertex(x, y);
+    shape_->Start({event.pixel.x(), event.pixel.y()});
+    view_.AddPolygonVertex(event.pixel.x(), event.pixel.y());
     view_.SetCapture(true);
-    state_ = 2;
+    state_ = GestureState::Running;
 }
 
-void CPolygonSelectTool::OnMouseMove(Qt::KeyboardModifiers, int x, int y)
+void CPolygonSelectTool::OnMouseMove(const ToolEvent& event)
 {
-    if (state_ != 2)
+    if (state_ != GestureState::Running)
         return;
-    QPoint at(x, y);
+    QPoint at = event.pixel;
     ClampToClient(at);
     shape_->MoveTo({at.x(), at.y()});
 }
 
-void CPolygonSelectTool::OnLButtonDblClk(Qt::KeyboardModifiers, int x, int y)
+void CPolygonSelectTool::OnLButtonDblClk(const ToolEvent& event)
 {
-    if (state_ != 2)
+    if (state_ != GestureState::Running)
         return;
-    view_.AddPolygonVertex(x, y);
+    view_.AddPolygonVertex(event.pixel.x(), event.pixel.y());
     if (CWindowHolder* action = GetCompletionAction())
         action->Complete();
     view_.SetCapture(false);
     view_.RestoreDefaultTool();
 }
 
-void CPolygonSelectTool::OnRButtonDown(Qt::KeyboardModifiers, int, int)
+void CPolygonSelectTool::OnRButtonDown(const ToolEvent&)
 {
-    if (state_ == 1) {
+    if (state_ == GestureState::Armed) {
         view_.RestoreDefaultTool();
         ShowStatusText("");
-    } else if (state_ == 2) {
+    } else if (state_ == GestureState::Running) {
         shape_->HideIfVisible();
         view_.CancelPolygonSelect();
-        state_ = 1;
+        state_ = GestureState::Armed;
         view_.SetCapture(false);
     }
 }

@@ -18,21 +18,21 @@ void CRecenterTool::Activate()
 {
     if (!GetMainFrame())
         return;
-    state_ = 1;
+    state_ = GestureState::Armed;
     ShowStatusText(LoadResourceString(kRecentreToolText));
 }
 
-void CRecenterTool::OnLButtonUp(Qt::KeyboardModifiers, int x, int y)
+void CRecenterTool::OnLButtonUp(const ToolEvent& event)
 {
-    if (state_ != 1)
+    if (state_ != GestureState::Armed)
         return;
-    view_.CenterOnPoint(x, y);
+    view_.CenterOnPoint(event.pixel.x(), event.pixel.y());
     view_.RestoreDefaultTool();
 }
 
-void CRecenterTool::OnRButtonDown(Qt::KeyboardModifiers, int, int)
+void CRecenterTool::OnRButtonDown(const ToolEvent&)
 {
-    if (state_ != 1)
+    if (state_ != GestureState::Armed)
         return;
     view_.RestoreDefaultTool();
     ShowStatusText("");

@@ -8,13 +8,13 @@ public:
     explicit CRecenterTool(CMapView& view);
 
     void Activate() override;
-    void Deactivate() override { state_ = 0; }
-    void OnLButtonUp(Qt::KeyboardModifiers flags, int x, int y) override;
-    void OnRButtonDown(Qt::KeyboardModifiers flags, int x, int y) override;
+    void Deactivate() override { state_ = GestureState::Left; }
+    void OnLButtonUp(const ToolEvent& event) override;
+    void OnRButtonDown(const ToolEvent& event) override;
     QCursor GetCursor() const override { return cursor_; }
-    int GetState() const { return state_; }
+    GestureState GetState() const { return state_; }
 
 private:
     QCursor cursor_;
-    int state_ = 0;
+    GestureState state_ = GestureState::Left;
 };

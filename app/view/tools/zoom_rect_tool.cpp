@@ -19,7 +19,7 @@ void CZoomRectTool::Activate()
 {
     if (!GetMainFrame())
         return;
-    state_ = 1;
+    state_ = GestureState::Armed;
     band_ = std::make_unique<CRubberBandRect>(view_.GetSurface());
     ShowStatusText(LoadResourceString(kZoomToolText));
 }
@@ -30,20 +30,20 @@ void CZoomRectTool::Deactivate()
         band_.reset();
 }
 
-void CZoomRectTool::OnLButtonDown(Qt::KeyboardModifiers, int x, int y)
+void CZoomRectTool::OnLButtonDown(const ToolEvent& event)
 {
-    BeginBandDrag(state_, band_.get(), x, y);
+    BeginBandDrag(state_, band_.get(), event.pixel);
 }
 
-void CZoomRectTool::OnMouseMove(Qt::KeyboardModifiers, int x, int y)
+void CZoomRectTool::OnMouseMove(const ToolEvent& event)
 {
-    QPoint at(x, y);
+    QPoint at = event.pixel;
     FollowWithBand(state_, band_.get(), at);
 }
 
-void CZoomRectTool::OnLButtonUp(Qt::KeyboardModifiers, int, int)
+void CZoomRectTool::OnLButtonUp(const ToolEvent&)
 {
-    if (state_ != 2)
+    if (state_ != GestureState::Running)
         return;
     const DevicePixelRect r = band_->GetRect();
     band_->Hide();
@@ -52,7 +52,7 @@ void CZoomRectTool::OnLButtonUp(Qt::KeyboardModifiers, int, int)
     view_.RestoreDefaultTool();
 }
 
-void CZoomRectTool::OnRButtonDown(Qt::KeyboardModifiers, int, int)
+void CZoomRectTool::OnRButtonDown(const ToolEvent&)
 {
     CancelBandDrag(state_, band_.get());
 }

@@ -10,15 +10,15 @@ public:
 
     void Activate() override;
     void Deactivate() override;
-    void OnLButtonDown(Qt::KeyboardModifiers flags, int x, int y) override;
-    void OnMouseMove(Qt::KeyboardModifiers flags, int x, int y) override;
-    void OnLButtonUp(Qt::KeyboardModifiers flags, int x, int y) override;
-    void OnRButtonDown(Qt::KeyboardModifiers flags, int x, int y) override;
+    void OnLButtonDown(const ToolEvent& event) override;
+    void OnMouseMove(const ToolEvent& event) override;
+    void OnLButtonUp(const ToolEvent& event) override;
+    void OnRButtonDown(const ToolEvent& event) override;
     QCursor GetCursor() const override { return cursor_; }
-    int GetState() const { return state_; }
+    GestureState GetState() const { return state_; }
 
 private:
     QCursor cursor_;
-    int state_ = 0;
+    GestureState state_ = GestureState::Left;
     std::unique_ptr<CRubberBandRect> band_;
 };

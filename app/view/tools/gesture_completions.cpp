@@ -1,4 +1,4 @@
-#include "app/view/tools/window_holder.h"
+#include "app/view/tools/gesture_completions.h"
 
 #include "app/view/map_view.h"
 
