@@ -44,6 +44,7 @@ CMapView::CMapView(IMapViewDocument& document, MonitorFactory monitors, QWidget*
     : QWidget(parent)
     , document_(document)
     , monitors_(std::move(monitors))
+    , selection_(document, geometry_)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
@@ -52,6 +53,7 @@ CMapView::CMapView(IMapViewDocument& document, MonitorFactory monitors, QWidget*
     hoverTimer_.setSingleShot(true);
     connect(&hoverTimer_, &QTimer::timeout, this, &CMapView::OnHoverTimer);
     CreateTools();
+    connect(&selection_, &CMapSelection::SelectionChanged, this, &CMapView::ShowSelectionText);
 }
 
 CMapView::~CMapView()
@@ -101,8 +103,8 @@ void CMapView::OnUpdate(CMapView*, int hint)
     if (hint == 0) {
         fullUpdatePending_ = true;
         // A new map: nothing of the old one stays selected or hovered.
-        selection_.RemoveAll(IsActiveView());
-        selection_.FreeKeys();
+        GetSelection().RemoveAll(IsActiveView());
+        GetSelection().FreeKeys();
         hovered_ = nullptr;
     } else if (const MapHeader* header = Header();
                surface_ && header && surface_->GetBackgroundColorIndex() != header->backgroundColor) {
@@ -197,7 +199,7 @@ void CMapView::OnActivateView(bool activate)
     frame->SetStatusPane0Text("");
     frame->SetInfoText(3, GetScaleText());
     frame->SetInfoText(2, GetScaleRatioText());
-    selection_.UpdateStatusText();
+    GetSelection().UpdateStatusText();
 }
 
 void CMapView::BeginModalTool()
@@ -337,15 +339,15 @@ void CMapView::DrawPass(CMapData& map)
     if (active) {
         UpdateScaleTexts();
         frame->SetInfoText(0, "");
-        selection_.UpdateStatusText();
+        GetSelection().UpdateStatusText();
     }
     // The pass may replace every object: the selection is kept by its texts, and nothing holds
     // on to the object that was under the cursor.
     hovered_ = nullptr;
-    if (!selection_.IsEmpty() && !selection_.HasKeys()) {
+    if (!GetSelection().IsEmpty() && !GetSelection().HasKeys()) {
         if (active)
             frame->SetStatusPane0Text(LoadResourceString(kKeepingSelectionText));
-        selection_.SaveKeys();
+        GetSelection().SaveKeys();
         if (active)
             frame->SetStatusPane0Text("");
     }

@@ -6,12 +6,11 @@
 // pass follows. What part of the map is shown is CViewGeometry's arithmetic.
 #pragma once
 
+#include "app/view/map_selection.h"
 #include "app/view/map_view_services.h"
-#include "app/view/selection_set.h"
 #include "app/view/tools/tool_event.h"
 #include "app/view/view_geometry.h"
 #include "app/view/view_units.h"
-#include "graphics/highlight_style.h"
 #include "mapmodel/link_definition.h"
 #include "mapmodel/services/app_services.h"
 
@@ -206,10 +205,12 @@ public:
     void DeselectLayerObjects(const CMapLayer& layer);
     // The map is being cleared.
     void ClearSelection();
-    const CSelectionSet& GetSelection() const { return selection_; }
-    CSelectionSet& GetSelection() { return selection_; }
-    CHighlightStyle& GetHighlightStyle() { return highlight_; }
-    const CPolygonPickRegion* GetSelectionPolygon() const { return polygon_.get(); }
+    // The choosing of objects and its signal of changes.
+    CMapSelection& GetMapSelection() { return selection_; }
+    const CSelectionSet& GetSelection() const { return selection_.Objects(); }
+    CSelectionSet& GetSelection() { return selection_.Objects(); }
+    CHighlightStyle& GetHighlightStyle() { return selection_.HighlightStyle(); }
+    const CPolygonPickRegion* GetSelectionPolygon() const { return selection_.GetPolygon(); }
 
     // IMapView.
     void GetExtentRect(double rect[4]) override;
@@ -275,11 +276,10 @@ private:
     bool ForwardsMouse() const { return currentTool_ && surface_; }
     void EndToolEvent();
     bool IsShiftDown() const { return (modifiers_ & Qt::ShiftModifier) != 0; }
-    // Without Shift a new choice replaces the selection: the old one loses its highlight.
-    void ReplaceUnlessShift(bool status);
+    // The selection's text in its pane of the information bar.
+    void ShowSelectionText(const std::string& text);
     // The selected objects from the keys remembered before a pass.
     void RestoreSelection();
-    void CollectFeatureHits(const CPickRegion& region, const std::string* layerName, CFeatureHits& hits);
     // The remote commands' parts (map_view_remote.cpp).
     void ArmLinkTool();
     // Sends the link request and ends the modal state; false when it failed.
@@ -317,8 +317,7 @@ private:
     bool captured_ = false;
     QTimer doubleClickTimer_;
     Qt::KeyboardModifiers modifiers_;
-    CSelectionSet selection_;
-    CHighlightStyle highlight_;
+    CMapSelection selection_;
     CMapFeature* hovered_ = nullptr;
     CLinkDefinition linkDefinition_;
     // The view's own point links put their parameters into the address; the map's links send
@@ -327,5 +326,4 @@ private:
     static constexpr int kHoverTimerMs = 500;
     QTimer hoverTimer_;
     int hoverTimerState_ = -1;
-    std::unique_ptr<CPolygonPickRegion> polygon_;
 };

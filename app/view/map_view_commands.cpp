@@ -90,7 +90,7 @@ bool CMapView::OnUpdateToolCommand(int id, CCommandUi& ui) const
         ui.Enable(CanUseMap() && HasSelectableObjects());
         return true;
     case cmd::kClearSelection:
-        ui.Enable(CanUseMap() && !selection_.IsEmpty());
+        ui.Enable(CanUseMap() && !GetSelection().IsEmpty());
         return true;
     default:
         return false;

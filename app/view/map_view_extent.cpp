@@ -30,9 +30,9 @@ void CMapView::SetVisibleRect(const FloatRect& r)
 
 void CMapView::ZoomToSelection()
 {
-    if (!IsUsable() || selection_.IsEmpty())
+    if (!IsUsable() || GetSelection().IsEmpty())
         return;
-    CSelectionIterator objects(selection_);
+    CSelectionIterator objects(GetSelection());
     std::optional<FloatRect> united;
     while (CMapFeature* object = objects.Next()) {
         FloatRect box {};

@@ -1,6 +1,5 @@
-// The map view's selection: objects chosen by a click, a rectangle, a circle, a polygon or by
-// class, drawn highlighted in exclusive or, counted per layer in the information bar, and the
-// text of the object under the cursor.
+// The map view's selection commands and the text of the object under the cursor; choosing by a
+// point or a shape is CMapSelection's.
 #include "app/view/map_view.h"
 
 #include "app/view/coordinate_display.h"
@@ -17,11 +16,11 @@
 #include "platform/locale/number_formatter.h"
 #include "platform/messages/resource_text.h"
 
-#include <QSettings>
-
 namespace {
 
 constexpr int kPolygonToolText = 62175;
+// The information bar's pane of the selection.
+constexpr int kSelectionPane = 1;
 // %1 latitude, %2 longitude; %1 the layer, %2 the object.
 constexpr int kPositionText = 62274;
 constexpr int kObjectText = 62275;
@@ -30,14 +29,6 @@ constexpr const char* kPositionSeparator = " | ";
 constexpr int kDegreeDecimals = 5;
 // The aperture of the object under the cursor, in pixels.
 constexpr int kHoverAperture = 4;
-// The profile's option whether a shape hits an object by its representative point alone
-// (default on) or by its whole geometry.
-constexpr const char* kCentreOnlyKey = "Selection/CentreOnly";
-// The shape's feedback: hatched, transparent, in the selection colour.
-constexpr int kFeedbackColor = 53;
-constexpr int kFeedbackHatch = 3;
-// Lines of the feedback may reach this far past the shape's box.
-constexpr int kFeedbackMargin = 2;
 
 } // namespace
 
@@ -46,20 +37,6 @@ FloatRect CMapView::ClientRectToSurface(int left, int top, int right, int bottom
     const FloatPoint a = surface_->DeviceToWorld({float(left), float(top)});
     const FloatPoint b = surface_->DeviceToWorld({float(right), float(bottom)});
     return FloatRect {a.x, a.y, b.x, b.y}.Normalised();
-}
-
-// The surface box back from the back buffer, with what was drawn over its edges.
-static void RestoreFromBackBuffer(CWindowSurface& surface, const FloatRect& box)
-{
-    const FloatRect d = surface.GetTransform().TransformRect(box).Normalised();
-    const DevicePixelRect r {int(std::floor(d.x0)) - kFeedbackMargin, int(std::floor(d.y0)) - kFeedbackMargin,
-        int(std::ceil(d.x1)) + kFeedbackMargin, int(std::ceil(d.y1)) + kFeedbackMargin};
-    int width = 0, height = 0;
-    surface.GetSize(width, height);
-    const DevicePixelRect clipped {
-        std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, width - 1), std::min(r.y1, height - 1)};
-    if (clipped.x0 <= clipped.x1 && clipped.y0 <= clipped.y1)
-        surface.BlitToWindow(&clipped);
 }
 
 bool CMapView::ShowInfoAt(QPoint at, int panes)
@@ -107,28 +84,16 @@ bool CMapView::ShowInfoAt(QPoint at, int panes)
     return false;
 }
 
+void CMapView::ShowSelectionText(const std::string& text)
+{
+    if (IMapViewFrame* frame = GetMapViewFrame())
+        frame->SetInfoText(kSelectionPane, text);
+}
+
 void CMapView::SelectAtPoint(int x, int y)
 {
-    CMapData* map = document_.GetMapData();
-    if (!IsUsable() || !map)
-        return;
-    CWaitCursor wait;
-    ReplaceUnlessShift(true);
-    const DevicePoint point {x, y};
-    const CPointPickRegion region(*surface_, &point);
-    CHitList hits;
-    map->CollectHits(region, hits);
-    if (hits.GetCount() == 0)
-        return;
-    auto* object = dynamic_cast<CMapFeature*>(hits.GetAt(hits.GetCount() - 1).object);
-    if (!object)
-        return;
-    if (IsShiftDown() && selection_.Contains(object))
-        selection_.Remove(object, true);
-    else
-        selection_.Add(object, true);
-    highlight_.DrawObject(*object, *surface_);
-    surface_->EndIfCurrent();
+    if (IsUsable())
+        selection_.SelectAtPoint(*surface_, {x, y}, IsShiftDown());
 }
 
 void CMapView::SelectInDeviceRect(int left, int top, int right, int bottom)
@@ -152,81 +117,24 @@ void CMapView::SelectInRect(int left, int top, int right, int bottom)
     RestoreDefaultTool();
 }
 
-void CMapView::CollectFeatureHits(const CPickRegion& region, const std::string* layerName, CFeatureHits& hits)
-{
-    CMapData* map = document_.GetMapData();
-    if (!layerName) {
-        map->CollectFeatureHits(region, hits);
-        return;
-    }
-    CLayerIterator layers(*map);
-    while (CMapLayer* layer = layers.Next())
-        if (layer->GetSettings().name == *layerName) {
-            layer->CollectFeatureHits(region, hits);
-            return;
-        }
-}
-
 void CMapView::SelectByShape(CPickRegion& region, const std::string* layerName)
 {
-    CMapData* map = document_.GetMapData();
-    if (!IsUsable() || !map)
-        return;
-    CWaitCursor wait;
-    ReplaceUnlessShift(false);
-    const CFillAttributes fill = surface_->GetFillAttributes();
-    const CEdgeAttributes edge = surface_->GetEdgeAttributes();
-    surface_->SetFillAttributes(CFillAttributes(kInteriorHatch, kFeedbackColor, kFeedbackHatch, 0, 0, 0));
-    surface_->SetEdgeAttributes(CEdgeAttributes(0, kFeedbackColor, 0, 1));
-    const int buffer = surface_->SetBufferTarget(0);
-    region.DrawFeedback(*surface_);
-    surface_->SetBufferTarget(buffer);
-    surface_->SetFillAttributes(fill);
-    surface_->SetEdgeAttributes(edge);
-
-    region.SetCentreOnly(QSettings().value(kCentreOnlyKey, 1).toInt());
-    CFeatureHits hits;
-    CollectFeatureHits(region, layerName, hits);
-    selection_.AddAll(hits); // leaves the added ones
-    for (CMapFeature* object : hits.Features())
-        highlight_.DrawObject(*object, *surface_);
-    selection_.UpdateStatusText();
-    FloatRect box {};
-    region.GetBoundingBox(box);
-    RestoreFromBackBuffer(*surface_, box);
-    surface_->EndIfCurrent();
-}
-
-void CMapView::ReplaceUnlessShift(bool status)
-{
-    if (IsShiftDown() || selection_.IsEmpty())
-        return;
-    HighlightSelection();
-    selection_.RemoveAll(status);
+    if (IsUsable())
+        selection_.SelectByShape(*surface_, region, layerName, IsShiftDown());
 }
 
 void CMapView::HighlightSelection()
 {
-    if (!IsUsable())
-        return;
-    const FloatRect visible = geometry_.GetVisibleRect().Normalised();
-    CSelectionIterator objects(selection_);
-    while (CMapFeature* object = objects.Next()) {
-        FloatRect box {};
-        object->GetBoundingBox(box);
-        box = box.Normalised();
-        if (box.x1 >= visible.x0 && box.x0 <= visible.x1 && box.y1 >= visible.y0 && box.y0 <= visible.y1)
-            highlight_.DrawObject(*object, *surface_);
-    }
-    surface_->EndIfCurrent();
+    if (IsUsable())
+        selection_.Highlight(*surface_);
 }
 
 void CMapView::RestoreSelection()
 {
     CMapData* map = document_.GetMapData();
-    if (!selection_.HasKeys() || !map)
+    if (!GetSelection().HasKeys() || !map)
         return;
-    selection_.RestoreKeys(*map, IsActiveView());
+    GetSelection().RestoreKeys(*map, IsActiveView());
     HighlightSelection();
 }
 
@@ -234,9 +142,7 @@ void CMapView::OnPolygonSelect()
 {
     if (!IsUsable())
         return;
-    surface_->SetBufferTarget(0);
-    polygon_ = std::make_unique<CPolygonPickRegion>();
-    polygon_->BeginRing();
+    selection_.BeginPolygon(*surface_);
     CMapTool& tool = GetTool(Tool::Polygon);
     tool.SetStatusText(LoadResourceString(kPolygonToolText));
     tool.SetCompletionAction(std::make_unique<CFinishPolygonLink>(*this));
@@ -245,22 +151,15 @@ void CMapView::OnPolygonSelect()
 
 void CMapView::AddPolygonVertex(int x, int y)
 {
-    if (IsUsable() && polygon_)
-        polygon_->AddVertex(surface_->DeviceToWorld({float(x), float(y)}));
+    if (IsUsable())
+        selection_.AddPolygonVertex(*surface_, {x, y});
 }
 
 void CMapView::FinishPolygonSelect()
 {
-    if (!IsUsable() || !polygon_)
+    if (!IsUsable() || !selection_.GetPolygon())
         return;
-    CWaitCursor wait;
-    polygon_->CloseRing();
-    FloatRect box {};
-    polygon_->GetBoundingBox(box);
-    RestoreFromBackBuffer(*surface_, box);
-    surface_->SetBufferTarget(1);
-    SelectByShape(*polygon_, nullptr);
-    polygon_.reset();
+    selection_.FinishPolygon(*surface_, IsShiftDown());
     RestoreDefaultTool();
 }
 
@@ -268,34 +167,26 @@ void CMapView::CancelPolygonSelect()
 {
     if (!IsUsable())
         return;
-    if (polygon_) {
-        polygon_->CloseRing();
-        FloatRect box {};
-        polygon_->GetBoundingBox(box);
-        RestoreFromBackBuffer(*surface_, box);
-        polygon_.reset();
-    }
-    surface_->SetBufferTarget(1);
-    surface_->EndIfCurrent();
+    selection_.CancelPolygon(*surface_);
     RestoreDefaultTool();
 }
 
 void CMapView::OnClearSelection()
 {
-    if (!GetMapViewFrame() || selection_.IsEmpty())
+    if (!GetMapViewFrame() || GetSelection().IsEmpty())
         return;
     HighlightSelection();
-    selection_.RemoveAll(true);
+    GetSelection().RemoveAll(true);
 }
 
 void CMapView::DeselectLayerObjects(const CMapLayer& layer)
 {
-    selection_.RemoveLayer(&layer, true);
+    GetSelection().RemoveLayer(&layer, true);
 }
 
 void CMapView::ClearSelection()
 {
-    selection_.RemoveAll(false);
+    GetSelection().RemoveAll(false);
     hovered_ = nullptr;
     if (surface_) {
         surface_->ClearRect(nullptr);
@@ -318,13 +209,13 @@ void CMapView::OnSelectByClass()
     if (answer != QDialog::Accepted)
         return;
     CWaitCursor wait;
-    if (!selection_.IsEmpty()) {
+    if (!GetSelection().IsEmpty()) {
         HighlightSelection();
-        selection_.RemoveAll(false);
+        GetSelection().RemoveAll(false);
     }
     for (int i = 0; i < chosen.GetCount(); ++i)
-        selection_.Add(dynamic_cast<CMapFeature*>(chosen.GetAt(i).object), false);
-    if (!selection_.IsEmpty())
+        GetSelection().Add(dynamic_cast<CMapFeature*>(chosen.GetAt(i).object), false);
+    if (!GetSelection().IsEmpty())
         HighlightSelection();
-    selection_.UpdateStatusText();
+    GetSelection().UpdateStatusText();
 }

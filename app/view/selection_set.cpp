@@ -1,6 +1,5 @@
 #include "app/view/selection_set.h"
 
-#include "app/view/map_view_services.h"
 #include "mapmodel/layers/map_layer.h"
 #include "mapmodel/map_data.h"
 #include "mapmodel/map_feature.h"
@@ -15,8 +14,6 @@ namespace {
 // %1 the number of objects, %2 the layer's name.
 constexpr int kSelectedInLayerText = 62178;
 constexpr int kSelectedText = 62179;
-// The information bar's pane of the selection.
-constexpr int kSelectionPane = 1;
 
 // An object is known again after a pass by its description text; one without it by its name,
 // one without either by its place in its layer. (Many objects have no description: by that
@@ -303,8 +300,8 @@ std::string CSelectionSet::StatusText() const
 
 void CSelectionSet::UpdateStatusText() const
 {
-    if (IMapViewFrame* frame = GetMapViewFrame())
-        frame->SetInfoText(kSelectionPane, StatusText());
+    if (statusListener_)
+        statusListener_(StatusText());
 }
 
 CMapFeature* CSelectionIterator::Next()

@@ -7,6 +7,7 @@
 
 #include "mapmodel/feature_hits.h"
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -18,8 +19,8 @@ class CMapLayer;
 
 class CSelectionSet {
 public:
-    // Returns whether the object was added (false: already selected). The status flag refreshes
-    // the selection text in the information bar.
+    // Returns whether the object was added (false: already selected). The status flag announces
+    // the selection text to the status listener.
     bool Add(CMapFeature* object, bool status);
     // Adds each hit as Add does, without the status text, counting it in the layer the hits
     // give; afterwards hits holds exactly those that were added, in their order.
@@ -44,6 +45,11 @@ public:
     bool HasKeys() const { return !keys_.empty(); }
     // The information bar's selection text: one layer by name, several by the count alone.
     std::string StatusText() const;
+    // The owner learns the text by the listener; none: nobody is told.
+    void SetStatusListener(std::function<void(const std::string&)> listener)
+    {
+        statusListener_ = std::move(listener);
+    }
     void UpdateStatusText() const;
 
     // The layer an object is counted in: its owner.
@@ -68,6 +74,7 @@ private:
     mutable const void* lastOwner_ = nullptr;
     mutable const CMapLayer* lastLayer_ = nullptr;
     std::map<std::string, std::set<std::string>> keys_;
+    std::function<void(const std::string&)> statusListener_;
 };
 
 // The selected objects in the set's own order; not told of changes to the set.

@@ -280,6 +280,38 @@ TEST_F(SelectionTest, ShiftAddsAndTakesOut)
     EXPECT_EQ(v.GetSelection().GetLayerCount(first_layer), 0);
 }
 
+// Each change of the view's selection goes out through its signal with the selection's text,
+// which the view's frame shows in the selection's pane; a selection set of its own tells no one
+// and leaves the information bar alone.
+TEST_F(SelectionTest, ChangesGoOutThroughTheSelectionsSignal)
+{
+    CMapView& v = Shown();
+    std::vector<std::string> told;
+    QObject::connect(&v.GetMapSelection(), &CMapSelection::SelectionChanged,
+        [&](const std::string& text) { told.push_back(text); });
+    Mouse mouse(v);
+    mouse.Press({380, 100}).Drag({380, 100}, {440, 160}).Release({440, 160});
+    ASSERT_FALSE(v.GetSelection().IsEmpty());
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back(), v.GetSelection().StatusText());
+    EXPECT_EQ(frame.info[1], told.back());
+    CSelectionIterator objects(v.GetSelection());
+    CMapFeature* object = objects.Next();
+
+    v.OnClearSelection();
+    EXPECT_EQ(told.back(), FormatResourceString(62179, {"0"}));
+    EXPECT_EQ(frame.info[1], told.back());
+
+    const size_t before = told.size();
+    frame.info[1] = "as it was";
+    CSelectionSet own;
+    EXPECT_TRUE(own.Add(object, true));
+    own.UpdateStatusText();
+    own.RemoveAll(true);
+    EXPECT_EQ(frame.info[1], "as it was");
+    EXPECT_EQ(told.size(), before);
+}
+
 std::string Identity(const CMapFeature& object)
 {
     return CSelectionSet::LayerOf(object)->GetSettings().name + "/" + std::string(object.GetName()) + "/"
