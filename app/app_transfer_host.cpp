@@ -1,7 +1,7 @@
 #include "app/app_transfer_host.h"
 
 #include "app/map_app.h"
-#include "datasource/credentials_dialog.h"
+#include "ui/dialogs/credentials_dialog.h"
 
 void CAppTransferHost::SetBusy(bool busy)
 {

@@ -1,7 +1,7 @@
 // The credentials dialog driven through its widgets: what it shows, that it checks nothing,
 // and what OK and Cancel hand back.
-#include "datasource/credentials_dialog.h"
 #include "platform/messages/resource_text.h"
+#include "ui/dialogs/credentials_dialog.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

@@ -1,4 +1,4 @@
-#include "datasource/credentials_dialog.h"
+#include "ui/dialogs/credentials_dialog.h"
 
 #include "platform/messages/resource_text.h"
 #include "ui_credentials_dialog.h"
