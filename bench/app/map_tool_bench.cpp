@@ -2,8 +2,10 @@
 // (a point region of the hover aperture, the top-most object) beside a plain loop over the
 // objects' boxes in the same run, and a selection by a rectangle that holds half of them
 // (hits collected and entered in the selection set, as the view does) beside the same plain
-// loop. The layer's index of boxes is built before the first of them; what building it again
-// costs (after an object was removed) is measured on its own.
+// loop, warm (what the objects answer to rectangles holding their boxes known from an earlier
+// selection) and as the first selection after the index was built. The layer's index of boxes
+// is built before the first of them; what building it again costs (after an object was removed)
+// is measured on its own.
 #include "app/view/selection_set.h"
 #include "graphics/graphics_library.h"
 #include "graphics/pick_region.h"
@@ -141,6 +143,32 @@ void BM_SelectByARectangleHoldingHalf(benchmark::State& state)
     state.counters["selected"] = double(selected);
 }
 BENCHMARK(BM_SelectByARectangleHoldingHalf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same selection as the first one after the index was built again: what each object answers
+// to a rectangle holding its box is not known yet and is found out by its hit test.
+void BM_FirstSelectionByARectangleHoldingHalf(benchmark::State& state)
+{
+    Scene& scene = TheScene();
+    CRectPickRegion region(FloatRect {0, 0, kColumns * kPitch / 2 - 1, kRows * kPitch});
+    region.SetCentreOnly(int(state.range(0)));
+    const CRectPickRegion small(FloatRect {0, 0, 1, 1});
+    std::int64_t selected = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        CGraphicObject* last = scene.layer->Objects().Tail();
+        scene.layer->Append(scene.layer->Remove(last));
+        benchmark::DoNotOptimize(scene.map.HitTest(small));
+        state.ResumeTiming();
+        CSelectionSet selection;
+        CFeatureHits hits;
+        scene.map.CollectFeatureHits(region, hits);
+        selection.AddAll(hits);
+        selected = selection.GetCount();
+        benchmark::DoNotOptimize(hits.Features().data());
+    }
+    state.counters["selected"] = double(selected);
+}
+BENCHMARK(BM_FirstSelectionByARectangleHoldingHalf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_PlainLoopOverHalfTheBoxes(benchmark::State& state)
 {
