@@ -116,7 +116,7 @@ def save_as(d, window, path):
     xdriver.choose(d, "a")
     files = other_window(d, {window.id}, "File > Save As")
     xdriver.press(d, "a", ("Control_L",))
-    xdriver.type_text(d, path + "\n")
+    xdriver.type_path(d, files, path)
     expect_closed(d, files, "save dialog")
 
 

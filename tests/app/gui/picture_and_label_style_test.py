@@ -67,14 +67,7 @@ def import_picture(d, picture_dialog, path, name):
     """Load, the file typed into the open dialog, the name typed into the name dialog."""
     xdriver.press(d, "d", ("Alt_L",))
     files = expect_window(d, "Open")
-    # The dialog lists folders and completes the typed path in the background; a Return taken
-    # before it had caught up once opened the picture's folder instead of the picture, on a
-    # loaded machine. So the pointer is kept off where the completion list opens, and Return
-    # waits until the dialog's picture has settled on the typed path.
-    xdriver.move_pointer(d, *xdriver.screen_point(d, files, (4, 4)))
-    xdriver.type_text(d, path)
-    xdriver.dialog_screenshot(files, xdriver.scratch_path("open_dialog.png"))
-    xdriver.press(d, "Return")
+    xdriver.type_path(d, files, path)
     names = expect_window(d, "Name the picture")
     xdriver.press(d, "a", ("Control_L",))
     xdriver.type_text(d, name)

@@ -342,6 +342,17 @@ def wait_title(window, part, timeout=DEADLINE_SECONDS):
     return title
 
 
+def type_path(d, files, path):
+    """Types a path into the name field of a file dialog and confirms it with Return once the
+    dialog has settled on it. The dialog lists folders and completes the typed path in the
+    background; a Return taken before it had caught up once opened the path's folder instead of
+    the file, on a loaded machine. The pointer is kept off where the completion list opens."""
+    move_pointer(d, *screen_point(d, files, (4, 4)))
+    type_text(d, path)
+    dialog_screenshot(files, scratch_path("file_dialog.png"))
+    press(d, "Return")
+
+
 # ---------------------------------------------------------------------------------------------
 # Pictures
 
