@@ -1,14 +1,10 @@
 #include "platform/clipboard/clipboard_text.h"
 
+#include "platform/messages/message_ids.h"
 #include "platform/messages/message_sink.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
-
-namespace {
-constexpr int kClipboardCannotOpenMessage = 62362;
-constexpr int kClipboardRefusedTextMessage = 62364;
-} // namespace
 
 bool CopyTextToClipboard(const std::string& text)
 {
@@ -20,13 +16,13 @@ bool CopyTextToClipboard(const std::string& text)
 bool CopyTextToClipboard(const std::string& text, QClipboard* clipboard)
 {
     if (!clipboard) {
-        ShowMessage(kClipboardCannotOpenMessage);
+        ShowMessage(kMsgClipboardCannotOpen);
         return false;
     }
     const QString copied = QString::fromStdString(text);
     clipboard->setText(copied);
     if (clipboard->text() != copied) {
-        ShowMessage(kClipboardRefusedTextMessage);
+        ShowMessage(kMsgClipboardRefusedText);
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
-// Puts a text on the clipboard as plain text. A clipboard that cannot be reached (message 62362)
-// or that does not take the text (62364) is reported to the user and gives false; this
-// platform's clipboard has no opening, emptying or closing that could fail (62363, 62365).
+// Puts a text on the clipboard as plain text. A clipboard that cannot be reached (kMsgClipboardCannotOpen)
+// or that does not take the text (kMsgClipboardRefusedText) is reported to the user and gives false; this
+// platform's clipboard has no opening, emptying or closing that could fail (kMsgClipboardCannotEmpty,
+// kMsgClipboardCannotClose).
 #pragma once
 
 #include <string>

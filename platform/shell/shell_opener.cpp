@@ -1,5 +1,6 @@
 #include "platform/shell/shell_opener.h"
 
+#include "platform/messages/message_ids.h"
 #include "platform/messages/message_sink.h"
 #include "platform/net/http_location.h"
 
@@ -16,9 +17,6 @@
 #include <string_view>
 
 namespace {
-
-constexpr int kAskOther = 62430;
-constexpr int kRefusedFile = 62431;
 
 // Endings of files that desktops run or install rather than show.
 constexpr std::array<const char*, 24> kLauncherEndings
@@ -148,11 +146,11 @@ ShellOpenResult OpenWithAssociatedProgram(const std::string& target)
     switch (ClassifyShellTarget(target, url)) {
     case ShellTargetKind::kInvalid:
     case ShellTargetKind::kUnsafeFile:
-        ShowMessage(kRefusedFile, {LocationWithoutCredentials(target)}, MessageButtons::kOk,
+        ShowMessage(kMsgRefusedToOpen, {LocationWithoutCredentials(target)}, MessageButtons::kOk,
             MessageIcon::kExclamation);
         return ShellOpenResult::kRefused;
     case ShellTargetKind::kOther:
-        if (ShowMessage(kAskOther, {LocationWithoutCredentials(target)}, MessageButtons::kYesNo,
+        if (ShowMessage(kMsgAskOpenWithDesktop, {LocationWithoutCredentials(target)}, MessageButtons::kYesNo,
                 MessageIcon::kQuestion)
             != kAnswerYes)
             return ShellOpenResult::kDeclined;

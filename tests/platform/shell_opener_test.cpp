@@ -1,5 +1,6 @@
 // The safe opener: web and mail locations go to the desktop, plain local files too, programs,
 // launchers and scripts never, and anything else only after a yes.
+#include "platform/messages/message_ids.h"
 #include "platform/messages/scripted_message_sink.h"
 #include "platform/shell/recording_shell_launcher.h"
 #include "platform/shell/shell_opener.h"
@@ -14,9 +15,6 @@
 using namespace testsupport;
 
 namespace {
-
-constexpr int kAskOther = 62430;
-constexpr int kRefusedFile = 62431;
 
 class ShellOpenerTest : public ::testing::Test {
 protected:
@@ -101,8 +99,8 @@ TEST_F(ShellOpenerTest, EveryTargetIsOpenedAskedOrRefused)
         const std::size_t before = launcher_.Launched().size();
         EXPECT_EQ(OpenWithAssociatedProgram(c.target), c.result);
         const bool asked = c.target.starts_with("ftp:") || c.target.starts_with("smb:");
-        const std::vector<int> shown = asked        ? std::vector<int> {kAskOther}
-            : c.result == ShellOpenResult::kRefused ? std::vector<int> {kRefusedFile}
+        const std::vector<int> shown = asked        ? std::vector<int> {kMsgAskOpenWithDesktop}
+            : c.result == ShellOpenResult::kRefused ? std::vector<int> {kMsgRefusedToOpen}
                                                     : std::vector<int> {};
         EXPECT_EQ(messages_.ShownIds(), shown);
         EXPECT_EQ(launcher_.Launched().size(), before + (c.result == ShellOpenResult::kOpened ? 1 : 0));
