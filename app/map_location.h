@@ -4,11 +4,9 @@
 #pragma once
 
 #include "app/view/view_request.h"
+#include "mapmodel/map_file_type.h"
 
 #include <string>
-
-// True when the location contains either text of the map file type (case-sensitive, anywhere).
-bool IsMapLocation(const std::string& location);
 
 struct MapLocationParts {
     std::string mapLocation; // without view request: the history key

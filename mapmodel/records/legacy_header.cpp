@@ -6,6 +6,8 @@
 #include "mapmodel/records/record_versions.h"
 #include "mapmodel/scramble_text.h"
 #include "mapmodel/storage_exception.h"
+#include "platform/messages/message_ids.h"
+#include "platform/messages/resource_text.h"
 #include "platform/text/stored_text.h"
 
 namespace {
@@ -66,9 +68,7 @@ std::string ReadLegacyPassword(CRecordBuffer& buffer, const CVersionNumber& vers
 
 std::string UnsupportedProjectionMessage(const std::string& displayText)
 {
-    return "The coordinate system \"" + displayText
-        + "\" of this map is not supported. The map is shown in the Mercator projection; its layers are "
-          "loaded again from their data sources.";
+    return FormatResourceString(kMsgLegacyProjectionUnsupported, {displayText});
 }
 
 int ReadLegacyHeaderRecord(MapHeader& header, CRecordBuffer& buffer, std::string* message)

@@ -8,6 +8,8 @@
 #include "mapmodel/records/legacy_header.h"
 #include "mapmodel/services/map_services.h"
 #include "mapmodel/storage_exception.h"
+#include "platform/messages/message_ids.h"
+#include "platform/messages/resource_text.h"
 #include "platform/storage/compound_file.h"
 #include "platform/storage/replacement_file.h"
 
@@ -105,7 +107,7 @@ int CMapData::ReadLegacyHeaderStream(CompoundStream& stream)
     std::string message;
     int usable = ::ReadLegacyHeaderStream(*header_, stream, &message);
     if (!usable && messages_)
-        messages_->Show(62502, message, IMapMessages::kOk);
+        messages_->Show(kMsgLegacyProjectionUnsupported, message, IMapMessages::kOk);
     return usable;
 }
 
@@ -128,7 +130,8 @@ bool CMapData::AskForPassword()
         std::string text;
         if (messages_->AskPassword(text) == IMapMessages::kAnswerOk && text == header_->password)
             return true;
-        if (messages_->Show(62005, "The password is not correct.", IMapMessages::kRetryCancel)
+        if (messages_->Show(kMsgMapPasswordNotCorrect, LoadResourceString(kMsgMapPasswordNotCorrect),
+                IMapMessages::kRetryCancel)
             != IMapMessages::kAnswerRetry)
             return false;
     }
@@ -260,9 +263,9 @@ bool CMapData::ConfirmLinks()
                 [&](CMapLayer* layer) { return layer->GetSettings().name == pair.layerName; });
             if (found || !messages_)
                 continue;
-            std::string text = "The link definition \"" + definition->GetName() + "\" names the layer \""
-                + pair.layerName + "\", which the map does not have. Save anyway?";
-            if (messages_->Show(62006, text, IMapMessages::kYesNo) != IMapMessages::kAnswerYes)
+            const std::string text
+                = FormatResourceString(kMsgLinkLayerMissing, {definition->GetName(), pair.layerName});
+            if (messages_->Show(kMsgLinkLayerMissing, text, IMapMessages::kYesNo) != IMapMessages::kAnswerYes)
                 return false;
         }
     return true;
@@ -279,7 +282,8 @@ void CMapData::WriteFile(const std::string& fileName)
     if (!ConfirmLinks())
         Throw(CStorageException::kSaveCancelled);
     if (header_->password.empty() && messages_
-        && messages_->Show(62504, "The map has no password. Save it without one?", IMapMessages::kYesNoCancel)
+        && messages_->Show(kMsgSaveWithoutPassword, LoadResourceString(kMsgSaveWithoutPassword),
+               IMapMessages::kYesNoCancel)
             != IMapMessages::kAnswerYes)
         Throw(CStorageException::kSaveCancelled);
 

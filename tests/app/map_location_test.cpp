@@ -4,26 +4,6 @@
 
 namespace {
 
-TEST(MapLocation, AMapIsNamedByItsFileTypeAnywhere)
-{
-    struct Case {
-        const char* location;
-        bool map;
-    };
-    const Case cases[] = {
-        {"/home/ann/maps/city.mdmap", true},
-        {"/home/ann/maps/CITY.MDMAP", true},
-        {"https://maps.example.org/get?name=city.mdmap&v=2", true}, // inside a query part
-        {"https://maps.example.org/city.mdmap#view:lat=1&lon=2", true},
-        {"https://maps.example.org/index.html", false},
-        {"/home/ann/maps/city.Mdmap", false}, // the search is case-sensitive
-        {"mailto:ann@example.org", false},
-        {"", false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(IsMapLocation(c.location), c.map) << c.location;
-}
-
 // A TAB is a character of the location like any other: it never splits off a local file to be
 // read in the location's place.
 TEST(MapLocation, OnlyTheViewRequestIsSplitOffATabStaysInTheLocation)
