@@ -2,6 +2,8 @@
 
 #include "datasource/protocol/request_scrambler.h"
 #include "datasource/services/transfer_host.h"
+#include "mapmodel/map_file_type.h"
+#include "platform/messages/message_ids.h"
 #include "platform/messages/message_sink.h"
 #include "platform/messages/resource_text.h"
 #include "platform/net/internet_session.h"
@@ -20,41 +22,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kMapMarkerText = 62160;
-constexpr int kSecondMapMarkerText = 62161;
-constexpr int kProgressText = 62278;
-constexpr int kReceivedText = 62279;
-constexpr int kConnectingText = 62383;
-constexpr int kReceivingText = 62386;
-constexpr int kNothingReceived = 62387;
-constexpr int kCannotFetch = 62388;
-constexpr int kForbiddenPrompt = 62519;
-constexpr int kUnauthorizedPrompt = 62520;
-constexpr int kRetryForbidden = 62521;
-constexpr int kRetryUnauthorized = 62522;
-constexpr int kNoConnection = 62450;
-constexpr int kNotSecure = 62451;
-constexpr int kNoAnswer = 62452;
-constexpr int kTooLarge = 62453;
-constexpr int kBadRedirect = 62454;
-constexpr int kCutShort = 62455;
-constexpr int kStatusText = 62456;
-constexpr int kNotHttp = 62457;
-constexpr int kCannotWrite = 62458;
-constexpr int kOtherFailure = 62459;
-constexpr int kNotHttpReply = 62412;
-constexpr int kHeaderTooLarge = 62413;
-constexpr int kUntrustedCertificate = 62414;
-constexpr int kExpiredCertificate = 62415;
-constexpr int kEarlyCertificate = 62416;
-constexpr int kOtherHostsCertificate = 62417;
-constexpr int kUnreadableTrustFile = 62418;
-constexpr int kStalled = 62419;
-constexpr int kReplyHandedOver = 62432;
-constexpr int kReplyRefused = 62433;
-constexpr int kUnknownKind = 62434;
-constexpr int kNoContentType = 62435;
 
 constexpr std::size_t kBlockSize = 15359;
 constexpr int kProgressFactor = 100;
@@ -121,8 +88,8 @@ ReplyKind KindOfReply(const std::string& contentType, const std::string& file)
         : types.mimeTypeForName(declared);
     const bool known = type.isValid() && !type.isDefault();
     ReplyKind kind;
-    kind.typeName = declared.isEmpty() ? LoadResourceString(kNoContentType) : declared.toStdString();
-    kind.description = known ? type.comment().toStdString() : LoadResourceString(kUnknownKind);
+    kind.typeName = declared.isEmpty() ? LoadResourceString(kMsgNoContentType) : declared.toStdString();
+    kind.description = known ? type.comment().toStdString() : LoadResourceString(kMsgUnknownReplyKind);
     kind.ending = known ? type.preferredSuffix().toStdString() : std::string();
     kind.page = known && (type.inherits("text/html") || type.name() == "application/xhtml+xml");
     return kind;
@@ -134,40 +101,40 @@ std::string FailureText(const CHttpTransfer& transfer, const std::string& host)
     const InternetSessionOptions& options = GetInternetSessionOptions();
     switch (transfer.Failure()) {
     case HttpFailure::kConnect:
-        return LoadResourceString(kNoConnection);
+        return LoadResourceString(kMsgNoConnection);
     case HttpFailure::kSecure:
-        return FormatResourceString(kNotSecure, {transfer.FailureDetail()});
+        return FormatResourceString(kMsgNotSecure, {transfer.FailureDetail()});
     case HttpFailure::kUntrusted:
-        return LoadResourceString(kUntrustedCertificate);
+        return LoadResourceString(kMsgUntrustedCertificate);
     case HttpFailure::kExpired:
-        return LoadResourceString(kExpiredCertificate);
+        return LoadResourceString(kMsgExpiredCertificate);
     case HttpFailure::kNotYetValid:
-        return LoadResourceString(kEarlyCertificate);
+        return LoadResourceString(kMsgEarlyCertificate);
     case HttpFailure::kWrongHost:
-        return FormatResourceString(kOtherHostsCertificate, {host});
+        return FormatResourceString(kMsgOtherHostsCertificate, {host});
     case HttpFailure::kTrustFile:
-        return FormatResourceString(kUnreadableTrustFile, {options.certificateFile});
+        return FormatResourceString(kMsgUnreadableTrustFile, {options.certificateFile});
     case HttpFailure::kTimeout:
-        return LoadResourceString(kNoAnswer);
+        return LoadResourceString(kMsgNoAnswer);
     case HttpFailure::kStalled:
-        return FormatResourceString(kStalled,
+        return FormatResourceString(kMsgServerStalled,
             {QLocale().toString(static_cast<qlonglong>(options.stallTimeout.count())).toStdString()});
     case HttpFailure::kTooLarge:
-        return FormatResourceString(kTooLarge, {std::to_string(options.maxReplyBytes)});
+        return FormatResourceString(kMsgReplyTooLarge, {std::to_string(options.maxReplyBytes)});
     case HttpFailure::kHeaderTooLarge:
-        return LoadResourceString(kHeaderTooLarge);
+        return LoadResourceString(kMsgHeaderTooLarge);
     case HttpFailure::kNotHttp:
-        return LoadResourceString(kNotHttpReply);
+        return LoadResourceString(kMsgNotHttpReply);
     case HttpFailure::kRedirect:
-        return LoadResourceString(kBadRedirect);
+        return LoadResourceString(kMsgBadRedirect);
     case HttpFailure::kCutShort:
-        return LoadResourceString(kCutShort);
+        return LoadResourceString(kMsgConnectionCutShort);
     case HttpFailure::kNone:
     case HttpFailure::kCancelled:
     case HttpFailure::kOther:
         break;
     }
-    return FormatResourceString(kOtherFailure, {transfer.FailureDetail()});
+    return FormatResourceString(kMsgTransferFailed, {transfer.FailureDetail()});
 }
 
 void AddReloadHeaders(std::vector<std::string>& headers)
@@ -176,13 +143,13 @@ void AddReloadHeaders(std::vector<std::string>& headers)
     headers.emplace_back("Pragma: no-cache");
 }
 
-// Message 62388 naming the location, with the reason when there is one.
+// kMsgCannotFetch naming the location, with the reason when there is one.
 void ShowFetchFailure(const std::string& location, const std::string& reason)
 {
-    std::string text = FormatResourceString(kCannotFetch, {location, reason});
+    std::string text = FormatResourceString(kMsgCannotFetch, {location, reason});
     while (!text.empty() && text.back() == ' ')
         text.pop_back();
-    ShowMessageText(kCannotFetch, text);
+    ShowMessageText(kMsgCannotFetch, text);
 }
 
 class HostWaiter : public IHttpWaiter {
@@ -300,15 +267,8 @@ int CHttpRequest::Execute(const std::string& location, const std::string& localF
     // From here on the location is named without its user name and password; its requests log in
     // with them.
     location_ = TakeLocationCredentials(location);
-    if (mode == kTransferOpenMap || mode == kTransferReloadMap) {
-        const std::string first = LoadResourceString(kMapMarkerText);
-        const std::string second = LoadResourceString(kSecondMapMarkerText);
-        const auto names = [&](const std::string& marker) {
-            return !marker.empty() && location.find(marker) != std::string::npos;
-        };
-        if (!names(first) && !names(second))
-            return OpenDocumentWithAssociatedProgram(location_, false);
-    }
+    if ((mode == kTransferOpenMap || mode == kTransferReloadMap) && !IsMapLocation(location))
+        return OpenDocumentWithAssociatedProgram(location_, false);
     if (mode == kTransferToShell)
         return OpenDocumentWithAssociatedProgram(location_, false);
     const bool withoutAcceptTypes = mode == kTransferNoAcceptTypes || mode == kTransferDataRequest;
@@ -318,11 +278,11 @@ int CHttpRequest::Execute(const std::string& location, const std::string& localF
     const bool withBody = !body.empty();
     const std::optional<HttpLocation> server = SplitUrl(location_, withBody);
     if (!server) {
-        ShowFetchFailure(location_, LoadResourceString(kNotHttp));
+        ShowFetchFailure(location_, LoadResourceString(kMsgNotHttpLocation));
         return kTransferFailed;
     }
     serverHost_ = server->host;
-    ShowStatus(FormatResourceString(kConnectingText, {server->host}));
+    ShowStatus(FormatResourceString(kMsgConnectingText, {server->host}));
 
     HttpRequestSpec request;
     request.verb = withBody ? HttpVerb::kPost : HttpVerb::kGet;
@@ -361,7 +321,7 @@ int CHttpRequest::Transfer(const std::string& location, const HttpLocation& serv
     case Attempt::kReply:
         if (transfer_->StatusCode() >= 300) {
             // An error status: the server's connection is not kept.
-            FailWith(kStatusText, {std::to_string(transfer_->StatusCode())});
+            FailWith(kMsgHttpStatus, {std::to_string(transfer_->StatusCode())});
             transfer_.reset();
             DropCachedConnection(server.ConnectionKey());
             Disconnect();
@@ -375,7 +335,7 @@ int CHttpRequest::Transfer(const std::string& location, const HttpLocation& serv
         if (received_ > 0) {
             result = HandOverReply(localFile, transfer_->ContentType(), sayWhatCameBack);
         } else {
-            ShowMessage(kNothingReceived, {location});
+            ShowMessage(kMsgNothingReceived, {location});
             result = kTransferFailed;
         }
     } else if (result == kTransferFailed && !failureReason_.empty()) {
@@ -392,7 +352,7 @@ CHttpRequest::Attempt CHttpRequest::SendWithCredentials(
 {
     for (;;) {
         if (!Connect(server)) {
-            FailWith(kNoConnection);
+            FailWith(kMsgNoConnection);
             return Attempt::kFailed;
         }
         HttpRequestSpec sent = request;
@@ -473,7 +433,7 @@ CHttpRequest::Attempt CHttpRequest::AskForCredentials(int status)
 {
     const bool afterForbidden = previousStatus_ == 403 || previousStatus_ == 407;
     if (credentialAttempts_ > 0 && !(status == 401 && afterForbidden)) {
-        const int question = status == 401 ? kRetryUnauthorized : kRetryForbidden;
+        const int question = status == 401 ? kMsgRetryUnauthorized : kMsgRetryForbidden;
         if (ShowMessage(question, MessageButtons::kYesNo, MessageIcon::kQuestion) != kAnswerYes)
             return Attempt::kCancelled;
     }
@@ -481,7 +441,7 @@ CHttpRequest::Attempt CHttpRequest::AskForCredentials(int status)
     ITransferHost* host = GetTransferHost();
     CredentialsDialogFields fields;
     fields.location = location_;
-    fields.prompt = LoadResourceString(status == 401 ? kUnauthorizedPrompt : kForbiddenPrompt);
+    fields.prompt = LoadResourceString(status == 401 ? kMsgUnauthorizedPrompt : kMsgForbiddenPrompt);
     if (!host || host->RunCredentialsDialog(fields) != 1)
         return Attempt::kCancelled;
     pendingCredentials_ = {fields.userName, fields.password, HttpAuthScheme::kBasic};
@@ -530,7 +490,7 @@ int CHttpRequest::ReceiveBody(const std::string& localFile)
         = std::max<std::size_t>(1, std::min<std::uint64_t>(length.value_or(kBlockSize), kBlockSize));
     LocalFile file(localFile);
     if (!file.IsOpen()) {
-        FailWith(kCannotWrite, {localFile});
+        FailWith(kMsgCannotWriteFile, {localFile});
         return kTransferFailed;
     }
     bool receivingShown = false;
@@ -540,7 +500,7 @@ int CHttpRequest::ReceiveBody(const std::string& localFile)
     for (;;) {
         PumpMessages();
         if (received_ > 0 && !receivingShown) {
-            ShowStatus(LoadResourceString(kReceivingText));
+            ShowStatus(LoadResourceString(kMsgReceivingText));
             receivingShown = true;
         }
         if (IsCancelRequested()) {
@@ -571,7 +531,7 @@ int CHttpRequest::ReceiveBody(const std::string& localFile)
         if (read == CHttpTransfer::ReadResult::kEnd)
             written = written && file.Flush();
         if (!written) {
-            FailWith(kCannotWrite, {localFile});
+            FailWith(kMsgCannotWriteFile, {localFile});
             break;
         }
         if (read == CHttpTransfer::ReadResult::kEnd) {
@@ -583,7 +543,7 @@ int CHttpRequest::ReceiveBody(const std::string& localFile)
             const int value
                 = int(std::min<std::uint64_t>(received_ * kProgressFactor / *length, kProgressFactor));
             ReportProgress(value,
-                FormatResourceString(kProgressText,
+                FormatResourceString(kMsgProgressText,
                     {std::to_string(received_), std::to_string(*length), std::to_string(value)}));
         } else {
             ReportProgress(0, std::to_string(received_));
@@ -592,7 +552,7 @@ int CHttpRequest::ReceiveBody(const std::string& localFile)
     if (result != kTransferData)
         file.Empty();
     ShowStatus({});
-    ReportProgress(0, FormatResourceString(kReceivedText, {std::to_string(received_)}));
+    ReportProgress(0, FormatResourceString(kMsgReceivedText, {std::to_string(received_)}));
     return result;
 }
 
@@ -621,13 +581,13 @@ int CHttpRequest::HandOverReply(
     const std::string size = QLocale().toString(static_cast<qulonglong>(received_)).toStdString();
     QUrl url;
     if (ClassifyShellTarget(target, url) == ShellTargetKind::kUnsafeFile) {
-        ShowMessage(kReplyRefused, {location_, kind.description, kind.typeName, size}, MessageButtons::kOk,
+        ShowMessage(kMsgReplyRefused, {location_, kind.description, kind.typeName, size}, MessageButtons::kOk,
             MessageIcon::kExclamation);
         return kTransferFailed;
     }
     if (sayWhatCameBack && !kind.page)
-        ShowMessage(kReplyHandedOver, {location_, kind.description, kind.typeName, size}, MessageButtons::kOk,
-            MessageIcon::kInformation);
+        ShowMessage(kMsgReplyHandedOver, {location_, kind.description, kind.typeName, size},
+            MessageButtons::kOk, MessageIcon::kInformation);
     return OpenWithDesktop(target);
 }
 

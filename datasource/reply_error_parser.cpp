@@ -1,5 +1,6 @@
 #include "datasource/reply_error_parser.h"
 
+#include "platform/messages/message_ids.h"
 #include "platform/messages/resource_text.h"
 #include "platform/text/stored_text.h"
 
@@ -9,11 +10,6 @@
 
 namespace {
 
-constexpr int kCannotReadCaption = 62407;
-constexpr int kCaptionFormat = 62408;
-constexpr int kTextFormat = 62409;
-constexpr int kCannotReadText = 62410;
-constexpr int kNoMessage = 62411;
 constexpr std::string_view kLineJoiner = "\n";
 
 // A decimal integer as the C library reads one: blanks, a sign, digits up to the first other
@@ -43,15 +39,15 @@ std::string TrimLineBreaks(std::string text)
 } // namespace
 
 const ReplyErrorMessage g_replyErrorMessages[] = {
-    {1000, 62440}, // request not understood
-    {1001, 62441}, // credentials not accepted
-    {1002, 62442}, // unknown data source
-    {1003, 62443}, // unknown table
-    {1004, 62444}, // statement refused
-    {1005, 62445}, // statement failed
-    {1006, 62446}, // result too large
-    {1007, 62447}, // unknown map
-    {1008, 62448}, // unknown layer
+    {1000, kMsgServerRequestNotUnderstood}, // request not understood
+    {1001, kMsgServerCredentialsRefused}, // credentials not accepted
+    {1002, kMsgServerUnknownDataSource}, // unknown data source
+    {1003, kMsgServerUnknownTable}, // unknown table
+    {1004, kMsgServerStatementRefused}, // statement refused
+    {1005, kMsgServerStatementFailed}, // statement failed
+    {1006, kMsgServerResultTooLarge}, // result too large
+    {1007, kMsgServerUnknownMap}, // unknown map
+    {1008, kMsgServerUnknownLayer}, // unknown layer
     {0, 0},
 };
 
@@ -63,8 +59,8 @@ int CReplyErrorParser::ParseFile(const std::string& fileName, std::string& capti
         in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
     if (!in && !in.eof()) {
         values_.clear();
-        caption = LoadResourceString(kCannotReadCaption);
-        text = FormatResourceString(kCannotReadText, {fileName});
+        caption = LoadResourceString(kMsgServerReplyCaption);
+        text = FormatResourceString(kMsgReplyFileUnreadable, {fileName});
         return -1;
     }
     bytes.resize(std::size_t(in.gcount()));
@@ -93,9 +89,9 @@ int CReplyErrorParser::ParseBytes(
     }
 
     const std::string number = Value(kErrorNumberKey);
-    caption = TrimLineBreaks(FormatResourceString(kCaptionFormat, {number, Value(kErrorCaptionKey)}));
-    text = TrimLineBreaks(
-        FormatResourceString(kTextFormat, {GetMessageText(ReadDecimal(number)), Value(kErrorDetailKey)}));
+    caption = TrimLineBreaks(FormatResourceString(kMsgServerErrorCaption, {number, Value(kErrorCaptionKey)}));
+    text = TrimLineBreaks(FormatResourceString(
+        kMsgServerErrorText, {GetMessageText(ReadDecimal(number)), Value(kErrorDetailKey)}));
     return 0;
 }
 
@@ -110,7 +106,7 @@ std::string CReplyErrorParser::GetMessageText(std::int32_t number) const
     if (text.empty())
         text = Value(kErrorMessageKey);
     if (text.empty())
-        return LoadResourceString(kNoMessage);
+        return LoadResourceString(kMsgServerErrorUnexplained);
     const std::string count = Value(kErrorLineCountKey);
     const int lines = std::clamp<std::int32_t>(ReadDecimal(count), 0, kMaxExtraLines);
     for (int i = 1; i <= lines; ++i) {
@@ -129,8 +125,8 @@ int CReplyErrorParser::ShowError(const std::string& fileName, const std::string&
         return result;
     if (!caption.empty() || shownCaption.empty())
         shownCaption = caption;
-    ShowMessageRequest(
-        {result == 0 ? kCaptionFormat : kCannotReadText, text, MessageButtons::kOk, icon, shownCaption});
+    ShowMessageRequest({result == 0 ? kMsgServerErrorCaption : kMsgReplyFileUnreadable, text,
+        MessageButtons::kOk, icon, shownCaption});
     return result;
 }
 

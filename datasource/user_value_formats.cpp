@@ -1,5 +1,6 @@
 #include "datasource/user_value_formats.h"
 
+#include "platform/messages/message_ids.h"
 #include "platform/messages/resource_text.h"
 
 #include <QDate>
@@ -7,9 +8,6 @@
 
 namespace {
 
-constexpr int kMsgDefaultItem = 62033;
-constexpr int kMsgValueRange = 62020;
-constexpr int kMsgNumberRange = 62063;
 constexpr int kOneValuePerClass = 2;
 
 } // namespace
@@ -74,5 +72,5 @@ std::string FormatNumberText(double value)
 
 std::string FormatValuePair(double low, double high)
 {
-    return FormatResourceString(kMsgNumberRange, {FormatNumberText(low), FormatNumberText(high)});
+    return FormatResourceString(kMsgNumberRangeText, {FormatNumberText(low), FormatNumberText(high)});
 }

@@ -4,9 +4,7 @@
 
 #include "datasource/catalog/source_account.h"
 #include "datasource/protocol/query_result_set.h"
-
-// The status text of a query whose transfer failed or was cancelled.
-inline constexpr int kMsgRequestFailed = 62372;
+#include "platform/messages/message_ids.h"
 
 // The query request of a statement on a data source; none without credentials or when a text
 // cannot be put into the request's code page.

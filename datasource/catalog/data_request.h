@@ -4,14 +4,10 @@
 #pragma once
 
 #include "datasource/protocol/request_text.h"
+#include "platform/messages/message_ids.h"
 
 #include <string>
 #include <string_view>
-
-// A data source, table or statement whose characters the stored code page cannot hold.
-inline constexpr int kMsgUnstorableDataSource = 61222;
-inline constexpr int kMsgUnstorableTable = 61223;
-inline constexpr int kMsgUnstorableStatement = 61224;
 
 // The transfer's result (0: the reply is data in replyFile). Without a main frame (the program
 // is closing) nothing is sent and the result is that of a cancelled transfer.

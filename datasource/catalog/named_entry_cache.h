@@ -7,6 +7,7 @@
 
 #include "datasource/catalog/source_account.h"
 #include "datasource/protocol/catalog_listing_record.h"
+#include "platform/messages/message_ids.h"
 
 #include <memory>
 #include <string>
@@ -15,12 +16,6 @@
 
 class CDataSourceEntry;
 class CSourceChildEntry;
-
-// Messages of replies that are no list of the level asked for.
-inline constexpr int kMsgBadQualifiedNames = 61248;
-inline constexpr int kMsgBadDataSources = 61249;
-inline constexpr int kMsgBadTables = 61250;
-inline constexpr int kMsgBadColumns = 61251;
 
 template <class Entry> using CEntryList = std::vector<std::unique_ptr<Entry>>;
 

@@ -5,6 +5,7 @@
 #include "datasource/services/transfer_host.h"
 #include "mapmodel/services/map_services.h"
 #include "mapmodel/text_compare.h"
+#include "platform/messages/message_ids.h"
 #include "platform/messages/message_sink.h"
 #include "platform/messages/resource_text.h"
 
@@ -63,7 +64,7 @@ bool CSourceAccount::Login()
         return false;
     // The wait cursor shows only while the login request runs, not over the dialog.
     CredentialsDialogFields fields;
-    fields.prompt = LoadResourceString(kMsgLoginPrompt);
+    fields.prompt = LoadResourceString(kMsgDataServerLoginPrompt);
     fields.location = serverLocation_;
     fields.userName = userName_;
     fields.password = password_;

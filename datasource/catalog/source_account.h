@@ -5,6 +5,7 @@
 #pragma once
 
 #include "datasource/protocol/request_text.h"
+#include "platform/messages/message_ids.h"
 
 #include <memory>
 #include <optional>
@@ -15,10 +16,6 @@
 class CSourceAccount;
 // The accounts of a run, in the order they were first used.
 using CSourceAccountList = std::vector<std::unique_ptr<CSourceAccount>>;
-
-// Messages of the login.
-inline constexpr int kMsgLoginPrompt = 62380;
-inline constexpr int kMsgLoginRefused = 62382;
 
 class CSourceAccount {
 public:

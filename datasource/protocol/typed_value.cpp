@@ -3,6 +3,7 @@
 #include "datasource/protocol/stored_value.h"
 #include "mapmodel/compare_values.h"
 #include "mapmodel/integer_scan.h"
+#include "platform/messages/message_ids.h"
 
 #include <limits>
 #include <span>
@@ -196,7 +197,7 @@ int ValidateTime(int hour, int minute, int second)
 int CheckTypedText(std::string_view edited, int type, const ITypedValueLocale& locale)
 {
     if (edited.empty())
-        return kMsgValueRequired;
+        return kMsgTextRequired;
     const SqlValueGroup group = GroupOfSqlType(type);
     switch (group) {
     case SqlValueGroup::Integer:

@@ -4,6 +4,8 @@
 // from the application through ITypedValueLocale.
 #pragma once
 
+#include "platform/messages/message_ids.h"
+
 #include <string>
 #include <string_view>
 
@@ -22,20 +24,6 @@ public:
     virtual std::string FormatLongDate(int year, int month, int day) const = 0;
     virtual std::string FormatTime24(int hour, int minute, int second) const = 0;
 };
-
-// Messages of the checks.
-inline constexpr int kMsgValueRequired = 62396;
-inline constexpr int kMsgNotAnInteger = 61712;
-inline constexpr int kMsgNotANumber = 61713;
-inline constexpr int kMsgBadDate = 62524;
-inline constexpr int kMsgBadTime = 62525;
-inline constexpr int kMsgBadTimestamp = 62526;
-inline constexpr int kMsgYearOutOfRange = 62527;
-inline constexpr int kMsgMonthOutOfRange = 62528;
-inline constexpr int kMsgDayOutOfRange = 62529;
-inline constexpr int kMsgHourOutOfRange = 62530;
-inline constexpr int kMsgMinuteOutOfRange = 62531;
-inline constexpr int kMsgSecondOutOfRange = 62532;
 
 // The decimals a stored number keeps: the characters after its first '.'.
 int StoredDecimals(std::string_view stored);

@@ -2,6 +2,7 @@
 // message it shows (naming the location), what the local file holds afterwards (nothing of a
 // failed or cancelled reply), and that it ends within the session's limits.
 #include "datasource/http_request.h"
+#include "platform/messages/message_ids.h"
 #include "tests/datasource/transfer_fixture.h"
 
 #include <gmock/gmock.h>
@@ -15,13 +16,6 @@ using namespace testsupport;
 using ::testing::HasSubstr;
 
 namespace {
-
-constexpr int kCannotFetch = 62388;
-constexpr int kNothingReceived = 62387;
-constexpr int kRetryForbidden = 62521;
-constexpr int kRetryUnauthorized = 62522;
-constexpr int kReplyHandedOver = 62432;
-constexpr int kReplyRefused = 62433;
 
 // The desktop's own name of the type, in the user's language.
 std::string PdfDescription()
@@ -75,40 +69,40 @@ TEST_F(HostileServerTest, KnobMatrix)
         {http("/k/auth/large/500"), kTransferData, {}, "", small, false, 1},
         {http("/k/forbid/large/500"), kTransferData, {}, "", small, false, 1},
         // No proxy is in between, so the proxy credentials never reach the server: asked again, No.
-        {http("/k/proxyauth/large/500"), kTransferCancelled, {kRetryForbidden}, "", none, false, 1},
-        {http("/k/authloop/large/500"), kTransferCancelled, {kRetryUnauthorized}, "", none, false, 1},
+        {http("/k/proxyauth/large/500"), kTransferCancelled, {kMsgRetryForbidden}, "", none, false, 1},
+        {http("/k/authloop/large/500"), kTransferCancelled, {kMsgRetryUnauthorized}, "", none, false, 1},
         {http("/k/redirect-3/large/500"), kTransferData, {}, "", small},
-        {http("/k/redirect-6/large/500"), kTransferFailed, {kCannotFetch}, "redirected", none},
-        {http("/k/redirectloop/large/500"), kTransferFailed, {kCannotFetch}, "redirected", none},
+        {http("/k/redirect-6/large/500"), kTransferFailed, {kMsgCannotFetch}, "redirected", none},
+        {http("/k/redirectloop/large/500"), kTransferFailed, {kMsgCannotFetch}, "redirected", none},
         {https("/k/redirect-2/large/500"), kTransferData, {}, "", small},
-        {https("/k/tohttp/large/500"), kTransferFailed, {kCannotFetch}, "redirected", none},
-        {http("/k/status-404/large/500"), kTransferFailed, {kCannotFetch}, "status 404", none},
-        {http("/nothing.mdmap"), kTransferFailed, {kCannotFetch}, "status 404", none},
-        {http("/k/status-500/large/500"), kTransferFailed, {kCannotFetch}, "status 500", none},
-        {http("/k/status-304/large/500"), kTransferFailed, {kCannotFetch}, "status 304", none},
+        {https("/k/tohttp/large/500"), kTransferFailed, {kMsgCannotFetch}, "redirected", none},
+        {http("/k/status-404/large/500"), kTransferFailed, {kMsgCannotFetch}, "status 404", none},
+        {http("/nothing.mdmap"), kTransferFailed, {kMsgCannotFetch}, "status 404", none},
+        {http("/k/status-500/large/500"), kTransferFailed, {kMsgCannotFetch}, "status 500", none},
+        {http("/k/status-304/large/500"), kTransferFailed, {kMsgCannotFetch}, "status 304", none},
         {http("/k/empty/large/500"), kTransferData, {}, "", none},
-        {http("/k/empty,html/large/500"), kTransferFailed, {kNothingReceived}, "sent nothing", none},
+        {http("/k/empty,html/large/500"), kTransferFailed, {kMsgNothingReceived}, "sent nothing", none},
         {http("/k/html/large/500"), kTransferHandedToShell, {}, "", std::nullopt, true},
         // Without a type, bytes that are no page are said to be what they are.
-        {http("/k/notype/large/500"), kTransferHandedToShell, {kReplyHandedOver}, "data of an unknown kind",
-            std::nullopt, true},
+        {http("/k/notype/large/500"), kTransferHandedToShell, {kMsgReplyHandedOver},
+            "data of an unknown kind", std::nullopt, true},
         {http("/k/prefix/large/500"), kTransferData, {}, "", small},
         {http("/k/prefix-list/large/500"), kTransferData, {}, "", small},
         {http("/k/prefix-fail,piece-1/large/500"), kTransferData, {}, "", small},
         {http("/k/prefix,empty/large/500"), kTransferData, {}, "", none},
         // The compressed form arrives as it was sent; expanding it is the fetching path's.
         {http("/k/compressed/large/500"), kTransferData, {}, "", std::nullopt},
-        {http("/k/cut/large/100000"), kTransferFailed, {kCannotFetch}, "ended before", none},
-        {http("/k/announce-2147483648/large/5000"), kTransferFailed, {kCannotFetch},
+        {http("/k/cut/large/100000"), kTransferFailed, {kMsgCannotFetch}, "ended before", none},
+        {http("/k/announce-2147483648/large/5000"), kTransferFailed, {kMsgCannotFetch},
             "larger than the 1048576 bytes", none},
-        {http("/k/chunked/large/3000000"), kTransferFailed, {kCannotFetch}, "larger than the 1048576 bytes",
-            none},
-        {http("/k/stall/large/100000"), kTransferFailed, {kCannotFetch}, "did not answer in time", none},
+        {http("/k/chunked/large/3000000"), kTransferFailed, {kMsgCannotFetch},
+            "larger than the 1048576 bytes", none},
+        {http("/k/stall/large/100000"), kTransferFailed, {kMsgCannotFetch}, "did not answer in time", none},
         // A byte now and then is below the stall floor: as good as silent.
-        {http("/k/drip/large/300"), kTransferFailed, {kCannotFetch}, "did not answer in time", none},
-        {http("/k/silent/sample.mdmap"), kTransferFailed, {kCannotFetch}, "did not answer in time", none},
+        {http("/k/drip/large/300"), kTransferFailed, {kMsgCannotFetch}, "did not answer in time", none},
+        {http("/k/silent/sample.mdmap"), kTransferFailed, {kMsgCannotFetch}, "did not answer in time", none},
         {"https://127.0.0.1:" + std::to_string(server_->Port()) + "/large/10", kTransferFailed,
-            {kCannotFetch}, "secure", none},
+            {kMsgCannotFetch}, "secure", none},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.location);
@@ -172,7 +166,7 @@ TEST_F(HostileServerTest, EveryFailureIsNamed)
         OpenInternetSession("MapDesk tests", ShortLimits(c.certificateFile));
         messages_.Clear();
         EXPECT_EQ(Fetch(c.location).result, kTransferFailed);
-        ASSERT_EQ(messages_.ShownIds(), std::vector<int> {kCannotFetch});
+        ASSERT_EQ(messages_.ShownIds(), std::vector<int> {kMsgCannotFetch});
         EXPECT_THAT(LastMessageText(), HasSubstr(c.location));
         EXPECT_THAT(LastMessageText(), HasSubstr(c.named));
     }
@@ -191,21 +185,21 @@ TEST_F(HostileServerTest, AReplyThatIsNoMapNorPageIsNamedAndHandedOverAsWhatItIs
         const char* ending; // of the file handed over; none when nothing is
     };
     const std::vector<Case> cases = {
-        {"/k/pdf/sample.mdmap", kTransferOpenMap, kTransferHandedToShell, {kReplyHandedOver},
+        {"/k/pdf/sample.mdmap", kTransferOpenMap, kTransferHandedToShell, {kMsgReplyHandedOver},
             {PdfDescription(), "application/pdf", "142 bytes"}, ".pdf"},
-        {"/k/bytes/sample.mdmap", kTransferOpenMap, kTransferHandedToShell, {kReplyHandedOver},
+        {"/k/bytes/sample.mdmap", kTransferOpenMap, kTransferHandedToShell, {kMsgReplyHandedOver},
             {"application/octet-stream", QLocale().toString(4096).toStdString() + " bytes"}, "/md"},
-        {"/k/pdf/large/10", kTransferDataRequest, kTransferHandedToShell, {kReplyHandedOver},
+        {"/k/pdf/large/10", kTransferDataRequest, kTransferHandedToShell, {kMsgReplyHandedOver},
             {PdfDescription()}, ".pdf"},
         // A page is what a browser shows: no word about it.
         {"/k/html/sample.mdmap", kTransferOpenMap, kTransferHandedToShell, {}, {}, ".html"},
         // What a link asks for goes to the desktop as it is.
         {"/k/pdf/point", kTransferNoAcceptTypes, kTransferHandedToShell, {}, {}, ".pdf"},
-        {"/k/script/sample.mdmap", kTransferOpenMap, kTransferFailed, {kReplyRefused}, {"text/plain"},
+        {"/k/script/sample.mdmap", kTransferOpenMap, kTransferFailed, {kMsgReplyRefused}, {"text/plain"},
             nullptr},
-        {"/k/latedesktop/sample.mdmap", kTransferOpenMap, kTransferFailed, {kReplyRefused}, {"text/plain"},
+        {"/k/latedesktop/sample.mdmap", kTransferOpenMap, kTransferFailed, {kMsgReplyRefused}, {"text/plain"},
             nullptr},
-        {"/k/script/point", kTransferNoAcceptTypes, kTransferFailed, {kReplyRefused}, {}, nullptr},
+        {"/k/script/point", kTransferNoAcceptTypes, kTransferFailed, {kMsgReplyRefused}, {}, nullptr},
     };
     for (const Case& c : cases) {
         const std::string location = server_->Url(c.path);

@@ -1,6 +1,7 @@
 // The transaction's credentials loop against the server's demands: the questions before a
 // repeated demand, the dialog's prompt, where the credentials go, and what is remembered.
 #include "datasource/http_request.h"
+#include "platform/messages/message_ids.h"
 #include "platform/messages/resource_text.h"
 #include "tests/datasource/transfer_fixture.h"
 
@@ -10,10 +11,6 @@ using namespace testsupport;
 
 namespace {
 
-constexpr int kForbiddenPrompt = 62519;
-constexpr int kUnauthorizedPrompt = 62520;
-constexpr int kRetryForbidden = 62521;
-constexpr int kRetryUnauthorized = 62522;
 const std::pair<std::string, std::string> kGood {"reader", "secret"};
 const std::pair<std::string, std::string> kBad {"reader", "wrong"};
 
@@ -52,7 +49,7 @@ TEST_F(HttpCredentialsTest, UnauthorizedAsksThenSendsAgainOnTheSameConnection)
     EXPECT_EQ(fetched.result, kTransferData);
     EXPECT_EQ(fetched.bytes, LargeBody(1000));
     ASSERT_EQ(host_.CredentialPrompts().size(), 1u);
-    EXPECT_EQ(host_.CredentialPrompts()[0].prompt, Text(kUnauthorizedPrompt));
+    EXPECT_EQ(host_.CredentialPrompts()[0].prompt, Text(kMsgUnauthorizedPrompt));
     EXPECT_EQ(host_.CredentialPrompts()[0].location, location);
     EXPECT_EQ(host_.CredentialPrompts()[0].userName, "");
     EXPECT_TRUE(messages_.Shown().empty());
@@ -144,14 +141,14 @@ TEST_F(HttpCredentialsTest, RejectedCredentialsAskBeforeTheDialogAgain)
     };
     const Case cases[] = {
         // Wrong, then Yes and right.
-        {{kBad, kGood}, {kAnswerYes}, kTransferData, 2, {kRetryUnauthorized}},
+        {{kBad, kGood}, {kAnswerYes}, kTransferData, 2, {kMsgRetryUnauthorized}},
         // Wrong, then No.
-        {{kBad}, {kAnswerNo}, kTransferCancelled, 1, {kRetryUnauthorized}},
+        {{kBad}, {kAnswerNo}, kTransferCancelled, 1, {kMsgRetryUnauthorized}},
         // The dialog cancelled at once.
         {{std::nullopt}, {}, kTransferCancelled, 1, {}},
         // Wrong twice, Yes twice, right.
         {{kBad, kBad, kGood}, {kAnswerYes, kAnswerYes}, kTransferData, 3,
-            {kRetryUnauthorized, kRetryUnauthorized}},
+            {kMsgRetryUnauthorized, kMsgRetryUnauthorized}},
     };
     for (const Case& c : cases) {
         // Credentials accepted in the case before would be sent at once.
@@ -178,12 +175,12 @@ TEST_F(HttpCredentialsTest, QuestionsFollowTheSequenceOfDemands)
         int connections;
     };
     const Case cases[] = {
-        {"401-401", {kRetryUnauthorized}, {kUnauthorizedPrompt, kUnauthorizedPrompt}, 1},
-        {"401-403", {kRetryForbidden}, {kUnauthorizedPrompt, kForbiddenPrompt}, 2},
+        {"401-401", {kMsgRetryUnauthorized}, {kMsgUnauthorizedPrompt, kMsgUnauthorizedPrompt}, 1},
+        {"401-403", {kMsgRetryForbidden}, {kMsgUnauthorizedPrompt, kMsgForbiddenPrompt}, 2},
         // A 401 right after a 403 or 407 goes to the dialog without a question.
-        {"403-401", {}, {kForbiddenPrompt, kUnauthorizedPrompt}, 2},
-        {"407-401", {}, {kForbiddenPrompt, kUnauthorizedPrompt}, 2},
-        {"403-403", {kRetryForbidden}, {kForbiddenPrompt, kForbiddenPrompt}, 3},
+        {"403-401", {}, {kMsgForbiddenPrompt, kMsgUnauthorizedPrompt}, 2},
+        {"407-401", {}, {kMsgForbiddenPrompt, kMsgUnauthorizedPrompt}, 2},
+        {"403-403", {kMsgRetryForbidden}, {kMsgForbiddenPrompt, kMsgForbiddenPrompt}, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sequence);
@@ -215,7 +212,7 @@ TEST_F(HttpCredentialsTest, ForbiddenReconnectsWithTheCredentials)
     const Fetched fetched = Fetch(server_->Url("/k/forbid/large/100"));
     EXPECT_EQ(fetched.result, kTransferData);
     ASSERT_EQ(host_.CredentialPrompts().size(), 1u);
-    EXPECT_EQ(host_.CredentialPrompts()[0].prompt, Text(kForbiddenPrompt));
+    EXPECT_EQ(host_.CredentialPrompts()[0].prompt, Text(kMsgForbiddenPrompt));
     EXPECT_EQ(server_->Connections(), 2);
 }
 
@@ -228,7 +225,7 @@ TEST_F(HttpCredentialsTest, EndlessDemandsEndWhenTheUserStops)
     EXPECT_EQ(fetched.result, kTransferCancelled);
     EXPECT_EQ(host_.CredentialPrompts().size(), 3u);
     EXPECT_EQ(messages_.ShownIds(),
-        (std::vector<int> {kRetryUnauthorized, kRetryUnauthorized, kRetryUnauthorized}));
+        (std::vector<int> {kMsgRetryUnauthorized, kMsgRetryUnauthorized, kMsgRetryUnauthorized}));
     EXPECT_TRUE(fetched.bytes.empty());
 }
 

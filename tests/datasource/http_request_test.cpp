@@ -1,6 +1,7 @@
 // The HTTP transaction against the reference data server over loopback: the transfer modes,
 // the server's fault knobs, connection reuse, the credentials loop, https and cancellation.
 #include "datasource/http_request.h"
+#include "platform/messages/message_ids.h"
 #include "tests/datasource/data_server_oracle.h"
 #include "tests/datasource/transfer_fixture.h"
 
@@ -14,8 +15,6 @@ using namespace testsupport;
 using ::testing::HasSubstr;
 
 namespace {
-
-constexpr int kCannotFetch = 62388;
 
 std::vector<unsigned char> SampleMap()
 {
@@ -203,7 +202,7 @@ TEST_F(HttpRequestTest, OnlyHttpLocationsAreFetched)
     for (const char* location : {"ftp://127.0.0.1/a.mdmap", "127.0.0.1/a.mdmap", "file:///tmp/a.mdmap"}) {
         messages_.Clear();
         EXPECT_EQ(Fetch(location, kTransferOpenMap).result, kTransferFailed) << location;
-        EXPECT_EQ(messages_.ShownIds(), std::vector<int> {kCannotFetch}) << location;
+        EXPECT_EQ(messages_.ShownIds(), std::vector<int> {kMsgCannotFetch}) << location;
         EXPECT_THAT(LastMessageText(), HasSubstr("http and https")) << location;
     }
 }

@@ -2,6 +2,7 @@
 // error number or its own text, extra lines, captions, and the bounds on what is read. The
 // documents of the data server's own writer (protocol.py) are the oracle of the format.
 #include "datasource/reply_error_parser.h"
+#include "platform/messages/message_ids.h"
 #include "platform/messages/resource_text.h"
 #include "platform/messages/scripted_message_sink.h"
 #include "tests/datasource/data_server_oracle.h"
@@ -13,8 +14,6 @@ using namespace testsupport;
 using ::testing::HasSubstr;
 
 namespace {
-
-constexpr int kNoMessage = 62411;
 
 std::span<const std::uint8_t> Span(const std::string& text)
 {
@@ -52,14 +51,15 @@ TEST(ReplyErrorParserTest, DocumentsAndTheirMessages)
             tableText + "\none\ntwo"},
         {kMarker + "\r\nErrorNumber=4711\r\nErrorMessage=Own words\r\nErrorDetail=at table t\r\n", 0,
             "Own words\n\nat table t"},
-        {kMarker + "\nErrorNumber=4711\nLineCount=3\nLine1=one\n", 0, LoadResourceString(kNoMessage)},
+        {kMarker + "\nErrorNumber=4711\nLineCount=3\nLine1=one\n", 0,
+            LoadResourceString(kMsgServerErrorUnexplained)},
         {kMarker + "\nErrorMessage=m\nLineCount=3\nLine1=one\nLine3=three", 0, "m\none\nthree"},
         {kMarker + "\nErrorMessage=a=b=c\n", 0, "a=b=c"},
         {kMarker + "\nErrorMessage=first\nErrorMessage=second\n", 0, "second"},
-        {kMarker + "ErrorMessage=on the first line\n", 0, LoadResourceString(kNoMessage)},
+        {kMarker + "ErrorMessage=on the first line\n", 0, LoadResourceString(kMsgServerErrorUnexplained)},
         {"ErrorMessage=on the first line " + kMarker + "\n", 0, "on the first line " + kMarker},
         {kMarker + "\nErrorMessage=caf\xe9\n", 0, "caf\xc3\xa9"},
-        {kMarker, 0, LoadResourceString(kNoMessage)},
+        {kMarker, 0, LoadResourceString(kMsgServerErrorUnexplained)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.document);
@@ -109,7 +109,7 @@ TEST(ReplyErrorParserTest, WhatIsReadIsBounded)
     // Only the start of a large file is read: values past it are not seen.
     const std::string large
         = kMarker + "\n" + std::string(CReplyErrorParser::kMaxDocumentBytes, '\n') + "ErrorMessage=far\n";
-    EXPECT_EQ(Parse(large).text, LoadResourceString(kNoMessage));
+    EXPECT_EQ(Parse(large).text, LoadResourceString(kMsgServerErrorUnexplained));
 }
 
 TEST(ReplyErrorParserTest, DocumentsOfTheServersWriterAreRead)

@@ -2,6 +2,7 @@
 // again after a refusal with what was typed, emptied by a cancel; never shown in a text.
 #include "datasource/catalog/source_account.h"
 #include "datasource/protocol/login_reply.h"
+#include "platform/messages/message_ids.h"
 #include "platform/messages/resource_text.h"
 #include "tests/datasource/data_server_session.h"
 
@@ -46,7 +47,7 @@ TEST_F(SourceAccountTest, AskedOnceProvedByALoginThenUsedWithoutAsking)
     EXPECT_EQ(account.GetPassword(), kPassword);
     ASSERT_EQ(host_.CredentialPrompts().size(), 1u);
     const CredentialsDialogFields& asked = host_.CredentialPrompts()[0];
-    EXPECT_EQ(asked.prompt, LoadResourceString(kMsgLoginPrompt));
+    EXPECT_EQ(asked.prompt, LoadResourceString(kMsgDataServerLoginPrompt));
     EXPECT_EQ(asked.location, Location());
     EXPECT_EQ(asked.userName, "");
     EXPECT_EQ(asked.password, "");

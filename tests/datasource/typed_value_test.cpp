@@ -1,6 +1,7 @@
 #include "datasource/protocol/stored_value.h"
 #include "datasource/protocol/typed_value.h"
 #include "mapmodel/compare_values.h"
+#include "platform/messages/message_ids.h"
 #include "tests/main/test_support.h"
 
 #include <gtest/gtest.h>
@@ -120,8 +121,8 @@ TEST(TypedValue, EditedTextsAreCheckedByType)
         int type;
         int message;
     } cases[] = {
-        {"", kSqlVarChar, kMsgValueRequired},
-        {"", kSqlDate, kMsgValueRequired},
+        {"", kSqlVarChar, kMsgTextRequired},
+        {"", kSqlDate, kMsgTextRequired},
         {"12", kSqlInteger, 0},
         {"-2147483648", kSqlInteger, 0},
         {"2147483648", kSqlInteger, kMsgNotAnInteger},

@@ -1,27 +1,23 @@
 #include "ui/dialogs/credentials_dialog.h"
 
+#include "platform/messages/message_ids.h"
 #include "platform/messages/resource_text.h"
 #include "ui_credentials_dialog.h"
-
-namespace {
-
-constexpr int kDefaultPrompt = 62379;
-
-} // namespace
 
 CCredentialsDialog::CCredentialsDialog(QWidget* parent)
     : QDialog(parent)
     , ui_(std::make_unique<Ui::CredentialsDialog>())
 {
     ui_->setupUi(this);
-    ui_->prompt_1246->setText(QString::fromStdString(LoadResourceString(kDefaultPrompt)));
+    ui_->prompt_1246->setText(QString::fromStdString(LoadResourceString(kMsgCredentialsPrompt)));
 }
 
 CCredentialsDialog::~CCredentialsDialog() = default;
 
 void CCredentialsDialog::SetFields(const CredentialsDialogFields& fields)
 {
-    const std::string prompt = fields.prompt.empty() ? LoadResourceString(kDefaultPrompt) : fields.prompt;
+    const std::string prompt
+        = fields.prompt.empty() ? LoadResourceString(kMsgCredentialsPrompt) : fields.prompt;
     ui_->prompt_1246->setText(QString::fromStdString(prompt));
     ui_->serverLocation_1238->setText(QString::fromStdString(fields.location));
     ui_->userName_1239->setText(QString::fromStdString(fields.userName));
