@@ -1,13 +1,9 @@
 #include "ui/dialog_checks.h"
 
+#include "platform/messages/message_ids.h"
 #include "platform/messages/message_sink.h"
 
 namespace {
-
-constexpr int kMsgTextRequired = 62396;
-constexpr int kMsgNamedTextRequired = 62397;
-constexpr int kMsgChoiceRequired = 62398;
-constexpr int kMsgNamedChoiceRequired = 62399;
 
 void ShowRequired(int plain, int named, const std::optional<std::string>& fieldName)
 {

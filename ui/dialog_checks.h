@@ -6,7 +6,9 @@
 #include <optional>
 #include <string>
 
-// Fails for an empty text when required: message 62397 naming the field, or 62396 without a name.
+// Fails for an empty text when required: kMsgNamedTextRequired naming the field, or kMsgTextRequired without
+// a name.
 bool CheckRequiredText(const std::string& text, bool required, const std::optional<std::string>& fieldName);
-// Fails for a negative value (no choice) when required: 62399 naming the field, or 62398.
+// Fails for a negative value (no choice) when required: kMsgNamedChoiceRequired naming the field, or
+// kMsgChoiceRequired.
 bool CheckRequiredNumber(int value, bool required, const std::optional<std::string>& fieldName);

@@ -3,6 +3,7 @@
 #include "datasource/protocol/typed_value.h"
 #include "datasource/user_value_formats.h"
 #include "platform/locale/number_formatter.h"
+#include "platform/messages/message_ids.h"
 #include "platform/messages/message_sink.h"
 #include "ui/dialog_checks.h"
 
@@ -56,7 +57,7 @@ bool SaveNumberField(QLineEdit& field, double& value, const QLocale& locale)
     const std::string text = field.text().left(kMaxNumberFieldChars).toStdString();
     double parsed = 0;
     if (!CNumberFormatter(locale).ParseDouble(text, parsed)) {
-        ShowMessage(kMsgNotANumberField);
+        ShowMessage(kMsgNotANumber);
         field.setFocus();
         return false;
     }

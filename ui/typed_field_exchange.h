@@ -4,6 +4,8 @@
 // fields of real numbers in the user's conventions.
 #pragma once
 
+#include "platform/messages/message_ids.h"
+
 #include <QLocale>
 
 #include <string>
@@ -23,7 +25,6 @@ bool SaveTypedField(QLineEdit& field, std::string& stored, int type, const IType
 
 // The longest text a number field shows or reads.
 inline constexpr int kMaxNumberFieldChars = 31;
-inline constexpr int kMsgNotANumberField = 61713;
 
 // The field shows the value in the locale's conventions with the given decimals (the locale's
 // when negative), grouped unless told not to be.

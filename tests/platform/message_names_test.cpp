@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The folders whose sources still define message numbers of their own (with their tests/ folder).
-const std::set<std::string> kFoldersStillToName = {"ui", "app"};
+const std::set<std::string> kFoldersStillToName = {"app"};
 
 // The table's numbers above the small start-up ones, which ordinary constants share.
 std::set<int> NumbersToFind()

@@ -2,6 +2,7 @@
 // property sheet: each required field in its turn (named in the message, the focus on it, the
 // sheet still open), the link type locked for lines and areas, the fields a link type does not
 // use stored empty, and the data server's location filled in or dropped.
+#include "platform/messages/message_ids.h"
 #include "tests/ui/layer_sheet_fixture.h"
 
 #include "mapmodel/layers/layer_factory.h"
@@ -21,9 +22,6 @@ namespace {
 using testsupport::LayerSheet;
 
 constexpr int kDataLinkPage = 2;
-constexpr int kFillIn = 62397; // "Please fill in the field %1."
-constexpr int kChoose = 62399; // "Please choose %1."
-constexpr int kChooseLinkType = 62523;
 constexpr int kTextLayerKind = 10;
 constexpr int kVarCharType = 12;
 
@@ -121,23 +119,31 @@ TEST_F(DataLinkPageChecks, EachRequiredFieldInItsTurnKeepsTheSheetOpenOnIt)
         const char* focus;
     };
     const Case cases[] = {
-        {"server object", 1, 2, true, {"objectNameEdit", "dataSourceEdit"}, kFillIn, 62103, "objectNameEdit"},
-        {"data source before table", 1, 2, true, {"tableEdit", "dataSourceEdit"}, kFillIn, 62104,
-            "dataSourceEdit"},
-        {"table before key column", 1, 2, true, {"keyColumnEdit", "tableEdit"}, kFillIn, 62105, "tableEdit"},
-        {"key column", 2, 1, false, {"keyColumnEdit", "objectColumnEdit"}, kFillIn, 62106, "keyColumnEdit"},
-        {"object column", 1, 1, false, {"objectColumnEdit", "firstPointEdit"}, kFillIn, 62107,
+        {"server object", 1, 2, true, {"objectNameEdit", "dataSourceEdit"}, kMsgNamedTextRequired, 62103,
+            "objectNameEdit"},
+        {"data source before table", 1, 2, true, {"tableEdit", "dataSourceEdit"}, kMsgNamedTextRequired,
+            62104, "dataSourceEdit"},
+        {"table before key column", 1, 2, true, {"keyColumnEdit", "tableEdit"}, kMsgNamedTextRequired, 62105,
+            "tableEdit"},
+        {"key column", 2, 1, false, {"keyColumnEdit", "objectColumnEdit"}, kMsgNamedTextRequired, 62106,
+            "keyColumnEdit"},
+        {"object column", 1, 1, false, {"objectColumnEdit", "firstPointEdit"}, kMsgNamedTextRequired, 62107,
             "objectColumnEdit"},
-        {"first point column", 2, 1, false, {"secondPointEdit", "firstPointEdit"}, kFillIn, 62108,
-            "firstPointEdit"},
-        {"second point column", 1, 1, false, {"secondPointEdit", "serverEdit"}, kFillIn, 62109,
+        {"first point column", 2, 1, false, {"secondPointEdit", "firstPointEdit"}, kMsgNamedTextRequired,
+            62108, "firstPointEdit"},
+        {"second point column", 1, 1, false, {"secondPointEdit", "serverEdit"}, kMsgNamedTextRequired, 62109,
             "secondPointEdit"},
-        {"server before key type", 1, 1, false, {"serverEdit", "keyTypeList"}, kFillIn, 62110, "serverEdit"},
-        {"server of a server object", 4, 2, false, {"serverEdit"}, kFillIn, 62110, "serverEdit"},
-        {"key type of a table", 1, 1, false, {"keyTypeList"}, kChoose, 62106, "keyTypeList"},
-        {"key type of a key link", 3, 2, true, {"keyTypeList"}, kChoose, 62106, "keyTypeList"},
-        {"lines' object column", 3, 1, false, {"objectColumnEdit"}, kFillIn, 62107, "objectColumnEdit"},
-        {"a text layer without a link", kTextLayerKind, 0, false, {}, kChooseLinkType, 0, "linkTypeList"},
+        {"server before key type", 1, 1, false, {"serverEdit", "keyTypeList"}, kMsgNamedTextRequired, 62110,
+            "serverEdit"},
+        {"server of a server object", 4, 2, false, {"serverEdit"}, kMsgNamedTextRequired, 62110,
+            "serverEdit"},
+        {"key type of a table", 1, 1, false, {"keyTypeList"}, kMsgNamedChoiceRequired, 62106, "keyTypeList"},
+        {"key type of a key link", 3, 2, true, {"keyTypeList"}, kMsgNamedChoiceRequired, 62106,
+            "keyTypeList"},
+        {"lines' object column", 3, 1, false, {"objectColumnEdit"}, kMsgNamedTextRequired, 62107,
+            "objectColumnEdit"},
+        {"a text layer without a link", kTextLayerKind, 0, false, {}, kMsgLinkTypeRequired, 0,
+            "linkTypeList"},
         // What a link type or kind does not use may stay empty.
         {"server object alone", 1, 2, false,
             {"dataSourceEdit", "tableEdit", "keyColumnEdit", "objectColumnEdit", "optionalColumnEdit",

@@ -2,6 +2,7 @@
 // the checks of the value when a page is left, and searches sent to the data server.
 #include "coordsys/map_projection.h"
 #include "mapmodel/access_entry.h"
+#include "platform/messages/message_ids.h"
 #include "platform/messages/resource_text.h"
 #include "tests/coordsys/proj_oracle.h"
 #include "tests/datasource/data_server_oracle.h"
@@ -25,14 +26,6 @@
 using namespace testsupport;
 
 namespace {
-
-constexpr int kNotANumber = 61713;
-constexpr int kOutOfRange = 61715;
-constexpr int kBelowMinimum = 62167;
-constexpr int kNoService = 62373;
-constexpr int kIncomplete = 62374;
-constexpr int kNothingFound = 62377;
-constexpr int kOutsideTheMap = 62376;
 
 CAccessEntry Service(CAccessEntry::Kind kind, const std::string& name, const std::string& address)
 {
@@ -126,7 +119,7 @@ TEST_F(PlaceSearchSheetTest, WithoutServicesThereIsOnePageAndNoServiceAtOk)
     EXPECT_EQ(sheet_->GetChosenIndex(), -1);
     EXPECT_EQ(sheet_->GetActivePage(), named_);
     EXPECT_EQ(MakePlaceSearchRequest(*sheet_, std::nullopt, "1.0"), std::nullopt);
-    EXPECT_EQ(messages_.ShownIds(), std::vector<int> {kNoService});
+    EXPECT_EQ(messages_.ShownIds(), std::vector<int> {kMsgNoSearchService});
 }
 
 TEST_F(PlaceSearchSheetTest, OkOnAPageChoosesItsKindOfService)
@@ -180,12 +173,12 @@ TEST_F(PlaceSearchSheetTest, ValueIsCheckedWhenAPageIsLeft)
     };
     const QString comma = QLocale().decimalPoint();
     const std::vector<Case> cases = {
-        {"abc", {kNotANumber}},
-        {"", {kNotANumber}},
-        {"0", {kOutOfRange}},
-        {"-3", {kOutOfRange}},
-        {"99999999999", {kOutOfRange}},
-        {"0" + comma + "25", {kBelowMinimum}},
+        {"abc", {kMsgNotANumber}},
+        {"", {kMsgNotANumber}},
+        {"0", {kMsgNumberRange}},
+        {"-3", {kMsgNumberRange}},
+        {"99999999999", {kMsgNumberRange}},
+        {"0" + comma + "25", {kMsgBelowMinimumAmount}},
         {"7" + comma + "5", {}},
     };
     for (const Case& c : cases) {
@@ -221,7 +214,7 @@ TEST_F(PlaceSearchSheetTest, ValueIsCheckedWhenAPageIsLeft)
     messages_.Clear();
     Type("valueEdit", "0");
     ClickOk();
-    ASSERT_EQ(messages_.ShownIds(), std::vector<int> {kOutOfRange});
+    ASSERT_EQ(messages_.ShownIds(), std::vector<int> {kMsgNumberRange});
     const QString point = QLocale().decimalPoint();
     EXPECT_EQ(messages_.Shown()[0].text,
         ("Please enter a number from 0" + point + "000000000001 to 9999999999" + point + "99.")
@@ -293,7 +286,7 @@ TEST_F(PlaceSearchSheetTest, StandardSearchOnTheSecondPage)
     EXPECT_EQ(sheet_->GetChosenIndex(), 1);
     // The region is missing.
     EXPECT_EQ(MakePlaceSearchRequest(*sheet_, 5, "1.0"), std::nullopt);
-    EXPECT_EQ(messages_.ShownIds(), std::vector<int> {kIncomplete});
+    EXPECT_EQ(messages_.ShownIds(), std::vector<int> {kMsgIncompletePlaceQuery});
 
     Open({Service(CAccessEntry::kNamed, "Towns", "x"),
         Service(CAccessEntry::kStandard, "", server_->Url("/"))});
@@ -319,7 +312,7 @@ TEST_F(PlaceSearchSheetTest, NothingFoundIsSaidWithTheSearchText)
     ASSERT_TRUE(reply);
     EXPECT_TRUE(reply->places.empty());
     ShowNoPlaceMessage(*request, *reply);
-    EXPECT_EQ(messages_.ShownIds(), std::vector<int> {kNothingFound});
+    EXPECT_EQ(messages_.ShownIds(), std::vector<int> {kMsgNoPlaceFound});
     EXPECT_THAT(LastMessageText(), ::testing::HasSubstr("Atlantis 'x' 100%"));
 }
 
@@ -413,10 +406,10 @@ TEST_F(FindPlaceTest, PlacesOffTheMapOrNoneAtAllAreSaid)
 {
     REQUIRE_ORACLE(coordsystest::HaveProj(), "PROJ's proj (proj-bin)");
     EXPECT_FALSE(Search("Lima"));
-    EXPECT_EQ(messages_.ShownIds(), std::vector<int> {kOutsideTheMap});
+    EXPECT_EQ(messages_.ShownIds(), std::vector<int> {kMsgPlacesOutsideTheMap});
     messages_.Clear();
     EXPECT_FALSE(Search("Atlantis"));
-    EXPECT_EQ(messages_.ShownIds(), std::vector<int> {kNothingFound});
+    EXPECT_EQ(messages_.ShownIds(), std::vector<int> {kMsgNoPlaceFound});
     EXPECT_TRUE(shown_.empty());
 }
 

@@ -1,6 +1,7 @@
 // The scale range dialog through its fields: ranges with fractions are shown as the user reads
 // them and come back as they were when the fields are left untouched; typed values are checked
 // against the bounds, which the range message names as they are.
+#include "platform/messages/message_ids.h"
 #include "platform/messages/scripted_message_sink.h"
 #include "ui/layerprops/scale_range_dialog.h"
 
@@ -10,8 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr int kOutOfRange = 61715;
 
 QString Number(const char* cLocaleText)
 {
@@ -74,7 +73,7 @@ TEST(ScaleRangeDialog, TypedValuesAreCheckedAgainstTheBounds)
             EXPECT_TRUE(messages.ShownIds().empty());
             continue;
         }
-        ASSERT_EQ(messages.ShownIds(), std::vector<int> {kOutOfRange});
+        ASSERT_EQ(messages.ShownIds(), std::vector<int> {kMsgNumberRange});
         // The bounds as they are, not rounded to whole numbers.
         const std::string text = messages.Shown()[0].text;
         const bool fromRefused = std::string(c.from) == "1000.4" || std::string(c.from) == "many";

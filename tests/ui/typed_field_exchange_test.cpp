@@ -1,5 +1,6 @@
 // Typed value fields: what a stored value looks like while edited, and what an edited text
 // stores or which message refuses it, by type and in two locales.
+#include "platform/messages/message_ids.h"
 #include "ui/typed_field_exchange.h"
 
 #include "datasource/user_value_formats.h"
@@ -128,8 +129,7 @@ TEST(TypedFieldExchange, RealNumbersInTheUsersConventions)
         EXPECT_FALSE(SaveNumberField(field, value, kUnitedStates)) << refused;
         EXPECT_EQ(value, 7);
     }
-    EXPECT_EQ(messages.ShownIds(),
-        (std::vector<int> {kMsgNotANumberField, kMsgNotANumberField, kMsgNotANumberField}));
+    EXPECT_EQ(messages.ShownIds(), (std::vector<int> {kMsgNotANumber, kMsgNotANumber, kMsgNotANumber}));
     float single = 0;
     field.setText("0.1");
     ASSERT_TRUE(SaveNumberField(field, single, kUnitedStates));

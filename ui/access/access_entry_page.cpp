@@ -1,6 +1,7 @@
 #include "ui/access/access_entry_page.h"
 
 #include "mapmodel/map_data.h"
+#include "platform/messages/message_ids.h"
 #include "platform/messages/message_sink.h"
 #include "platform/messages/resource_text.h"
 #include "ui/controls/data_exchange.h"
@@ -14,15 +15,7 @@
 
 namespace {
 
-constexpr int kPasswordsDifferMessage = 62073;
-constexpr int kStandardItemText = 62076;
 // "Service %1": the names of new named entries.
-constexpr int kNewNameMessage = 62077;
-constexpr int kNameMissingMessage = 62078;
-constexpr int kAddressMissingMessage = 62079;
-constexpr int kSecondQueryMissingMessage = 62080;
-constexpr int kMaxResultsMessage = 62081;
-constexpr int kFirstQueryMissingMessage = 62082;
 constexpr int kDefaultMaxResults = 200;
 constexpr int kLargestMaxResults = 1000;
 constexpr int kLastNameNumber = 32767;
@@ -34,7 +27,7 @@ QString Text(const std::string& text)
 
 std::string StandardItemText()
 {
-    return LoadResourceString(kStandardItemText);
+    return LoadResourceString(kMsgStandardService);
 }
 
 } // namespace
@@ -125,7 +118,7 @@ bool CAccessEntryPage::DoDataExchange(bool saving)
         return false;
     if (passwordText_ != confirmationText_) {
         exchange.PrepareControl(ui_->password_1301);
-        return exchange.Fail(kPasswordsDifferMessage, {});
+        return exchange.Fail(kMsgServicePasswordsDiffer, {});
     }
     return true;
 }
@@ -256,7 +249,7 @@ bool CAccessEntryPage::CommitEntry()
 std::string CAccessEntryPage::MakeUniqueName() const
 {
     for (int n = 1; n <= kLastNameNumber; ++n) {
-        std::string candidate = FormatResourceString(kNewNameMessage, {std::to_string(n)});
+        std::string candidate = FormatResourceString(kMsgNewServiceName, {std::to_string(n)});
         if (FindItem(candidate) < 0)
             return candidate;
     }
@@ -332,11 +325,11 @@ int CAccessEntryPage::CheckEntry(const CAccessEntry& entry, QWidget*& control) c
 {
     if (entry.GetKind() == CAccessEntry::kNamed) {
         const std::pair<bool, std::pair<int, QWidget*>> checks[] = {
-            {entry.GetName().empty(), {kNameMissingMessage, ui_->entry_1080}},
-            {entry.GetServerAddress().empty(), {kAddressMissingMessage, ui_->address_1076}},
-            {entry.GetSecondQueryText().empty(), {kSecondQueryMissingMessage, ui_->secondQuery_1079}},
-            {entry.GetMaxResults() < 1, {kMaxResultsMessage, ui_->maxResults_1077}},
-            {entry.GetFirstQueryText().empty(), {kFirstQueryMissingMessage, ui_->firstQuery_1078}},
+            {entry.GetName().empty(), {kMsgServiceNameMissing, ui_->entry_1080}},
+            {entry.GetServerAddress().empty(), {kMsgServiceAddressMissing, ui_->address_1076}},
+            {entry.GetSecondQueryText().empty(), {kMsgSecondQueryMissing, ui_->secondQuery_1079}},
+            {entry.GetMaxResults() < 1, {kMsgMaxResultsTooSmall, ui_->maxResults_1077}},
+            {entry.GetFirstQueryText().empty(), {kMsgFirstQueryMissing, ui_->firstQuery_1078}},
         };
         for (const auto& [failed, failure] : checks) {
             if (failed) {
@@ -348,7 +341,7 @@ int CAccessEntryPage::CheckEntry(const CAccessEntry& entry, QWidget*& control) c
     }
     if (entry.GetServerAddress().empty()) {
         control = ui_->address_1076;
-        return kAddressMissingMessage;
+        return kMsgServiceAddressMissing;
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "ui/controls/double_edit.h"
 
+#include "platform/messages/message_ids.h"
 #include "ui/controls/data_exchange.h"
 #include "ui/controls/number_field.h"
 
@@ -11,8 +12,6 @@
 
 namespace {
 
-// "Please enter a number from %1 to %2."
-constexpr int kRealRangeMessage = 61715;
 // A value within this fraction of a step from a multiple of the step lies on the step grid;
 // steps from off the grid go to the next multiple in their direction.
 constexpr double kGridTolerance = 1e-9;
@@ -90,7 +89,7 @@ bool CDoubleEdit::ExchangeValue(CDataExchange& exchange)
     double value = 0;
     // A text that is no number fails as such: "minimum - 1" is the minimum itself at -DBL_MAX.
     const bool acceptable = GetValue(value) && IsInRange(value);
-    return CheckOnSave(exchange, acceptable, kRealRangeMessage, RangeBoundText(locale(), minimum_),
+    return CheckOnSave(exchange, acceptable, kMsgNumberRange, RangeBoundText(locale(), minimum_),
         RangeBoundText(locale(), maximum_));
 }
 

@@ -1,5 +1,6 @@
 #include "ui/controls/integer_edit.h"
 
+#include "platform/messages/message_ids.h"
 #include "ui/controls/data_exchange.h"
 
 #include <algorithm>
@@ -7,9 +8,6 @@
 #include <string_view>
 
 namespace {
-
-// "Please enter a whole number from %1 to %2."
-constexpr int kIntegerRangeMessage = 61714;
 
 bool IsBlank(char c)
 {
@@ -84,7 +82,7 @@ bool CIntegerEdit::ExchangeValue(CDataExchange& exchange)
     // A text that is no number fails as such: "minimum - 1" would wrap at the 32-bit minimum.
     const bool acceptable = GetValue(value) && IsInRange(value);
     return CheckOnSave(
-        exchange, acceptable, kIntegerRangeMessage, std::to_string(minimum_), std::to_string(maximum_));
+        exchange, acceptable, kMsgIntegerRange, std::to_string(minimum_), std::to_string(maximum_));
 }
 
 int CIntegerEdit::StepByKey(int key, int)

@@ -1,13 +1,13 @@
 #include "ui/controls/number_field.h"
 
 #include "platform/locale/number_formatter.h"
+#include "platform/messages/message_ids.h"
 #include "platform/text/number_text.h"
 #include "ui/controls/data_exchange.h"
 
 namespace {
 
 // "Please enter a number from %1 to %2."
-constexpr int kRealRangeMessage = 61715;
 constexpr int kBoundDigits = 15;
 
 } // namespace
@@ -17,8 +17,7 @@ bool ValidateRealRange(
 {
     if (!exchange.IsSaving() || (minimum <= value && value <= maximum))
         return true;
-    return exchange.Fail(
-        kRealRangeMessage, {RangeBoundText(locale, minimum), RangeBoundText(locale, maximum)});
+    return exchange.Fail(kMsgNumberRange, {RangeBoundText(locale, minimum), RangeBoundText(locale, maximum)});
 }
 
 std::string RangeBoundText(const QLocale& locale, double bound)

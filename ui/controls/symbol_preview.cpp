@@ -3,13 +3,11 @@
 #include "graphics/line_attributes.h"
 #include "graphics/window_surface.h"
 #include "mapmodel/label_text.h"
+#include "platform/messages/message_ids.h"
 #include "platform/messages/resource_text.h"
 
 namespace {
 
-// The default face and sample text.
-constexpr int kDefaultFaceMessage = 62049;
-constexpr int kDefaultTextMessage = 62050;
 // Text smaller than this (pixels) is not drawn.
 constexpr double kSmallestVisiblePixels = 2.0;
 constexpr int kDottedLine = 2;
@@ -22,12 +20,12 @@ CSymbolPreview::CSymbolPreview(QWidget* parent)
     , attributes_(MakeRef<CTextAttributes>())
 {
     EnsureSurfaceSize();
-    attributes_->SetFaceName(LoadResourceString(kDefaultFaceMessage));
+    attributes_->SetFaceName(LoadResourceString(kMsgPreviewFace));
     attributes_->SetWeight(400);
     attributes_->SetItalic(0);
     attributes_->SetAngle(0);
     ApplySize();
-    sample_->SetText(LoadResourceString(kDefaultTextMessage));
+    sample_->SetText(LoadResourceString(kMsgPreviewText));
     sample_->SetTextAttributes(attributes_);
 }
 

@@ -8,12 +8,12 @@
 
 #include "coordsys/dictionary_file.h"
 #include "coordsys/dictionary_lookup.h"
+#include "platform/messages/message_ids.h"
 #include "platform/messages/message_sink.h"
 #include "ui_coordinate_system_picker_dialog.h"
 
 namespace {
 
-constexpr int kDictionaryCannotBeOpenedMessage = 62561;
 // Systems named one by one in the note on those that cannot be chosen; the rest are counted.
 constexpr int kNamedMissingSystems = 5;
 
@@ -67,8 +67,7 @@ int CCoordinateSystemPickerDialog::exec()
 {
     const std::string missing = UnopenableDictionary();
     if (!missing.empty()) {
-        ShowMessage(
-            kDictionaryCannotBeOpenedMessage, {missing}, MessageButtons::kOk, MessageIcon::kExclamation);
+        ShowMessage(kMsgDictionaryCannotBeOpened, {missing}, MessageButtons::kOk, MessageIcon::kExclamation);
         setResult(Rejected);
         return Rejected;
     }

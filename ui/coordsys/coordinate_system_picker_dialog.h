@@ -32,7 +32,7 @@ public:
     ~CCoordinateSystemPickerDialog() override;
 
     // Runs the dialog once the three dictionaries can be opened; otherwise says which cannot
-    // (message 62561) and returns Rejected without showing it.
+    // (kMsgDictionaryCannotBeOpened) and returns Rejected without showing it.
     int exec() override;
 
     // The key of the chosen system (the current key until one is chosen).

@@ -1,23 +1,22 @@
 #include "ui/coordsys/projection_description.h"
 
 #include "coordsys/projection_table.h"
+#include "platform/messages/message_ids.h"
 #include "platform/messages/resource_text.h"
 
 namespace {
 
-constexpr int kUnknownProjectionMessage = 62492;
-
-// Rows 1 to 25 name 62462 to 62486; rows 26 and 27 name 62488 and 62487; rows 28 to 30, 62489
-// to 62491. The keys are the library's own, so no two rows share one.
+// The rows name the projection messages in table order, but for rows 26 and 27, whose two
+// messages stand the other way round. The keys are the library's own, so no two rows share one.
 int MessageOfRow(int row)
 {
     if (row == 26) {
-        return 62488;
+        return kMsgProjectionRobinson;
     }
     if (row == 27) {
-        return 62487;
+        return kMsgProjectionSinusoidal;
     }
-    return 62461 + row;
+    return kMsgProjectionGeographic + row - 1;
 }
 
 } // namespace
@@ -29,7 +28,7 @@ int ProjectionDescriptionMessage(std::string_view projectionKey)
             return MessageOfRow(i + 1);
         }
     }
-    return kUnknownProjectionMessage;
+    return kMsgUnknownProjection;
 }
 
 std::string ProjectionDescriptionText(std::string_view projectionKey)

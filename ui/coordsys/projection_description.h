@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-// The message number of a projection key (exact, case-sensitive), 62492 for a key of no row.
+// The message number of a projection key (exact, case-sensitive), kMsgUnknownProjection for a key of no row.
 int ProjectionDescriptionMessage(std::string_view projectionKey);
 
 // That message's text.

@@ -4,6 +4,8 @@
 // selects its type.
 #pragma once
 
+#include "platform/messages/message_ids.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -23,15 +25,6 @@ struct SqlTypeChoice {
 };
 inline constexpr int kSqlTypeChoiceCount = 19;
 extern const SqlTypeChoice g_sqlTypeChoices[kSqlTypeChoiceCount];
-
-// Field names in the messages of empty fields, and the messages of browsing too early.
-inline constexpr int kMsgDataSourceField = 62092;
-inline constexpr int kMsgTableField = 62093;
-inline constexpr int kMsgKeyColumnField = 62094;
-inline constexpr int kMsgValueColumnField = 62095;
-inline constexpr int kMsgValueTypeField = 62096;
-inline constexpr int kMsgDataSourceFirst = 61246;
-inline constexpr int kMsgTableFirst = 61247;
 
 class CDataLinkDialog : public QDialog {
     Q_OBJECT

@@ -16,6 +16,7 @@
 #pragma once
 
 #include "datasource/protocol/catalog_listing_record.h"
+#include "platform/messages/message_ids.h"
 
 #include <QDialog>
 
@@ -32,11 +33,6 @@ class DataSourceChooserDialog;
 // Whether the chooser of qualified names shows them whole; kept from one use to the next
 // during a run.
 extern int g_chooserShowQualifiedNames;
-
-inline constexpr int kMsgChooseQualifiedName = 61241;
-inline constexpr int kMsgChooseDataSource = 61242;
-inline constexpr int kMsgChooseTable = 61243;
-inline constexpr int kMsgChooseColumn = 61244;
 
 class CDataSourceChooserDialog : public QDialog {
     Q_OBJECT

@@ -1,19 +1,12 @@
 #include "ui/dialogs/bounded_value_dialog.h"
 
+#include "platform/messages/message_ids.h"
 #include "platform/messages/message_sink.h"
 #include "ui/controls/data_exchange.h"
 #include "ui/controls/number_field.h"
 #include "ui/dialogs/value_limits.h"
 #include "ui/typed_field_exchange.h"
 #include "ui_bounded_value_dialog.h"
-
-namespace {
-
-// "%2 must be at least %1." and "%2 must be at most %1."
-constexpr int kBelowMinimumMessage = 62393;
-constexpr int kAboveMaximumMessage = 62394;
-
-} // namespace
 
 CBoundedValueDialog::CBoundedValueDialog(QWidget* parent)
     : CSmallDialog(parent)
@@ -49,11 +42,11 @@ bool CBoundedValueDialog::OnOk()
     if (!Exchange(true))
         return false;
     if (minimum > value) {
-        ShowMessage(kBelowMinimumMessage, {MessageNumberText(locale(), minimum), name});
+        ShowMessage(kMsgBelowMinimumValue, {MessageNumberText(locale(), minimum), name});
         return false;
     }
     if (value > maximum) {
-        ShowMessage(kAboveMaximumMessage, {MessageNumberText(locale(), maximum), name});
+        ShowMessage(kMsgAboveMaximumValue, {MessageNumberText(locale(), maximum), name});
         return false;
     }
     return true;

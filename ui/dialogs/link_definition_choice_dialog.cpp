@@ -1,15 +1,9 @@
 #include "ui/dialogs/link_definition_choice_dialog.h"
 
 #include "mapmodel/link_definition.h"
+#include "platform/messages/message_ids.h"
 #include "platform/messages/message_sink.h"
 #include "ui_link_definition_choice_dialog.h"
-
-namespace {
-
-// "No link applies to the selected objects."
-constexpr int kNoLinkMessage = 62361;
-
-} // namespace
 
 CLinkDefinitionChoiceDialog::CLinkDefinitionChoiceDialog(QWidget* parent)
     : CSmallDialog(parent)
@@ -23,7 +17,7 @@ CLinkDefinitionChoiceDialog::~CLinkDefinitionChoiceDialog() = default;
 int CLinkDefinitionChoiceDialog::exec()
 {
     if (definitions.empty()) {
-        ShowMessage(kNoLinkMessage);
+        ShowMessage(kMsgNoLink);
         setResult(QDialog::Rejected);
         return QDialog::Rejected;
     }

@@ -1,18 +1,12 @@
 #include "ui/dialogs/minimum_value_dialog.h"
 
+#include "platform/messages/message_ids.h"
 #include "platform/messages/message_sink.h"
 #include "ui/controls/data_exchange.h"
 #include "ui/controls/number_field.h"
 #include "ui/dialogs/value_limits.h"
 #include "ui/typed_field_exchange.h"
 #include "ui_minimum_value_dialog.h"
-
-namespace {
-
-// "The value must be at least %1."
-constexpr int kBelowMinimumMessage = 62395;
-
-} // namespace
 
 CMinimumValueDialog::CMinimumValueDialog(QWidget* parent)
     : CSmallDialog(parent)
@@ -50,6 +44,6 @@ bool CMinimumValueDialog::OnOk()
         return false;
     if (value >= minimum)
         return true;
-    ShowMessage(kBelowMinimumMessage, {MessageNumberText(locale(), minimum)});
+    ShowMessage(kMsgScaleBelowMinimum, {MessageNumberText(locale(), minimum)});
     return false;
 }

@@ -1,5 +1,6 @@
 #include "ui/dialogs/options_dialog.h"
 
+#include "platform/messages/message_ids.h"
 #include "platform/messages/message_sink.h"
 #include "platform/messages/resource_text.h"
 #include "ui_options_dialog.h"
@@ -8,12 +9,6 @@
 #include <QUrl>
 
 namespace {
-
-constexpr int kImperialText = 62403;
-constexpr int kMetricText = 62404;
-// The built-in default data server, and the message naming what a data server's location is.
-constexpr int kBuiltInServer = 62102;
-constexpr int kServerLocationMessage = 62620;
 
 // The data servers speak HTTP: a location of theirs names the scheme and a host.
 bool IsDataServerLocation(const QString& text)
@@ -41,8 +36,8 @@ COptionsDialog::~COptionsDialog() = default;
 
 void COptionsDialog::OnInitDialog()
 {
-    ui_->units_1015->addItem(Text(LoadResourceString(kImperialText)));
-    ui_->units_1015->addItem(Text(LoadResourceString(kMetricText)));
+    ui_->units_1015->addItem(Text(LoadResourceString(kMsgImperialUnits)));
+    ui_->units_1015->addItem(Text(LoadResourceString(kMsgMetricUnits)));
     ui_->oneWindow_1012->setChecked(values.oneWindowPerMap != 0);
     ui_->home_1013->setEditText(Text(values.homeEntry));
     ui_->units_1015->setCurrentIndex(
@@ -64,7 +59,7 @@ bool COptionsDialog::OnOk()
     // An empty field names no server of its own: the built-in one serves.
     const QString server = ui_->server_1264->text().trimmed();
     if (!server.isEmpty() && !IsDataServerLocation(server)) {
-        ShowMessage(kServerLocationMessage, {LoadResourceString(kBuiltInServer)});
+        ShowMessage(kMsgBadServerLocation, {LoadResourceString(kMsgBuiltInServer)});
         ui_->server_1264->setFocus(Qt::OtherFocusReason);
         ui_->server_1264->selectAll();
         return false;

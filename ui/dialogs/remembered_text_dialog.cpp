@@ -1,5 +1,6 @@
 #include "ui/dialogs/remembered_text_dialog.h"
 
+#include "platform/messages/message_ids.h"
 #include "ui_remembered_text_dialog.h"
 
 #include "datasource/protocol/request_base.h"
@@ -11,7 +12,6 @@ std::string g_openByNameText;
 
 namespace {
 
-constexpr int kLocationTooLongMessage = 62436;
 // The longest location that can be fetched: a request's address.
 constexpr std::size_t kLongestLocation = kMaxLocationBytes - 1;
 
@@ -39,7 +39,7 @@ bool CRememberedTextDialog::OnOk()
 {
     const std::string text = ui_->text_1044->text().toStdString();
     if (text.size() > kLongestLocation) {
-        ShowMessage(kLocationTooLongMessage,
+        ShowMessage(kMsgLocationTooLong,
             {QLocale().toString(static_cast<qulonglong>(kLongestLocation)).toStdString()});
         ui_->text_1044->setFocus();
         return false;

@@ -1,20 +1,12 @@
 #include "ui/itemstyle/area_style_dialog.h"
 
 #include "graphics/color_table.h"
+#include "platform/messages/message_ids.h"
 #include "ui/itemstyle/style_field_rules.h"
 
 #include "ui_area_style_dialog.h"
 
 #include <QLineEdit>
-
-namespace {
-
-constexpr int kMsgHollow = 62065; // to 62067: hollow, solid, hatched
-constexpr int kMsgHatched = 62067;
-constexpr int kMsgTransparent = 62059; // and 62060, opaque
-constexpr int kMsgOpaque = 62060;
-
-} // namespace
 
 CAreaStyleDialog::CAreaStyleDialog(const AreaStyleDialogFields& fields, QWidget* parent)
     : QDialog(parent)
@@ -23,10 +15,11 @@ CAreaStyleDialog::CAreaStyleDialog(const AreaStyleDialogFields& fields, QWidget*
 {
     ui_->setupUi(this);
     ui_->valueFrame->Load(fields_.values);
-    FillTextList(*ui_->backgroundModeList, kMsgTransparent, kMsgOpaque, fields_.backgroundMode);
+    FillTextList(
+        *ui_->backgroundModeList, kMsgBackgroundTransparent, kMsgBackgroundOpaque, fields_.backgroundMode);
     ui_->backgroundColorList->FillColorNumbers();
     ui_->backgroundColorList->SelectValue(fields_.backgroundColor);
-    FillTextList(*ui_->interiorList, kMsgHollow, kMsgHatched, fields_.interiorStyle);
+    FillTextList(*ui_->interiorList, kMsgInteriorHollow, kMsgInteriorHatched, fields_.interiorStyle);
     ui_->fillColorList->FillColorNumbers();
     // The fill colour is shown without raising a code below the palette: no selection then.
     if (fields_.fillColor >= kFirstPickerColor)

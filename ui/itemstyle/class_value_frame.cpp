@@ -4,6 +4,7 @@
 #include "mapmodel/classification.h"
 #include "mapmodel/compare_values.h"
 #include "mapmodel/style_dialog_fields.h"
+#include "platform/messages/message_ids.h"
 #include "platform/messages/message_sink.h"
 #include "platform/messages/resource_text.h"
 #include "ui/typed_field_exchange.h"
@@ -11,11 +12,6 @@
 #include "ui_class_value_frame.h"
 
 namespace {
-
-constexpr int kMsgNoClassValues = 62018;
-constexpr int kMsgSingleValue = 62019;
-constexpr int kMsgOtherValues = 62021;
-constexpr int kMsgLowAboveHigh = 62533;
 
 QString Text(int id)
 {

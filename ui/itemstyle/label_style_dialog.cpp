@@ -1,6 +1,7 @@
 #include "ui/itemstyle/label_style_dialog.h"
 
 #include "datasource/user_value_formats.h"
+#include "platform/messages/message_ids.h"
 #include "platform/messages/resource_text.h"
 #include "ui/controls/data_exchange.h"
 #include "ui/layerprops/scale_range_dialog.h"
@@ -11,8 +12,6 @@
 
 namespace {
 
-constexpr int kMsgFirstBackground = 62059; // to 62061: transparent, opaque, box
-constexpr int kMsgSampleLabel = 62064;
 constexpr int kSampleHorizontalAlignment = 1;
 constexpr int kSampleVerticalAlignment = 2;
 constexpr int kPositionAbove = 0;
@@ -39,7 +38,7 @@ CLabelStyleDialog::CLabelStyleDialog(const LabelStyleDialogFields& fields, bool 
     SelectColorOrFirst(*ui_->textColorList, fields_.color);
     SelectColorOrFirst(*ui_->backgroundColorList, fields_.backgroundColor);
     FillTextList(
-        *ui_->backgroundModeList, kMsgFirstBackground, kMsgFirstBackground + 2, fields_.backgroundMode);
+        *ui_->backgroundModeList, kMsgBackgroundTransparent, kMsgBackgroundBox, fields_.backgroundMode);
 
     CSymbolPreview& preview = *ui_->preview;
     preview.SetDirty(0);

@@ -8,6 +8,7 @@
 #include "mapmodel/layers/map_layer.h"
 #include "mapmodel/metafile/emf_importer.h"
 #include "mapmodel/metafile/wmf_importer.h"
+#include "platform/messages/message_ids.h"
 #include "platform/messages/resource_text.h"
 #include "platform/text/stored_text.h"
 
@@ -22,12 +23,6 @@
 
 namespace {
 
-constexpr int kMsgLibraryExtension = 62023;
-constexpr int kMsgWindowsExtension = 62025;
-constexpr int kMsgEnhancedExtension = 62026;
-constexpr int kMsgPictureName = 62027;
-constexpr int kMsgCannotConvert = 62028;
-constexpr int kMsgNotPicture = 62029;
 constexpr std::string_view kDisplaySeparator = " - ";
 
 // The clipboard forms of metafiles, in the order they are tried.
@@ -148,20 +143,21 @@ int ReadPictureFile(const std::string& path, std::unique_ptr<CSymbolLibrary>& li
 {
     const std::string extension = Lower(std::filesystem::path(path).extension().string());
     auto is = [&extension](int message) { return extension == "." + LoadResourceString(message); };
-    const bool known = is(kMsgLibraryExtension) || is(kMsgEnhancedExtension) || is(kMsgWindowsExtension);
+    const bool known = is(kMsgSymbolLibraryExtension) || is(kMsgEnhancedMetafileExtension)
+        || is(kMsgWindowsMetafileExtension);
     int result = -1;
-    if (is(kMsgLibraryExtension) || !known) {
+    if (is(kMsgSymbolLibraryExtension) || !known) {
         result = ReadSymbolLibraryFile(path, library);
         if (result == 0)
             return 0;
     }
-    if (is(kMsgEnhancedExtension) || !known) {
+    if (is(kMsgEnhancedMetafileExtension) || !known) {
         CEnhancedMetafileImporter importer;
         result = ReadMetafile(importer, path, library);
         if (result == 0)
             return 0;
     }
-    if (is(kMsgWindowsExtension)) {
+    if (is(kMsgWindowsMetafileExtension)) {
         CWindowsMetafileImporter importer;
         result = ReadMetafile(importer, path, library);
     }
@@ -170,7 +166,7 @@ int ReadPictureFile(const std::string& path, std::unique_ptr<CSymbolLibrary>& li
 
 int PictureFileMessage(int result)
 {
-    return result == -3 || result == -1 ? kMsgCannotConvert : kMsgNotPicture;
+    return result == -3 || result == -1 ? kMsgPictureCannotConvert : kMsgNotPicture;
 }
 
 bool ClipboardHasPicture()

@@ -2,6 +2,7 @@
 
 #include "graphics/symbol_definition.h"
 #include "graphics/symbol_library.h"
+#include "platform/messages/message_ids.h"
 #include "platform/messages/message_sink.h"
 #include "platform/messages/resource_text.h"
 #include "ui/controls/data_exchange.h"
@@ -18,12 +19,6 @@
 #include <filesystem>
 
 namespace {
-
-constexpr int kMsgFileFilter = 62022;
-constexpr int kMsgLibraryExtension = 62023;
-constexpr int kMsgInitialFileName = 62024;
-constexpr int kMsgClipboardPrefix = 62030;
-constexpr int kMsgNoClipboardPicture = 62031;
 
 QString Text(int id)
 {
@@ -189,11 +184,11 @@ void CPictureSymbolStyleDialog::UpdatePasteButton()
 
 void CPictureSymbolStyleDialog::OnLoadPicture()
 {
-    QFileDialog files(this, {}, {}, Text(kMsgFileFilter));
+    QFileDialog files(this, {}, {}, Text(kMsgPictureFileFilter));
     files.setOption(QFileDialog::DontUseNativeDialog);
     files.setFileMode(QFileDialog::ExistingFile);
-    files.setDefaultSuffix(Text(kMsgLibraryExtension));
-    files.selectFile(Text(kMsgInitialFileName));
+    files.setDefaultSuffix(Text(kMsgSymbolLibraryExtension));
+    files.selectFile(Text(kMsgPictureInitialFileName));
     if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty())
         return;
     ImportPictureFile(files.selectedFiles().front().toStdString());
@@ -217,7 +212,7 @@ void CPictureSymbolStyleDialog::OnPastePicture()
 {
     if (!library_)
         return;
-    const std::string prefix = LoadResourceString(kMsgClipboardPrefix);
+    const std::string prefix = LoadResourceString(kMsgClipboardPictureName);
     std::unique_ptr<CSymbolLibrary> imported;
     if (ReadClipboardPicture(*library_, prefix, imported) != 0) {
         ShowMessage(kMsgNoClipboardPicture);

@@ -1,6 +1,7 @@
 #include "ui/itemstyle/style_field_rules.h"
 
 #include "graphics/color_table.h"
+#include "platform/messages/message_ids.h"
 #include "platform/messages/resource_text.h"
 #include "ui/controls/color_index_combo.h"
 #include "ui/controls/data_exchange.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr int kMsgImperialSizeUnit = 62017;
 constexpr int kSizeDecimals = 3;
 
 } // namespace

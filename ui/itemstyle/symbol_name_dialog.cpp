@@ -3,6 +3,7 @@
 #include "graphics/cgm/cgm_parameter_buffer.h"
 #include "graphics/symbol_definition.h"
 #include "graphics/symbol_library.h"
+#include "platform/messages/message_ids.h"
 #include "platform/messages/message_sink.h"
 #include "platform/messages/resource_text.h"
 #include "ui/dialog_checks.h"
@@ -15,9 +16,6 @@
 
 namespace {
 
-constexpr int kMsgNameTooLong = 62032;
-constexpr int kMsgNameTaken = 62090;
-constexpr int kMsgNameField = 62091;
 constexpr double kMetresPerInch = 0.0254;
 
 } // namespace
@@ -89,18 +87,18 @@ void CSymbolNameDialog::accept()
         ui_->nameList->setFocus();
         ui_->nameList->lineEdit()->selectAll();
     };
-    if (!CheckRequiredText(name, true, LoadResourceString(kMsgNameField))) {
+    if (!CheckRequiredText(name, true, LoadResourceString(kMsgPictureNameField))) {
         refuse();
         return;
     }
     const std::string full = FullSymbolName(prefix_, name);
     if (!SymbolNameFits(full)) {
-        ShowMessage(kMsgNameTooLong, {std::to_string(CCgmParameterBuffer::kMaxStringLength)});
+        ShowMessage(kMsgPictureNameTooLong, {std::to_string(CCgmParameterBuffer::kMaxStringLength)});
         refuse();
         return;
     }
     if (layerLibrary_.Find(full)) {
-        ShowMessage(kMsgNameTaken, {name});
+        ShowMessage(kMsgPictureNameTaken, {name});
         refuse();
         return;
     }

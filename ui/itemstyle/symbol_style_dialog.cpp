@@ -1,18 +1,11 @@
 #include "ui/itemstyle/symbol_style_dialog.h"
 
+#include "platform/messages/message_ids.h"
 #include "ui/controls/data_exchange.h"
 
 #include "ui_symbol_style_dialog.h"
 
 #include <QLineEdit>
-
-namespace {
-
-constexpr int kMsgFirstHorizontal = 62051; // to 62053
-constexpr int kMsgFirstVertical = 62054; // to 62058
-constexpr int kMsgFirstBackground = 62059; // to 62061
-
-} // namespace
 
 CSymbolStyleDialog::CSymbolStyleDialog(
     const SymbolStyleDialogFields& fields, bool metricUnits, QWidget* parent)
@@ -25,11 +18,10 @@ CSymbolStyleDialog::CSymbolStyleDialog(
     unit_.Caption(*ui_->unitCaption);
     ui_->textColorList->FillColorNumbers();
     ui_->textColorList->SelectValue(fields_.color);
+    FillTextList(*ui_->horizontalList, kMsgAlignLeft, kMsgAlignRight, fields_.horizontalAlignment);
+    FillTextList(*ui_->verticalList, kMsgAlignBottom, kMsgAlignAboveTop, fields_.verticalAlignment);
     FillTextList(
-        *ui_->horizontalList, kMsgFirstHorizontal, kMsgFirstHorizontal + 2, fields_.horizontalAlignment);
-    FillTextList(*ui_->verticalList, kMsgFirstVertical, kMsgFirstVertical + 4, fields_.verticalAlignment);
-    FillTextList(
-        *ui_->backgroundModeList, kMsgFirstBackground, kMsgFirstBackground + 2, fields_.backgroundMode);
+        *ui_->backgroundModeList, kMsgBackgroundTransparent, kMsgBackgroundBox, fields_.backgroundMode);
     ui_->backgroundColorList->FillColorNumbers();
     ui_->backgroundColorList->SelectValue(fields_.backgroundColor);
     SetUpSizeEdit(*ui_->sizeEdit, unit_, unit_.ToDisplay(kSmallestSize), unit_.ToDisplay(kLargestSize),

@@ -10,6 +10,7 @@
 #include "mapmodel/layers/picture_symbol_layer.h"
 #include "mapmodel/layers/symbol_layer.h"
 #include "mapmodel/services/app_services.h"
+#include "platform/messages/message_ids.h"
 #include "platform/messages/message_sink.h"
 #include "platform/messages/resource_text.h"
 #include "platform/shell/wait_cursor.h"
@@ -25,18 +26,6 @@
 #include <QPushButton>
 
 namespace {
-
-constexpr int kMsgRangeText = 62063;
-constexpr int kMsgSingleRange = 62084;
-constexpr int kMsgNewLayerLabel = 62085;
-constexpr int kMsgValueRanges = 62086;
-constexpr int kMsgUniqueValues = 62087;
-constexpr int kMsgSwitchOffAsked = 61216;
-constexpr int kMsgIncompleteLink = 61217;
-constexpr int kMsgSwitchOffForced = 61219;
-constexpr int kMsgReplaceClasses = 61218;
-constexpr int kMsgNamesUnusable = 61220;
-constexpr int kMsgReplyCutShort = 61221;
 
 bool Differ(const CDataLinkDialog& a, const CClassification& c)
 {
@@ -136,7 +125,7 @@ std::string CClassificationPage::RangeText(const CClassification& classification
     double minimum = 0;
     double maximum = 0;
     classification.GetScaleRange(minimum, maximum);
-    return FormatResourceString(kMsgRangeText, {FormatNumberText(minimum), FormatNumberText(maximum)});
+    return FormatResourceString(kMsgNumberRangeText, {FormatNumberText(minimum), FormatNumberText(maximum)});
 }
 
 // ---- the sheet's calls
@@ -244,7 +233,7 @@ void CClassificationPage::FillScaleRanges()
         }
         ui_->rangeList->setCurrentIndex(ui_->rangeList->count() > 0 ? selected : -1);
     } else {
-        ui_->rangeList->addItem(QString::fromStdString(LoadResourceString(kMsgSingleRange)));
+        ui_->rangeList->addItem(QString::fromStdString(LoadResourceString(kMsgAllScales)));
         ui_->rangeList->setCurrentIndex(0);
     }
     FillItemList();

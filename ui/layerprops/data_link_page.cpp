@@ -1,6 +1,7 @@
 #include "ui/layerprops/data_link_page.h"
 
 #include "mapmodel/compare_values.h"
+#include "platform/messages/message_ids.h"
 #include "platform/messages/message_sink.h"
 #include "platform/messages/resource_text.h"
 #include "platform/text/utf8.h"
@@ -12,20 +13,6 @@
 #include "ui_data_link_page.h"
 
 namespace {
-
-constexpr int kMsgDefaultServer = 62102;
-constexpr int kMsgObjectNameTitle = 62103;
-constexpr int kMsgDataSourceTitle = 62104;
-constexpr int kMsgTableTitle = 62105;
-constexpr int kMsgKeyColumnTitle = 62106;
-constexpr int kMsgObjectColumnTitle = 62107;
-constexpr int kMsgFirstPointTitle = 62108;
-constexpr int kMsgSecondPointTitle = 62109;
-constexpr int kMsgServerTitle = 62110;
-constexpr int kMsgFirstKindText = 62112; // to 62115 for kinds 1 to 4
-constexpr int kMsgFirstLinkText = 62400; // to 62402 for link types 0 to 2
-constexpr int kMsgLinkRequired = 62523;
-constexpr int kMsgServerFirst = 61245;
 
 bool IsPointKind(int kind)
 {
@@ -45,7 +32,7 @@ CDataLinkPage::CDataLinkPage(QWidget* parent)
 {
     ui_->setupUi(this);
     for (int type = 0; type < 3; ++type)
-        ui_->linkTypeList->addItem(QString::fromStdString(LoadResourceString(kMsgFirstLinkText + type)));
+        ui_->linkTypeList->addItem(QString::fromStdString(LoadResourceString(kMsgLinkNone + type)));
     for (const SqlTypeChoice& type : g_sqlTypeChoices)
         ui_->keyTypeList->addItem(QString::fromLatin1(type.name), type.code);
     ui_->layerKindEdit->setEnabled(false);
@@ -134,7 +121,7 @@ std::string g_defaultServerLocation;
 
 std::string CDataLinkPage::DefaultServerLocation()
 {
-    return g_defaultServerLocation.empty() ? LoadResourceString(kMsgDefaultServer) : g_defaultServerLocation;
+    return g_defaultServerLocation.empty() ? LoadResourceString(kMsgBuiltInServer) : g_defaultServerLocation;
 }
 
 void CDataLinkPage::SetDefaultServerLocation(const std::string& location)
@@ -198,7 +185,8 @@ void CDataLinkPage::OnFirstShow()
 {
     const int kind = link_.layerKind;
     if (kind >= kPictureSymbolLayerKind && kind <= kAreaLayerKind)
-        ui_->layerKindEdit->setText(QString::fromStdString(LoadResourceString(kMsgFirstKindText + kind - 1)));
+        ui_->layerKindEdit->setText(
+            QString::fromStdString(LoadResourceString(kMsgLayerKindPictureSymbols + kind - 1)));
     for (const TextField& field : TextFields())
         field.edit->setText(QString::fromStdString(link_.*field.member));
     ui_->linkTypeList->setCurrentIndex(link_.linkType >= 0 && link_.linkType <= 2 ? link_.linkType : -1);
@@ -276,7 +264,7 @@ bool CDataLinkPage::ExchangeAndCheck()
     }
     m.keyColumnType = keyIndex >= 0 ? ui_->keyTypeList->itemData(keyIndex).toInt() : 0;
     if (m.linkType < kTableLink) {
-        ShowMessage(kMsgLinkRequired, MessageButtons::kOk, MessageIcon::kExclamation);
+        ShowMessage(kMsgLinkTypeRequired, MessageButtons::kOk, MessageIcon::kExclamation);
         ui_->linkTypeList->setFocus();
         return false;
     }

@@ -1,6 +1,7 @@
 #include "ui/layerprops/generate_classes_dialog.h"
 
 #include "graphics/color_table.h"
+#include "platform/messages/message_ids.h"
 #include "platform/messages/resource_text.h"
 #include "ui/controls/data_exchange.h"
 
@@ -8,7 +9,6 @@
 
 namespace {
 
-constexpr int kMsgEqualCounts = 62083;
 constexpr int kMinimumCount = 1;
 constexpr int kMaximumCount = 1000;
 

@@ -1,15 +1,10 @@
 #include "ui/layerprops/layer_password_page.h"
 
 #include "mapmodel/layers/layer_settings.h"
+#include "platform/messages/message_ids.h"
 #include "platform/messages/message_sink.h"
 
 #include "ui_layer_password_page.h"
-
-namespace {
-
-constexpr int kMsgPasswordsDiffer = 62101;
-
-} // namespace
 
 CLayerPasswordPage::CLayerPasswordPage(QWidget* parent)
     : CPropertyPage(parent)
@@ -47,7 +42,7 @@ bool CLayerPasswordPage::OnKillActive()
     askForCredentials_ = ui_->askForCredentialsCheck->isChecked() ? 1 : 0;
     if (password_ == confirmation_)
         return true;
-    ShowMessage(kMsgPasswordsDiffer, MessageButtons::kOk, MessageIcon::kExclamation);
+    ShowMessage(kMsgLayerPasswordsDiffer, MessageButtons::kOk, MessageIcon::kExclamation);
     ui_->passwordEdit->setFocus();
     ui_->passwordEdit->selectAll();
     return false;

@@ -2,6 +2,7 @@
 
 #include "mapmodel/classification.h"
 #include "mapmodel/layers/map_layer.h"
+#include "platform/messages/message_ids.h"
 #include "platform/messages/resource_text.h"
 #include "platform/text/utf8.h"
 #include "ui/layerprops/classification_page.h"
@@ -16,8 +17,6 @@ int g_layerSheetLastPage = 0;
 
 namespace {
 
-constexpr int kMsgSheetCaption = 62326;
-
 QString PageTitle(const char* text)
 {
     return QCoreApplication::translate("CLayerPropertySheet", text);
@@ -29,7 +28,8 @@ CLayerPropertySheet::CLayerPropertySheet(CMapLayer& layer, bool newLayer, QWidge
     : layer_(layer)
     , newLayer_(newLayer)
     , sheet_(std::make_unique<CPropertySheet>(
-          QString::fromStdString(LoadResourceString(kMsgSheetCaption) + layer.GetSettings().name), parent))
+          QString::fromStdString(LoadResourceString(kMsgLayerSheetCaption) + layer.GetSettings().name),
+          parent))
 {
     const LayerSettings& settings = layer.GetSettings();
     sourcePage_ = new CLayerSourcePage(layer, newLayer);

@@ -2,6 +2,7 @@
 
 #include "mapmodel/layers/layer_settings.h"
 #include "mapmodel/layers/map_layer.h"
+#include "platform/messages/message_ids.h"
 #include "platform/messages/message_sink.h"
 #include "platform/messages/resource_text.h"
 #include "ui/dialog_checks.h"
@@ -13,12 +14,6 @@
 
 namespace {
 
-constexpr int kMsgNameField = 62097;
-constexpr int kMsgDefaultLayerName = 62098;
-constexpr int kMsgFirstClassification = 62099;
-constexpr int kMsgClassificationByScale = 62100;
-constexpr int kMsgNameInUse = 62511;
-constexpr int kMsgNumberRange = 61715;
 constexpr double kLowestDrawOrder = 0.0;
 constexpr double kHighestDrawOrder = 100.0;
 
@@ -113,7 +108,7 @@ bool CLayerSourcePage::TakeControls()
     }
     drawOrder_ = order;
     name_ = ui_->nameEdit->text().toStdString();
-    if (!CheckRequiredText(name_, true, LoadResourceString(kMsgNameField))) {
+    if (!CheckRequiredText(name_, true, LoadResourceString(kMsgLayerNameField))) {
         ui_->nameEdit->setFocus();
         return false;
     }
@@ -127,7 +122,7 @@ bool CLayerSourcePage::NameMayBeUsed()
     const std::string name = ui_->nameEdit->text().toStdString();
     if (!layer_.IsNameInUse(name))
         return true;
-    if (ShowMessage(kMsgNameInUse, MessageButtons::kYesNo, MessageIcon::kQuestion) != kAnswerYes) {
+    if (ShowMessage(kMsgLayerNameInUse, MessageButtons::kYesNo, MessageIcon::kQuestion) != kAnswerYes) {
         ui_->nameEdit->setFocus();
         return false;
     }

@@ -1,5 +1,6 @@
 #include "ui/layerprops/scale_range_dialog.h"
 
+#include "platform/messages/message_ids.h"
 #include "platform/messages/message_sink.h"
 #include "platform/text/number_text.h"
 
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr int kMsgNumberRange = 61715;
 // Scales are shown with the fractions they have, up to this many decimals.
 constexpr int kMaxScaleDecimals = 6;
 

@@ -1,9 +1,9 @@
 #include "ui/mapprops/command_tree_page.h"
 
 #include "mapmodel/entry_code_table.h"
+#include "platform/messages/message_ids.h"
 #include "platform/messages/message_sink.h"
 #include "platform/messages/resource_text.h"
-#include "ui/mapprops/map_properties_messages.h"
 #include "ui_command_tree_page.h"
 
 #include <QTreeWidgetItem>
@@ -45,10 +45,10 @@ constexpr DefaultRow kDefaultTree[] = {
     {1, kC, 0, 100},
     {1, kC, 0, 300},
     {1, kS, 0, 0},
-    {1, kG, kMessageFirstGroupName, 0},
+    {1, kG, kMsgGroupZoom, 0},
     {2, kC, 0, 400},
     {2, kC, 0, 401},
-    {1, kG, kMessageFirstGroupName + 1, 0},
+    {1, kG, kMsgGroupSelect, 0},
     {2, kC, 0, 200},
     {2, kC, 0, 201},
     {2, kC, 0, 202},
@@ -57,22 +57,22 @@ constexpr DefaultRow kDefaultTree[] = {
     {2, kC, 0, 205},
     {2, kC, 0, 206},
     {2, kC, 0, 207},
-    {1, kG, kMessageFirstGroupName + 2, 0},
+    {1, kG, kMsgGroupPosition, 0},
     {2, kC, 0, 500},
     {2, kC, 0, 501},
     {2, kC, 0, 502},
-    {1, kG, kMessageFirstGroupName + 3, 0},
+    {1, kG, kMsgGroupMeasure, 0},
     {2, kC, 0, 600},
     {2, kC, 0, 601},
     {2, kC, 0, 602},
     {2, kS, 0, 0},
     {2, kC, 0, 603},
-    {1, kG, kMessageFirstGroupName + 4, 0},
+    {1, kG, kMsgGroupViews, 0},
     {2, kC, 0, 700},
     {2, kS, 0, 0},
     {2, kC, 0, 701},
     {1, kS, 0, 0},
-    {1, kG, kMessageFirstGroupName + 5, 0},
+    {1, kG, kMsgGroupOutput, 0},
     {2, kC, 0, 800},
     {2, kC, 0, 801},
     {2, kC, 0, 802},
@@ -116,9 +116,9 @@ QTreeWidgetItem* CCommandTreePage::InsertEntry(QTreeWidgetItem* parent, int posi
         entry.SetText(text ? *text : CodeText(code));
         entry.SetCommandCode(code);
     } else {
-        entry.SetText(text
-                ? *text
-                : LoadResourceString(type == CCommandEntry::kSeparator ? kMessageSeparator : kMessageGroup));
+        entry.SetText(text ? *text
+                           : LoadResourceString(
+                               type == CCommandEntry::kSeparator ? kMsgCommandSeparator : kMsgCommandGroup));
     }
     return InsertCopy(parent, position, entry);
 }
@@ -384,7 +384,7 @@ bool CCommandTreePage::OnKillActive()
     if (const QTreeWidgetItem* first = ui_->tree->topLevelItem(0))
         Flatten(*first, flat);
     if (flat.size() > kMaximumEntries) {
-        ShowMessage(kMessageTooManyEntries, {std::to_string(kMaximumEntries)});
+        ShowMessage(kMsgTooManyEntries, {std::to_string(kMaximumEntries)});
         return false;
     }
     commandEntries = std::move(flat);

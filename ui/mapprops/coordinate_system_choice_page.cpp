@@ -1,11 +1,11 @@
 #include "ui/mapprops/coordinate_system_choice_page.h"
 
 #include "coordsys/coordinate_system.h"
+#include "platform/messages/message_ids.h"
 #include "platform/messages/message_sink.h"
 #include "ui/coordsys/coordinate_system_picker_dialog.h"
 #include "ui/coordsys/projection_description.h"
 #include "ui/mapprops/map_extent_page.h"
-#include "ui/mapprops/map_properties_messages.h"
 #include "ui_coordinate_system_choice_page.h"
 
 namespace {
@@ -61,7 +61,7 @@ void CCoordinateSystemChoicePage::OnChange()
             if (extentPage)
                 extentPage->ApplyDefinition(settings);
         } else {
-            ShowMessage(kMessageNoCoordinateSystem);
+            ShowMessage(kMsgNoCoordinateSystem);
         }
     }
     UpdateFields();

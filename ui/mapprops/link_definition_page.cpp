@@ -2,10 +2,10 @@
 
 #include "mapmodel/layers/map_layer.h"
 #include "mapmodel/map_data.h"
+#include "platform/messages/message_ids.h"
 #include "platform/messages/message_sink.h"
 #include "platform/messages/resource_text.h"
 #include "ui/dialogs/text_choice_dialog.h"
-#include "ui/mapprops/map_properties_messages.h"
 #include "ui_link_definition_page.h"
 
 #include <QLineEdit>
@@ -94,7 +94,7 @@ void CLinkDefinitionPage::OnInitDialog()
 {
     updating_ = true;
     ui_->modeCombo->clear();
-    ui_->modeCombo->addItems({Text(kMessagePerLayerMode), Text(kMessageEveryLayerMode)});
+    ui_->modeCombo->addItems({Text(kMsgPerLayerMode), Text(kMsgEveryLayerMode)});
     ui_->modeCombo->setCurrentIndex(0);
     currentDefinition_ = -1;
     ui_->definitionCombo->clear();
@@ -218,7 +218,7 @@ void CLinkDefinitionPage::OnPairChanged(int row)
 std::string CLinkDefinitionPage::MakeUniqueName() const
 {
     for (int n = 1; n <= kMaximumNumber; ++n) {
-        const std::string candidate = FormatResourceString(kMessageDefinitionName, {std::to_string(n)});
+        const std::string candidate = FormatResourceString(kMsgLinkDefinitionName, {std::to_string(n)});
         if (ui_->definitionCombo->findText(Q(candidate), Qt::MatchFixedString) < 0)
             return candidate;
     }
@@ -316,7 +316,7 @@ void CLinkDefinitionPage::OnAddPair()
         }
     }
     if (names.empty()) {
-        ShowMessage(kMessageNoLayerToPair, MessageButtons::kOk, MessageIcon::kNone);
+        ShowMessage(kMsgNoLayerToPair, MessageButtons::kOk, MessageIcon::kNone);
         return;
     }
     const std::string chosen = chooseLayer ? chooseLayer(names) : std::string();
@@ -385,7 +385,7 @@ bool CLinkDefinitionPage::OnKillActive()
     };
     // An emptied name would leave the definition's typed fields unstored.
     if (currentDefinition_ >= 0 && typedName_.trimmed().isEmpty()) {
-        ShowMessage(kMessageDefinitionWithoutName);
+        ShowMessage(kMsgLinkDefinitionWithoutName);
         ui_->definitionCombo->setFocus();
         return false;
     }
@@ -393,9 +393,9 @@ bool CLinkDefinitionPage::OnKillActive()
     for (int i = 0; i < ui_->definitionCombo->count(); ++i) {
         const CLinkDefinition* definition = DefinitionAt(i);
         if (definition->GetName().empty())
-            return refuse(i, kMessageDefinitionWithoutName, ui_->definitionCombo);
+            return refuse(i, kMsgLinkDefinitionWithoutName, ui_->definitionCombo);
         if (definition->GetTargetAddress().empty())
-            return refuse(i, kMessageDefinitionWithoutTarget, ui_->targetEdit);
+            return refuse(i, kMsgLinkDefinitionWithoutTarget, ui_->targetEdit);
     }
     return true;
 }

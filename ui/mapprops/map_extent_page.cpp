@@ -3,10 +3,10 @@
 #include "coordsys/map_projection.h"
 #include "coordsys/unit_table.h"
 #include "graphics/color_table.h"
+#include "platform/messages/message_ids.h"
 #include "platform/messages/message_sink.h"
 #include "platform/messages/resource_text.h"
 #include "ui/controls/double_edit.h"
-#include "ui/mapprops/map_properties_messages.h"
 #include "ui_map_extent_page.h"
 
 #include <QPixmap>
@@ -110,15 +110,15 @@ std::string CMapExtentPage::GetUnitName(const std::string& unitName)
 {
     for (int row = 0; row < kUnitCount; ++row)
         if (unitName == BuiltInUnitName(row))
-            return LoadResourceString(kMessageFirstUnitName + row);
-    return LoadResourceString(kMessageOtherUnitName);
+            return LoadResourceString(kMsgUnitMetres + row);
+    return LoadResourceString(kMsgUnitMapUnits);
 }
 
 void CMapExtentPage::UpdateUnitCaptions()
 {
     const std::string unit = GetUnitName(currentSettings_.unitName);
-    ui_->widthLabel->setText(QString::fromStdString(FormatResourceString(kMessageWidthCaption, {unit})));
-    ui_->heightLabel->setText(QString::fromStdString(FormatResourceString(kMessageHeightCaption, {unit})));
+    ui_->widthLabel->setText(QString::fromStdString(FormatResourceString(kMsgWidthCaption, {unit})));
+    ui_->heightLabel->setText(QString::fromStdString(FormatResourceString(kMsgHeightCaption, {unit})));
 }
 
 void CMapExtentPage::OnSetActive()
@@ -149,7 +149,7 @@ void CMapExtentPage::ShowExtent()
     double latitude = 0, longitude = 0;
     if (projectionResult_ != 0 || !mapProjection_
         || mapProjection_->Inverse(x, y, latitude, longitude) != 0) {
-        ShowMessage(kMessageCentreNotConverted);
+        ShowMessage(kMsgCentreNotConverted);
         return;
     }
     const double f = UnitScale(mapSettings) / UnitScale(currentSettings_);

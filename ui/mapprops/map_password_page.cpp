@@ -1,8 +1,8 @@
 #include "ui/mapprops/map_password_page.h"
 
+#include "platform/messages/message_ids.h"
 #include "platform/messages/message_sink.h"
 #include "platform/text/stored_text.h"
-#include "ui/mapprops/map_properties_messages.h"
 #include "ui_map_password_page.h"
 
 namespace {
@@ -43,11 +43,11 @@ bool CMapPasswordPage::OnKillActive()
     // The length first, field by field; a password handed in longer than that stays as it is.
     for (QLineEdit* field : {ui_->passwordEdit, ui_->confirmationEdit})
         if (field->text().size() > kMaximumLength && field->text().toStdString() != handedIn_)
-            return refuse(kMessagePasswordTooLong, field);
+            return refuse(kMsgPasswordTooLong, field);
     if (typed != again)
-        return refuse(kMessagePasswordsDiffer, ui_->passwordEdit);
+        return refuse(kMsgMapPasswordsDiffer, ui_->passwordEdit);
     if (typed != handedIn_ && !FitsStoredCodePage(typed))
-        return refuse(kMessagePasswordNotStorable, ui_->passwordEdit);
+        return refuse(kMsgPasswordNotStorable, ui_->passwordEdit);
     password = typed;
     confirmation = again;
     return true;

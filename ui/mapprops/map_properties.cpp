@@ -2,6 +2,7 @@
 
 #include "mapmodel/map_data.h"
 #include "mapmodel/storage_exception.h"
+#include "platform/messages/message_ids.h"
 #include "platform/messages/message_sink.h"
 #include "platform/messages/resource_text.h"
 #include "ui/access/access_entry_page.h"
@@ -10,7 +11,6 @@
 #include "ui/mapprops/link_definition_page.h"
 #include "ui/mapprops/map_extent_page.h"
 #include "ui/mapprops/map_password_page.h"
-#include "ui/mapprops/map_properties_messages.h"
 #include "ui/mapprops/map_properties_sheet.h"
 
 namespace {
@@ -28,12 +28,12 @@ template <class T> std::vector<T*> Pointers(const std::vector<T>& items)
 int RefusedView(MapHeader& header)
 {
     if (!(header.centreLatitude >= -90 && header.centreLatitude <= 90))
-        return kMessageLatitudeRange;
+        return kMsgLatitudeRange;
     try {
         DeriveMapExtent(header);
     } catch (const CStorageException& e) {
-        return e.GetCode() == CStorageException::kCentreNotProjected ? kMessageCentreOutsideDomain
-                                                                     : kMessageSizeNotPositive;
+        return e.GetCode() == CStorageException::kCentreNotProjected ? kMsgCentreOutsideDomain
+                                                                     : kMsgSizeNotPositive;
     }
     return 0;
 }
@@ -115,7 +115,7 @@ MapPropertiesResult RunMapPropertiesSheet(QWidget* parent, MapPropertiesValues& 
     password.password = values.header.password;
     password.confirmation = values.header.password;
 
-    CMapPropertiesSheet sheet(QString::fromStdString(LoadResourceString(kMessageSheetCaption)), parent, 0);
+    CMapPropertiesSheet sheet(QString::fromStdString(LoadResourceString(kMsgMapSheetCaption)), parent, 0);
     for (CMapPropertiesPage* page :
         std::initializer_list<CMapPropertiesPage*> {&extent, &system, &links, &access, &commands, &password})
         sheet.AddPage(*page);

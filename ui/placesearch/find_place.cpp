@@ -1,11 +1,10 @@
 #include "ui/placesearch/find_place.h"
 
+#include "platform/messages/message_ids.h"
 #include "platform/messages/message_sink.h"
 #include "ui/placesearch/place_search_command.h"
 
 namespace {
-
-constexpr int kCannotPlaceMessage = 62368;
 
 std::optional<std::size_t> ChoosePlace(
     const PlaceSearchTarget& target, const std::vector<PlaceSearchResult>& places)
@@ -32,7 +31,7 @@ bool FindPlace(const CPlaceSearchSheet& sheet, std::optional<int> profileCount, 
     if (!reply)
         return false;
     if (projectionFailed)
-        ShowMessage(kCannotPlaceMessage);
+        ShowMessage(kMsgPositionNotConvertedToMap);
     if (reply->places.empty()) {
         ShowNoPlaceMessage(*request, *reply);
         return false;
@@ -45,7 +44,7 @@ bool FindPlace(const CPlaceSearchSheet& sheet, std::optional<int> profileCount, 
         : PlaceZoomRectangle(
             *target.projection, reply->places[*chosen], target.baseValue, target.unitsFactor);
     if (!rectangle) {
-        ShowMessage(kCannotPlaceMessage);
+        ShowMessage(kMsgPositionNotConvertedToMap);
         return false;
     }
     if (target.show)

@@ -3,18 +3,12 @@
 #include "datasource/catalog/data_request.h"
 #include "datasource/http_request.h"
 #include "mapmodel/access_entry.h"
+#include "platform/messages/message_ids.h"
 #include "platform/messages/message_sink.h"
 #include "ui/placesearch/place_search_pages.h"
 #include "ui/placesearch/place_search_sheet.h"
 
 namespace {
-
-constexpr int kNoServiceMessage = 62373;
-constexpr int kIncompleteQueryMessage = 62374;
-constexpr int kNothingForAddressMessage = 62375;
-constexpr int kOutsideTheMapMessage = 62376;
-constexpr int kNothingFoundMessage = 62377;
-constexpr int kCannotBeSentMessage = 62381;
 
 StandardPlaceQuery StandardQuery(const CPlaceSearchQuery& query)
 {
@@ -33,7 +27,7 @@ std::optional<PlaceSearchRequest> MakePlaceSearchRequest(
     const int index = sheet.GetChosenIndex();
     if (index < 0 || index >= static_cast<int>(sheet.Services().size())) {
         if (!page->IsStandard())
-            ShowMessage(kNoServiceMessage);
+            ShowMessage(kMsgNoSearchService);
         return std::nullopt;
     }
     const CAccessEntry& service = *sheet.Services()[index];
@@ -45,7 +39,7 @@ std::optional<PlaceSearchRequest> MakePlaceSearchRequest(
     if (request.standard) {
         const StandardPlaceQuery standard = StandardQuery(query);
         if (!standard.IsComplete()) {
-            ShowMessage(kIncompleteQueryMessage);
+            ShowMessage(kMsgIncompletePlaceQuery);
             return std::nullopt;
         }
         request.searchText = standard.line.empty() ? standard.place : standard.line;
@@ -57,7 +51,7 @@ std::optional<PlaceSearchRequest> MakePlaceSearchRequest(
         text = NamedPlaceSearchText(service, query.searchText, request.count, version);
     }
     if (!text) {
-        ShowMessage(kCannotBeSentMessage, {request.searchText});
+        ShowMessage(kMsgPlaceNotSendable, {request.searchText});
         return std::nullopt;
     }
     request.text = std::move(*text);
@@ -76,9 +70,9 @@ std::optional<PlaceSearchReply> SearchPlaces(const PlaceSearchRequest& request, 
 void ShowNoPlaceMessage(const PlaceSearchRequest& request, const PlaceSearchReply& reply)
 {
     if (reply.read > 0)
-        ShowMessage(kOutsideTheMapMessage, {request.searchText});
+        ShowMessage(kMsgPlacesOutsideTheMap, {request.searchText});
     else if (request.standard)
-        ShowMessage(kNothingForAddressMessage);
+        ShowMessage(kMsgNothingForAddress);
     else
-        ShowMessage(kNothingFoundMessage, {request.searchText});
+        ShowMessage(kMsgNoPlaceFound, {request.searchText});
 }

@@ -2,6 +2,7 @@
 
 #include "mapmodel/access_entry.h"
 #include "platform/locale/number_formatter.h"
+#include "platform/messages/message_ids.h"
 #include "platform/messages/message_sink.h"
 #include "platform/text/number_text.h"
 #include "ui/placesearch/place_search_sheet.h"
@@ -18,8 +19,6 @@
 
 namespace {
 
-constexpr int kNumberRangeMessage = 61715;
-constexpr int kBelowMinimumMessage = 62167;
 // The value is shown to thousandths of its unit (a metre of the larger units), more finely only
 // where it is smaller than that.
 constexpr int kValueDecimals = 3;
@@ -70,7 +69,7 @@ bool CPlaceSearchPage::OnKillActive()
         CNumberFormatter formatter;
         const std::string minimum
             = formatter.FormatWithDigits(query_.minimum, DecimalPlacesForValue(query_.minimum));
-        ShowMessage(kBelowMinimumMessage, {minimum, query_.unitText});
+        ShowMessage(kMsgBelowMinimumAmount, {minimum, query_.unitText});
         return false;
     }
     if (sheet_)
@@ -94,7 +93,7 @@ bool CPlaceSearchPage::SaveValue(QLineEdit* edit)
     if (!SaveNumberField(*edit, value))
         return false;
     if (!(value >= kLowestValue && value <= kHighestValue)) {
-        ShowMessage(kNumberRangeMessage, {BoundText(kLowestValue, 12), BoundText(kHighestValue, 2)});
+        ShowMessage(kMsgNumberRange, {BoundText(kLowestValue, 12), BoundText(kHighestValue, 2)});
         FocusField(edit);
         return false;
     }

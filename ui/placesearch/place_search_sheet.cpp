@@ -1,18 +1,13 @@
 #include "ui/placesearch/place_search_sheet.h"
 
+#include "platform/messages/message_ids.h"
 #include "platform/messages/resource_text.h"
 #include "ui/placesearch/place_search_pages.h"
 
 #include <QDialog>
 
-namespace {
-
-constexpr int kCaptionMessage = 62323;
-
-} // namespace
-
 CPlaceSearchSheet::CPlaceSearchSheet(QWidget* parent)
-    : CPropertySheet(QString::fromStdString(LoadResourceString(kCaptionMessage)), parent)
+    : CPropertySheet(QString::fromStdString(LoadResourceString(kMsgFindPlaceCaption)), parent)
 {
 }
 

@@ -1,6 +1,7 @@
 #include "ui/style/font_choice_dialog.h"
 
 #include "graphics/font_enumerator.h"
+#include "platform/messages/message_ids.h"
 #include "platform/messages/resource_text.h"
 #include "ui_font_choice_dialog.h"
 
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr int kSampleTextMessage = 62406;
 constexpr double kPreviewSize = 0.01;
 
 // The wait cursor for a scope.
@@ -93,7 +93,7 @@ void CFontChoiceDialog::OnInitDialog()
     preview.SetHorizontalAlignment(1);
     preview.SetVerticalAlignment(2);
     preview.SetShowAnchorLines(0);
-    preview.SetText(LoadResourceString(kSampleTextMessage));
+    preview.SetText(LoadResourceString(kMsgFontSampleText));
     preview.SetDirty(1);
 
     ListInstalledFonts();

@@ -1,6 +1,7 @@
 // The data-link dialog driven through its widgets against the data server: names picked level
 // by level with the chooser, the value column's type selected, lower names cleared by a new
 // higher one, and the checks of empty fields and early browsing.
+#include "platform/messages/message_ids.h"
 #include "ui/datasource/data_link_dialog.h"
 
 #include "mapmodel/compare_values.h"
@@ -18,10 +19,6 @@ namespace {
 
 using namespace testsupport;
 using uitest::Child;
-
-// The messages of the shared checks: a named field empty, a named choice missing.
-constexpr int kMsgNamedTextRequired = 62397;
-constexpr int kMsgNamedChoiceRequired = 62399;
 
 class DataLinkDialogTest : public ::testing::Test, protected DataServerSession {
 protected:

@@ -1,6 +1,7 @@
 // The data-source chooser driven through its widgets against the data server: each level of
 // the catalogue listed as SQLite's schema has it, the current value selected, qualified names
 // whole or by their last part, refresh, and the ways it refuses or fails.
+#include "platform/messages/message_ids.h"
 #include "ui/datasource/data_source_chooser_dialog.h"
 
 #include "datasource/protocol/sql_text.h"
@@ -21,8 +22,6 @@ namespace {
 using namespace testsupport;
 using uitest::Child;
 
-// The message of the shared check of a choice without a field name.
-constexpr int kMsgChoiceRequired = 62398;
 using Names = std::vector<std::string>;
 
 Names Items(QWidget* dialog)

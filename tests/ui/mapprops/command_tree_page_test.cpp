@@ -1,8 +1,8 @@
+#include "platform/messages/message_ids.h"
 #include "ui/mapprops/command_tree_page.h"
 
 #include "platform/messages/scripted_message_sink.h"
 #include "tests/ui/mapprops/map_properties_fixture.h"
-#include "ui/mapprops/map_properties_messages.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -206,7 +206,7 @@ TEST_F(CommandTree, MoreEntriesThanTheMapFileHoldsKeepThePageOpen)
     entries.push_back(Entry(3));
     Open(entries);
     EXPECT_FALSE(page_.OnKillActive());
-    EXPECT_EQ(messages_.ShownIds(), std::vector<int> {kMessageTooManyEntries});
+    EXPECT_EQ(messages_.ShownIds(), std::vector<int> {kMsgTooManyEntries});
     EXPECT_EQ(page_.commandEntries.size(), entries.size());
     Select(Top()->child(0));
     Click("deleteButton");

@@ -1,9 +1,9 @@
+#include "platform/messages/message_ids.h"
 #include "ui/mapprops/coordinate_system_choice_page.h"
 
 #include "coordsys/dictionary_file.h"
 #include "tests/ui/mapprops/map_properties_fixture.h"
 #include "ui/mapprops/map_extent_page.h"
-#include "ui/mapprops/map_properties_messages.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -101,8 +101,8 @@ TEST_F(CoordinateSystemPage, AKeyWithoutASystemOrACancelledPickerChangesNothing)
         EXPECT_EQ(page_.settings.key, own.key);
         EXPECT_EQ(page_.settings.auxiliaryName, own.auxiliaryName);
         EXPECT_EQ(extent_.width, width);
-        EXPECT_EQ(messages_.ShownIds(),
-            choice ? std::vector<int> {kMessageNoCoordinateSystem} : std::vector<int> {});
+        EXPECT_EQ(
+            messages_.ShownIds(), choice ? std::vector<int> {kMsgNoCoordinateSystem} : std::vector<int> {});
     }
 }
 

@@ -1,8 +1,8 @@
+#include "platform/messages/message_ids.h"
 #include "ui/mapprops/link_definition_page.h"
 
 #include "mapmodel/layers/map_layer.h"
 #include "tests/ui/mapprops/map_properties_fixture.h"
-#include "ui/mapprops/map_properties_messages.h"
 #include "ui/mapprops/storing_combo_box.h"
 
 #include <QComboBox>
@@ -158,7 +158,7 @@ TEST_F(LinkPage, PairsAreOfferedForEverySelectableLayerOnce)
     EXPECT_EQ(offered_.back(), std::vector<std::string> {layers.back()});
     EXPECT_TRUE(messages_.Shown().empty());
     Click("addPairButton");
-    EXPECT_EQ(messages_.ShownIds(), std::vector<int> {kMessageNoLayerToPair});
+    EXPECT_EQ(messages_.ShownIds(), std::vector<int> {kMsgNoLayerToPair});
     ASSERT_EQ(Pairs().count(), static_cast<int>(layers.size()));
     EXPECT_EQ(Edit("pairValueEdit").text().toStdString(), "value" + std::to_string(layers.size()));
 
@@ -197,15 +197,15 @@ TEST_F(LinkPage, ADefinitionNeedsANameAndATargetBeforeThePageIsLeft)
                 Type("targetEdit", "");
                 Combo().setCurrentIndex(0);
             },
-            kMessageDefinitionWithoutTarget, "B"},
-        {"new one left empty", [this] { Click("newDefinitionButton"); }, kMessageDefinitionWithoutTarget,
+            kMsgLinkDefinitionWithoutTarget, "B"},
+        {"new one left empty", [this] { Click("newDefinitionButton"); }, kMsgLinkDefinitionWithoutTarget,
             "Link 1"},
         {"name emptied",
             [this] {
                 TypeName("");
                 Type("targetEdit", "https://example.org/x");
             },
-            kMessageDefinitionWithoutName, ""},
+            kMsgLinkDefinitionWithoutName, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

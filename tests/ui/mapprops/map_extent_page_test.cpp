@@ -2,8 +2,8 @@
 
 #include "coordsys/map_projection.h"
 
+#include "platform/messages/message_ids.h"
 #include "tests/ui/mapprops/map_properties_fixture.h"
-#include "ui/mapprops/map_properties_messages.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,8 +1,8 @@
+#include "platform/messages/message_ids.h"
 #include "ui/mapprops/map_password_page.h"
 
 #include "platform/messages/scripted_message_sink.h"
 #include "tests/ui/mapprops/map_properties_fixture.h"
-#include "ui/mapprops/map_properties_messages.h"
 
 #include <QLineEdit>
 
@@ -23,18 +23,18 @@ TEST(MapPasswordPage, BothFieldsMustAgreeAndFitTheMapFile)
     const Typed cases[] = {
         {"neu", "neu", 0},
         {"", "", 0},
-        {"neu", "", kMessagePasswordsDiffer},
-        {"", "alt", kMessagePasswordsDiffer},
-        {"Geheim", "geheim", kMessagePasswordsDiffer},
+        {"neu", "", kMsgMapPasswordsDiffer},
+        {"", "alt", kMsgMapPasswordsDiffer},
+        {"Geheim", "geheim", kMsgMapPasswordsDiffer},
         {thirtyTwo.c_str(), thirtyTwo.c_str(), 0},
-        {thirtyThree.c_str(), thirtyThree.c_str(), kMessagePasswordTooLong},
+        {thirtyThree.c_str(), thirtyThree.c_str(), kMsgPasswordTooLong},
         // The length is checked before the two are compared.
-        {thirtyThree.c_str(), "", kMessagePasswordTooLong},
-        {thirtyThree.c_str(), thirtyTwo.c_str(), kMessagePasswordTooLong},
-        {"neu", thirtyThree.c_str(), kMessagePasswordTooLong},
+        {thirtyThree.c_str(), "", kMsgPasswordTooLong},
+        {thirtyThree.c_str(), thirtyTwo.c_str(), kMsgPasswordTooLong},
+        {"neu", thirtyThree.c_str(), kMsgPasswordTooLong},
         {"caf\xc3\xa9", "caf\xc3\xa9", 0},
         {"\xe2\x82\xac uro", "\xe2\x82\xac uro", 0}, // the euro sign is in Windows-1252
-        {"\xd0\x9f\xd0\xb0", "\xd0\x9f\xd0\xb0", kMessagePasswordNotStorable},
+        {"\xd0\x9f\xd0\xb0", "\xd0\x9f\xd0\xb0", kMsgPasswordNotStorable},
     };
     for (const Typed& c : cases) {
         SCOPED_TRACE(std::string(c.password) + " / " + c.confirmation);

@@ -1,3 +1,4 @@
+#include "platform/messages/message_ids.h"
 #include "ui/mapprops/map_properties.h"
 
 #include "coordsys/dictionary_file.h"
@@ -6,7 +7,6 @@
 #include "tests/ui/mapprops/map_properties_fixture.h"
 #include "ui/coordsys/coordinate_system_picker_dialog.h"
 #include "ui/dialogs/text_choice_dialog.h"
-#include "ui/mapprops/map_properties_messages.h"
 #include "ui/mapprops/map_properties_sheet.h"
 
 #include <QApplication>
@@ -228,7 +228,7 @@ TEST_F(MapPropertiesSheet, ARefusingPageKeepsTheSheetOpenOnIt)
         Type(sheet, "passwordEdit", "a");
         Press(sheet, QDialogButtonBox::Ok);
         EXPECT_TRUE(sheet.isVisible());
-        EXPECT_EQ(messages_.ShownIds().back(), kMessagePasswordsDiffer);
+        EXPECT_EQ(messages_.ShownIds().back(), kMsgMapPasswordsDiffer);
         Type(sheet, "passwordEdit", "");
         Press(sheet, QDialogButtonBox::Ok);
     });
@@ -250,9 +250,9 @@ TEST_F(MapPropertiesSheet, AViewTheMapCannotShowIsNotTaken)
         int message;
     };
     const Case cases[] = {
-        {"widthEdit", "0", kMessageSizeNotPositive},
-        {"heightEdit", "-5", kMessageSizeNotPositive},
-        {"latitudeEdit", "95", kMessageLatitudeRange},
+        {"widthEdit", "0", kMsgSizeNotPositive},
+        {"heightEdit", "-5", kMsgSizeNotPositive},
+        {"latitudeEdit", "95", kMsgLatitudeRange},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " " + c.text);
