@@ -19,6 +19,7 @@
 #include "compress/compressed_file.h"
 #include "datasource/remote_fetch.h"
 #include "datasource/services/transfer_host.h"
+#include "platform/messages/message_ids.h"
 #include "platform/messages/message_sink.h"
 #include "platform/messages/resource_text.h"
 
@@ -44,11 +45,7 @@
 
 namespace {
 
-constexpr int kReadyMessage = 62037;
-constexpr int kMapFilterMessage = 62162;
-constexpr int kCompressionProgressMessage = 62010;
 // "The file %1 does not exist."
-constexpr int kFileMissingMessage = 62449;
 constexpr int kProgressRange = 100;
 constexpr int kMinimumWindowSize = 100;
 constexpr int kMaximumWindowSize = 32767;
@@ -63,7 +60,7 @@ constexpr std::array<StatusPaneSpec, 4> kInfoPanes
 
 std::string ReadyTextOr(const std::string& text)
 {
-    return text.empty() ? LoadResourceString(kReadyMessage) : text;
+    return text.empty() ? LoadResourceString(kMsgReady) : text;
 }
 
 } // namespace
@@ -169,7 +166,7 @@ void CMainFrame::CreateBars()
     statusBar_->setObjectName("statusBar");
     statusBar_->CreatePanes(kStatusPanes, kProgressPane);
     setStatusBar(statusBar_);
-    statusBar_->SetPaneText(0, QString::fromStdString(LoadResourceString(kReadyMessage)));
+    statusBar_->SetPaneText(0, QString::fromStdString(LoadResourceString(kMsgReady)));
 
     infoBar_ = new CProgressStatusBar(this);
     infoBar_->setObjectName("infoBar");
@@ -639,7 +636,7 @@ void CMainFrame::OnFileOpen()
 {
     if (Closing())
         return;
-    const QString filter = QString::fromStdString(LoadResourceString(kMapFilterMessage));
+    const QString filter = QString::fromStdString(LoadResourceString(kMsgMapFilter));
     const QString file = QFileDialog::getOpenFileName(this, QString(), QString(), filter);
     if (!file.isEmpty())
         app_.OpenDocumentFile(file.toStdString());
@@ -661,7 +658,7 @@ int CMainFrame::FetchLocation(std::string& location, std::string& localFile, boo
     }
     // A location without a scheme names a file, which is not there.
     if (QUrl(QString::fromStdString(location)).scheme().isEmpty()) {
-        ShowMessage(kFileMissingMessage, {location});
+        ShowMessage(kMsgFileMissing, {location});
         return 1;
     }
     return FetchRemoteToLocalFile(location, localFile, temporary, body, header, transferMode);
@@ -679,7 +676,7 @@ void CMainFrame::ShowCompressionProgress(std::uint64_t done, std::uint64_t total
 {
     const int share
         = total == 0 ? 0 : static_cast<int>(std::min<std::uint64_t>(done, total) * kProgressRange / total);
-    SetProgress(share, FormatResourceString(kCompressionProgressMessage, {std::to_string(share)}));
+    SetProgress(share, FormatResourceString(kMsgCompressionProgress, {std::to_string(share)}));
 }
 
 CompressedFileProgress CMainFrame::CompressionProgress(bool showProgress)

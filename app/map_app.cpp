@@ -22,6 +22,7 @@
 #include "datasource/protocol/request_text.h"
 #include "datasource/user_value_formats.h"
 #include "mapmodel/services/map_services.h"
+#include "platform/messages/message_ids.h"
 #include "platform/messages/message_sink.h"
 #include "platform/messages/resource_text.h"
 #include "platform/net/internet_session.h"
@@ -43,16 +44,6 @@
 #endif
 
 namespace {
-
-constexpr int kVersionMissingMessage = 62259;
-constexpr int kInternetSessionMessage = 62506;
-constexpr int kGraphicsLibraryMessage = 101;
-constexpr int kDataFolderMessage = 62200;
-constexpr int kTempFolderMessage = 62201;
-constexpr int kOpeningWithShellMessage = 62165;
-constexpr int kShellFailedMessage = 62166;
-// The built-in default data server.
-constexpr int kBuiltInServerMessage = 62102;
 
 CMapApp* g_instance = nullptr;
 
@@ -121,14 +112,14 @@ bool CMapApp::InitInstance(const AppStartOptions& options)
     profile::MakePrivate(*profile_);
     std::string version;
     if (!GetVersionMajorMinor(version, true))
-        return Fail(kVersionMissingMessage);
+        return Fail(kMsgVersionMissing);
 
     history_ = std::make_unique<CHistoryList>(*profile_);
     history_->LoadFromProfile();
     tempFiles_ = std::make_unique<CTempFileRegistry>(
         options.tempFiles ? *options.tempFiles : CTempFileRegistry::DefaultLocations(*profile_));
     if (!tempFiles_->HasUsableFolder())
-        ShowMessage(kTempFolderMessage, {tempFiles_->Locations().folder.string()});
+        ShowMessage(kMsgTempFolderUnusable, {tempFiles_->Locations().folder.string()});
     InstallServices();
 
     if (options.opener) {
@@ -145,10 +136,10 @@ bool CMapApp::InitInstance(const AppStartOptions& options)
     }
     internetOpen_ = libraries_->OpenInternetSession(QCoreApplication::applicationName().toStdString());
     if (!internetOpen_)
-        return Fail(kInternetSessionMessage);
+        return Fail(kMsgInternetSession);
     graphicsStarted_ = libraries_->StartGraphicsLibrary() != 0;
     if (!graphicsStarted_)
-        return Fail(kGraphicsLibraryMessage);
+        return Fail(kMsgGraphicsLibrary);
     metricUnits_ = profile::ReadInt(*profile_, profile::kMetricUnits, 0, INT_MIN, INT_MAX);
     toolbarVariant_ = profile::ReadInt(*profile_, profile::kToolbarVariant, 1, INT_MIN, INT_MAX);
     settingsDialogs_->SetMetricUnits(metricUnits_ != 0);
@@ -225,8 +216,7 @@ void CMapApp::ReadSettings()
 
 std::string CMapApp::DefaultServerLocation() const
 {
-    return profile::ReadText(
-        *profile_, profile::kDataServerLocation, LoadResourceString(kBuiltInServerMessage));
+    return profile::ReadText(*profile_, profile::kDataServerLocation, LoadResourceString(kMsgBuiltInServer));
 }
 
 void CMapApp::ReadHomeEntry()
@@ -261,7 +251,7 @@ void CMapApp::StartCoordinateSystems()
 {
     std::string dictionary = dataDirectory_ + "/" + kCoordinateSystemDictionaryName;
     if (!IsReadableFile(dictionary))
-        ShowMessage(kDataFolderMessage, {dataDirectory_});
+        ShowMessage(kMsgDataFolderMissing, {dataDirectory_});
     libraries_->SetDictionaryDirectory(dataDirectory_);
     libraries_->LoadErrorFormats();
     libraries_->LoadUnitNames();
@@ -412,10 +402,10 @@ CMapDocument* CMapApp::OpenInNewMapWindow(const MapLocationParts& parts)
 void CMapApp::OpenWithShell(const std::string& location)
 {
     CMainFrame* frame = GetMainFrame();
-    frame->SetStatusText(FormatResourceString(kOpeningWithShellMessage, {location}));
+    frame->SetStatusText(FormatResourceString(kMsgOpeningWithShell, {location}));
     frame->SetBusy(true);
     int result = opener_->OpenDocumentWithAssociatedProgram(location, false);
-    frame->SetStatusText(result == 1 ? FormatResourceString(kShellFailedMessage, {location}) : std::string());
+    frame->SetStatusText(result == 1 ? FormatResourceString(kMsgShellFailed, {location}) : std::string());
     frame->SetBusy(false);
 }
 

@@ -11,6 +11,7 @@
 #include "mapmodel/map_data.h"
 #include "mapmodel/records/map_file.h"
 #include "mapmodel/storage_exception.h"
+#include "platform/messages/message_ids.h"
 #include "platform/messages/message_sink.h"
 #include "platform/messages/resource_text.h"
 #include "ui/dialogs/text_entry_dialog.h"
@@ -24,17 +25,6 @@
 #include <system_error>
 
 namespace {
-
-constexpr int kMapFileTypeMessage = 62160;
-constexpr int kOpeningMapMessage = 62163;
-constexpr int kMapFilterMessage = 62162;
-constexpr int kReadingMapMessage = 62272;
-constexpr int kSavingMapMessage = 62271;
-constexpr int kMapNotOpenedMessage = 62358;
-constexpr int kMapNotSavedMessage = 62359;
-constexpr int kCentreNotConvertedMessage = 62368;
-constexpr int kSaveChangesMessage = 61699;
-constexpr int kOtherStorageMessage = 62501;
 
 // A window title ends before a TAB.
 std::string WithoutTabPart(const std::string& text)
@@ -72,8 +62,8 @@ std::optional<std::string> AskForSaveFile(const std::string& proposed)
     QFileDialog dialog(RunningFrame());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(QString::fromStdString(LoadResourceString(kMapFilterMessage)));
-    dialog.setDefaultSuffix(QString::fromStdString(LoadResourceString(kMapFileTypeMessage)).remove(0, 1));
+    dialog.setNameFilter(QString::fromStdString(LoadResourceString(kMsgMapFilter)));
+    dialog.setDefaultSuffix(QString::fromStdString(LoadResourceString(kMsgMapFileType)).remove(0, 1));
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     if (!proposed.empty())
         dialog.selectFile(QString::fromStdString(proposed));
@@ -116,10 +106,11 @@ private:
 
 void ShowStorageMessage(int code)
 {
-    static constexpr int kMessages[] = {62494, 62495, 62496, 62497, 62498, 62499, 62500, 62503};
+    static constexpr int kMessages[] = {kMsgMapFileNotOpened, kMsgMapFileNotCreated, kMsgMapFilePartMissing,
+        kMsgMapFileDamaged, kMsgMapFileNotWritten, kMsgMapFileNewer, kMsgMapFileNotMap, kMsgMapPasswordWrong};
     const bool listed = code >= 1 && code <= static_cast<int>(std::size(kMessages));
-    ShowMessage(
-        listed ? kMessages[code - 1] : kOtherStorageMessage, MessageButtons::kOk, MessageIcon::kExclamation);
+    ShowMessage(listed ? kMessages[code - 1] : kMsgMapFileOtherFailure, MessageButtons::kOk,
+        MessageIcon::kExclamation);
 }
 
 CMapDocument::CMapDocument()
@@ -158,12 +149,12 @@ bool CMapDocument::OnOpenDocument(const std::string& location)
     if (!frame)
         return false;
     BusyScope busy(*frame);
-    frame->SetInfoText0(FormatResourceString(kOpeningMapMessage, {location}));
+    frame->SetInfoText0(FormatResourceString(kMsgOpeningMap, {location}));
     bool messageShown = false;
     OpenedMap opened;
     if (!ReadFromLocation(location, opened, messageShown)) {
         if (!messageShown)
-            ShowMessage(kMapNotOpenedMessage, MessageButtons::kOk, MessageIcon::kExclamation);
+            ShowMessage(kMsgMapNotOpened, MessageButtons::kOk, MessageIcon::kExclamation);
         return false;
     }
     // Only a map that has been read takes the place of the one shown.
@@ -200,7 +191,7 @@ bool CMapDocument::ReadFromLocation(const std::string& location, OpenedMap& open
     frame = RunningFrame();
     if (!frame)
         return false;
-    frame->SetInfoText0(LoadResourceString(kReadingMapMessage));
+    frame->SetInfoText0(LoadResourceString(kMsgReadingMap));
     const bool expanded = frame->DecompressFile(localFile, copy, true) == 0;
     if (CMainFrame* still = RunningFrame())
         still->SetInfoText0("");
@@ -227,7 +218,7 @@ bool CMapDocument::OnSaveDocument()
     if (!frame || localMapFile_.empty() || !map_->IsLoaded())
         return false;
     BusyScope busy(*frame);
-    frame->SetInfoText0(LoadResourceString(kSavingMapMessage));
+    frame->SetInfoText0(LoadResourceString(kMsgSavingMap));
     try {
         SaveMapFile(*map_, localMapFile_);
     } catch (const CStorageException& error) {
@@ -236,7 +227,7 @@ bool CMapDocument::OnSaveDocument()
         // The safe save reports a compressed file that could not be made or put in place as a
         // write failure; either way the file on disk is the one that was there.
         if (error.GetCode() == CStorageException::kWriteFailed)
-            ShowMessageText(kMapNotSavedMessage, WithCause(LoadResourceString(kMapNotSavedMessage), error),
+            ShowMessageText(kMsgMapNotSaved, WithCause(LoadResourceString(kMsgMapNotSaved), error),
                 MessageButtons::kOk, MessageIcon::kExclamation);
         else
             ShowStorageMessage(error.GetCode());
@@ -285,7 +276,7 @@ bool CMapDocument::SaveModified()
     if (!modified_)
         return true;
     const int answer
-        = ShowMessage(kSaveChangesMessage, {title_}, MessageButtons::kYesNoCancel, MessageIcon::kQuestion);
+        = ShowMessage(kMsgSaveChanges, {title_}, MessageButtons::kYesNoCancel, MessageIcon::kQuestion);
     if (answer == kAnswerCancel) {
         if (CMapApp* app = CMapApp::Instance())
             app->SetClosing(false);
@@ -409,7 +400,7 @@ void CMapDocument::ApplyProperties(const MapPropertiesValues& values)
         try {
             DeriveMapExtent(applied.header);
         } catch (const CStorageException&) {
-            ShowMessage(kCentreNotConvertedMessage, MessageButtons::kOk, MessageIcon::kExclamation);
+            ShowMessage(kMsgPositionNotConvertedToMap, MessageButtons::kOk, MessageIcon::kExclamation);
             applied.header = current;
             titleChanged = projectionChanged = false;
         }

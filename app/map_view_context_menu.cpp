@@ -8,6 +8,7 @@
 #include "app/navigation/navigator.h"
 #include "app/view/map_view.h"
 #include "app/view/view_request.h"
+#include "platform/messages/message_ids.h"
 #include "platform/messages/resource_text.h"
 
 #include <QMenu>
@@ -17,8 +18,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kBusyMessage = 62337;
 
 // The commands of the point, above the popups.
 const std::vector<int> kPointCommands = {cmd::kPlaceSearch, 0, cmd::kMapProperties, cmd::kStorePosition, 0};
@@ -81,7 +80,7 @@ QMenu* BuildMapViewContextMenu(
     menu->setObjectName("mapViewMenu");
     if (!canUseMap) {
         AddCommands(*menu, commands, {cmd::kStop, 0});
-        menu->addAction(QString::fromStdString(LoadResourceString(kBusyMessage)))->setEnabled(false);
+        menu->addAction(QString::fromStdString(LoadResourceString(kMsgMapBusy)))->setEnabled(false);
         return menu;
     }
     AddCommands(*menu, commands, kPointCommands);

@@ -1,5 +1,6 @@
 #include "app/page_setup_dialog.h"
 
+#include "platform/messages/message_ids.h"
 #include "platform/messages/message_sink.h"
 #include "ui_page_setup_dialog.h"
 
@@ -7,7 +8,6 @@
 
 namespace {
 
-constexpr int kNoRoomMessage = 62650;
 // The smallest printable area left inside the margins, in millimetres.
 constexpr double kLeastPrintableMillimetres = 20;
 
@@ -69,7 +69,7 @@ void CPageSetupDialog::OnOk()
     const QMarginsF m = chosen.margins(QPageLayout::Millimeter);
     if (paper.width() - m.left() - m.right() < kLeastPrintableMillimetres
         || paper.height() - m.top() - m.bottom() < kLeastPrintableMillimetres) {
-        ShowMessage(kNoRoomMessage, MessageButtons::kOk, MessageIcon::kExclamation);
+        ShowMessage(kMsgNoRoomForMap, MessageButtons::kOk, MessageIcon::kExclamation);
         return;
     }
     layout_ = chosen;

@@ -9,7 +9,7 @@ class IFeatureLayer;
 
 // The value part of the class-item dialogs. The low value is offered for kinds 1 and 2, the
 // high value for kind 1, neither for the default item or kind 0; for kind 1 a low value above
-// the high value is refused (message 62533) and the dialog stays open.
+// the high value is refused (kMsgLowAboveHigh) and the dialog stays open.
 struct ClassItemValueFields {
     std::string lowValue;
     std::string highValue;

@@ -1,20 +1,15 @@
 #include "app/layers/dropped_files.h"
 
 #include "app/map_location.h"
+#include "platform/messages/message_ids.h"
 #include "platform/messages/resource_text.h"
 
 #include <QMimeData>
 #include <QUrl>
 
-namespace {
-
-constexpr int kLayerExtensionMessage = 62046;
-
-} // namespace
-
 bool IsLayerFileName(const std::string& name)
 {
-    const QString extension = QString::fromStdString(LoadResourceString(kLayerExtensionMessage));
+    const QString extension = QString::fromStdString(LoadResourceString(kMsgLayerExtension));
     return !extension.isEmpty() && QString::fromStdString(name).endsWith(extension, Qt::CaseInsensitive);
 }
 

@@ -2,6 +2,7 @@
 
 #include "mapmodel/layers/map_layer.h"
 #include "platform/draw/painter_context.h"
+#include "platform/messages/message_ids.h"
 #include "platform/messages/resource_text.h"
 #include "platform/text/profile_font_text.h"
 
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int kDefaultFontMessage = 62035;
 constexpr int kDefaultFontPoints = 8;
 constexpr int kFaceNameLimit = 31;
 constexpr QRgb kListGrey = 0xC0C0C0;
@@ -68,7 +68,7 @@ QFont FontFromProfile(const QSettings* profile, int weight)
     const std::string text
         = profile ? profile->value(CLayerCheckListBox::kFontKey).toString().toStdString() : std::string();
     if (text.empty() || !ParseFontSpec(text, points, face, charSet)) {
-        ParseFontSpec(LoadResourceString(kDefaultFontMessage), points, face, charSet);
+        ParseFontSpec(LoadResourceString(kMsgLayerListFont), points, face, charSet);
         points = kDefaultFontPoints;
     }
     if (face.size() > kFaceNameLimit)

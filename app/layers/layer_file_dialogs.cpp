@@ -1,23 +1,21 @@
 #include "app/layers/layer_file_dialogs.h"
 
+#include "platform/messages/message_ids.h"
 #include "platform/messages/resource_text.h"
 
 #include <QFileDialog>
 
 namespace {
 
-constexpr int kLayerFilterMessage = 62045;
-constexpr int kLayerExtensionMessage = 62046;
-
 QString Filter()
 {
-    return QString::fromStdString(LoadResourceString(kLayerFilterMessage));
+    return QString::fromStdString(LoadResourceString(kMsgLayerFilter));
 }
 
 // The default suffix without its point.
 QString DefaultSuffix()
 {
-    QString extension = QString::fromStdString(LoadResourceString(kLayerExtensionMessage));
+    QString extension = QString::fromStdString(LoadResourceString(kMsgLayerExtension));
     return extension.startsWith('.') ? extension.mid(1) : extension;
 }
 

@@ -4,18 +4,13 @@
 #include "mapmodel/services/app_services.h"
 #include "mapmodel/services/map_services.h"
 #include "mapmodel/storage_exception.h"
+#include "platform/messages/message_ids.h"
 #include "platform/messages/message_sink.h"
 #include "platform/storage/replacement_file.h"
 
 #include <filesystem>
 
 namespace {
-
-constexpr int kCannotExpandMessage = 62047;
-constexpr int kCannotCompressMessage = 62048;
-constexpr int kLayerFileDamagedMessage = 62514;
-constexpr int kLayerFileNewerMessage = 62515;
-constexpr int kLayerNotWrittenMessage = 62516;
 
 bool NewTemporaryCopy(std::string& name)
 {
@@ -36,7 +31,7 @@ bool ExpandLayerFile(const std::string& file, std::string& copy)
 {
     IMainFrame* frame = GetMainFrame();
     if (!frame || !NewTemporaryCopy(copy) || frame->DecompressFile(file, copy, false) != 0) {
-        ShowMessage(kCannotExpandMessage, {file}, MessageButtons::kOk, MessageIcon::kExclamation);
+        ShowMessage(kMsgCannotExpandLayer, {file}, MessageButtons::kOk, MessageIcon::kExclamation);
         return false;
     }
     return true;
@@ -47,7 +42,7 @@ bool ExportLayerFile(CMapLayer& layer, const std::string& target)
     IMainFrame* frame = GetMainFrame();
     std::string copy;
     if (!frame || !NewTemporaryCopy(copy)) {
-        ShowMessage(kCannotCompressMessage, {target}, MessageButtons::kOk, MessageIcon::kExclamation);
+        ShowMessage(kMsgCannotCompressLayer, {target}, MessageButtons::kOk, MessageIcon::kExclamation);
         return false;
     }
     try {
@@ -57,7 +52,7 @@ bool ExportLayerFile(CMapLayer& layer, const std::string& target)
         return false;
     }
     if (!CompressOver(*frame, copy, target)) {
-        ShowMessage(kCannotCompressMessage, {target}, MessageButtons::kOk, MessageIcon::kExclamation);
+        ShowMessage(kMsgCannotCompressLayer, {target}, MessageButtons::kOk, MessageIcon::kExclamation);
         return false;
     }
     return true;
@@ -65,10 +60,10 @@ bool ExportLayerFile(CMapLayer& layer, const std::string& target)
 
 void ShowLayerFileError(const CStorageException& error, const std::string& file)
 {
-    int message = kLayerFileDamagedMessage;
+    int message = kMsgLayerFileDamaged;
     if (error.GetCode() == CStorageException::kNewerVersion)
-        message = kLayerFileNewerMessage;
+        message = kMsgLayerFileNewer;
     else if (error.GetCode() == CStorageException::kWriteFailed)
-        message = kLayerNotWrittenMessage;
+        message = kMsgLayerNotWritten;
     ShowMessage(message, {file}, MessageButtons::kOk, MessageIcon::kExclamation);
 }

@@ -9,6 +9,7 @@
 #include "mapmodel/layers/map_layer.h"
 #include "mapmodel/map_data.h"
 #include "mapmodel/storage_exception.h"
+#include "platform/messages/message_ids.h"
 #include "platform/messages/message_sink.h"
 #include "platform/messages/resource_text.h"
 #include "ui/layerprops/layer_sheets.h"
@@ -22,9 +23,6 @@
 #include <QScrollBar>
 
 namespace {
-
-constexpr int kNameClashMessage = 62512;
-constexpr int kLastLayerMessage = 62513;
 
 struct MenuEntry {
     int id;
@@ -227,7 +225,7 @@ void CLayerListView::AddLayersFromFiles(const std::vector<std::string>& files)
     for (const std::string& file : files)
         AddLayerFile(file, nameClash);
     if (nameClash)
-        ShowMessage(kNameClashMessage, MessageButtons::kOk, MessageIcon::kInformation);
+        ShowMessage(kMsgLayerNameClash, MessageButtons::kOk, MessageIcon::kInformation);
     document_.UpdateOtherViews(1);
     OnUpdate(1);
 }
@@ -352,7 +350,7 @@ void CLayerListView::OnDeleteLayers()
     if (!map || selected == 0)
         return;
     if (selected >= map->GetCount()) {
-        ShowMessage(kLastLayerMessage, MessageButtons::kOk, MessageIcon::kExclamation);
+        ShowMessage(kMsgLastLayer, MessageButtons::kOk, MessageIcon::kExclamation);
         return;
     }
     bool visibleDeleted = false;

@@ -8,25 +8,13 @@
 #include "app/view/view_geometry.h"
 #include "app/view/view_request.h"
 #include "mapmodel/records/map_header.h"
+#include "platform/messages/message_ids.h"
 #include "platform/messages/message_sink.h"
 #include "platform/messages/resource_text.h"
 
 #include <QMenu>
 
 #include <algorithm>
-
-namespace {
-
-constexpr int kReloadModifiedMessage = 62038;
-constexpr int kDefaultWebPageMessage = 62039;
-constexpr int kOpeningWebPageMessage = 62040;
-constexpr int kWebPageFailedMessage = 62041;
-constexpr int kFavouriteRefusedMessage = 62042;
-constexpr int kFavouriteCentreMessage = 62043;
-constexpr int kFavouritesFullMessage = 62044;
-constexpr int kWaitForDrawingMessage = 62517;
-
-} // namespace
 
 CNavigator::CNavigator(INavigationHost& host)
     : host_(host)
@@ -39,7 +27,7 @@ bool CNavigator::CanReplaceActiveMap()
         return false;
     if (!host_.IsBusy())
         return true;
-    host_.SetStatusPane0Text(LoadResourceString(kWaitForDrawingMessage));
+    host_.SetStatusPane0Text(LoadResourceString(kMsgWaitForDrawing));
     return false;
 }
 
@@ -121,7 +109,7 @@ void CNavigator::OnReload()
         return;
     int hint = 1;
     if (host_.IsActiveDocumentModified()) {
-        if (ShowMessage(kReloadModifiedMessage, MessageButtons::kYesNo, MessageIcon::kQuestion) != kAnswerYes)
+        if (ShowMessage(kMsgReloadModified, MessageButtons::kYesNo, MessageIcon::kQuestion) != kAnswerYes)
             return;
         hint = 0;
     }
@@ -142,14 +130,14 @@ void CNavigator::OnOpenWebPage()
         view->BeginModalTool();
     const std::string location
         = host_.Profile()
-              .value(kWebPageKey, QString::fromStdString(LoadResourceString(kDefaultWebPageMessage)))
+              .value(kWebPageKey, QString::fromStdString(LoadResourceString(kMsgDefaultWebPage)))
               .toString()
               .toStdString();
-    host_.SetStatusPane0Text(FormatResourceString(kOpeningWebPageMessage, {location}));
+    host_.SetStatusPane0Text(FormatResourceString(kMsgOpeningWebPage, {location}));
     host_.SetBusy(true);
     const int result = host_.HandToShell(location);
     host_.SetStatusPane0Text(
-        result == 1 ? FormatResourceString(kWebPageFailedMessage, {location}) : std::string());
+        result == 1 ? FormatResourceString(kMsgWebPageFailed, {location}) : std::string());
     host_.SetBusy(false);
     if (view && host_.ActiveMapView() == view)
         view->EndModalTool();
@@ -189,18 +177,18 @@ bool CNavigator::AddFavourite(const std::string& name, double x, double y, doubl
         return false;
     const std::string location = host_.ActiveLocation();
     if (!favourites::IsStorableFavourite(name, location)) {
-        ShowMessage(kFavouriteRefusedMessage);
+        ShowMessage(kMsgFavouriteRefused);
         return false;
     }
     const MapHeader* header = host_.ActiveMapHeader();
     GeographicPosition centre;
     if (!header || !MapToGeographic(header->settings, {x, y}, centre)) {
-        ShowMessage(kFavouriteCentreMessage);
+        ShowMessage(kMsgFavouriteCentreNotConverted);
         return false;
     }
     CFavouriteStore store(host_.Profile());
     if (store.GetCount() >= favourites::kMaximumCount) {
-        ShowMessage(kFavouritesFullMessage);
+        ShowMessage(kMsgFavouritesFull);
         return false;
     }
     // The view request is read with its width on the ground.

@@ -11,6 +11,7 @@
 #include "mapmodel/map_feature.h"
 #include "mapmodel/services/draw_progress_monitor.h"
 #include "mapmodel/services/map_services.h"
+#include "platform/messages/message_ids.h"
 #include "platform/messages/message_sink.h"
 #include "platform/messages/resource_text.h"
 
@@ -25,10 +26,6 @@ constexpr int kResizeSettleMs = 250;
 constexpr int kBusyRetryMs = 100;
 // The colour of a surface before a map says otherwise.
 constexpr int kDefaultBackground = 49;
-// Shown while the selection is turned into texts before a pass.
-constexpr int kKeepingSelectionText = 62366;
-// Shown when the view request's centre cannot be converted.
-constexpr int kRequestCentreUnconvertible = 62368;
 
 void CopyCorners(const FloatRect& r, float out[4])
 {
@@ -164,7 +161,7 @@ void CMapView::ApplyViewRequest(const std::string& text)
     const MapHeader* header = Header();
     MapPoint centre;
     if (!header || !GeographicToMap(header->settings, {request.latitude, request.longitude}, centre)) {
-        ShowMessage(kRequestCentreUnconvertible);
+        ShowMessage(kMsgPositionNotConvertedToMap);
         return;
     }
     if (!geometry_.ShowViewRequest(centre, request.width, request.scale))
@@ -346,7 +343,7 @@ void CMapView::DrawPass(CMapData& map)
     hovered_ = nullptr;
     if (!GetSelection().IsEmpty() && !GetSelection().HasKeys()) {
         if (active)
-            frame->SetStatusPane0Text(LoadResourceString(kKeepingSelectionText));
+            frame->SetStatusPane0Text(LoadResourceString(kMsgKeepingSelectionText));
         GetSelection().SaveKeys();
         if (active)
             frame->SetStatusPane0Text("");

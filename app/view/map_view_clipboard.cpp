@@ -9,6 +9,7 @@
 #include "graphics/window_surface.h"
 #include "mapmodel/map_data.h"
 #include "platform/clipboard/clipboard_text.h"
+#include "platform/messages/message_ids.h"
 #include "platform/messages/message_sink.h"
 
 #include <QApplication>
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int kCentreUnconvertible = 62369;
 // The metafile's logical units per inch.
 constexpr int kMetafileResolution = 1000;
 // The metafile's placeable header carries its physical size (extents over units per inch),
@@ -112,7 +112,7 @@ bool CMapView::GetPositionText(std::string& text) const
     const MapHeader* header = Header();
     GeographicPosition position;
     if (!header || !MapToGeographic(header->settings, centre, position)) {
-        ShowMessage(kCentreUnconvertible, MessageButtons::kOk, MessageIcon::kExclamation);
+        ShowMessage(kMsgPositionNotConvertedToLatLong, MessageButtons::kOk, MessageIcon::kExclamation);
         return false;
     }
     const ExtentInUnits extent = GetExtentInUnits();

@@ -6,19 +6,13 @@
 #include "mapmodel/map_data.h"
 #include "mapmodel/map_feature.h"
 #include "platform/locale/number_formatter.h"
+#include "platform/messages/message_ids.h"
 #include "platform/messages/resource_text.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <vector>
-
-namespace {
-
-constexpr int kScaleText = 62276;
-constexpr int kScaleRatioText = 62277;
-
-} // namespace
 
 void CMapView::SetVisibleRect(const FloatRect& r)
 {
@@ -156,11 +150,11 @@ void CMapView::ZoomToWidthIn(double value, const std::string& unitText)
     if (!IsUsable())
         return;
     double metres = value;
-    if (unitText == LoadResourceString(view::kMilesText))
+    if (unitText == LoadResourceString(kMsgMilesText))
         metres = value * view::kMetresPerMile;
-    else if (unitText == LoadResourceString(view::kFeetText))
+    else if (unitText == LoadResourceString(kMsgFeetText))
         metres = value * view::kMetresPerFoot;
-    else if (unitText == LoadResourceString(view::kKilometresText))
+    else if (unitText == LoadResourceString(kMsgKilometresText))
         metres = value * view::kMetresPerKilometre;
     geometry_.ZoomToGroundWidth(metres);
     VisibleRectChanged();
@@ -200,7 +194,7 @@ std::string CMapView::GetScaleText() const
     if (extent.width <= 0 || extent.height <= 0)
         return {};
     CNumberFormatter width, height;
-    return FormatResourceString(kScaleText,
+    return FormatResourceString(kMsgScaleText,
         {width.FormatWithDigits(extent.width, 1), height.FormatWithDigits(extent.height, 1),
             LoadResourceString(UnitMessageId(extent.unit, true))});
 }
@@ -212,7 +206,7 @@ std::string CMapView::GetScaleRatioText() const
         return {};
     // Rounded once: the formatter rounds the whole number it is given as it stands.
     CNumberFormatter formatter;
-    return FormatResourceString(kScaleRatioText, {formatter.FormatWithDigits(std::floor(scale + 0.5), 0)});
+    return FormatResourceString(kMsgScaleRatioText, {formatter.FormatWithDigits(std::floor(scale + 0.5), 0)});
 }
 
 bool CMapView::PixelToGeographic(int x, int y, double& latitude, double& longitude) const

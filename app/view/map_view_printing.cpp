@@ -7,6 +7,7 @@
 #include "graphics/printer_device.h"
 #include "mapmodel/map_data.h"
 #include "platform/draw/painter_context.h"
+#include "platform/messages/message_ids.h"
 #include "platform/messages/message_sink.h"
 #include "platform/messages/resource_text.h"
 
@@ -23,10 +24,6 @@
 
 namespace {
 
-constexpr int kDateAndTimeText = 62264;
-constexpr int kDefaultTitleFace = 62405;
-// %1: the printer or the file.
-constexpr int kCannotPrint = 62288;
 // The profile value of the title's face name, and the longest face name taken from it.
 constexpr const char* kTitleFaceKey = "Print/TitleFace";
 constexpr int kMaxFaceLength = 31;
@@ -35,7 +32,7 @@ constexpr int kFrameColor = 51;
 
 QString TitleFace()
 {
-    const QString fallback = QString::fromStdString(LoadResourceString(kDefaultTitleFace));
+    const QString fallback = QString::fromStdString(LoadResourceString(kMsgPrintTitleFace));
     const QString face = QSettings().value(kTitleFaceKey, fallback).toString();
     return (face.isEmpty() ? fallback : face).left(kMaxFaceLength);
 }
@@ -77,7 +74,7 @@ void DrawBottomLine(QPainter& painter, const PrintLayout& page, const QString& f
 {
     const QDateTime now = QDateTime::currentDateTime();
     const QLocale locale;
-    const QString when = QString::fromStdString(FormatResourceString(kDateAndTimeText,
+    const QString when = QString::fromStdString(FormatResourceString(kMsgDateAndTimeText,
         {locale.toString(now.date(), QLocale::LongFormat).toStdString(),
             TimeWithoutSeconds(locale, now.time()).toStdString()}));
     const int height = page.marginY / 2;
@@ -114,7 +111,7 @@ bool CMapView::PrintPage(QPrinter& printer)
     if (!dc.IsActive()) {
         const QString target
             = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
-        ShowMessage(kCannotPrint, {target.toStdString()});
+        ShowMessage(kMsgCannotPrint, {target.toStdString()});
         return false;
     }
     printing_ = true;

@@ -16,6 +16,7 @@
 #include "mapmodel/map_data.h"
 #include "mapmodel/map_feature.h"
 #include "mapmodel/services/map_services.h"
+#include "platform/messages/message_ids.h"
 #include "platform/messages/message_sink.h"
 #include "platform/messages/resource_text.h"
 #include "ui/dialogs/link_definition_choice_dialog.h"
@@ -36,16 +37,6 @@ CPlaceSearchQuery g_lastPlaceSearchQuery;
 
 namespace {
 
-constexpr int kLinkToolText = 62174;
-constexpr int kFollowingLinkText = 62183;
-constexpr int kFollowingSelectionText = 62184;
-constexpr int kSelectionLinkFailed = 62185;
-constexpr int kPointUnconvertible = 62369;
-constexpr int kAddressTooLong = 62370;
-constexpr int kFollowingPointText = 62371;
-constexpr int kPointLinkFailed = 62372;
-constexpr int kTooManyForLink = 62378;
-
 // Requests without a body carry their parameters in the address, which has these limits.
 constexpr std::size_t kLongestPointAddress = 4095;
 constexpr std::size_t kLongestSelectionParameters = 254;
@@ -63,10 +54,12 @@ struct PointLinkCommand {
     int layerMessage;
 };
 constexpr PointLinkCommand kPointLinkCommands[] = {
-    {cmd::kPointLinkFirst, "First", "https://www.openstreetmap.org/query", 62268, 62265},
-    {cmd::kPointLinkFirst + 1, "Second", "https://nominatim.openstreetmap.org/ui/reverse.html|zoom=18", 62269,
-        62266},
-    {cmd::kPointLinkFirst + 2, "Third", "https://www.openstreetmap.org/edit|zoom=17", 62270, 62267},
+    {cmd::kPointLinkFirst, "First", "https://www.openstreetmap.org/query", kMsgPointInformationLink,
+        kMsgCountriesLayer},
+    {cmd::kPointLinkFirst + 1, "Second", "https://nominatim.openstreetmap.org/ui/reverse.html|zoom=18",
+        kMsgAddressAtPointLink, kMsgCitiesLayer},
+    {cmd::kPointLinkFirst + 2, "Third", "https://www.openstreetmap.org/edit|zoom=17",
+        kMsgMapEditorAtPointLink, kMsgBordersLayer},
 };
 
 // The search extent: never below this share of the map's width; the standard service shows at
@@ -108,7 +101,7 @@ bool HasStandardService(const std::vector<const CAccessEntry*>& services)
 void CMapView::ArmLinkTool()
 {
     CMapTool& tool = GetTool(Tool::Link);
-    tool.SetStatusText(LoadResourceString(kLinkToolText));
+    tool.SetStatusText(LoadResourceString(kMsgLinkToolText));
     tool.SetCompletionAction(std::make_unique<CWindowPointerHolder>(*this, true));
     SetCurrentTool(tool);
 }
@@ -154,7 +147,7 @@ void CMapView::QueryAtPoint(int x, int y, CLinkDefinition* link)
     BeginModalTool();
     double latitude = 0, longitude = 0;
     if (!PixelToGeographic(x, y, latitude, longitude)) {
-        ShowMessage(kPointUnconvertible, MessageButtons::kOk, MessageIcon::kExclamation);
+        ShowMessage(kMsgPositionNotConvertedToLatLong, MessageButtons::kOk, MessageIcon::kExclamation);
         EndModalTool();
         return;
     }
@@ -165,14 +158,14 @@ void CMapView::QueryAtPoint(int x, int y, CLinkDefinition* link)
         address = LinkLocation(address, parameters);
         if (address.size() > kLongestPointAddress) {
             QApplication::beep();
-            ShowMessage(kAddressTooLong);
+            ShowMessage(kMsgLinkAddressTooLong);
             EndModalTool();
             return;
         }
     } else {
         body = parameters;
     }
-    FollowLink(address, body, LoadResourceString(kFollowingPointText), kPointLinkFailed);
+    FollowLink(address, body, LoadResourceString(kMsgFollowingPointText), kMsgRequestFailed);
 }
 
 bool CMapView::FollowLink(
@@ -260,7 +253,7 @@ void CMapView::OnFollowLink()
     std::string body;
     if (withoutBody) {
         if (parameters.size() > kLongestSelectionParameters) {
-            ShowMessage(kTooManyForLink);
+            ShowMessage(kMsgTooManyForLink);
             EndModalTool();
             return;
         }
@@ -268,8 +261,8 @@ void CMapView::OnFollowLink()
     } else {
         body = parameters;
     }
-    const int status = chosen.GetPairCount() > 0 ? kFollowingSelectionText : kFollowingLinkText;
-    FollowLink(address, body, FormatResourceString(status, {chosen.GetName()}), kSelectionLinkFailed);
+    const int status = chosen.GetPairCount() > 0 ? kMsgFollowingSelectionText : kMsgFollowingLinkText;
+    FollowLink(address, body, FormatResourceString(status, {chosen.GetName()}), kMsgSelectionLinkFailed);
 }
 
 // ---- place search ---------------------------------------------------------------------------

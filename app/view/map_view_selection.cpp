@@ -1,6 +1,7 @@
 // The map view's selection commands and the text of the object under the cursor; choosing by a
 // point or a shape is CMapSelection's.
 #include "app/view/map_view.h"
+#include "platform/messages/message_ids.h"
 
 #include "app/view/coordinate_display.h"
 #include "app/view/select_by_class_dialog.h"
@@ -18,12 +19,8 @@
 
 namespace {
 
-constexpr int kPolygonToolText = 62175;
 // The information bar's pane of the selection.
 constexpr int kSelectionPane = 1;
-// %1 latitude, %2 longitude; %1 the layer, %2 the object.
-constexpr int kPositionText = 62274;
-constexpr int kObjectText = 62275;
 // Between the pointer's position and the object under it.
 constexpr const char* kPositionSeparator = " | ";
 constexpr int kDegreeDecimals = 5;
@@ -57,14 +54,14 @@ bool CMapView::ShowInfoAt(QPoint at, int panes)
     std::string text;
     double latitude = 0, longitude = 0;
     if (coordinates && PixelToGeographic(at.x(), at.y(), latitude, longitude))
-        text = FormatResourceString(kPositionText,
+        text = FormatResourceString(kMsgPositionText,
             {numbers.FormatWithDigits(latitude, kDegreeDecimals),
                 numbers.FormatWithDigits(longitude, kDegreeDecimals)});
     if (hovered_) {
         if (panes & kInfoPane) {
             const CMapLayer* layer = CSelectionSet::LayerOf(*hovered_);
             text += (text.empty() ? "" : kPositionSeparator)
-                + FormatResourceString(kObjectText,
+                + FormatResourceString(kMsgObjectText,
                     {layer ? layer->GetSettings().name : std::string(), std::string(hovered_->GetName())});
             frame->SetInfoText(0, text);
         }
@@ -144,7 +141,7 @@ void CMapView::OnPolygonSelect()
         return;
     selection_.BeginPolygon(*surface_);
     CMapTool& tool = GetTool(Tool::Polygon);
-    tool.SetStatusText(LoadResourceString(kPolygonToolText));
+    tool.SetStatusText(LoadResourceString(kMsgPolygonToolText));
     tool.SetCompletionAction(std::make_unique<CFinishPolygonLink>(*this));
     SetCurrentTool(tool);
 }

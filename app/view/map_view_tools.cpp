@@ -2,6 +2,7 @@
 // tool, which draws its feedback on the surface; the view only switches tools and offers the
 // services they share (capture, the tip, the double-click timer).
 #include "app/view/map_view.h"
+#include "platform/messages/message_ids.h"
 
 #include "app/view/tip_window.h"
 #include "app/view/tools/circle_tool.h"
@@ -23,8 +24,6 @@
 #include <QStyleHints>
 
 namespace {
-
-constexpr int kCircleToolText = 62176;
 
 QPoint ClientPoint(const QMouseEvent& event)
 {
@@ -95,7 +94,7 @@ void CMapView::OnCircleSelect()
     if (!GetMapViewFrame())
         return;
     CMapTool& circle = GetTool(Tool::Circle);
-    circle.SetStatusText(LoadResourceString(kCircleToolText));
+    circle.SetStatusText(LoadResourceString(kMsgCircleToolText));
     circle.SetCompletionAction(std::make_unique<CViewLinkHolder>(*this));
     SetCurrentTool(circle);
 }

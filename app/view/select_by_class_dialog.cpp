@@ -5,15 +5,13 @@
 #include "mapmodel/layers/map_layer.h"
 #include "mapmodel/map_data.h"
 #include "mapmodel/map_feature.h"
+#include "platform/messages/message_ids.h"
 #include "platform/messages/message_sink.h"
 #include "platform/messages/resource_text.h"
 #include "ui_select_by_class_dialog.h"
 
 namespace {
 
-// %1 the running number of an object without a name.
-constexpr int kUnnamedObjectText = 62180;
-constexpr int kNoSelectableLayer = 62360;
 constexpr int kItemPointer = Qt::UserRole;
 
 template <typename T> QVariant PointerData(T* pointer)
@@ -55,7 +53,7 @@ bool CSelectByClassDialog::HasLayers() const
 int CSelectByClassDialog::exec()
 {
     if (!HasLayers()) {
-        ShowMessage(kNoSelectableLayer);
+        ShowMessage(kMsgNoSelectableLayer);
         return Rejected;
     }
     return QDialog::exec();
@@ -89,9 +87,9 @@ void CSelectByClassDialog::FillClasses()
     int unnamed = 0;
     CLayerChildIterator objects(*layer);
     while (CMapFeature* object = objects.Next()) {
-        const QString name = object->HasName()
-            ? QString::fromStdString(std::string(object->GetName()))
-            : QString::fromStdString(FormatResourceString(kUnnamedObjectText, {std::to_string(++unnamed)}));
+        const QString name = object->HasName() ? QString::fromStdString(std::string(object->GetName()))
+                                               : QString::fromStdString(FormatResourceString(
+                                                   kMsgUnnamedObjectText, {std::to_string(++unnamed)}));
         auto* item = new QListWidgetItem(name, ui_->classList);
         item->setData(kItemPointer, PointerData(object));
     }

@@ -3,6 +3,7 @@
 #include "mapmodel/layers/map_layer.h"
 #include "mapmodel/map_data.h"
 #include "mapmodel/map_feature.h"
+#include "platform/messages/message_ids.h"
 #include "platform/messages/resource_text.h"
 
 #include <algorithm>
@@ -10,10 +11,6 @@
 #include <span>
 
 namespace {
-
-// %1 the number of objects, %2 the layer's name.
-constexpr int kSelectedInLayerText = 62178;
-constexpr int kSelectedText = 62179;
 
 // An object is known again after a pass by its description text; one without it by its name,
 // one without either by its place in its layer. (Many objects have no description: by that
@@ -294,8 +291,8 @@ std::string CSelectionSet::StatusText() const
     const std::string count = std::to_string(objects_.size());
     if (layerCounts_.size() == 1 && layerCounts_.begin()->first)
         return FormatResourceString(
-            kSelectedInLayerText, {count, layerCounts_.begin()->first->GetSettings().name});
-    return FormatResourceString(kSelectedText, {count});
+            kMsgSelectedInLayerText, {count, layerCounts_.begin()->first->GetSettings().name});
+    return FormatResourceString(kMsgSelectedText, {count});
 }
 
 void CSelectionSet::UpdateStatusText() const

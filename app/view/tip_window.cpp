@@ -1,6 +1,7 @@
 #include "app/view/tip_window.h"
 
 #include "app/view/map_view.h"
+#include "platform/messages/message_ids.h"
 #include "platform/messages/resource_text.h"
 #include "platform/text/profile_font_text.h"
 
@@ -17,7 +18,6 @@ namespace {
 
 // The profile's font of the tip, and the default face when it has none.
 constexpr const char* kTipFontKey = "View/TipFont";
-constexpr int kDefaultTipFontText = 62392;
 constexpr int kDefaultTipPoints = 8;
 constexpr int kMaxFaceLength = 31;
 const QColor kTipColour(255, 255, 112);
@@ -38,7 +38,7 @@ QFont MakeTipFont()
         font.setPointSize(std::max(points, 1));
         return font;
     }
-    if (ParseFontSpec(LoadResourceString(kDefaultTipFontText), points, face, charSet)) {
+    if (ParseFontSpec(LoadResourceString(kMsgTipFont), points, face, charSet)) {
         QFont font(QString::fromStdString(face).left(kMaxFaceLength));
         font.setPointSize(kDefaultTipPoints);
         return font;

@@ -1,6 +1,7 @@
 #include "app/view/view_units.h"
 
 #include "mapmodel/text_compare.h"
+#include "platform/messages/message_ids.h"
 #include "platform/messages/resource_text.h"
 
 #include <array>
@@ -78,15 +79,15 @@ int UnitMessageId(LengthUnit unit, bool longNames)
 {
     switch (unit) {
     case LengthUnit::Kilometres:
-        return longNames ? kKilometresText : kKilometresShortText;
+        return longNames ? kMsgKilometresText : kMsgKilometresShortText;
     case LengthUnit::Feet:
-        return longNames ? kFeetText : kFeetShortText;
+        return longNames ? kMsgFeetText : kMsgFeetShortText;
     case LengthUnit::Miles:
-        return longNames ? kMilesText : kMilesShortText;
+        return longNames ? kMsgMilesText : kMsgMilesShortText;
     case LengthUnit::Metres:
         break;
     }
-    return longNames ? kMetresText : kMetresShortText;
+    return longNames ? kMsgMetresText : kMsgMetresShortText;
 }
 
 std::string_view ShortUnitName(LengthUnit unit)

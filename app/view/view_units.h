@@ -3,6 +3,8 @@
 // the metre. The short unit names also travel in view requests, which read them back.
 #pragma once
 
+#include "platform/messages/message_ids.h"
+
 #include <string_view>
 
 enum class LengthUnit { Metres, Kilometres, Feet, Miles };
@@ -16,16 +18,6 @@ constexpr double kMetresPerFoot = 0.3048;
 constexpr double kMetricThreshold = kMetresPerKilometre;
 // From one mile on, imperial distances are shown in miles.
 constexpr double kImperialThreshold = 1.0;
-
-// Messages: the long unit names (width dialog, scale text) and the short ones (position texts).
-constexpr int kMilesText = 62280;
-constexpr int kKilometresText = 62281;
-constexpr int kFeetText = 62282;
-constexpr int kMetresText = 62283;
-constexpr int kMilesShortText = 62284;
-constexpr int kKilometresShortText = 62285;
-constexpr int kFeetShortText = 62286;
-constexpr int kMetresShortText = 62287;
 
 } // namespace view
 
@@ -51,7 +43,8 @@ ExtentInUnits ExtentForDisplay(double widthMetres, double heightMetres, bool met
 DistanceInUnit DistanceForDisplay(double metres, bool metric);
 
 double MetresPerUnit(LengthUnit unit);
-// The message that names the unit: long (62280-62283) or short (62284-62287).
+// The message that names the unit: long (kMsgMilesText-kMsgMetresText) or short
+// (kMsgMilesShortText-kMsgMetresShortText).
 int UnitMessageId(LengthUnit unit, bool longNames);
 // The short names as view requests carry them ("m", "km", "ft", "mi").
 std::string_view ShortUnitName(LengthUnit unit);

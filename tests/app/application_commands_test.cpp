@@ -3,6 +3,7 @@
 // next time.
 #include "app/command_ids.h"
 #include "app/main_frame.h"
+#include "platform/messages/message_ids.h"
 #include "tests/app/app_test_support.h"
 #include "ui/dialogs/about_dialog.h"
 #include "ui/dialogs/remembered_text_dialog.h"
@@ -84,7 +85,6 @@ TEST_F(ApplicationCommands, OpenLocationOpensTheTypedLocationAndOffersItAgain)
 TEST_F(ApplicationCommands, OpenLocationRefusesALocationLongerThanAnAddressMayBe)
 {
     ASSERT_TRUE(started.started);
-    constexpr int kLocationTooLong = 62436;
     const std::string start = "https://example.org/";
     const std::string longest = start + std::string(4095 - start.size(), 'a');
     struct Case {
@@ -117,7 +117,7 @@ TEST_F(ApplicationCommands, OpenLocationRefusesALocationLongerThanAnAddressMayBe
             EXPECT_FALSE(stillOpen);
         } else {
             EXPECT_TRUE(started.opener.opened.empty());
-            EXPECT_EQ(messages.ShownIds(), std::vector<int> {kLocationTooLong});
+            EXPECT_EQ(messages.ShownIds(), std::vector<int> {kMsgLocationTooLong});
             EXPECT_TRUE(stillOpen);
         }
     }

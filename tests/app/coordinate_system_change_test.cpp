@@ -10,6 +10,7 @@
 #include "graphics/graphics_library.h"
 #include "mapmodel/layers/map_layer.h"
 #include "mapmodel/map_data.h"
+#include "platform/messages/message_ids.h"
 #include "tests/app/app_test_support.h"
 #include "tests/app/map_view_test_support.h"
 
@@ -18,10 +19,6 @@
 using namespace apptest;
 
 namespace {
-
-constexpr int kFetchFailed = 62388;
-constexpr int kOnlyHttp = 62457;
-constexpr int kSaveWithoutPassword = 62504;
 
 // The properties sheet answered with another coordinate system.
 class NewSystem : public IMapPropertiesCommand {
@@ -107,7 +104,7 @@ TEST_F(CoordinateSystemChangeTest, TheLayersThatCannotBeDrawnAreNamedOnce)
         for (const std::string& name : names)
             EXPECT_THAT(text, ::testing::HasSubstr(name));
         EXPECT_THAT(text, ::testing::HasSubstr("no data server"));
-        EXPECT_THAT(messages_.ShownIds(), ::testing::Not(::testing::Contains(kFetchFailed)));
+        EXPECT_THAT(messages_.ShownIds(), ::testing::Not(::testing::Contains(kMsgCannotFetch)));
     }
 }
 
@@ -126,9 +123,9 @@ TEST_F(CoordinateSystemChangeTest, SavingSaysOfEachLayerThatItKeepsNoPicture)
     const std::vector<std::string> names = LayerNames();
     std::vector<std::string> told;
     for (const MessageBoxRequest& shown : messages_.Shown()) {
-        EXPECT_NE(shown.id, kFetchFailed) << shown.text;
-        EXPECT_NE(shown.id, kOnlyHttp) << shown.text;
-        if (shown.id == kSaveWithoutPassword)
+        EXPECT_NE(shown.id, kMsgCannotFetch) << shown.text;
+        EXPECT_NE(shown.id, kMsgNotHttpLocation) << shown.text;
+        if (shown.id == kMsgSaveWithoutPassword)
             continue;
         EXPECT_THAT(shown.text, ::testing::HasSubstr("without its picture"));
         told.push_back(shown.text);

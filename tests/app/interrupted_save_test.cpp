@@ -7,6 +7,7 @@
 #include "app/map_document.h"
 #include "graphics/graphics_library.h"
 #include "mapmodel/map_data.h"
+#include "platform/messages/message_ids.h"
 #include "platform/net/internet_session.h"
 #include "tests/app/app_test_support.h"
 
@@ -27,8 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kMapNotSaved = 62359;
-constexpr int kSaveWithoutPassword = 62504;
 constexpr const char* kFolderVariable = "MAPDESK_TEST_SAVE_FOLDER";
 constexpr const char* kMapVariable = "MAPDESK_TEST_SAVE_MAP";
 constexpr const char* kCountVariable = "MAPDESK_TEST_SAVE_COUNT";
@@ -100,7 +99,7 @@ std::vector<int> OtherMessages(const CScriptedMessageSink& messages)
 {
     std::vector<int> ids;
     for (const int id : messages.ShownIds())
-        if (id != kSaveWithoutPassword)
+        if (id != kMsgSaveWithoutPassword)
             ids.push_back(id);
     return ids;
 }
@@ -283,7 +282,7 @@ TEST(InterruptedSaveChild, DISABLED_SavesOntoAFullDisk)
     EXPECT_FALSE(Save(document, messages));
     ASSERT_FALSE(messages.Shown().empty());
     const MessageBoxRequest& said = messages.Shown().back();
-    EXPECT_EQ(said.id, kMapNotSaved);
+    EXPECT_EQ(said.id, kMsgMapNotSaved);
     EXPECT_NE(said.text.find(std::strerror(ENOSPC)), std::string::npos) << said.text;
     EXPECT_EQ(testsupport::ReadBytes(map), before);
     EXPECT_EQ(std::distance(fs::directory_iterator(disk), {}), 1) << "something left beside the map";

@@ -7,6 +7,7 @@
 #include "app/view/map_view.h"
 #include "app/view/view_request.h"
 #include "graphics/graphics_library.h"
+#include "platform/messages/message_ids.h"
 #include "platform/net/internet_session.h"
 #include "tests/app/app_test_support.h"
 #include "tests/datasource/data_server.h"
@@ -24,8 +25,6 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 
 namespace {
-
-constexpr int kCannotFetch = 62388;
 
 // Every modal dialog that comes up while it lives is counted and closed.
 class ModalDialogWatch {
@@ -109,7 +108,7 @@ TEST_F(LocationCredentialsTest, AMapOpensWithItsLocationsCredentialsAndNothingKe
         // A failure names the location without them.
         EXPECT_EQ(started.app.OpenDocumentFile(WithCredentials("/k/status-404/gone.mdmap")), nullptr);
         ASSERT_FALSE(messages_.Shown().empty());
-        EXPECT_EQ(messages_.Shown().back().id, kCannotFetch);
+        EXPECT_EQ(messages_.Shown().back().id, kMsgCannotFetch);
         EXPECT_THAT(messages_.Shown().back().text, HasSubstr(server_.Url("/k/status-404/gone.mdmap")));
         for (const auto& shown : messages_.Shown())
             EXPECT_THAT(shown.text, Not(HasSubstr("secret")));

@@ -4,6 +4,7 @@
 #include "app/progress_status_bar.h"
 #include "app/view/map_view.h"
 #include "graphics/graphics_library.h"
+#include "platform/messages/message_ids.h"
 #include "tests/app/app_test_support.h"
 #include "tests/app/map_view_test_support.h"
 
@@ -247,8 +248,6 @@ TEST_F(MainFrameTest, ACloseWhileBusyIsIgnored)
 // location of another scheme is still one that cannot be fetched.
 TEST_F(MainFrameTest, AMissingLocalFileIsSaidToBeMissing)
 {
-    constexpr int kFileMissing = 62449;
-    constexpr int kCannotFetch = 62388;
     StartedApp started(folders_);
     const std::string missing = (folders_.Path() / "no such map.mdmap").string();
     struct Case {
@@ -256,9 +255,9 @@ TEST_F(MainFrameTest, AMissingLocalFileIsSaidToBeMissing)
         int message;
         std::string named;
     };
-    for (const Case& c :
-        {Case {missing, kFileMissing, missing}, Case {"maps/none.mdmap", kFileMissing, "maps/none.mdmap"},
-            Case {"ftp://example.org/a.mdmap", kCannotFetch, "ftp://example.org/a.mdmap"}}) {
+    for (const Case& c : {Case {missing, kMsgFileMissing, missing},
+             Case {"maps/none.mdmap", kMsgFileMissing, "maps/none.mdmap"},
+             Case {"ftp://example.org/a.mdmap", kMsgCannotFetch, "ftp://example.org/a.mdmap"}}) {
         SCOPED_TRACE(c.location);
         messages_.Clear();
         started.Frame().SetStopRequest(false);

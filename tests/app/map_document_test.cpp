@@ -9,6 +9,7 @@
 #include "compress/compressed_file.h"
 #include "graphics/graphics_library.h"
 #include "mapmodel/map_data.h"
+#include "platform/messages/message_ids.h"
 #include "platform/net/internet_session.h"
 #include "tests/app/app_test_support.h"
 #include "tests/datasource/data_server.h"
@@ -29,12 +30,6 @@
 using namespace apptest;
 
 namespace {
-
-constexpr int kSaveChanges = 61699;
-constexpr int kMapNotOpened = 62358;
-constexpr int kMapNotSaved = 62359;
-constexpr int kNotCompoundFile = 62494;
-constexpr int kSaveWithoutPassword = 62504;
 
 std::string Sample()
 {
@@ -161,7 +156,7 @@ TEST_F(MapDocumentTest, AMapFileOpensWithItsFileInTheTitleAndSavesInPlace)
     EXPECT_TRUE(proposals_.empty()); // no Save As
     EXPECT_FALSE(started_.Frame().IsBusy());
     EXPECT_EQ(TitleInFile(file), "Renamed world");
-    EXPECT_EQ(messages_.ShownIds(), std::vector<int> {kSaveWithoutPassword});
+    EXPECT_EQ(messages_.ShownIds(), std::vector<int> {kMsgSaveWithoutPassword});
 }
 
 TEST_F(MapDocumentTest, ADownloadedMapHasNoFileSoSaveAsksForOneAndRemembersIt)
@@ -192,7 +187,7 @@ TEST_F(MapDocumentTest, ADownloadedMapHasNoFileSoSaveAsksForOneAndRemembersIt)
     ASSERT_TRUE(reopened->OnOpenDocument(target));
     EXPECT_EQ(*reopened->GetMapData()->GetHeader(), *document->GetMapData()->GetHeader());
     EXPECT_EQ(LayerCount(*reopened->GetMapData()), LayerCount(*document->GetMapData()));
-    EXPECT_EQ(messages_.ShownIds(), std::vector<int> {kSaveWithoutPassword});
+    EXPECT_EQ(messages_.ShownIds(), std::vector<int> {kMsgSaveWithoutPassword});
 }
 
 TEST_F(MapDocumentTest, SaveAsOntoANewNameFromAFileAndCancelled)
@@ -213,7 +208,7 @@ TEST_F(MapDocumentTest, SaveAsOntoANewNameFromAFileAndCancelled)
     ASSERT_TRUE(cancelled->OnOpenDocument(file));
     EXPECT_FALSE(cancelled->DoSaveAs());
     EXPECT_EQ(cancelled->LocalMapFile(), file);
-    EXPECT_EQ(messages_.ShownIds(), std::vector<int> {kSaveWithoutPassword});
+    EXPECT_EQ(messages_.ShownIds(), std::vector<int> {kMsgSaveWithoutPassword});
 }
 
 TEST_F(MapDocumentTest, ASaveThatFailsLeavesTheFileAndTheMapAsTheyWere)
@@ -233,7 +228,7 @@ TEST_F(MapDocumentTest, ASaveThatFailsLeavesTheFileAndTheMapAsTheyWere)
     const bool saved = document->DoFileSave();
     MakeWritable(Maps());
     EXPECT_FALSE(saved);
-    EXPECT_EQ(messages_.ShownIds(), (std::vector<int> {kSaveWithoutPassword, kMapNotSaved}));
+    EXPECT_EQ(messages_.ShownIds(), (std::vector<int> {kMsgSaveWithoutPassword, kMsgMapNotSaved}));
     EXPECT_EQ(testsupport::ReadBytes(file), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Maps()), {}), 1); // nothing left over
     EXPECT_TRUE(document->IsModified());
@@ -260,9 +255,9 @@ TEST_F(MapDocumentTest, FailedOpensLeaveTheDocumentEmptyWithOneMessage)
         int message; // 0: any message of the transfer, but not the document's
     };
     const Case cases[] = {
-        {garbage.string(), kMapNotOpened},
-        {"file://" + garbage.string(), kMapNotOpened},
-        {packed.string(), kNotCompoundFile},
+        {garbage.string(), kMsgMapNotOpened},
+        {"file://" + garbage.string(), kMsgMapNotOpened},
+        {packed.string(), kMsgMapFileNotOpened},
         {server.Url("/missing.mdmap"), 0},
         {server.Url("/k/errordoc-5/sample.mdmap"), 0},
     };
@@ -278,7 +273,7 @@ TEST_F(MapDocumentTest, FailedOpensLeaveTheDocumentEmptyWithOneMessage)
         if (c.message != 0)
             EXPECT_EQ(messages_.ShownIds().front(), c.message);
         else
-            EXPECT_NE(messages_.ShownIds().front(), kMapNotOpened);
+            EXPECT_NE(messages_.ShownIds().front(), kMsgMapNotOpened);
         EXPECT_FALSE(started_.Frame().IsBusy());
     }
 }
@@ -396,9 +391,9 @@ TEST_F(MapDocumentTest, UnsavedChangesAreAskedAboutBeforeTheyAreLost)
             EXPECT_EQ(app.IsClosing(), !running);
         }
         app.SetClosing(false);
-        std::vector<int> asked {kSaveChanges};
+        std::vector<int> asked {kMsgSaveChanges};
         if (c.saved)
-            asked.push_back(kSaveWithoutPassword);
+            asked.push_back(kMsgSaveWithoutPassword);
         EXPECT_EQ(messages_.ShownIds(), asked);
         EXPECT_EQ(running, c.keepsRunning);
         if (c.keepsRunning) {

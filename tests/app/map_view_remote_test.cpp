@@ -15,6 +15,7 @@
 #include "mapmodel/layers/map_layer.h"
 #include "mapmodel/map_data.h"
 #include "mapmodel/map_feature.h"
+#include "platform/messages/message_ids.h"
 #include "platform/messages/resource_text.h"
 #include "platform/net/internet_session.h"
 #include "platform/shell/recording_shell_launcher.h"
@@ -48,9 +49,6 @@ extern CPlaceSearchQuery g_lastPlaceSearchQuery;
 namespace {
 
 using testsupport::LinkPage;
-
-constexpr int kAddressTooLong = 62370;
-constexpr int kFavouriteRefused = 62042;
 
 // The sample map's projection, as PROJ writes it.
 constexpr const char* kSampleProjection = "+proj=mill +ellps=WGS84 +R_A +lon_0=0";
@@ -294,8 +292,8 @@ TEST_F(MapViewRemoteTest, PointLinkAddressesUpTo4095CharactersAreSent)
         const std::string address = base + std::string(length - base.size() - 1 - parameters, 'x');
         const std::vector<LinkPage> pages = follow(address);
         EXPECT_EQ(pages.size(), length <= 4095 ? 1u : 0u);
-        EXPECT_EQ(
-            messages_.ShownIds(), length <= 4095 ? std::vector<int> {} : std::vector<int> {kAddressTooLong});
+        EXPECT_EQ(messages_.ShownIds(),
+            length <= 4095 ? std::vector<int> {} : std::vector<int> {kMsgLinkAddressTooLong});
         EXPECT_FALSE(view.IsBusy());
     }
 }
@@ -692,7 +690,7 @@ TEST_F(MapViewRemoteTest, FavouriteOfTheVisibleAreaOpensTheSameViewAfterARestart
         EXPECT_EQ(offered, QString::fromStdString(title).left(CNameEntryDialog::kNameLimit));
         EXPECT_EQ(started_->Frame().Navigation().GetFavouriteCount(), c.stored ? 1 : 0);
         EXPECT_EQ(
-            messages_.ShownIds(), c.stored ? std::vector<int> {} : std::vector<int> {kFavouriteRefused});
+            messages_.ShownIds(), c.stored ? std::vector<int> {} : std::vector<int> {kMsgFavouriteRefused});
     }
     started_.reset();
 

@@ -13,6 +13,7 @@
 #include "mapmodel/layers/map_layer.h"
 #include "mapmodel/map_data.h"
 #include "platform/clipboard/clipboard_text.h"
+#include "platform/messages/message_ids.h"
 #include "platform/messages/resource_text.h"
 #include "tests/app/app_test_support.h"
 #include "tests/app/map_tool_test_support.h"
@@ -29,9 +30,6 @@
 using namespace apptest;
 
 namespace {
-
-constexpr int kSelectedText = 62179;
-constexpr int kClipboardCannotOpen = 62362;
 
 class MapWindowActivationTest : public ::testing::Test {
 protected:
@@ -107,7 +105,7 @@ TEST_F(MapWindowActivationTest, TheInformationBarFollowsTheActiveMapWindow)
         EXPECT_EQ(InfoPane(3), window->View().GetScaleText());
         EXPECT_EQ(InfoPane(2), window->View().GetScaleRatioText());
         EXPECT_EQ(
-            InfoPane(1), window == &zoomed ? zoomedSelection : FormatResourceString(kSelectedText, {"0"}));
+            InfoPane(1), window == &zoomed ? zoomedSelection : FormatResourceString(kMsgSelectedText, {"0"}));
         EXPECT_EQ(InfoPane(0), "");
         EXPECT_EQ(StatusPane0(), "");
     }
@@ -118,10 +116,10 @@ TEST_F(MapWindowActivationTest, AFullUpdateEmptiesTheSelectionWithItsText)
     CMapChildFrame& window = Opened("selected.mdmap");
     SelectEverything(window.View());
     ASSERT_FALSE(window.View().GetSelection().IsEmpty());
-    ASSERT_NE(InfoPane(1), FormatResourceString(kSelectedText, {"0"}));
+    ASSERT_NE(InfoPane(1), FormatResourceString(kMsgSelectedText, {"0"}));
     window.View().OnUpdate(nullptr, 0);
     EXPECT_TRUE(window.View().GetSelection().IsEmpty());
-    EXPECT_EQ(InfoPane(1), FormatResourceString(kSelectedText, {"0"}));
+    EXPECT_EQ(InfoPane(1), FormatResourceString(kMsgSelectedText, {"0"}));
 }
 
 TEST_F(MapWindowActivationTest, CopyPositionPutsThePositionTextOnTheClipboard)
@@ -135,7 +133,7 @@ TEST_F(MapWindowActivationTest, CopyPositionPutsThePositionTextOnTheClipboard)
     EXPECT_TRUE(messages_.Shown().empty());
     // Without a clipboard the user is told.
     EXPECT_FALSE(CopyTextToClipboard(position, nullptr));
-    EXPECT_EQ(messages_.ShownIds(), std::vector<int> {kClipboardCannotOpen});
+    EXPECT_EQ(messages_.ShownIds(), std::vector<int> {kMsgClipboardCannotOpen});
 }
 
 // Ctrl+W, shown beside File > Close, closes the active map window; the other stays.

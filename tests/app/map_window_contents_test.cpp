@@ -13,6 +13,7 @@
 #include "mapmodel/layers/map_layer.h"
 #include "mapmodel/map_data.h"
 #include "mapmodel/map_feature.h"
+#include "platform/messages/message_ids.h"
 #include "platform/net/internet_session.h"
 #include "tests/app/app_test_support.h"
 #include "tests/app/map_tool_test_support.h"
@@ -29,8 +30,6 @@
 #include <filesystem>
 
 namespace {
-
-constexpr int kMapCannotBeOpened = 62358;
 
 class MapWindowContentsTest : public ::testing::Test {
 protected:
@@ -146,7 +145,7 @@ TEST_F(MapWindowContentsTest, AFailedReloadLeavesAnEmptyWindowThatTheMouseCanUse
     SelectAllAndHover(view);
     testsupport::WriteBytes(Map("A"), {'n', 'o', ' ', 'm', 'a', 'p'});
     ASSERT_TRUE(Frame().Commands().Execute(cmd::kReload));
-    EXPECT_EQ(messages_.ShownIds(), std::vector<int> {kMapCannotBeOpened});
+    EXPECT_EQ(messages_.ShownIds(), std::vector<int> {kMsgMapNotOpened});
     ASSERT_NE(Frame().ActiveMapFrame(), nullptr);
     EXPECT_FALSE(Document().GetMapData()->IsLoaded());
     ExpectNothingOfTheOldMap(view);

@@ -17,9 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The folders whose sources still define message numbers of their own (with their tests/ folder).
-const std::set<std::string> kFoldersStillToName = {"app"};
-
 // The table's numbers above the small start-up ones, which ordinary constants share.
 std::set<int> NumbersToFind()
 {
@@ -28,14 +25,6 @@ std::set<int> NumbersToFind()
         if (line.id >= 1000)
             numbers.insert(line.id);
     return numbers;
-}
-
-bool StillToName(const fs::path& relative)
-{
-    auto part = relative.begin();
-    if (part != relative.end() && *part == "tests")
-        ++part;
-    return part != relative.end() && kFoldersStillToName.count(part->string());
 }
 
 bool HasLongNumber(const std::string& text)
@@ -121,8 +110,6 @@ TEST(MessageNames, NoSourceDefinesAMessageNumberByHand)
             if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp"))
                 continue;
             const fs::path relative = entry.path().lexically_relative(top);
-            if (StillToName(relative))
-                continue;
             for (std::string& hit : HandMadeNumbers(entry.path(), relative, numbers))
                 found.push_back(std::move(hit));
         }

@@ -6,11 +6,7 @@
 #include "app/view/tools/gesture_completions.h"
 #include "app/view/tools/tool_cursors.h"
 #include "graphics/window_surface.h"
-
-namespace {
-// %1 the radius, %2 its unit.
-constexpr int kRadiusText = 62177;
-} // namespace
+#include "platform/messages/message_ids.h"
 
 CCircleTool::CCircleTool(CMapView& view)
     : CMapTool(view)
@@ -70,5 +66,5 @@ std::string CCircleTool::ShowRadius(int pixels)
 {
     const QPoint centre(band_->GetAnchor().x, band_->GetAnchor().y);
     const QPoint point(band_->GetCurrentPoint().x, band_->GetCurrentPoint().y);
-    return ShowMeasuredLength(view_, centre, point, pixels, kRadiusText);
+    return ShowMeasuredLength(view_, centre, point, pixels, kMsgRadiusText);
 }

@@ -6,24 +6,9 @@
 #include "app/view/tools/tool_cursors.h"
 #include "graphics/window_surface.h"
 #include "mapmodel/map_feature.h"
-
-#include "platform/messages/resource_text.h"
+#include "mapmodel/map_file_type.h"
 
 #include <cstdlib>
-
-namespace {
-
-// The map file types: a link that names one opens as a map.
-constexpr int kMapFileType = 62160;
-constexpr int kMapFileTypeUpper = 62161;
-
-bool IsMapLocation(const std::string& location)
-{
-    return location.find(LoadResourceString(kMapFileType)) != std::string::npos
-        || location.find(LoadResourceString(kMapFileTypeUpper)) != std::string::npos;
-}
-
-} // namespace
 
 CDefaultViewTool::CDefaultViewTool(CMapView& view)
     : CMapTool(view)

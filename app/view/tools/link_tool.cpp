@@ -4,10 +4,10 @@
 #include "app/view/tools/gesture_completions.h"
 #include "app/view/tools/tool_cursors.h"
 #include "mapmodel/link_definition.h"
+#include "platform/messages/message_ids.h"
 #include "platform/messages/resource_text.h"
 
 namespace {
-constexpr int kLinkToolText = 62174;
 }
 
 CLinkTool::CLinkTool(CMapView& view)
@@ -22,7 +22,7 @@ void CLinkTool::Activate()
         return;
     state_ = GestureState::Armed;
     const std::string& text = view_.GetLinkDefinition().GetEveryLayerText();
-    SetStatusText(text.empty() ? LoadResourceString(kLinkToolText) : text);
+    SetStatusText(text.empty() ? LoadResourceString(kMsgLinkToolText) : text);
     ShowStatusText(GetStatusText());
 }
 

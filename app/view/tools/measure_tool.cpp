@@ -5,13 +5,8 @@
 #include "app/view/tools/distance_display.h"
 #include "app/view/tools/tool_cursors.h"
 #include "graphics/window_surface.h"
+#include "platform/messages/message_ids.h"
 #include "platform/messages/resource_text.h"
-
-namespace {
-constexpr int kMeasureToolText = 62181;
-// %1 the length, %2 its unit.
-constexpr int kDistanceText = 62182;
-} // namespace
 
 CMeasureTool::CMeasureTool(CMapView& view)
     : CMapTool(view)
@@ -25,7 +20,7 @@ void CMeasureTool::Activate()
         return;
     state_ = GestureState::Armed;
     band_ = std::make_unique<CRubberBandLine>(view_.GetSurface());
-    ShowStatusText(LoadResourceString(kMeasureToolText));
+    ShowStatusText(LoadResourceString(kMsgMeasureToolText));
     UseQuickTip(true);
 }
 
@@ -72,5 +67,5 @@ std::string CMeasureTool::ShowDistance(int pixels)
 {
     const QPoint from(band_->GetAnchor().x, band_->GetAnchor().y);
     const QPoint to(band_->GetCurrentPoint().x, band_->GetCurrentPoint().y);
-    return ShowMeasuredLength(view_, from, to, pixels, kDistanceText);
+    return ShowMeasuredLength(view_, from, to, pixels, kMsgDistanceText);
 }

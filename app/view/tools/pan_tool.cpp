@@ -3,10 +3,10 @@
 #include "app/view/map_view.h"
 #include "app/view/tools/tool_cursors.h"
 #include "graphics/window_surface.h"
+#include "platform/messages/message_ids.h"
 #include "platform/messages/resource_text.h"
 
 namespace {
-constexpr int kPanToolText = 62171;
 }
 
 CPanTool::CPanTool(CMapView& view)
@@ -20,7 +20,7 @@ void CPanTool::Activate()
     if (!GetMainFrame())
         return;
     state_ = GestureState::Armed;
-    ShowStatusText(LoadResourceString(kPanToolText));
+    ShowStatusText(LoadResourceString(kMsgPanToolText));
 }
 
 void CPanTool::Deactivate()

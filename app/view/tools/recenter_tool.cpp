@@ -2,10 +2,10 @@
 
 #include "app/view/map_view.h"
 #include "app/view/tools/tool_cursors.h"
+#include "platform/messages/message_ids.h"
 #include "platform/messages/resource_text.h"
 
 namespace {
-constexpr int kRecentreToolText = 62172;
 }
 
 CRecenterTool::CRecenterTool(CMapView& view)
@@ -19,7 +19,7 @@ void CRecenterTool::Activate()
     if (!GetMainFrame())
         return;
     state_ = GestureState::Armed;
-    ShowStatusText(LoadResourceString(kRecentreToolText));
+    ShowStatusText(LoadResourceString(kMsgRecentreToolText));
 }
 
 void CRecenterTool::OnLButtonUp(const ToolEvent& event)

@@ -3,10 +3,10 @@
 #include "app/view/map_view.h"
 #include "app/view/tools/tool_cursors.h"
 #include "graphics/window_surface.h"
+#include "platform/messages/message_ids.h"
 #include "platform/messages/resource_text.h"
 
 namespace {
-constexpr int kZoomToolText = 62173;
 }
 
 CZoomRectTool::CZoomRectTool(CMapView& view)
@@ -21,7 +21,7 @@ void CZoomRectTool::Activate()
         return;
     state_ = GestureState::Armed;
     band_ = std::make_unique<CRubberBandRect>(view_.GetSurface());
-    ShowStatusText(LoadResourceString(kZoomToolText));
+    ShowStatusText(LoadResourceString(kMsgZoomToolText));
 }
 
 void CZoomRectTool::Deactivate()
