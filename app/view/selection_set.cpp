@@ -221,13 +221,13 @@ bool CSelectionSet::Remove(CMapFeature* object, bool status)
 
 int CSelectionSet::RemoveLayer(const CMapLayer* layer, bool status)
 {
+    lastOwner_ = nullptr; // the layer may go next, its address taken by another owner
     const auto count = layerCounts_.find(layer);
     if (count == layerCounts_.end())
         return 0;
     const int removed = count->second;
     layerCounts_.erase(count);
     std::erase_if(objects_, [&](const CMapFeature* object) { return CountedLayerOf(*object) == layer; });
-    lastOwner_ = nullptr; // the layer may go next
     if (status)
         UpdateStatusText();
     return removed;
