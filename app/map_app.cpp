@@ -242,8 +242,7 @@ void CMapApp::OpenStartLocation(const AppStartOptions& options)
     if (options.location && !options.location->empty()) {
         OpenDocumentFile(*options.location);
     } else if (!homeLocation_.empty()) {
-        g_pendingViewRequest = homeViewRequest_;
-        OpenDocumentFile(homeLocation_);
+        OpenDocumentFile(homeLocation_, homeViewRequest_);
     }
 }
 
@@ -324,7 +323,7 @@ bool CMapApp::GetModuleDirectory(std::string& directory)
     return true;
 }
 
-CMapDocument* CMapApp::OpenDocumentFile(const std::string& given)
+CMapDocument* CMapApp::OpenDocumentFile(const std::string& given, const std::string& viewRequest)
 {
     CMainFrame* frame = GetMainFrame();
     if (!frame || given.empty())
@@ -336,9 +335,9 @@ CMapDocument* CMapApp::OpenDocumentFile(const std::string& given)
         return nullptr;
     }
     MapLocationParts parts = SplitMapLocation(location);
-    if (!parts.viewRequest.empty())
-        g_pendingViewRequest = parts.viewRequest;
-    if (CMapDocument* open = ActivateOpenDocument(parts.mapLocation))
+    if (parts.viewRequest.empty())
+        parts.viewRequest = viewRequest;
+    if (CMapDocument* open = ActivateOpenDocument(parts))
         return open;
     CMapChildFrame* active = frame->ActiveMapFrame();
     if (!oneWindowPerMap_ && active)
@@ -346,17 +345,19 @@ CMapDocument* CMapApp::OpenDocumentFile(const std::string& given)
     return OpenInNewMapWindow(parts);
 }
 
-CMapDocument* CMapApp::ActivateOpenDocument(const std::string& mapLocation)
+CMapDocument* CMapApp::ActivateOpenDocument(const MapLocationParts& parts)
 {
     for (CMapChildFrame* window : mainFrame_->MapFrames()) {
         CMapDocument& document = window->Document();
-        if (document.GetLocation() != mapLocation)
+        if (document.GetLocation() != parts.mapLocation)
             continue;
         mainFrame_->MdiArea()->setActiveSubWindow(window);
         mainFrame_->activateWindow();
-        AddToHistory(mapLocation, document.GetTitle());
-        if (!g_pendingViewRequest.empty())
-            document.UpdateAllViews(nullptr, 1);
+        AddToHistory(parts.mapLocation, document.GetTitle());
+        if (!parts.viewRequest.empty()) {
+            window->View().SetViewRequest(parts.viewRequest);
+            document.UpdateAllViews(nullptr, UpdateHint::kRefreshWithoutMoving);
+        }
         return &document;
     }
     return nullptr;
@@ -367,16 +368,13 @@ CMapDocument* CMapApp::ActivateOpenDocument(const std::string& mapLocation)
 CMapDocument* CMapApp::ReuseMapWindow(CMapChildFrame& window, const MapLocationParts& parts)
 {
     CMapDocument& document = window.Document();
-    if (!document.SaveModified()) {
-        g_pendingViewRequest.clear();
+    if (!document.SaveModified())
         return nullptr;
-    }
     CWaitCursor wait;
-    if (!document.OnOpenDocument(parts.DocumentLocation())) {
-        g_pendingViewRequest.clear();
+    if (!document.OnOpenDocument(parts.DocumentLocation()))
         return nullptr;
-    }
-    document.UpdateAllViews(nullptr, 0);
+    window.View().SetViewRequest(parts.viewRequest);
+    document.UpdateAllViews(nullptr, UpdateHint::kRebuildFromHeader);
     AddToHistory(parts.mapLocation, document.GetTitle());
     return &document;
 }
@@ -387,13 +385,12 @@ CMapDocument* CMapApp::OpenInNewMapWindow(const MapLocationParts& parts)
     CMapDocument& document = window->Document();
     {
         CWaitCursor wait;
-        if (!document.OnOpenDocument(parts.DocumentLocation()) || !GetMainFrame()) {
-            g_pendingViewRequest.clear();
+        if (!document.OnOpenDocument(parts.DocumentLocation()) || !GetMainFrame())
             return nullptr;
-        }
     }
     CMapChildFrame* shown = window.release();
     mainFrame_->AddMapFrame(shown, maximizeMapWindows_);
+    shown->View().SetViewRequest(parts.viewRequest);
     shown->View().OnInitialUpdate();
     AddToHistory(parts.mapLocation, document.GetTitle());
     return &document;
@@ -510,7 +507,7 @@ void CMapApp::ApplyOptions(const OptionsValues& given, const OptionsValues& chos
         if (!frame)
             return;
         if (CMapChildFrame* active = frame->ActiveMapFrame())
-            active->Document().UpdateAllViews(nullptr, 1);
+            active->Document().UpdateAllViews(nullptr, UpdateHint::kRefreshWithoutMoving);
         if (!GetMainFrame())
             return;
     }

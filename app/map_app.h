@@ -68,7 +68,9 @@ public:
     const std::string& DataDirectory() const { return dataDirectory_; }
 
     // Opens a location: a map into a map window, anything else through the desktop's opener.
-    CMapDocument* OpenDocumentFile(const std::string& location);
+    // The view request (from the separator on) goes to the map window that shows the map; one
+    // in the location takes its place.
+    CMapDocument* OpenDocumentFile(const std::string& location, const std::string& viewRequest = {});
     void AddToHistory(const std::string& location, const std::string& name);
     void GetHomeLocation(std::string& location) const { location = homeLocation_; }
     const std::string& HomeViewRequest() const { return homeViewRequest_; }
@@ -123,7 +125,7 @@ private:
     void OpenWithShell(const std::string& location);
     // The steps of opening a map: a window that shows it already, the active window reused, or
     // a new window.
-    CMapDocument* ActivateOpenDocument(const std::string& mapLocation);
+    CMapDocument* ActivateOpenDocument(const MapLocationParts& parts);
     CMapDocument* ReuseMapWindow(CMapChildFrame& window, const MapLocationParts& parts);
     CMapDocument* OpenInNewMapWindow(const MapLocationParts& parts);
     void InstallServices();

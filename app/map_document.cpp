@@ -267,7 +267,7 @@ bool CMapDocument::DoSaveAs()
     UpdateTitle();
     if (CMapApp* app = CMapApp::Instance(); app && app->History())
         app->History()->Add(*path, title_, 0);
-    UpdateAllViews(nullptr, 1);
+    UpdateAllViews(nullptr, UpdateHint::kRefreshWithoutMoving);
     return true;
 }
 
@@ -340,7 +340,7 @@ void CMapDocument::RemoveView(CMapView* view)
     views_.erase(std::remove(views_.begin(), views_.end(), view), views_.end());
 }
 
-void CMapDocument::UpdateAllViews(CMapView* sender, int hint)
+void CMapDocument::UpdateAllViews(CMapView* sender, UpdateHint hint)
 {
     for (CMapView* view : std::vector<CMapView*>(views_))
         if (view != sender)
@@ -411,7 +411,7 @@ void CMapDocument::ApplyProperties(const MapPropertiesValues& values)
         entries.push_back(&entry);
     map_->SetAccessEntries(entries);
     if (!titleChanged) {
-        UpdateAllViews(nullptr, 1);
+        UpdateAllViews(nullptr, UpdateHint::kRefreshWithoutMoving);
         return;
     }
     UpdateTitle();
@@ -420,7 +420,8 @@ void CMapDocument::ApplyProperties(const MapPropertiesValues& values)
         while (CMapLayer* layer = layers.Next())
             layer->DiscardPicture();
     }
-    UpdateAllViews(nullptr, projectionChanged ? 0 : 1);
+    UpdateAllViews(
+        nullptr, projectionChanged ? UpdateHint::kRebuildFromHeader : UpdateHint::kRefreshWithoutMoving);
 }
 
 bool CMapDocument::OnCommand(int id)

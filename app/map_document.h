@@ -70,7 +70,7 @@ public:
     const std::vector<CMapView*>& Views() const { return views_; }
     // The map window's layer list: rebuilt on every update, emptied with the contents.
     void SetLayerList(CLayerListView* list) { layerList_ = list; }
-    void UpdateAllViews(CMapView* sender, int hint);
+    void UpdateAllViews(CMapView* sender, UpdateHint hint);
     // Called whenever the title changes.
     void SetTitleObserver(std::function<void(const std::string&)> observer);
 
@@ -79,7 +79,7 @@ public:
     void SetPropertiesCommand(IMapPropertiesCommand* command) { propertiesCommand_ = command; }
 
     // IMapViewDocument, IMapDocument.
-    void UpdateOtherViews(CMapView* sender, int hint) override { UpdateAllViews(sender, hint); }
+    void UpdateOtherViews(CMapView* sender, UpdateHint hint) override { UpdateAllViews(sender, hint); }
     IMapView* FindView() override;
     // ICommandTarget: Save, Save As and the map properties.
     bool OnCommand(int id) override;

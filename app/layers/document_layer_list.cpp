@@ -25,7 +25,7 @@ void CDocumentLayerList::SetModifiedFlag()
     document_.SetModifiedFlag(true);
 }
 
-void CDocumentLayerList::UpdateOtherViews(int hint)
+void CDocumentLayerList::UpdateOtherViews(UpdateHint hint)
 {
     for (CMapView* view : std::vector<CMapView*>(document_.Views()))
         view->OnUpdate(nullptr, hint);

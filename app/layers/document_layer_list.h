@@ -19,7 +19,7 @@ public:
     void DeselectLayerObjects(CMapLayer& layer) override;
     void SetModifiedFlag() override;
     // The document's map views; the list itself has been changed already.
-    void UpdateOtherViews(int hint) override;
+    void UpdateOtherViews(UpdateHint hint) override;
 
 private:
     CMapDocument& document_;

@@ -2,6 +2,8 @@
 // document implements the first; the program's file dialogs the second; tests use fakes.
 #pragma once
 
+#include "app/view/update_hint.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,8 +22,8 @@ public:
     // The map view drops the layer's objects from its selection before the layer goes.
     virtual void DeselectLayerObjects(CMapLayer& layer) = 0;
     virtual void SetModifiedFlag() = 0;
-    // Every view of the document except the layer list gets the update hint.
-    virtual void UpdateOtherViews(int hint) = 0;
+    // Every view of the document except the layer list gets the update.
+    virtual void UpdateOtherViews(UpdateHint hint) = 0;
 };
 
 class ILayerFileDialogs {

@@ -105,7 +105,7 @@ void CLayerListView::ClearList()
     list_->clear();
 }
 
-void CLayerListView::OnUpdate(int)
+void CLayerListView::OnUpdate(UpdateHint)
 {
     const int top = list_->verticalScrollBar()->value();
     selectedLayers_.clear();
@@ -185,7 +185,7 @@ void CLayerListView::SyncCheckStates()
     if (!changed)
         return;
     list_->doItemsLayout();
-    document_.UpdateOtherViews(1);
+    document_.UpdateOtherViews(UpdateHint::kRefreshWithoutMoving);
     document_.SetModifiedFlag();
 }
 
@@ -226,8 +226,8 @@ void CLayerListView::AddLayersFromFiles(const std::vector<std::string>& files)
         AddLayerFile(file, nameClash);
     if (nameClash)
         ShowMessage(kMsgLayerNameClash, MessageButtons::kOk, MessageIcon::kInformation);
-    document_.UpdateOtherViews(1);
-    OnUpdate(1);
+    document_.UpdateOtherViews(UpdateHint::kRefreshWithoutMoving);
+    OnUpdate(UpdateHint::kRefreshWithoutMoving);
 }
 
 std::string CLayerListView::ProposedFileName(const std::string& layerName)
@@ -290,7 +290,7 @@ void CLayerListView::MoveLayer(int step)
     map->Insert(map->Remove(layer));
     map->Insert(map->Remove(neighbour));
     if (layer->IsVisible())
-        document_.UpdateOtherViews(1);
+        document_.UpdateOtherViews(UpdateHint::kRefreshWithoutMoving);
     document_.SetModifiedFlag();
 }
 
@@ -308,8 +308,8 @@ void CLayerListView::NewLayerOfKind(int kind)
             above = CLayerCheckListBox::LayerOf(list_->item(row - 1))->GetSettings().drawOrder;
     }
     if (AddNewLayer(*sheets_, *map, kind, (below + above) * kNewLayerOrderFactor) > 0) {
-        document_.UpdateOtherViews(1);
-        OnUpdate(1);
+        document_.UpdateOtherViews(UpdateHint::kRefreshWithoutMoving);
+        OnUpdate(UpdateHint::kRefreshWithoutMoving);
         document_.SetModifiedFlag();
     }
 }
@@ -325,9 +325,9 @@ void CLayerListView::OnLayerProperties()
     if (result == 1 || result == 2)
         document_.SetModifiedFlag();
     if (result == 1)
-        document_.UpdateOtherViews(1);
+        document_.UpdateOtherViews(UpdateHint::kRefreshWithoutMoving);
     if (result == 1 || result == 2)
-        OnUpdate(1);
+        OnUpdate(UpdateHint::kRefreshWithoutMoving);
 }
 
 void CLayerListView::OnReloadLayer()
@@ -338,7 +338,7 @@ void CLayerListView::OnReloadLayer()
         return;
     layer->DiscardPicture();
     if (layer->IsVisible())
-        document_.UpdateOtherViews(1);
+        document_.UpdateOtherViews(UpdateHint::kRefreshWithoutMoving);
     document_.SetModifiedFlag();
 }
 
@@ -369,7 +369,7 @@ void CLayerListView::OnDeleteLayers()
     }
     document_.SetModifiedFlag();
     if (visibleDeleted)
-        document_.UpdateOtherViews(1);
+        document_.UpdateOtherViews(UpdateHint::kRefreshWithoutMoving);
 }
 
 bool CLayerListView::OnCommand(int id)

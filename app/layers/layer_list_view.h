@@ -43,7 +43,7 @@ public:
     void SetLayerSheets(ILayerSheets* sheets) { sheets_ = sheets; }
 
     // Rebuilds the list from the map, whatever the hint.
-    void OnUpdate(int hint);
+    void OnUpdate(UpdateHint hint);
     void ClearList();
 
     // ILayerListOwner.

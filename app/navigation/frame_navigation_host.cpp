@@ -49,7 +49,7 @@ const MapHeader* CFrameNavigationHost::ActiveMapHeader() const
     return map ? map->GetHeader() : nullptr;
 }
 
-bool CFrameNavigationHost::ReloadActiveDocument(int hint)
+bool CFrameNavigationHost::ReloadActiveDocument(UpdateHint hint)
 {
     CMapChildFrame* window = frame_.ActiveMapFrame();
     if (!window)
@@ -72,9 +72,9 @@ bool CFrameNavigationHost::ReloadActiveDocument(int hint)
     return true;
 }
 
-void CFrameNavigationHost::OpenDocumentFile(const std::string& location)
+void CFrameNavigationHost::OpenDocumentFile(const std::string& location, const std::string& viewRequest)
 {
-    app_.OpenDocumentFile(location);
+    app_.OpenDocumentFile(location, viewRequest);
 }
 
 void CFrameNavigationHost::GetHome(std::string& location, std::string& request) const

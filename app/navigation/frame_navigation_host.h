@@ -21,8 +21,8 @@ public:
     bool IsActiveDocumentModified() const override;
     CMapView* ActiveMapView() const override;
     const MapHeader* ActiveMapHeader() const override;
-    bool ReloadActiveDocument(int hint) override;
-    void OpenDocumentFile(const std::string& location) override;
+    bool ReloadActiveDocument(UpdateHint hint) override;
+    void OpenDocumentFile(const std::string& location, const std::string& viewRequest) override;
     void GetHome(std::string& location, std::string& request) const override;
     QSettings& Profile() override;
     CHistoryList* History() const override;

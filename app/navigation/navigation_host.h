@@ -3,6 +3,8 @@
 // the desktop's program. The main frame answers for the program; tests use a fake.
 #pragma once
 
+#include "app/view/update_hint.h"
+
 #include <QSettings>
 
 #include <string>
@@ -26,8 +28,10 @@ public:
     // Reads the active map again from its location, bypassing cached copies: its contents
     // deleted, the status and information texts cleared, the modified flag cleared, its views
     // updated with the hint on success; false (the window stays empty) on failure.
-    virtual bool ReloadActiveDocument(int hint) = 0;
-    virtual void OpenDocumentFile(const std::string& location) = 0;
+    virtual bool ReloadActiveDocument(UpdateHint hint) = 0;
+    // Opens the location; the view request (from the separator on), when one is given, goes to
+    // the map window that shows it unless the location carries one of its own.
+    virtual void OpenDocumentFile(const std::string& location, const std::string& viewRequest) = 0;
     virtual void GetHome(std::string& location, std::string& request) const = 0;
     virtual QSettings& Profile() = 0;
     virtual CHistoryList* History() const = 0;

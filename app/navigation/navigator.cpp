@@ -56,7 +56,7 @@ void CNavigator::OnGoBack()
         return;
     const std::string older = VisitedNeighbour(1);
     if (!older.empty())
-        host_.OpenDocumentFile(older);
+        host_.OpenDocumentFile(older, {});
 }
 
 void CNavigator::OnGoForward()
@@ -65,7 +65,7 @@ void CNavigator::OnGoForward()
         return;
     const std::string newer = VisitedNeighbour(-1);
     if (!newer.empty())
-        host_.OpenDocumentFile(newer);
+        host_.OpenDocumentFile(newer, {});
 }
 
 void CNavigator::OnUpdateGoBack(CCommandUi& ui)
@@ -89,10 +89,9 @@ void CNavigator::OnGoHome()
     if (location.empty())
         return;
     if (!request.empty()) {
-        g_pendingViewRequest = request;
-        host_.OpenDocumentFile(location);
+        host_.OpenDocumentFile(location, request);
     } else if (host_.ActiveLocation() != location) {
-        host_.OpenDocumentFile(location);
+        host_.OpenDocumentFile(location, {});
     }
 }
 
@@ -107,11 +106,11 @@ void CNavigator::OnReload()
 {
     if (!CanReplaceActiveMap() || host_.ActiveLocation().empty())
         return;
-    int hint = 1;
+    UpdateHint hint = UpdateHint::kRefreshWithoutMoving;
     if (host_.IsActiveDocumentModified()) {
         if (ShowMessage(kMsgReloadModified, MessageButtons::kYesNo, MessageIcon::kQuestion) != kAnswerYes)
             return;
-        hint = 0;
+        hint = UpdateHint::kRebuildFromHeader;
     }
     host_.ReloadActiveDocument(hint);
 }
@@ -205,11 +204,10 @@ bool CNavigator::OpenFavourite(int commandId)
     const std::optional<favourites::FavouriteTarget> target = favourites::FavouriteTargetOf(text);
     if (!target || !CanReplaceActiveMap())
         return false;
-    g_pendingViewRequest = target->request;
     CMapView* view = host_.ActiveMapView();
     if (view && host_.ActiveLocation() == target->location)
         view->PushZoomHistory();
-    host_.OpenDocumentFile(target->location);
+    host_.OpenDocumentFile(target->location, target->request);
     return true;
 }
 

@@ -1,7 +1,7 @@
 // Browser-like navigation between maps: back and forward through the maps visited in this run,
 // home, reload, the web page, the favourites (named map views in the profile) and their menu.
-// Every command ends in opening a location, often with a view request placed in
-// g_pendingViewRequest first; every one does nothing while the program closes, and the ones
+// Every command ends in opening a location, often with a view request for the window that will
+// show it; every one does nothing while the program closes, and the ones
 // that replace the active map wait while a long operation (a drawing pass) runs.
 #pragma once
 

@@ -89,7 +89,7 @@ bool CMapView::IsActiveView() const
     return frame && frame->IsActiveMapView(*this);
 }
 
-void CMapView::OnUpdate(CMapView*, int hint)
+void CMapView::OnUpdate(CMapView*, UpdateHint hint)
 {
     IMainFrame* frame = GetMainFrame();
     if (!frame || !GetMapViewFrame())
@@ -97,7 +97,7 @@ void CMapView::OnUpdate(CMapView*, int hint)
     if (IsActiveView())
         frame->SetProgress(0, "");
     redrawNeeded_ = true;
-    if (hint == 0) {
+    if (hint == UpdateHint::kRebuildFromHeader) {
         fullUpdatePending_ = true;
         // A new map: nothing of the old one stays selected or hovered.
         GetSelection().RemoveAll(IsActiveView());
@@ -107,9 +107,9 @@ void CMapView::OnUpdate(CMapView*, int hint)
                surface_ && header && surface_->GetBackgroundColorIndex() != header->backgroundColor) {
         surface_->SetBackgroundColorIndex(header->backgroundColor);
     }
-    if (!g_pendingViewRequest.empty()) {
-        takenViewRequest_ = std::move(g_pendingViewRequest);
-        g_pendingViewRequest.clear();
+    if (!handedViewRequest_.empty()) {
+        takenViewRequest_ = std::move(handedViewRequest_);
+        handedViewRequest_.clear();
     }
     ApplyPendingGeometry();
     update();
@@ -168,7 +168,7 @@ void CMapView::ApplyViewRequest(const std::string& text)
         return;
     ApplyGeometryToSurface();
     redrawNeeded_ = true;
-    document_.UpdateOtherViews(this, 1);
+    document_.UpdateOtherViews(this, UpdateHint::kRefreshWithoutMoving);
 }
 
 void CMapView::ApplyGeometryToSurface()
@@ -184,7 +184,7 @@ void CMapView::VisibleRectChanged()
     ApplyGeometryToSurface();
     redrawNeeded_ = true;
     update();
-    document_.UpdateOtherViews(this, 1);
+    document_.UpdateOtherViews(this, UpdateHint::kRefreshWithoutMoving);
 }
 
 void CMapView::OnActivateView(bool activate)
@@ -266,7 +266,7 @@ void CMapView::resizeEvent(QResizeEvent* event)
         if (passTimer_.isActive())
             passTimer_.start(kResizeSettleMs);
     }
-    document_.UpdateOtherViews(this, 1);
+    document_.UpdateOtherViews(this, UpdateHint::kRefreshWithoutMoving);
     ApplyPendingGeometry();
     update();
 }
@@ -382,7 +382,7 @@ void CMapView::DrawPass(CMapData& map)
         update(); // a change during the pass: the next paint draws again
     if (active)
         frame->SetStatusPane0Text("");
-    document_.UpdateOtherViews(this, 1);
+    document_.UpdateOtherViews(this, UpdateHint::kRefreshWithoutMoving);
 }
 
 void CMapView::UpdateScaleTexts()

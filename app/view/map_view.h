@@ -48,10 +48,15 @@ public:
     CMapView(IMapViewDocument& document, MonitorFactory monitors, QWidget* parent = nullptr);
     ~CMapView() override;
 
-    // Document updates: hint 0 a new or reloaded map (extent, mapping and surface rebuilt),
-    // any other hint keeps the geometry. Either then applies a pending view request.
-    void OnInitialUpdate() { OnUpdate(nullptr, 0); }
-    void OnUpdate(CMapView* sender, int hint);
+    // Document updates (see UpdateHint); either then applies the view request handed to the
+    // view, once the view shows: the request is consumed even when its centre cannot be converted.
+    void OnInitialUpdate() { OnUpdate(nullptr, UpdateHint::kRebuildFromHeader); }
+    void OnUpdate(CMapView* sender, UpdateHint hint);
+    // The view request (from the separator on) that the next update applies; an empty one
+    // asks for nothing.
+    void SetViewRequest(std::string request) { handedViewRequest_ = std::move(request); }
+    // The request handed to the view or taken by an update and not yet applied.
+    bool HasViewRequest() const { return !handedViewRequest_.empty() || !takenViewRequest_.empty(); }
     void OnActivateView(bool activate);
 
     bool HasMap() const;
@@ -307,6 +312,7 @@ private:
     // The next pass waits for the resizing to settle.
     bool resizing_ = false;
     bool fullUpdatePending_ = false;
+    std::string handedViewRequest_;
     std::string takenViewRequest_;
     int passCount_ = 0;
 

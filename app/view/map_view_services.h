@@ -4,6 +4,7 @@
 // frame means the program is closing and the view does nothing.
 #pragma once
 
+#include "app/view/update_hint.h"
 #include "mapmodel/services/app_services.h"
 
 #include <string>
@@ -59,8 +60,8 @@ public:
     virtual std::string GetLocation() const = 0;
     // The title the window shows.
     virtual std::string GetDocumentTitle() const { return GetLocation(); }
-    // Every view of the document but the sender gets the update hint.
-    virtual void UpdateOtherViews(CMapView* sender, int hint) = 0;
+    // Every view of the document but the sender gets the update.
+    virtual void UpdateOtherViews(CMapView* sender, UpdateHint hint) = 0;
 };
 
 // The frame's view services, or none while the program closes.

@@ -7,8 +7,6 @@
 #include <cctype>
 #include <charconv>
 
-std::string g_pendingViewRequest;
-
 namespace {
 
 std::string Lowered(std::string_view text)

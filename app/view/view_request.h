@@ -1,7 +1,7 @@
 // View requests: the text that names a place and a width (or a scale) to show, appended to a map
 // location after the view-request separator. Opening such a location, the home location and the
-// favourites leave it in g_pendingViewRequest; the next update of a map view applies it and
-// clears it. The position text of the view writes the same form, numbers in the "C" locale.
+// favourites hand it to the map window they open or reuse; its view applies it in its next
+// update. The position text of the view writes the same form, numbers in the "C" locale.
 //
 //     LOCATION#view:lat=52.52&lon=13.405&width=12.5&unit=km
 #pragma once
@@ -20,9 +20,6 @@ inline constexpr std::string_view kWidthKeyword = "width=";
 inline constexpr std::string_view kUnitKeyword = "unit=";
 inline constexpr std::string_view kScaleKeyword = "scale=";
 inline constexpr char kViewRequestValueEnd = '&';
-
-// The view request (from the separator on) that the next update of a map view applies.
-extern std::string g_pendingViewRequest;
 
 // What a view request asks for. Values not given are 0; the width is in metres on the ground
 // (its unit applied); the scale is read only when no width is given.

@@ -30,7 +30,7 @@ public:
     }
     CMapData* GetMapData() override { return &map_; }
     std::string GetLocation() const override { return {}; }
-    void UpdateOtherViews(CMapView*, int hint) override
+    void UpdateOtherViews(CMapView*, UpdateHint hint) override
     {
         if (list)
             list->OnUpdate(hint);
@@ -39,7 +39,7 @@ public:
     bool CanUseMap() const override { return !view || view->CanUseMap(); }
     void DeselectLayerObjects(CMapLayer&) override { }
     void SetModifiedFlag() override { }
-    void UpdateOtherViews(int hint) override
+    void UpdateOtherViews(UpdateHint hint) override
     {
         if (view)
             view->OnUpdate(nullptr, hint);
@@ -67,7 +67,7 @@ void BM_FillTheLayerList(benchmark::State& state)
     list.resize(220, 900);
     list.show();
     for (auto _ : state) {
-        list.OnUpdate(1);
+        list.OnUpdate(UpdateHint::kRefreshWithoutMoving);
         QApplication::processEvents();
     }
     state.counters["layers"] = list.List().count();
@@ -92,7 +92,7 @@ void BM_SwitchOneLayer(benchmark::State& state)
     document.list = &list;
     list.resize(220, 900);
     list.show();
-    list.OnUpdate(0);
+    list.OnUpdate(UpdateHint::kRebuildFromHeader);
     CLayerCheckListBox& box = list.List();
     const int row = box.count() / 2;
     double listMs = 0, redrawMs = 0;

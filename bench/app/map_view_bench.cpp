@@ -82,7 +82,7 @@ public:
     }
     CMapData* GetMapData() override { return &map_; }
     std::string GetLocation() const override { return {}; }
-    void UpdateOtherViews(CMapView*, int) override { }
+    void UpdateOtherViews(CMapView*, UpdateHint) override { }
     IMapView* FindView() override { return view; }
 
     IMapView* view = nullptr;

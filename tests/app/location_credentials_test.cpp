@@ -58,7 +58,6 @@ protected:
     {
         CloseInternetSession();
         StopGraphicsLibrary();
-        g_pendingViewRequest.clear();
     }
 
     std::string WithCredentials(const std::string& path) const

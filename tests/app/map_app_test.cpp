@@ -3,6 +3,7 @@
 #include "app/map_document.h"
 #include "app/map_location.h"
 #include "app/progress_status_bar.h"
+#include "app/view/map_view.h"
 #include "datasource/catalog/data_source_session.h"
 #include "datasource/services/transfer_host.h"
 #include "mapmodel/services/map_services.h"
@@ -18,7 +19,6 @@ namespace {
 
 class MapAppTest : public ::testing::Test {
 protected:
-    void TearDown() override { g_pendingViewRequest.clear(); }
     AppFolders folders_;
     CScriptedMessageSink messages_;
 };
@@ -107,9 +107,13 @@ TEST_F(MapAppTest, ReadsTheProfileAndFallsBackOnDamagedValues)
     EXPECT_EQ(home, "/maps/home.mdmap");
     EXPECT_EQ(started.app.HomeViewRequest(), "#view:lat=50&lon=8&width=2000");
     // With no location on the command line the home map is opened; there is no such map, so its
-    // view request goes with the window that could not be made.
+    // view request goes with the window that could not be made: the next map opened is not
+    // given it.
     EXPECT_TRUE(started.Frame().MapFrames().empty());
-    EXPECT_TRUE(g_pendingViewRequest.empty());
+    CMapDocument* next = started.app.OpenDocumentFile(MAPDESK_DATA_DIR "/sample.mdmap");
+    ASSERT_NE(next, nullptr);
+    ASSERT_EQ(next->Views().size(), 1u);
+    EXPECT_FALSE(next->Views().front()->HasViewRequest());
 }
 
 TEST_F(MapAppTest, TheVersionTextAndItsMajorAndMinorNumbers)
@@ -154,7 +158,8 @@ TEST_F(MapAppTest, AMapLocationIsSplitAndItsViewRequestKept)
     ASSERT_NE(document, nullptr);
     EXPECT_TRUE(started.opener.opened.empty());
     EXPECT_EQ(document->GetLocation(), sample);
-    EXPECT_TRUE(g_pendingViewRequest.empty());
+    ASSERT_EQ(document->Views().size(), 1u);
+    EXPECT_TRUE(document->Views().front()->HasViewRequest());
     EXPECT_TRUE(messages_.Shown().empty());
 }
 

@@ -75,7 +75,7 @@ protected:
         header.width = header.height
             = 3 * std::max(std::fabs(points[1][0] - points[0][0]), std::fabs(points[1][1] - points[0][1]));
         DeriveMapExtent(header);
-        view->OnUpdate(nullptr, 0);
+        view->OnUpdate(nullptr, UpdateHint::kRebuildFromHeader);
         ASSERT_TRUE(WaitForPasses(view->GetPassCount() + 1));
     }
     static std::vector<CoordinatePair> OnTheMap(
@@ -778,7 +778,7 @@ TEST_F(MapToolTest, TheMouseWaitsWhileAPassDraws)
         mouse.Press({300, 100}).Drag({300, 100}, {500, 300}).Release({500, 300});
         mouse.Key(Qt::Key_Escape);
     };
-    v.OnUpdate(nullptr, 1);
+    v.OnUpdate(nullptr, UpdateHint::kRefreshWithoutMoving);
     ASSERT_TRUE(WaitForPasses(2));
     EXPECT_TRUE(waited);
     EXPECT_TRUE(IsCurrent(Tool::Default));

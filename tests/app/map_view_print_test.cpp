@@ -227,8 +227,8 @@ TEST_F(MapViewTest, ThePositionTextLeadsBackToTheView)
         const double width = v.GetVisibleWidth();
         const FloatPoint centre = v.Geometry().GetVisibleRect().Centre();
         v.ZoomToFullExtent();
-        g_pendingViewRequest = split.request;
-        v.OnUpdate(nullptr, 1);
+        v.SetViewRequest(split.request);
+        v.OnUpdate(nullptr, UpdateHint::kRefreshWithoutMoving);
         EXPECT_NEAR(v.GetVisibleWidth(), width, width * 1e-6);
         EXPECT_NEAR(v.Geometry().GetVisibleRect().Centre().x, centre.x, 1);
         EXPECT_NEAR(v.Geometry().GetVisibleRect().Centre().y, centre.y, 1);

@@ -57,7 +57,7 @@ TEST_F(MapViewTest, EscapeStopsAPass)
     const int labels = document.map.GetLabelLayer().GetCount();
     frame.cancelQuestions = 0;
     frame.cancelAfter = 2;
-    v.OnUpdate(nullptr, 1);
+    v.OnUpdate(nullptr, UpdateHint::kRefreshWithoutMoving);
     ASSERT_TRUE(WaitForPasses(2));
     EXPECT_LT(monitor->objects - wholePass, wholePass / 2);
     EXPECT_LT(document.map.GetLabelLayer().GetCount(), labels);
@@ -83,13 +83,13 @@ TEST_F(MapViewTest, APaintNeedingANewPictureStopsThePassAndDrawsAgain)
         v.ZoomIn();
         stops = frame.stopRequests;
     };
-    v.OnUpdate(nullptr, 1);
+    v.OnUpdate(nullptr, UpdateHint::kRefreshWithoutMoving);
     ASSERT_TRUE(WaitForPasses(3));
     EXPECT_GT(frame.stopRequests, stops);
     EXPECT_FALSE(v.IsRedrawNeeded());
     const QImage picture = Front();
     // The same view drawn again undisturbed gives the same picture.
-    v.OnUpdate(nullptr, 1);
+    v.OnUpdate(nullptr, UpdateHint::kRefreshWithoutMoving);
     ASSERT_TRUE(WaitForPasses(4));
     EXPECT_EQ(viewtest::DifferingShare(Front(), picture, 0), 0);
     EXPECT_GT(viewtest::DifferingShare(picture, Maprender(dir, 800, 500), 0), 0.2);
@@ -108,7 +108,7 @@ TEST_F(MapViewTest, APaintDuringAPassWithNothingNewIsACopy)
         stops = frame.stopRequests;
         v.repaint();
     };
-    v.OnUpdate(nullptr, 1);
+    v.OnUpdate(nullptr, UpdateHint::kRefreshWithoutMoving);
     ASSERT_TRUE(WaitForPasses(2));
     EXPECT_EQ(frame.stopRequests, stops);
     EXPECT_EQ(monitor->objects, 2 * wholePass);
@@ -130,7 +130,7 @@ TEST_F(MapViewTest, APaintDuringAPassShowsWhatItHasDrawnSoFar)
         buffer = v.GetSurface()->BackBuffer().copy(0, 0, 800, 500);
         front = v.GetSurface()->FrontImage().copy();
     };
-    v.OnUpdate(nullptr, 1);
+    v.OnUpdate(nullptr, UpdateHint::kRefreshWithoutMoving);
     ASSERT_TRUE(WaitForPasses(2));
     ASSERT_FALSE(shown.isNull());
     EXPECT_EQ(viewtest::DifferingShare(shown, buffer, 0), 0);
@@ -177,15 +177,15 @@ TEST_F(MapViewTest, APanShowsTheMovedPictureAtOnce)
     EXPECT_LT(viewtest::DifferingShare(preview.copy(0, 460, 800, 40), after.copy(0, 460, 800, 40)), 0.1);
 }
 
-// A pending view request is applied by the next update, once, and consumed even when its centre
-// cannot be converted.
+// A view request handed to the view is applied by the next update, once, and consumed even when
+// its centre cannot be converted.
 TEST_F(MapViewTest, ViewRequestsAreAppliedOnce)
 {
     CMapView& v = ShowView(800, 500);
     ASSERT_TRUE(WaitForPasses(1));
-    g_pendingViewRequest = FormatViewRequest(52.52, 13.405, 1000, "km");
-    v.OnUpdate(nullptr, 1);
-    EXPECT_TRUE(g_pendingViewRequest.empty());
+    v.SetViewRequest(FormatViewRequest(52.52, 13.405, 1000, "km"));
+    v.OnUpdate(nullptr, UpdateHint::kRefreshWithoutMoving);
+    EXPECT_FALSE(v.HasViewRequest());
     EXPECT_NEAR(v.GetVisibleWidth() * v.GetUnitsFactor(), 1e6, 1e3);
     double latitude = 0, longitude = 0;
     ASSERT_TRUE(v.PixelToGeographic(400, 250, latitude, longitude));
@@ -193,14 +193,14 @@ TEST_F(MapViewTest, ViewRequestsAreAppliedOnce)
     EXPECT_NEAR(longitude, 13.405, 0.1);
     EXPECT_TRUE(v.IsRedrawNeeded());
     const FloatRect applied = v.Geometry().GetVisibleRect();
-    v.OnUpdate(nullptr, 1);
+    v.OnUpdate(nullptr, UpdateHint::kRefreshWithoutMoving);
     EXPECT_EQ(v.Geometry().GetVisibleRect(), applied);
     ASSERT_TRUE(WaitForPasses(2));
 
     CScriptedMessageSink messages;
-    g_pendingViewRequest = "#view:lat=nan&lon=0&width=5&unit=km";
-    v.OnUpdate(nullptr, 1);
-    EXPECT_TRUE(g_pendingViewRequest.empty());
+    v.SetViewRequest("#view:lat=nan&lon=0&width=5&unit=km");
+    v.OnUpdate(nullptr, UpdateHint::kRefreshWithoutMoving);
+    EXPECT_FALSE(v.HasViewRequest());
     EXPECT_EQ(messages.ShownIds(), std::vector<int> {62368});
     EXPECT_EQ(v.Geometry().GetVisibleRect(), applied);
 }

@@ -143,7 +143,7 @@ public:
     }
     CMapData* GetMapData() override { return &map; }
     std::string GetLocation() const override { return location; }
-    void UpdateOtherViews(CMapView*, int hint) override { hints.push_back(hint); }
+    void UpdateOtherViews(CMapView*, UpdateHint hint) override { hints.push_back(hint); }
     IMapView* FindView() override { return view; }
 
     bool Open(const std::string& file, const testsupport::ScratchDir& dir)
@@ -159,7 +159,7 @@ public:
     CMapData map;
     IMapView* view = nullptr;
     std::string location;
-    std::vector<int> hints;
+    std::vector<UpdateHint> hints;
     int opened = 0;
 };
 

@@ -117,7 +117,7 @@ TEST_F(MapWindowActivationTest, AFullUpdateEmptiesTheSelectionWithItsText)
     SelectEverything(window.View());
     ASSERT_FALSE(window.View().GetSelection().IsEmpty());
     ASSERT_NE(InfoPane(1), FormatResourceString(kMsgSelectedText, {"0"}));
-    window.View().OnUpdate(nullptr, 0);
+    window.View().OnUpdate(nullptr, UpdateHint::kRebuildFromHeader);
     EXPECT_TRUE(window.View().GetSelection().IsEmpty());
     EXPECT_EQ(InfoPane(1), FormatResourceString(kMsgSelectedText, {"0"}));
 }

@@ -330,7 +330,7 @@ TEST_F(SelectionTest, TheSelectionSurvivesAPassByTheObjectsTexts)
         before.insert(Identity(*object));
     ASSERT_GT(before.size(), 3u);
     const int passes = v.GetPassCount();
-    v.OnUpdate(nullptr, 1);
+    v.OnUpdate(nullptr, UpdateHint::kRefreshWithoutMoving);
     ASSERT_TRUE(WaitForPasses(passes + 1));
     std::multiset<std::string> after;
     CSelectionIterator again(v.GetSelection());
@@ -356,7 +356,7 @@ TEST_F(SelectionTest, TheSelectionSurvivesAPassByTheObjectsTexts)
     ASSERT_NE(hidden, nullptr);
     const int total = v.GetSelection().GetCount(), dropped = v.GetSelection().GetLayerCount(hidden);
     hidden->SetVisible(0);
-    v.OnUpdate(nullptr, 1);
+    v.OnUpdate(nullptr, UpdateHint::kRefreshWithoutMoving);
     ASSERT_TRUE(WaitForPasses(passes + 2));
     EXPECT_EQ(v.GetSelection().GetCount(), total - dropped);
     EXPECT_EQ(v.GetSelection().GetLayerCount(hidden), 0);

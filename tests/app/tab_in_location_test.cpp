@@ -28,7 +28,6 @@ protected:
     {
         CloseInternetSession();
         StopGraphicsLibrary();
-        g_pendingViewRequest.clear();
     }
     std::vector<std::string> History() const
     {

@@ -92,14 +92,14 @@ public:
     bool CanUseMap() const override { return usable && (!mapView || mapView->CanUseMap()); }
     void DeselectLayerObjects(CMapLayer& layer) override { deselected.push_back(layer.GetSettings().name); }
     void SetModifiedFlag() override { ++modified; }
-    void UpdateOtherViews(int hint) override
+    void UpdateOtherViews(UpdateHint hint) override
     {
         listHints.push_back(hint);
         if (mapView)
             mapView->OnUpdate(nullptr, hint);
     }
     // The map view's updates reach the list.
-    void UpdateOtherViews(CMapView* sender, int hint) override
+    void UpdateOtherViews(CMapView* sender, UpdateHint hint) override
     {
         viewtest::FakeDocument::UpdateOtherViews(sender, hint);
         if (list)
@@ -110,7 +110,7 @@ public:
     CLayerListView* list = nullptr;
     bool usable = true;
     int modified = 0;
-    std::vector<int> listHints;
+    std::vector<UpdateHint> listHints;
     std::vector<std::string> deselected;
 };
 
@@ -147,7 +147,7 @@ protected:
         list->SetLayerSheets(&sheets);
         list->resize(220, 700);
         list->show();
-        list->OnUpdate(0);
+        list->OnUpdate(UpdateHint::kRebuildFromHeader);
         return *list;
     }
     bool WaitForPasses(int count)

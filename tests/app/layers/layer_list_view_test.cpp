@@ -102,7 +102,7 @@ TEST_F(LayerListTest, TheCheckBoxAndTheSpaceBarSwitchALayer)
     EXPECT_EQ(layer.GetSettings().visible, 0);
     EXPECT_FALSE(layer.IsVisible());
     EXPECT_EQ(box.ItemHeight(item), box.GetItemHeightNameOnly());
-    EXPECT_EQ(document.listHints, std::vector<int> {1});
+    EXPECT_EQ(document.listHints, std::vector<UpdateHint> {UpdateHint::kRefreshWithoutMoving});
     ASSERT_TRUE(WaitForPasses(2));
     EXPECT_GT(viewtest::DifferingShare(Front(), shown), 0.05);
 
@@ -204,7 +204,7 @@ TEST_F(LayerListTest, DeletingLayersReachesMapSelectionAndDrawing)
     expected.pop_back();
     EXPECT_EQ(Names(ListedNames()), Names(expected));
     EXPECT_EQ(Names(MapNamesTopFirst()), Names(expected));
-    EXPECT_EQ(document.listHints, std::vector<int> {1});
+    EXPECT_EQ(document.listHints, std::vector<UpdateHint> {UpdateHint::kRefreshWithoutMoving});
     ASSERT_TRUE(WaitForPasses(2));
     EXPECT_GT(viewtest::DifferingShare(Front(), shown), 0.05);
 
@@ -394,7 +394,7 @@ TEST_F(LayerListTest, PropertiesAndReloadMarkTheDocumentAndUpdateAsTheirResultSa
     EXPECT_EQ(view.List().item(0)->text().toStdString(), "Renamed");
     sheets.results = {1};
     view.OnLayerProperties();
-    EXPECT_EQ(document.listHints, std::vector<int> {1});
+    EXPECT_EQ(document.listHints, std::vector<UpdateHint> {UpdateHint::kRefreshWithoutMoving});
     sheets.results = {0};
     view.OnLayerProperties();
     EXPECT_EQ(document.modified, 2);
@@ -434,7 +434,7 @@ TEST_F(LayerListTest, ARebuildKeepsTheSelection)
 {
     CLayerListView& view = ShowList();
     Select({1, 3});
-    view.OnUpdate(1);
+    view.OnUpdate(UpdateHint::kRefreshWithoutMoving);
     ASSERT_EQ(view.List().selectedItems().size(), 2);
     EXPECT_TRUE(view.List().item(1)->isSelected());
     EXPECT_TRUE(view.List().item(3)->isSelected());

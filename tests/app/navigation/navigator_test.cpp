@@ -39,25 +39,25 @@ public:
     bool IsActiveDocumentModified() const override { return modified; }
     CMapView* ActiveMapView() const override { return nullptr; }
     const MapHeader* ActiveMapHeader() const override { return header; }
-    bool ReloadActiveDocument(int hint) override
+    bool ReloadActiveDocument(UpdateHint hint) override
     {
         reloads.push_back(hint);
         modified = false;
         return true;
     }
-    // As the program: a failed location closes the active window and drops the request.
-    void OpenDocumentFile(const std::string& location) override
+    // As the program: a failed location closes the active window.
+    void OpenDocumentFile(const std::string& location, const std::string& viewRequest) override
     {
-        opened.push_back(location + g_pendingViewRequest);
+        opened.push_back(location + viewRequest);
         if (failing.count(location)) {
             active.clear();
-            g_pendingViewRequest.clear();
             return;
         }
         active = location;
         history_.Add(location, "title of " + location, 1);
-        g_pendingViewRequest.clear();
     }
+    // The test's own opens carry no view request.
+    void OpenDocumentFile(const std::string& location) { OpenDocumentFile(location, {}); }
     void GetHome(std::string& location, std::string& request) const override
     {
         location = homeLocation;
@@ -82,7 +82,7 @@ public:
     std::string homeLocation;
     std::string homeRequest;
     std::vector<std::string> opened;
-    std::vector<int> reloads;
+    std::vector<UpdateHint> reloads;
     std::vector<std::string> status;
     std::vector<bool> busyCalls;
     std::vector<std::string> shell;
@@ -200,17 +200,18 @@ TEST_F(NavigatorTest, ReloadAsksBeforeDroppingChanges)
     host.OpenDocumentFile("A.mdmap");
     EXPECT_TRUE(Enabled(&CNavigator::OnUpdateReload));
     navigator.OnReload();
-    EXPECT_EQ(host.reloads, std::vector<int> {1});
+    EXPECT_EQ(host.reloads, std::vector<UpdateHint> {UpdateHint::kRefreshWithoutMoving});
     EXPECT_TRUE(messages.Shown().empty());
 
     host.modified = true;
     messages.Answer({kAnswerNo});
     navigator.OnReload();
-    EXPECT_EQ(host.reloads, std::vector<int> {1});
+    EXPECT_EQ(host.reloads, std::vector<UpdateHint> {UpdateHint::kRefreshWithoutMoving});
     EXPECT_TRUE(host.modified);
     messages.Answer({kAnswerYes});
     navigator.OnReload();
-    EXPECT_EQ(host.reloads, (std::vector<int> {1, 0}));
+    EXPECT_EQ(host.reloads,
+        (std::vector<UpdateHint> {UpdateHint::kRefreshWithoutMoving, UpdateHint::kRebuildFromHeader}));
     EXPECT_EQ(messages.ShownIds(), (std::vector<int> {62038, 62038}));
 }
 
