@@ -5,6 +5,7 @@
 #include "mapmodel/layers/map_layer.h"
 #include "mapmodel/map_data.h"
 #include "mapmodel/services/map_services.h"
+#include "mapmodel/services/transfer_types.h"
 #include "mapmodel/text_compare.h"
 
 #include <algorithm>
@@ -16,7 +17,6 @@ namespace {
 constexpr std::size_t kTableStart = 4;
 constexpr std::size_t kItemBytes = 16;
 constexpr int kRequestDecimals = 8;
-constexpr int kTransferMode = 5;
 constexpr int kStatusOk = 200;
 constexpr int kStatusUnauthorized = 401;
 constexpr int kExclamationIcon = 0x30;
@@ -196,7 +196,7 @@ int CMapData::RequestAttachments(const std::vector<CMapLayer*>& batch)
     std::string local;
     bool temporary = false;
     std::span<const std::uint8_t> body(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-    if (frame->FetchToLocalFile(location, local, temporary, body, kTransferMode) != 0)
+    if (frame->FetchToLocalFile(location, local, temporary, body, kTransferReload) != kTransferData)
         return 0;
     std::string reply = local;
     std::string expanded;

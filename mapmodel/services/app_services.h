@@ -18,11 +18,11 @@ public:
     virtual void SetProgress(int value, const std::string& text) = 0;
     // 1 when a stop was asked for, the program is closing or Escape is held down.
     virtual int IsCancelRequested() = 0;
-    // Makes a location's content available in a local file: 0 when it is, else the transfer's
-    // result (4: the server sent an error document, which was shown). A location naming a local
-    // file needs no transfer; otherwise a new registered temporary file gets the reply and
-    // temporary becomes true. The attachment request uses transfer mode 5 with its scrambled
-    // request text as the body.
+    // Makes a location's content available in a local file: kTransferData when it is, else the
+    // transfer's result (TransferResult; kTransferHandedToShell also when the server sent an error
+    // document, which was shown). A location naming a local file needs no transfer; otherwise a
+    // new registered temporary file gets the reply and temporary becomes true. The attachment
+    // request uses kTransferReload with its scrambled request text as the body.
     virtual int FetchToLocalFile(const std::string& location, std::string& localFile, bool& temporary,
         std::span<const std::uint8_t> body, int transferMode)
         = 0;
