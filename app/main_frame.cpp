@@ -8,17 +8,17 @@
 #include "app/history_list.h"
 #include "app/layers/dropped_files.h"
 #include "app/layers/layer_list_view.h"
+#include "app/location_source.h"
 #include "app/map_app.h"
 #include "app/map_child_frame.h"
 #include "app/map_document.h"
 #include "app/navigation/favourite_organizer.h"
-#include "app/navigation/frame_navigation_host.h"
+#include "app/navigation/navigation_host.h"
 #include "app/page_setup_dialog.h"
 #include "app/progress_status_bar.h"
 #include "app/view/map_view.h"
-#include "compress/compressed_file.h"
-#include "datasource/remote_fetch.h"
-#include "datasource/services/transfer_host.h"
+#include "mapmodel/map_data.h"
+#include "mapmodel/services/transfer_types.h"
 #include "platform/messages/message_ids.h"
 #include "platform/messages/message_sink.h"
 #include "platform/messages/resource_text.h"
@@ -30,7 +30,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QIcon>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -39,14 +38,11 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QToolBar>
-#include <QUrl>
 
 #include <array>
 
 namespace {
 
-// "The file %1 does not exist."
-constexpr int kProgressRange = 100;
 constexpr int kMinimumWindowSize = 100;
 constexpr int kMaximumWindowSize = 32767;
 // The first window's share of the screen: four fifths of its width and of its height.
@@ -63,10 +59,140 @@ std::string ReadyTextOr(const std::string& text)
     return text.empty() ? LoadResourceString(kMsgReady) : text;
 }
 
+// Navigation's questions answered by the program: the main frame's active map window and
+// long-operation services, the application's home entry, profile and history, and its way of
+// opening locations; a location for the desktop's program goes through the location source.
+class CFrameNavigationHost : public INavigationHost {
+public:
+    CFrameNavigationHost(CMapApp& app, CMainFrame& frame, CLocationSource& files)
+        : app_(app)
+        , frame_(frame)
+        , files_(files)
+    {
+    }
+
+    bool IsClosing() const override;
+    bool IsBusy() const override;
+    std::string ActiveLocation() const override;
+    bool IsActiveDocumentModified() const override;
+    CMapView* ActiveMapView() const override;
+    const MapHeader* ActiveMapHeader() const override;
+    bool ReloadActiveDocument(UpdateHint hint) override;
+    void OpenDocumentFile(const std::string& location, const std::string& viewRequest) override;
+    void GetHome(std::string& location, std::string& request) const override;
+    QSettings& Profile() override;
+    CHistoryList* History() const override;
+    void SetStatusPane0Text(const std::string& text) override;
+    void SetBusy(bool busy) override;
+    int HandToShell(const std::string& location) override;
+
+private:
+    CMapApp& app_;
+    CMainFrame& frame_;
+    CLocationSource& files_;
+};
+
+bool CFrameNavigationHost::IsClosing() const
+{
+    return app_.IsClosing();
+}
+
+bool CFrameNavigationHost::IsBusy() const
+{
+    return frame_.IsBusy();
+}
+
+std::string CFrameNavigationHost::ActiveLocation() const
+{
+    CMapChildFrame* window = frame_.ActiveMapFrame();
+    return window ? window->Document().GetLocation() : std::string();
+}
+
+bool CFrameNavigationHost::IsActiveDocumentModified() const
+{
+    CMapChildFrame* window = frame_.ActiveMapFrame();
+    return window && window->Document().IsModified();
+}
+
+CMapView* CFrameNavigationHost::ActiveMapView() const
+{
+    CMapChildFrame* window = frame_.ActiveMapFrame();
+    return window ? &window->View() : nullptr;
+}
+
+const MapHeader* CFrameNavigationHost::ActiveMapHeader() const
+{
+    CMapChildFrame* window = frame_.ActiveMapFrame();
+    CMapData* map = window ? window->Document().GetMapData() : nullptr;
+    return map ? map->GetHeader() : nullptr;
+}
+
+bool CFrameNavigationHost::ReloadActiveDocument(UpdateHint hint)
+{
+    CMapChildFrame* window = frame_.ActiveMapFrame();
+    if (!window)
+        return false;
+    CMapDocument& document = window->Document();
+    const std::string location = document.GetLocation();
+    if (location.empty())
+        return false;
+    document.SetModifiedFlag(false);
+    document.DeleteContents();
+    frame_.SetStatusText({});
+    frame_.SetInfoText0({});
+    frame_.SetInfoText1({});
+    frame_.SetInfoText3({});
+    frame_.SetStatusPane0Text({});
+    document.RequestReload();
+    if (!document.OnOpenDocument(location))
+        return false;
+    document.UpdateAllViews(nullptr, hint);
+    return true;
+}
+
+void CFrameNavigationHost::OpenDocumentFile(const std::string& location, const std::string& viewRequest)
+{
+    app_.OpenDocumentFile(location, viewRequest);
+}
+
+void CFrameNavigationHost::GetHome(std::string& location, std::string& request) const
+{
+    app_.GetHomeLocation(location);
+    request = app_.HomeViewRequest();
+}
+
+QSettings& CFrameNavigationHost::Profile()
+{
+    return app_.Profile();
+}
+
+CHistoryList* CFrameNavigationHost::History() const
+{
+    return app_.History();
+}
+
+void CFrameNavigationHost::SetStatusPane0Text(const std::string& text)
+{
+    frame_.SetStatusPane0Text(text);
+}
+
+void CFrameNavigationHost::SetBusy(bool busy)
+{
+    frame_.SetBusy(busy);
+}
+
+int CFrameNavigationHost::HandToShell(const std::string& location)
+{
+    std::string localFile;
+    bool temporary = false;
+    return files_.FetchToLocalFile(location, localFile, temporary, {}, kTransferToShell);
+}
+
 } // namespace
 
-CMainFrame::CMainFrame(CMapApp& app, IKeyState& keys)
+CMainFrame::CMainFrame(CMapApp& app, IKeyState& keys, CLocationSource& files)
     : app_(app)
+    , files_(files)
     , keys_(keys)
     , commands_(std::make_unique<CCommandTable>(this))
 {
@@ -123,7 +249,7 @@ void CMainFrame::CreateCommands()
 {
     for (const CommandSpec& spec : CommandSpecs())
         commands_->Add(spec);
-    navigationHost_ = std::make_unique<CFrameNavigationHost>(app_, *this);
+    navigationHost_ = std::make_unique<CFrameNavigationHost>(app_, *this, files_);
     navigator_ = std::make_unique<CNavigator>(*navigationHost_);
     navigator_->RegisterCommands(*commands_);
     auto notBusy = [this](CCommandUi& ui) { ui.Enable(!busy_); };
@@ -642,69 +768,18 @@ void CMainFrame::OnFileOpen()
         app_.OpenDocumentFile(file.toStdString());
 }
 
-int CMainFrame::FetchLocation(std::string& location, std::string& localFile, bool& temporary,
-    std::string_view body, std::string_view header, int transferMode)
-{
-    if (Closing())
-        return 1;
-    temporary = false;
-    if (const std::size_t prefix = location.find(kLocalFilePrefix); prefix != std::string::npos) {
-        localFile = location.substr(prefix + kLocalFilePrefix.size());
-        return 0;
-    }
-    if (QFileInfo::exists(QString::fromStdString(location))) {
-        localFile = location;
-        return 0;
-    }
-    // A location without a scheme names a file, which is not there.
-    if (QUrl(QString::fromStdString(location)).scheme().isEmpty()) {
-        ShowMessage(kMsgFileMissing, {location});
-        return 1;
-    }
-    return FetchRemoteToLocalFile(location, localFile, temporary, body, header, transferMode);
-}
-
 int CMainFrame::FetchToLocalFile(const std::string& location, std::string& localFile, bool& temporary,
     std::span<const std::uint8_t> body, int transferMode)
 {
-    std::string used = location;
-    const std::string_view text(reinterpret_cast<const char*>(body.data()), body.size());
-    return FetchLocation(used, localFile, temporary, text, {}, transferMode);
+    return files_.FetchToLocalFile(location, localFile, temporary, body, transferMode);
 }
 
-void CMainFrame::ShowCompressionProgress(std::uint64_t done, std::uint64_t total)
-{
-    const int share
-        = total == 0 ? 0 : static_cast<int>(std::min<std::uint64_t>(done, total) * kProgressRange / total);
-    SetProgress(share, FormatResourceString(kMsgCompressionProgress, {std::to_string(share)}));
-}
-
-CompressedFileProgress CMainFrame::CompressionProgress(bool showProgress)
-{
-    if (!showProgress)
-        return {};
-    SetProgress(0, "");
-    return [this](std::uint64_t done, std::uint64_t total) {
-        ShowCompressionProgress(done, total);
-        return true;
-    };
-}
-
-// Neither form shows a message of its own: the caller knows what failed. The progress pane
-// starts and ends empty; the engine is never cancelled from here.
 int CMainFrame::DecompressFile(const std::string& source, const std::string& target, bool showProgress)
 {
-    const int status = ::DecompressFile(source, target, CompressionProgress(showProgress));
-    if (showProgress)
-        SetProgress(0, "");
-    return status == 0 ? 0 : -1;
+    return files_.DecompressFile(source, target, showProgress);
 }
 
 int CMainFrame::CompressFile(const std::string& source, const std::string& target, bool showProgress)
 {
-    const int status = ::CompressFile(source, target, CompressionProgress(showProgress));
-    if (showProgress)
-        SetProgress(0, "");
-    // The engine's status says why it failed (a full disk, say); every failure is negative.
-    return status;
+    return files_.CompressFile(source, target, showProgress);
 }

@@ -10,7 +10,6 @@
 #include "app/long_operation_frame.h"
 #include "app/navigation/navigator.h"
 #include "app/view/map_view_services.h"
-#include "compress/compressed_file.h"
 #include "mapmodel/services/app_services.h"
 
 #include <QMainWindow>
@@ -19,9 +18,9 @@
 #include <QTimer>
 
 #include <memory>
-#include <string_view>
 #include <vector>
 
+class CLocationSource;
 class CMapApp;
 class INavigationHost;
 class CMapChildFrame;
@@ -37,7 +36,7 @@ public:
     static constexpr int kCloseRetryMs = 500;
     static constexpr int kIdleUpdateMs = 200;
 
-    CMainFrame(CMapApp& app, IKeyState& keys);
+    CMainFrame(CMapApp& app, IKeyState& keys, CLocationSource& files);
     ~CMainFrame() override;
 
     // Makes the tool bar, the status bar and the information bar, the commands and the menus.
@@ -77,13 +76,7 @@ public:
     QSettings* Profile() override;
     bool AddFavourite(const std::string& name, double x, double y, double width) override;
 
-    // Fetching and the compressed-file form. A location that names a local file (the file
-    // itself, after the local-file prefix, or after a TAB, which is then cut from the location)
-    // needs no transfer; anything else is downloaded into a new registered temporary file, and
-    // temporary becomes true. 0 when the local file is ready, else the transfer's result (4: an
-    // error document from the server was shown, or the location went to the desktop).
-    int FetchLocation(std::string& location, std::string& localFile, bool& temporary, std::string_view body,
-        std::string_view header, int transferMode);
+    // The map model's fetches and the compressed-file form go to the program's location source.
     int FetchToLocalFile(const std::string& location, std::string& localFile, bool& temporary,
         std::span<const std::uint8_t> body, int transferMode) override;
     int DecompressFile(const std::string& source, const std::string& target, bool showProgress) override;
@@ -138,11 +131,8 @@ private:
     void OnFileOpen();
     // The page setup dialog over the page kept for printing.
     void OnFilePrintSetup();
-    // The progress pane during compression and expansion: the share done as a percentage.
-    void ShowCompressionProgress(std::uint64_t done, std::uint64_t total);
-    CompressedFileProgress CompressionProgress(bool showProgress);
-
     CMapApp& app_;
+    CLocationSource& files_;
     std::unique_ptr<QPageLayout> pageLayout_;
     IKeyState& keys_;
     // The Escape presses the cancel test has seen.

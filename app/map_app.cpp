@@ -1,5 +1,6 @@
 #include "app/map_app.h"
 
+#include "app/app_document_progress.h"
 #include "app/app_libraries.h"
 #include "app/app_profile.h"
 #include "app/app_transfer_host.h"
@@ -7,6 +8,7 @@
 #include "app/document_opener.h"
 #include "app/escape_key_state.h"
 #include "app/history_list.h"
+#include "app/location_source.h"
 #include "app/main_frame.h"
 #include "app/map_child_frame.h"
 #include "app/map_document.h"
@@ -73,7 +75,8 @@ bool IsReadableFile(const std::string& path)
 } // namespace
 
 CMapApp::CMapApp()
-    : mapPropertiesCommand_(std::make_unique<CMapPropertiesSheetCommand>())
+    : documentProgress_(std::make_unique<CAppDocumentProgress>(*this))
+    , mapPropertiesCommand_(std::make_unique<CMapPropertiesSheetCommand>())
     , settingsDialogs_(std::make_unique<CSettingsDialogs>())
 {
     g_instance = this;
@@ -120,6 +123,7 @@ bool CMapApp::InitInstance(const AppStartOptions& options)
         options.tempFiles ? *options.tempFiles : CTempFileRegistry::DefaultLocations(*profile_));
     if (!tempFiles_->HasUsableFolder())
         ShowMessage(kMsgTempFolderUnusable, {tempFiles_->Locations().folder.string()});
+    files_ = std::make_unique<CLocationSource>(*documentProgress_, *tempFiles_);
     InstallServices();
 
     if (options.opener) {
@@ -149,7 +153,7 @@ bool CMapApp::InitInstance(const AppStartOptions& options)
         ownKeyState_ = std::make_unique<CEscapeKeyTracker>();
         keys = ownKeyState_.get();
     }
-    mainFrame_ = std::make_unique<CMainFrame>(*this, *keys);
+    mainFrame_ = std::make_unique<CMainFrame>(*this, *keys, *files_);
     if (!mainFrame_->Create() || !GetMainFrame())
         return false;
     mainFrame_->RestorePlacement(*profile_);
@@ -264,6 +268,7 @@ int CMapApp::ExitInstance()
     started_ = false;
     closing_ = true;
     mainFrame_.reset();
+    files_.reset();
     if (internetOpen_)
         libraries_->CloseInternetSession();
     internetOpen_ = false;
@@ -321,6 +326,26 @@ bool CMapApp::GetModuleDirectory(std::string& directory)
         return false;
     directory = path.toStdString() + "/";
     return true;
+}
+
+std::unique_ptr<CMapDocument> CMapApp::NewDocument()
+{
+    auto document = std::make_unique<CMapDocument>(*files_, *documentProgress_);
+    document->SetHistory(history_.get());
+    document->SetPropertiesCommand(mapPropertiesCommand_.get());
+    return document;
+}
+
+MapWindowServices CMapApp::MapWindowServicesFor(CMainFrame& frame)
+{
+    MapWindowServices services;
+    services.profile = profile_;
+    services.layerSheets = settingsDialogs_.get();
+    services.commands = &frame.Commands();
+    services.navigator = &frame.Navigation();
+    services.longOperations = [this]() -> ILongOperationFrame* { return GetMainFrame(); };
+    services.openMap = [this](const std::string& location) { OpenDocumentFile(location); };
+    return services;
 }
 
 CMapDocument* CMapApp::OpenDocumentFile(const std::string& given, const std::string& viewRequest)
@@ -381,7 +406,7 @@ CMapDocument* CMapApp::ReuseMapWindow(CMapChildFrame& window, const MapLocationP
 
 CMapDocument* CMapApp::OpenInNewMapWindow(const MapLocationParts& parts)
 {
-    auto window = std::make_unique<CMapChildFrame>(std::make_unique<CMapDocument>());
+    auto window = std::make_unique<CMapChildFrame>(NewDocument(), MapWindowServicesFor(*mainFrame_));
     CMapDocument& document = window->Document();
     {
         CWaitCursor wait;

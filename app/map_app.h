@@ -16,8 +16,11 @@
 
 class CDataSourceSession;
 class CHistoryList;
+class CLocationSource;
+class IDocumentProgress;
 class CMapChildFrame;
 struct MapLocationParts;
+struct MapWindowServices;
 class CMapDocument;
 class IAppLibraries;
 class IDataSourceServices;
@@ -67,6 +70,10 @@ public:
     // The program's data folder (dictionaries, sample map) without a trailing separator.
     const std::string& DataDirectory() const { return dataDirectory_; }
 
+    // A map document with what it needs of the program: its files come from the location source,
+    // its long operations show in the main window, its Save As joins the history, and the map
+    // properties command is the application's.
+    std::unique_ptr<CMapDocument> NewDocument();
     // Opens a location: a map into a map window, anything else through the desktop's opener.
     // The view request (from the separator on) goes to the map window that shows the map; one
     // in the location takes its place.
@@ -104,6 +111,9 @@ public:
     QSettings& Profile() { return *profile_; }
     CHistoryList* History() const { return history_.get(); }
     CTempFileRegistry* TempFiles() const { return tempFiles_.get(); }
+    // Where the map windows' files come from; none before start-up and after exit.
+    CLocationSource* Files() const { return files_.get(); }
+    IDocumentProgress& DocumentProgress() { return *documentProgress_; }
     IDocumentOpener& Opener() { return *opener_; }
     // The accounts and the catalogue of the data servers used in this run; none before
     // start-up and after exit.
@@ -128,6 +138,7 @@ private:
     CMapDocument* ActivateOpenDocument(const MapLocationParts& parts);
     CMapDocument* ReuseMapWindow(CMapChildFrame& window, const MapLocationParts& parts);
     CMapDocument* OpenInNewMapWindow(const MapLocationParts& parts);
+    MapWindowServices MapWindowServicesFor(CMainFrame& frame);
     void InstallServices();
     void RemoveServices();
     void RemoveDataSources();
@@ -138,6 +149,8 @@ private:
     QSettings* profile_ = nullptr;
     std::unique_ptr<CHistoryList> history_;
     std::unique_ptr<CTempFileRegistry> tempFiles_;
+    std::unique_ptr<IDocumentProgress> documentProgress_;
+    std::unique_ptr<CLocationSource> files_;
     std::unique_ptr<IAppLibraries> ownLibraries_;
     IAppLibraries* libraries_ = nullptr;
     std::unique_ptr<IKeyState> ownKeyState_;

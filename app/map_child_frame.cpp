@@ -3,39 +3,32 @@
 #include "app/command_ids.h"
 #include "app/layers/document_layer_list.h"
 #include "app/layers/layer_list_view.h"
-#include "app/map_app.h"
 #include "app/map_document.h"
 #include "app/map_view_context_menu.h"
 #include "app/view/map_view.h"
 #include "app/window_draw_progress_monitor.h"
-#include "ui/settings_dialogs.h"
 
 #include <QCloseEvent>
 #include <QIcon>
 #include <QMenu>
+#include <QSettings>
 #include <QSplitter>
 
-namespace {
-
-std::unique_ptr<CDrawProgressMonitor> MakeMonitor(CWindowSurface& surface)
-{
-    return std::make_unique<CWindowDrawProgressMonitor>(&surface);
-}
-
-} // namespace
-
-CMapChildFrame::CMapChildFrame(std::unique_ptr<CMapDocument> document, QWidget* parent)
+CMapChildFrame::CMapChildFrame(
+    std::unique_ptr<CMapDocument> document, MapWindowServices services, QWidget* parent)
     : QMdiSubWindow(parent)
+    , services_(std::move(services))
     , document_(std::move(document))
 {
     setObjectName("mapWindow");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(QIcon(QStringLiteral(":/icons/application-x-mapdesk-map.svg")));
-    view_ = new CMapView(*document_, MakeMonitor);
+    view_ = new CMapView(*document_, [this](CWindowSurface& surface) {
+        return std::make_unique<CWindowDrawProgressMonitor>(&surface, services_.longOperations);
+    });
     view_->setObjectName("mapView");
     document_->AddView(view_);
-    connect(view_, &CMapView::ContextMenuRequested, this,
-        [this](QPoint at, Qt::KeyboardModifiers flags) { ShowMapViewContextMenu(*view_, at, flags); });
+    connect(view_, &CMapView::ContextMenuRequested, this, &CMapChildFrame::ShowContextMenu);
     LayOut();
     document_->SetTitleObserver(
         [this](const std::string& title) { setWindowTitle(QString::fromStdString(title)); });
@@ -63,21 +56,31 @@ void CMapChildFrame::LayOut()
     auto* splitter = new QSplitter(Qt::Horizontal);
     splitter->setObjectName("mapSplitter");
     layerListDocument_ = std::make_unique<CDocumentLayerList>(*document_, *view_);
-    layerList_ = new CLayerListView(*layerListDocument_);
+    layerList_ = new CLayerListView(*layerListDocument_, services_.profile);
+    connect(layerList_, &CLayerListView::MapFileDropped, this, [this](const std::string& location) {
+        if (services_.openMap)
+            services_.openMap(location);
+    });
     splitter->addWidget(layerList_);
     splitter->addWidget(view_);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
-    CMapApp* app = CMapApp::Instance();
-    if (app)
-        layerList_->SetLayerSheets(&app->SettingsDialogs());
-    const int width = app
-        ? app->Profile().value(CLayerListView::kWidthKey, CLayerListView::kDefaultWidth).toInt()
+    if (services_.layerSheets)
+        layerList_->SetLayerSheets(services_.layerSheets);
+    const int width = services_.profile
+        ? services_.profile->value(CLayerListView::kWidthKey, CLayerListView::kDefaultWidth).toInt()
         : CLayerListView::kDefaultWidth;
     splitter->setSizes(
         {width > 0 ? width : CLayerListView::kDefaultWidth, 4 * CLayerListView::kDefaultWidth});
     setWidget(splitter);
     document_->SetLayerList(layerList_);
+}
+
+// Nothing while the program closes.
+void CMapChildFrame::ShowContextMenu(QPoint at, Qt::KeyboardModifiers flags)
+{
+    if (services_.commands && services_.navigator && services_.longOperations && services_.longOperations())
+        ShowMapViewContextMenu(*view_, at, flags, *services_.commands, *services_.navigator);
 }
 
 void CMapChildFrame::CloseWithoutPrompt()

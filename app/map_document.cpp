@@ -1,10 +1,10 @@
 #include "app/map_document.h"
 
 #include "app/command_ids.h"
+#include "app/document_progress.h"
 #include "app/history_list.h"
 #include "app/layers/layer_list_view.h"
-#include "app/main_frame.h"
-#include "app/map_app.h"
+#include "app/location_source.h"
 #include "app/map_properties_command.h"
 #include "app/view/map_view.h"
 #include "mapmodel/layers/map_layer.h"
@@ -38,28 +38,15 @@ std::string FormatTitle(const std::string& title, const std::string& file)
     return FormatMessageText("%1 (%2)", {title, file});
 }
 
-CMainFrame* RunningFrame()
-{
-    CMapApp* app = CMapApp::Instance();
-    return app ? app->GetMainFrame() : nullptr;
-}
-
-bool CreateRegisteredTempFile(std::string& name)
-{
-    CMapApp* app = CMapApp::Instance();
-    CTempFileRegistry* registry = app ? app->TempFiles() : nullptr;
-    return registry && registry->CreateTempFile(name);
-}
-
 void RemoveFile(const std::string& name)
 {
     std::error_code ignored;
     std::filesystem::remove(name, ignored);
 }
 
-std::optional<std::string> AskForSaveFile(const std::string& proposed)
+std::optional<std::string> AskForSaveFile(const std::string& proposed, QWidget* parent)
 {
-    QFileDialog dialog(RunningFrame());
+    QFileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(QString::fromStdString(LoadResourceString(kMsgMapFilter)));
@@ -83,23 +70,21 @@ std::string WithCause(const std::string& message, const CStorageException& error
 // Leaves the busy state and clears the information pane however the operation ends.
 class BusyScope {
 public:
-    explicit BusyScope(CMainFrame& frame)
-        : frame_(frame)
+    explicit BusyScope(IDocumentProgress& progress)
+        : progress_(progress)
     {
-        frame_.SetBusy(true);
+        progress_.SetBusy(true);
     }
     ~BusyScope()
     {
-        if (CMainFrame* frame = RunningFrame()) {
-            frame->SetInfoText0("");
-            frame->SetBusy(false);
-        }
+        progress_.SetInfoText(0, "");
+        progress_.SetBusy(false);
     }
     BusyScope(const BusyScope&) = delete;
     BusyScope& operator=(const BusyScope&) = delete;
 
 private:
-    CMainFrame& frame_;
+    IDocumentProgress& progress_;
 };
 
 } // namespace
@@ -113,9 +98,12 @@ void ShowStorageMessage(int code)
         MessageIcon::kExclamation);
 }
 
-CMapDocument::CMapDocument()
-    : map_(std::make_unique<CMapData>(this, this))
-    , savePrompt_(AskForSaveFile)
+CMapDocument::CMapDocument(CLocationSource& files, IDocumentProgress& progress)
+    : files_(files)
+    , progress_(progress)
+    , map_(std::make_unique<CMapData>(this, this))
+    , savePrompt_(
+          [this](const std::string& proposed) { return AskForSaveFile(proposed, progress_.DialogParent()); })
 {
 }
 
@@ -145,11 +133,10 @@ void CMapDocument::UpdateTitle()
 
 bool CMapDocument::OnOpenDocument(const std::string& location)
 {
-    CMainFrame* frame = RunningFrame();
-    if (!frame)
+    if (!progress_.IsRunning())
         return false;
-    BusyScope busy(*frame);
-    frame->SetInfoText0(FormatResourceString(kMsgOpeningMap, {location}));
+    BusyScope busy(progress_);
+    progress_.SetInfoText(0, FormatResourceString(kMsgOpeningMap, {location}));
     bool messageShown = false;
     OpenedMap opened;
     if (!ReadFromLocation(location, opened, messageShown)) {
@@ -169,13 +156,13 @@ bool CMapDocument::OnOpenDocument(const std::string& location)
 
 bool CMapDocument::ReadFromLocation(const std::string& location, OpenedMap& opened, bool& messageShown)
 {
-    const int mode = reloadRequested_ ? 7 : 0;
+    const int mode = reloadRequested_ ? kTransferReloadMap : kTransferOpenMap;
     reloadRequested_ = false;
-    CMainFrame* frame = RunningFrame();
     std::string used = location;
     std::string localFile;
     bool temporary = false;
-    if (!frame || frame->FetchLocation(used, localFile, temporary, {}, {}, mode) != 0) {
+    if (!progress_.IsRunning()
+        || files_.FetchLocation(used, localFile, temporary, {}, {}, mode) != kTransferData) {
         // The transfer has said why, or the location went to the desktop's program.
         messageShown = true;
         return false;
@@ -186,15 +173,11 @@ bool CMapDocument::ReadFromLocation(const std::string& location, OpenedMap& open
         RemoveStaleSaves(localFile);
     }
     std::string copy;
-    if (!CreateRegisteredTempFile(copy))
+    if (!files_.CreateTempFile(copy) || !progress_.IsRunning())
         return false;
-    frame = RunningFrame();
-    if (!frame)
-        return false;
-    frame->SetInfoText0(LoadResourceString(kMsgReadingMap));
-    const bool expanded = frame->DecompressFile(localFile, copy, true) == 0;
-    if (CMainFrame* still = RunningFrame())
-        still->SetInfoText0("");
+    progress_.SetInfoText(0, LoadResourceString(kMsgReadingMap));
+    const bool expanded = files_.DecompressFile(localFile, copy, true) == 0;
+    progress_.SetInfoText(0, "");
     if (!expanded) {
         RemoveFile(copy);
         return false;
@@ -214,11 +197,10 @@ bool CMapDocument::ReadFromLocation(const std::string& location, OpenedMap& open
 
 bool CMapDocument::OnSaveDocument()
 {
-    CMainFrame* frame = RunningFrame();
-    if (!frame || localMapFile_.empty() || !map_->IsLoaded())
+    if (!progress_.IsRunning() || localMapFile_.empty() || !map_->IsLoaded())
         return false;
-    BusyScope busy(*frame);
-    frame->SetInfoText0(LoadResourceString(kMsgSavingMap));
+    BusyScope busy(progress_);
+    progress_.SetInfoText(0, LoadResourceString(kMsgSavingMap));
     try {
         SaveMapFile(*map_, localMapFile_);
     } catch (const CStorageException& error) {
@@ -265,8 +247,8 @@ bool CMapDocument::DoSaveAs()
     }
     location_ = *path;
     UpdateTitle();
-    if (CMapApp* app = CMapApp::Instance(); app && app->History())
-        app->History()->Add(*path, title_, 0);
+    if (history_)
+        history_->Add(*path, title_, 0);
     UpdateAllViews(nullptr, UpdateHint::kRefreshWithoutMoving);
     return true;
 }
@@ -278,8 +260,7 @@ bool CMapDocument::SaveModified()
     const int answer
         = ShowMessage(kMsgSaveChanges, {title_}, MessageButtons::kYesNoCancel, MessageIcon::kQuestion);
     if (answer == kAnswerCancel) {
-        if (CMapApp* app = CMapApp::Instance())
-            app->SetClosing(false);
+        progress_.CancelClose();
         return false;
     }
     if (answer == kAnswerYes)
@@ -289,8 +270,7 @@ bool CMapDocument::SaveModified()
 
 bool CMapDocument::CanCloseFrame(bool withWindow)
 {
-    CMainFrame* frame = RunningFrame();
-    if (frame && frame->IsBusy())
+    if (progress_.IsBusy())
         return false;
     for (CMapView* view : views_)
         if (view->IsBusy())
@@ -300,8 +280,7 @@ bool CMapDocument::CanCloseFrame(bool withWindow)
 
 void CMapDocument::OnCloseDocument()
 {
-    if (CMainFrame* frame = RunningFrame())
-        frame->SetStopRequest(true);
+    progress_.SetStopRequest(true);
     DeleteContents();
 }
 
@@ -316,11 +295,9 @@ void CMapDocument::DeleteContents()
     localMapFile_.clear();
     modified_ = false;
     SetTitle("");
-    if (CMainFrame* frame = RunningFrame()) {
-        frame->SetInfoText3("");
-        frame->SetInfoText0("");
-        frame->SetInfoText1("");
-    }
+    progress_.SetInfoText(3, "");
+    progress_.SetInfoText(0, "");
+    progress_.SetInfoText(1, "");
 }
 
 int CMapDocument::RequestReload()
@@ -354,25 +331,16 @@ IMapView* CMapDocument::FindView()
     return views_.empty() ? nullptr : views_.front();
 }
 
-IMapPropertiesCommand* CMapDocument::PropertiesCommand() const
-{
-    if (propertiesCommand_)
-        return propertiesCommand_;
-    CMapApp* app = CMapApp::Instance();
-    return app ? app->MapPropertiesCommand() : nullptr;
-}
-
 void CMapDocument::OnProperties()
 {
-    CMainFrame* frame = RunningFrame();
-    IMapPropertiesCommand* command = PropertiesCommand();
-    if (!frame || !map_->GetHeader() || !command)
+    QWidget* parent = progress_.DialogParent();
+    if (!parent || !map_->GetHeader() || !propertiesCommand_)
         return;
     std::array<double, 4> visibleRect {};
     if (!views_.empty())
         views_.front()->GetVisibleWorldRect(visibleRect.data());
     MapPropertiesValues values = CollectMapProperties(*map_, visibleRect);
-    if (command->Run(values, frame))
+    if (propertiesCommand_->Run(values, parent))
         ApplyProperties(values);
 }
 
@@ -447,9 +415,8 @@ bool CMapDocument::OnUpdateCommand(int id, CCommandUi& ui)
     case cmd::kFileSave:
     case cmd::kFileSaveAs:
     case cmd::kMapProperties: {
-        CMainFrame* frame = RunningFrame();
-        const bool available = id != cmd::kMapProperties || PropertiesCommand();
-        ui.Enable(available && map_->IsLoaded() && frame && !frame->IsBusy());
+        const bool available = id != cmd::kMapProperties || propertiesCommand_;
+        ui.Enable(available && map_->IsLoaded() && progress_.IsRunning() && !progress_.IsBusy());
         return true;
     }
     default:

@@ -3,7 +3,8 @@
 // expanded into a registered working copy, the compound file read from that copy), saves the map
 // back into its file without ever damaging the file that was there, asks to save before its
 // changes would be lost, runs the map properties command and gives its windows their title. The
-// map views reach the map through it.
+// map views reach the map through it. Its files come from the location source it is given, and
+// its long operations show through the progress interface it is given.
 #pragma once
 
 #include "app/command_table.h"
@@ -17,7 +18,10 @@
 #include <string>
 #include <vector>
 
+class CHistoryList;
 class CLayerListView;
+class CLocationSource;
+class IDocumentProgress;
 class CMapData;
 class CMapView;
 class IMapPropertiesCommand;
@@ -31,7 +35,7 @@ public:
     // Asks for the file a map is saved as, starting from the proposed name; none when cancelled.
     using SavePrompt = std::function<std::optional<std::string>(const std::string& proposed)>;
 
-    CMapDocument();
+    CMapDocument(CLocationSource& files, IDocumentProgress& progress);
     ~CMapDocument() override;
     CMapDocument(const CMapDocument&) = delete;
     CMapDocument& operator=(const CMapDocument&) = delete;
@@ -75,8 +79,10 @@ public:
     void SetTitleObserver(std::function<void(const std::string&)> observer);
 
     void SetSavePrompt(SavePrompt prompt) { savePrompt_ = std::move(prompt); }
-    // The document's own properties command; none: the application's (the properties sheet).
+    // The map properties command; without one the map has no properties to edit.
     void SetPropertiesCommand(IMapPropertiesCommand* command) { propertiesCommand_ = command; }
+    // The history a saved map joins (without the visited flag); none: no entry.
+    void SetHistory(CHistoryList* history) { history_ = history; }
 
     // IMapViewDocument, IMapDocument.
     void UpdateOtherViews(CMapView* sender, UpdateHint hint) override { UpdateAllViews(sender, hint); }
@@ -99,8 +105,9 @@ private:
     bool ReadFromLocation(const std::string& location, OpenedMap& opened, bool& messageShown);
     std::string ProposedSaveName() const;
     void ApplyProperties(const MapPropertiesValues& values);
-    IMapPropertiesCommand* PropertiesCommand() const;
 
+    CLocationSource& files_;
+    IDocumentProgress& progress_;
     std::unique_ptr<CMapData> map_;
     std::string location_;
     std::string localMapFile_;
@@ -112,6 +119,7 @@ private:
     std::function<void(const std::string&)> titleObserver_;
     SavePrompt savePrompt_;
     IMapPropertiesCommand* propertiesCommand_ = nullptr;
+    CHistoryList* history_ = nullptr;
 };
 
 // Shows the message of a storage error's code.

@@ -2,8 +2,6 @@
 
 #include "app/command_ids.h"
 #include "app/command_layout.h"
-#include "app/main_frame.h"
-#include "app/map_app.h"
 #include "app/navigation/favourites.h"
 #include "app/navigation/navigator.h"
 #include "app/view/map_view.h"
@@ -97,17 +95,14 @@ QMenu* BuildMapViewContextMenu(
     return menu;
 }
 
-QMenu* ShowMapViewContextMenu(CMapView& view, QPoint clientPoint, Qt::KeyboardModifiers flags)
+QMenu* ShowMapViewContextMenu(CMapView& view, QPoint clientPoint, Qt::KeyboardModifiers flags,
+    CCommandTable& commands, CNavigator& navigator)
 {
-    CMapApp* app = CMapApp::Instance();
-    CMainFrame* frame = app ? app->GetMainFrame() : nullptr;
-    if (!frame)
-        return nullptr;
     if (flags & Qt::ControlModifier) {
-        frame->Commands().Execute(contextmenu::ControlReleaseCommand());
+        commands.Execute(contextmenu::ControlReleaseCommand());
         return nullptr;
     }
-    QMenu* menu = BuildMapViewContextMenu(frame->Commands(), frame->Navigation(), view.CanUseMap(), &view);
+    QMenu* menu = BuildMapViewContextMenu(commands, navigator, view.CanUseMap(), &view);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(view.mapToGlobal(clientPoint));
     return menu;

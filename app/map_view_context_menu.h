@@ -27,5 +27,6 @@ QMenu* BuildMapViewContextMenu(
     CCommandTable& commands, CNavigator& navigator, bool canUseMap, QWidget* parent);
 
 // The view's answer to a right-button release at clientPoint: the Ctrl command, or the menu shown
-// there (deleted when it closes), which is returned. Nothing while the program closes.
-QMenu* ShowMapViewContextMenu(CMapView& view, QPoint clientPoint, Qt::KeyboardModifiers flags);
+// there (deleted when it closes), which is returned.
+QMenu* ShowMapViewContextMenu(CMapView& view, QPoint clientPoint, Qt::KeyboardModifiers flags,
+    CCommandTable& commands, CNavigator& navigator);

@@ -1,6 +1,5 @@
 #include "app/window_draw_progress_monitor.h"
 
-#include "app/map_app.h"
 #include "graphics/graphic_object.h"
 #include "graphics/window_surface.h"
 
@@ -20,18 +19,12 @@ std::int64_t SteadyMilliseconds()
     return timer.elapsed();
 }
 
-ILongOperationFrame* RunningFrame()
-{
-    CMapApp* app = CMapApp::Instance();
-    return app ? app->GetMainFrame() : nullptr;
-}
-
 } // namespace
 
 CWindowDrawProgressMonitor::CWindowDrawProgressMonitor(
     CWindowSurface* surface, FrameSource frame, Clock clock)
     : surface_(surface)
-    , frame_(frame ? std::move(frame) : FrameSource(RunningFrame))
+    , frame_(std::move(frame))
     , clock_(clock ? std::move(clock) : Clock(SteadyMilliseconds))
     , lastFlush_(clock_())
     , lastPump_(lastFlush_)

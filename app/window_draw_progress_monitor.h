@@ -23,8 +23,8 @@ public:
     using FrameSource = std::function<ILongOperationFrame*()>; // none while the program closes
     using Clock = std::function<std::int64_t()>; // milliseconds
 
-    // The frame of the running application and a steady clock unless given.
-    explicit CWindowDrawProgressMonitor(CWindowSurface* surface, FrameSource frame = {}, Clock clock = {});
+    // The main frame's services as the source gives them, and a steady clock unless given.
+    CWindowDrawProgressMonitor(CWindowSurface* surface, FrameSource frame, Clock clock = {});
 
     int BeforeLayer(CGraphicLayer& layer) override;
     int OnObject(CGraphicObject& object, CGraphicLayer& layer) override;

@@ -4,7 +4,6 @@
 #include "app/layers/layer_commands.h"
 #include "app/layers/layer_file_dialogs.h"
 #include "app/layers/layer_file_transfer.h"
-#include "app/map_app.h"
 #include "mapmodel/layers/layer_settings.h"
 #include "mapmodel/layers/map_layer.h"
 #include "mapmodel/map_data.h"
@@ -50,7 +49,7 @@ constexpr MenuEntry kMenu[] = {
 
 } // namespace
 
-CLayerListView::CLayerListView(ILayerListDocument& document, QWidget* parent)
+CLayerListView::CLayerListView(ILayerListDocument& document, const QSettings* profile, QWidget* parent)
     : QWidget(parent)
     , document_(document)
     , list_(new CLayerCheckListBox(this))
@@ -60,8 +59,8 @@ CLayerListView::CLayerListView(ILayerListDocument& document, QWidget* parent)
     dialogs_ = ownDialogs_.get();
     list_->setProperty("controlId", kListId);
     list_->SetOwner(this);
-    if (CMapApp* app = CMapApp::Instance())
-        list_->SetUpFonts(&app->Profile());
+    if (profile)
+        list_->SetUpFonts(profile);
     list_->viewport()->installEventFilter(this);
     list_->viewport()->setMouseTracking(true);
     setAcceptDrops(true);
@@ -489,7 +488,6 @@ void CLayerListView::dropEvent(QDropEvent* event)
     event->acceptProposedAction();
     if (!files.layers.empty() && CanUseMap())
         AddLayersFromFiles(files.layers);
-    if (CMapApp* app = CMapApp::Instance())
-        for (const std::string& map : files.maps)
-            app->OpenDocumentFile(map);
+    for (const std::string& map : files.maps)
+        Q_EMIT MapFileDropped(map);
 }

@@ -2,8 +2,8 @@
 // top-most (drawn last) down, each with its visibility check box and, for visible layers, the
 // legend. Its commands add layers from layer files, export a layer into one, make new layers of
 // a kind, change the draw order, edit a layer's properties, reload a layer's picture and delete
-// layers, each keeping the list, the map data, the map view and the document in step. Layer and
-// map files dropped on it are added or opened.
+// layers, each keeping the list, the map data, the map view and the document in step. Layer
+// files dropped on it are added; for map files dropped on it, it asks its window to open them.
 #pragma once
 
 #include "app/command_table.h"
@@ -20,6 +20,7 @@
 class CMapLayer;
 class ILayerSheets;
 class QMenu;
+class QSettings;
 
 class CLayerListView : public QWidget, public ILayerListOwner, public ICommandTarget {
     Q_OBJECT
@@ -33,7 +34,9 @@ public:
     static constexpr const char* kWidthKey = "Settings/LayerListWidth";
     static constexpr int kDefaultWidth = 150;
 
-    explicit CLayerListView(ILayerListDocument& document, QWidget* parent = nullptr);
+    // The profile names the fonts of the entries; without one they are the defaults.
+    explicit CLayerListView(
+        ILayerListDocument& document, const QSettings* profile = nullptr, QWidget* parent = nullptr);
     ~CLayerListView() override;
 
     // Tests put their own file choices in place of the dialogs.
@@ -74,6 +77,10 @@ public:
     QMenu* ContextMenu() const { return menu_.get(); }
     // The file name proposed for exporting a layer: its name's letters and digits.
     static std::string ProposedFileName(const std::string& layerName);
+
+Q_SIGNALS:
+    // A map file dropped on the list, to be opened as from the main window.
+    void MapFileDropped(const std::string& location);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -177,7 +177,7 @@ TEST_F(InterruptedSaveTest, WhatAKilledSaveLeftGoesAtTheNextStartOpenAndSave)
     auto started = std::make_unique<StartedApp>(folders_);
     ASSERT_TRUE(started->started);
     EXPECT_FALSE(PartialMaps(map_).empty());
-    auto document = std::make_unique<CMapDocument>();
+    auto document = started->app.NewDocument();
     ASSERT_TRUE(document->OnOpenDocument(map_.string()));
     EXPECT_TRUE(PartialMaps(map_).empty());
     EXPECT_TRUE(fs::exists(othersPartial));
@@ -190,7 +190,7 @@ TEST_F(InterruptedSaveTest, WhatAKilledSaveLeftGoesAtTheNextStartOpenAndSave)
     EXPECT_TRUE(fs::exists(othersPartial));
     EXPECT_EQ(OtherMessages(messages_), std::vector<int> {});
     document.reset();
-    auto reopened = std::make_unique<CMapDocument>();
+    auto reopened = started->app.NewDocument();
     ASSERT_TRUE(reopened->OnOpenDocument(map_.string()));
     EXPECT_EQ(reopened->GetMapData()->GetHeader()->title, "Saved 1");
 }
@@ -205,7 +205,7 @@ TEST_F(InterruptedSaveTest, ASaveRunningInAnotherCopyKeepsItsFiles)
     ASSERT_TRUE(child->Started());
     int saves = 0;
     while (child->Running()) {
-        auto document = std::make_unique<CMapDocument>();
+        auto document = started.app.NewDocument();
         ASSERT_TRUE(document->OnOpenDocument(map_.string())) << saves;
         Retitle(*document, ++saves);
         EXPECT_TRUE(Save(*document, messages_));
@@ -248,15 +248,15 @@ TEST(InterruptedSaveChild, DISABLED_SavesTheMapAgainAndAgain)
     RecordingLibraries libraries;
     CMapApp app;
     ASSERT_TRUE(app.InitInstance(OptionsOn(folder, profile, libraries)));
-    CMapDocument document;
+    const std::unique_ptr<CMapDocument> document = app.NewDocument();
     int failures = 0;
     bool opened = false;
     for (int i = 0; i < 100 && !opened; ++i)
-        opened = document.OnOpenDocument(map);
+        opened = document->OnOpenDocument(map);
     ASSERT_TRUE(opened);
     for (int i = 1; count == 0 || i <= count; ++i) {
-        Retitle(document, i);
-        failures += Save(document, messages) ? 0 : 1;
+        Retitle(*document, i);
+        failures += Save(*document, messages) ? 0 : 1;
     }
     EXPECT_EQ(failures, 0);
     EXPECT_EQ(OtherMessages(messages), std::vector<int> {});
@@ -276,17 +276,17 @@ TEST(InterruptedSaveChild, DISABLED_SavesOntoAFullDisk)
     const fs::path map = disk / "world.mdmap";
     fs::copy_file(Sample(), map);
     const std::vector<unsigned char> before = testsupport::ReadBytes(map);
-    CMapDocument document;
-    ASSERT_TRUE(document.OnOpenDocument(map.string()));
-    Retitle(document, 1);
-    EXPECT_FALSE(Save(document, messages));
+    const std::unique_ptr<CMapDocument> document = started.app.NewDocument();
+    ASSERT_TRUE(document->OnOpenDocument(map.string()));
+    Retitle(*document, 1);
+    EXPECT_FALSE(Save(*document, messages));
     ASSERT_FALSE(messages.Shown().empty());
     const MessageBoxRequest& said = messages.Shown().back();
     EXPECT_EQ(said.id, kMsgMapNotSaved);
     EXPECT_NE(said.text.find(std::strerror(ENOSPC)), std::string::npos) << said.text;
     EXPECT_EQ(testsupport::ReadBytes(map), before);
     EXPECT_EQ(std::distance(fs::directory_iterator(disk), {}), 1) << "something left beside the map";
-    EXPECT_TRUE(document.IsModified());
+    EXPECT_TRUE(document->IsModified());
     StopGraphicsLibrary();
 }
 

@@ -3,6 +3,7 @@
 // and the questions asked before unsaved changes would be lost.
 #include "app/command_ids.h"
 #include "app/history_list.h"
+#include "app/location_source.h"
 #include "app/map_child_frame.h"
 #include "app/map_document.h"
 #include "app/map_properties_command.h"
@@ -107,7 +108,7 @@ protected:
     // A document whose Save As answers with the given path (none: cancelled).
     std::unique_ptr<CMapDocument> Document(std::optional<std::string> saveAs = {})
     {
-        auto document = std::make_unique<CMapDocument>();
+        auto document = started_.app.NewDocument();
         document->SetSavePrompt([this, saveAs](const std::string& proposed) {
             proposals_.push_back(proposed);
             return saveAs;
@@ -319,7 +320,8 @@ TEST_F(MapDocumentTest, EveryLocationBecomesALocalFile)
         bool temporary = true;
         // As every long operation, the fetch runs in the busy state (outside it, a stop is asked).
         started_.Frame().SetBusy(true);
-        EXPECT_EQ(started_.Frame().FetchLocation(location, local, temporary, {}, {}, 0), 0);
+        EXPECT_EQ(started_.app.Files()->FetchLocation(location, local, temporary, {}, {}, kTransferOpenMap),
+            kTransferData);
         started_.Frame().SetBusy(false);
         EXPECT_EQ(location, c.locationAfter);
         EXPECT_EQ(temporary, c.localFile.empty());
