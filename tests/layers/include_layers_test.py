@@ -71,8 +71,8 @@ RULES = [
          "implements"),
     *layer_rules(),
     Rule("only app/map_app.* and app/main.cpp include app/main_frame.h", ["app/"], ["app/main_frame.h"],
-         "the windows below the main frame still reach it; they are to get what they need handed to them",
-         EXPECTED, exempt=("app/main_frame.", "app/map_app.", "app/main.cpp")),
+         "the windows below the main frame get what they need handed to them instead of reaching up to it",
+         exempt=("app/main_frame.", "app/map_app.", "app/main.cpp")),
 ]
 
 SOURCE_SUFFIXES = (".h", ".cpp", ".c")

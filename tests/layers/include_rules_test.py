@@ -59,10 +59,10 @@ def with_file(path, includes):
 
 
 class IncludeRulesTest(unittest.TestCase):
-    def test_a_tree_in_layer_order_passes_and_the_main_frame_rule_asks_to_be_enforced(self):
+    def test_a_tree_in_layer_order_passes(self):
         status, output, _ = run_check(CLEAN)
-        self.assertEqual(status, 1, output)
-        self.assertIn("make the rule enforced", output)
+        self.assertEqual(status, 0, output)
+        self.assertRegex(output, r"ok +only app/map_app\.\* and app/main\.cpp include app/main_frame\.h")
         self.assertNotRegex(output, r":\d+: includes ")
 
     def test_refused_arrows(self):
@@ -83,13 +83,13 @@ class IncludeRulesTest(unittest.TestCase):
                 library, used = source.split("/")[0], target.split("/")[0]
                 self.assertIn(f'"{library}" -> "{used}" [label="1", color=red]', drawings["library_includes.dot"])
 
-    def test_a_window_below_the_main_frame_that_includes_it_is_skipped_with_the_reason(self):
+    def test_a_window_below_the_main_frame_that_includes_it_fails_with_the_reason(self):
         status, output, drawings = run_check(with_file("app/navigation/navigator.cpp", ["app/main_frame.h"]))
-        self.assertEqual(status, 0, output)
+        self.assertEqual(status, 1, output)
         self.assertIn('"app/navigation/navigator" -> "app/main_frame" [style=dashed, penwidth=2];',
                       drawings["app_includes.dot"])
-        self.assertRegex(output, r"SKIPPED +only app/map_app\.\* and app/main\.cpp include app/main_frame\.h: .+; "
-                                 r"1 files still break it: app/navigation/navigator\.cpp")
+        self.assertRegex(output, r"FAILED +only app/map_app\.\* and app/main\.cpp include app/main_frame\.h \(.+\)")
+        self.assertIn("app/navigation/navigator.cpp:2: includes app/main_frame.h", output)
 
     def test_generated_and_system_headers_are_no_arrows(self):
         _, output, _ = run_check(with_file("mapmodel/records.cpp", ["ui_records_dialog.h", "app/generated.inc"]))
