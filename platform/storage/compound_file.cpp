@@ -1,5 +1,7 @@
 #include "platform/storage/compound_file.h"
 
+#include "platform/storage/sibling_chains.h"
+
 #include <gsf/gsf.h>
 
 #include <fcntl.h>
@@ -341,9 +343,14 @@ struct WriteFile {
                 const guint8* bytes = gsf_output_memory_get_bytes(memory);
                 gsf_off_t size = gsf_output_size(sink.get());
                 memoryOut->assign(bytes, bytes + size);
+                ChainSiblingsFromTheGreatest(*memoryOut);
             }
             return committed = !failed;
         }
+        if (!failed
+            && (std::fflush(file) != 0
+                || ChainSiblingsFromTheGreatestInFile(fileno(file)) == SiblingChains::WriteFailed))
+            failed = true;
         return committed = FinishFile(!failed);
     }
 

@@ -1,6 +1,7 @@
 // Compound files through libgsf, checked against independent implementations: olefile reads
 // what we write, and we read what OLE::Storage_Lite wrote.
 #include "platform/storage/compound_file.h"
+#include "platform/storage/sibling_chains.h"
 #include "tests/main/test_support.h"
 #include "tests/platform/malformed_compound_file.h"
 #include "tests/platform/storage_tree.h"
@@ -41,19 +42,25 @@ std::string Hex(const std::vector<std::uint8_t>& bytes)
     return out;
 }
 
+// What a script that opens the file as o prints.
+std::string RunOlefileScript(
+    const std::string& python, const std::string& body, const std::filesystem::path& file)
+{
+    const std::string script = "import olefile,sys\no=olefile.OleFileIO(sys.argv[1])\n" + body;
+    std::string out;
+    EXPECT_EQ(testsupport::RunCommand(python + " -c \"" + script + "\" '" + file.string() + "'", &out), 0);
+    return out;
+}
+
 // Every entry olefile finds: path, type and the bytes of streams, one line each.
 std::string OlefileListing(const std::string& python, const std::filesystem::path& file)
 {
-    std::string script = "import olefile,sys\n"
-                         "o=olefile.OleFileIO(sys.argv[1])\n"
-                         "for e in sorted(o.listdir(streams=True,storages=True)):\n"
-                         "  p='/'.join(e)\n"
-                         "  if o.get_type(e)==olefile.STGTY_STORAGE: print(p+'\\tstorage')\n"
-                         "  else: print(p+'\\tstream\\t'+o.openstream(e).read().hex())\n";
-    std::string out;
-    int status = testsupport::RunCommand(python + " -c \"" + script + "\" '" + file.string() + "'", &out);
-    EXPECT_EQ(status, 0);
-    return out;
+    return RunOlefileScript(python,
+        "for e in sorted(o.listdir(streams=True,storages=True)):\n"
+        "  p='/'.join(e)\n"
+        "  if o.get_type(e)==olefile.STGTY_STORAGE: print(p+'\\tstorage')\n"
+        "  else: print(p+'\\tstream\\t'+o.openstream(e).read().hex())\n",
+        file);
 }
 
 std::string ExpectedListing(std::vector<Entry> entries)
@@ -142,6 +149,107 @@ TEST(CompoundFile, AStreamOlefileRewroteReadsBack)
     ASSERT_TRUE(big);
     ASSERT_EQ(big->size(), 100000u);
     EXPECT_EQ((*big)[99999], 99999 % 251);
+}
+
+// A storage of many elements: names of every length up to the limit, in both cases, with
+// non-ASCII letters, and a nested storage of its own.
+std::vector<Entry> ManyElements()
+{
+    using enum ElementType;
+    std::vector<Entry> entries;
+    const std::string letters = "aBcDeFgHiJkLmNoPqRsTuVwXyZ";
+    for (unsigned i = 0; i < 300; ++i) {
+        std::string name = std::string(1 + i % 31, letters[i % letters.size()]) + std::to_string(i);
+        if (name.size() > 31)
+            name.erase(0, name.size() - 31);
+        if (i % 7 == 0)
+            name = "Ö" + name.substr(2);
+        entries.push_back({name, Stream, Pattern(i % 5 == 0 ? 5000 : i % 90, i)});
+    }
+    entries.push_back({"Nested", Storage, {}});
+    for (unsigned i = 0; i < 40; ++i)
+        entries.push_back({"Nested/é" + std::to_string(i * 37 % 101), Stream, Pattern(i, i + 1)});
+    return entries;
+}
+
+// For every storage olefile reads: its name, how many children its tree holds, whether an in-order
+// walk of the tree meets them in the format's order (length, then the upper-case names), and
+// whether the tree is a chain from the greatest child through left links.
+std::string OlefileSiblingTrees(const std::string& python, const std::filesystem::path& file)
+{
+    return RunOlefileScript(python,
+        "d=o.direntries\n"
+        "N=olefile.NOSTREAM\n"
+        "for e in d:\n"
+        "  if e is None or e.entry_type not in (1,5): continue\n"
+        "  seen=[];stack=[];n=e.sid_child\n"
+        "  while n!=N or stack:\n"
+        "    while n!=N: stack.append(n);n=d[n].sid_left\n"
+        "    n=stack.pop();seen.append(d[n]);n=d[n].sid_right\n"
+        "  k=[(len(c.name.encode('utf-16-le')),c.name.upper()) for c in seen]\n"
+        "  ordered=all(a<b for a,b in zip(k,k[1:]))\n"
+        "  chain=all(c.sid_right==N for c in seen)\n"
+        "  print(e.name,len(seen),'ordered' if ordered else 'unordered',"
+        "'left chain' if chain else 'tree')\n",
+        file);
+}
+
+// Each storage's children are linked from the greatest through left links, so a reader that
+// sorts them as it meets them puts each at the head of its list; the tree still holds the
+// format's order for readers that search it, and olefile and we read every element back.
+TEST(CompoundFile, ManyElementsAreChainedFromTheGreatestAndReadBack)
+{
+    std::string python = OlefilePython();
+    REQUIRE_ORACLE(!python.empty(), "python3-olefile");
+    ScratchDir dir;
+    const auto tree = ManyElements();
+    const std::string trees = "Root Entry 301 ordered left chain\nNested 40 ordered left chain\n";
+    {
+        auto root = CreateCompoundFile(dir / "on disk.cfb");
+        ASSERT_TRUE(root.ok());
+        storagetest::WriteTree(*root.value, tree);
+        ASSERT_TRUE(root.value->Close());
+    }
+    std::vector<std::uint8_t> bytes;
+    {
+        auto root = CreateCompoundBytes(bytes);
+        storagetest::WriteTree(*root, tree);
+        ASSERT_TRUE(root->Close());
+        testsupport::WriteBytes(dir / "in memory.cfb", bytes);
+    }
+    for (const char* name : {"on disk.cfb", "in memory.cfb"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(OlefileSiblingTrees(python, dir / name), trees);
+        EXPECT_EQ(OlefileListing(python, dir / name), ExpectedListing(tree));
+        auto read = OpenCompoundFile(dir / name);
+        ASSERT_TRUE(read.ok());
+        EXPECT_EQ(storagetest::ReadTree(*read.value), storagetest::Sorted(tree));
+    }
+}
+
+// Another writer's trees, chained again, read as before.
+TEST(CompoundFile, AnotherWritersTreesChainedReadAsBefore)
+{
+    std::string python = OlefilePython();
+    REQUIRE_ORACLE(!python.empty(), "python3-olefile");
+    ScratchDir dir;
+    std::vector<std::uint8_t> bytes
+        = testsupport::ReadBytes(std::filesystem::path(MAPDESK_FIXTURES) / "mapmodel/storage_lite.cfb");
+    testsupport::WriteBytes(dir / "before.cfb", bytes);
+    ASSERT_EQ(ChainSiblingsFromTheGreatest(std::span(bytes)), SiblingChains::Rewritten);
+    testsupport::WriteBytes(dir / "after.cfb", bytes);
+    EXPECT_EQ(OlefileListing(python, dir / "after.cfb"), OlefileListing(python, dir / "before.cfb"));
+    // That writer links siblings in an order of its own, not the format's: the chains keep it.
+    EXPECT_EQ(OlefileSiblingTrees(python, dir / "before.cfb"),
+        "Root Entry 6 unordered tree\nLAYER0 2 unordered left chain\nNothing 0 ordered left chain\n"
+        "Class0 2 ordered left chain\n");
+    EXPECT_EQ(OlefileSiblingTrees(python, dir / "after.cfb"),
+        "Root Entry 6 unordered left chain\nLAYER0 2 unordered left chain\nNothing 0 ordered left chain\n"
+        "Class0 2 ordered left chain\n");
+    auto before = OpenCompoundFile(dir / "before.cfb");
+    auto after = OpenCompoundFile(dir / "after.cfb");
+    ASSERT_TRUE(before.ok() && after.ok());
+    EXPECT_EQ(storagetest::ReadTree(*after.value), storagetest::ReadTree(*before.value));
 }
 
 // Runs the writer in a child process whose files may not grow beyond limit bytes; returns
