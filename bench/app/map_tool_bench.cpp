@@ -168,7 +168,13 @@ void BM_FirstSelectionByARectangleHoldingHalf(benchmark::State& state)
     }
     state.counters["selected"] = double(selected);
 }
-BENCHMARK(BM_FirstSelectionByARectangleHoldingHalf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// Each iteration rebuilds the index outside the timing (some 50 ms): a short minimum time keeps
+// a run of repetitions to seconds instead of minutes.
+BENCHMARK(BM_FirstSelectionByARectangleHoldingHalf)
+    ->Arg(0)
+    ->Arg(1)
+    ->MinTime(0.05)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PlainLoopOverHalfTheBoxes(benchmark::State& state)
 {
