@@ -78,43 +78,57 @@ void CLayerObjectIndex::Rebuild()
     IndexFrom(layer_.Objects().First());
 }
 
+// The objects are measured in one pass and entered in the tree in a second: each is asked for
+// its box and its held answers while it is at hand, without the tree's nodes in between.
 void CLayerObjectIndex::IndexFrom(CGraphicObject* first)
 {
+    const std::size_t start = places_.size();
     for (CGraphicObject* object = first; object; object = layer_.Objects().Next(object)) {
         places_.push_back({object, dynamic_cast<CMapFeature*>(object)});
-        boxes_.push_back(kEverywhere);
+        boxes_.emplace_back();
         states_.push_back(0);
-        IndexPlace(places_.size() - 1);
+        MeasurePlace(places_.size() - 1);
         lastIndexed_ = object;
     }
+    for (std::size_t place = start; place < places_.size(); ++place)
+        EnterPlace(place);
 }
 
 void CLayerObjectIndex::IndexPlace(std::size_t place)
 {
+    MeasurePlace(place);
+    EnterPlace(place);
+}
+
+void CLayerObjectIndex::MeasurePlace(std::size_t place)
+{
     const Place& p = places_[place];
-    const bool reports = p.feature && p.feature->GetOwner() == reporter_;
     FloatRect box {};
     p.object->GetBoundingBox(box);
-    // The held answers are found out again for the new box.
-    states_[place] = reports ? kReported : 0;
-    if (reports && tree_->InsertShape(box, p.object, std::int32_t(place))) {
-        box = box.Normalised();
-        bounds_ = tree_->GetEntryCount() == 1 ? box : UnionRect(bounds_, box);
-        boxes_[place] = box;
+    boxes_[place] = box;
+    const bool reports = p.feature && p.feature->GetOwner() == reporter_;
+    states_[place] = reports ? std::uint8_t(kReported | HeldAnswers(*p.object, box.Normalised())) : 0;
+}
+
+void CLayerObjectIndex::EnterPlace(std::size_t place)
+{
+    const FloatRect box = boxes_[place];
+    if (IsReported(place) && tree_->InsertShape(box, places_[place].object, std::int32_t(place))) {
+        boxes_[place] = box.Normalised();
+        bounds_ = tree_->GetEntryCount() == 1 ? boxes_[place] : UnionRect(bounds_, boxes_[place]);
     } else {
         boxes_[place] = kEverywhere;
-        states_[place] |= std::uint8_t(kHeldDepends | kHeldDepends << kCentreOnlyShift);
+        states_[place]
+            = std::uint8_t((states_[place] & kReported) | kHeldDepends | kHeldDepends << kCentreOnlyShift);
         untracked_.push_back(std::int32_t(place));
     }
 }
 
-std::uint8_t CLayerObjectIndex::FindHeldAnswer(std::size_t place, int shift)
+std::uint8_t CLayerObjectIndex::HeldAnswers(const CGraphicObject& object, const FloatRect& box)
 {
-    const bool centreOnly = shift == kCentreOnlyShift;
-    const auto held
-        = std::uint8_t(std::uint8_t(HitWhenBoxHeld(*places_[place].object, boxes_[place], centreOnly)) + 1);
-    states_[place] |= std::uint8_t(held << shift);
-    return held;
+    const auto full = std::uint8_t(HitWhenBoxHeld(object, box, false));
+    const auto centreOnly = std::uint8_t(HitWhenBoxHeld(object, box, true));
+    return std::uint8_t(full | centreOnly << kCentreOnlyShift);
 }
 
 // The moved features get a second entry with their new box; the old one stays in the tree and

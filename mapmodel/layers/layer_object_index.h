@@ -6,8 +6,8 @@
 // indexed again.
 //
 // For plain rectangle regions each entry also keeps what the object's hit test answers to every
-// rectangle that holds its box (found out at the first such question): a selection by a large
-// rectangle takes the objects inside it without testing their geometry.
+// rectangle that holds its box (found out when the object is indexed, while it is at hand): a
+// selection by a large rectangle takes the objects inside it without testing their geometry.
 #pragma once
 
 #include "graphics/graphic_object.h"
@@ -78,9 +78,7 @@ public:
             if (featuresOnly && !p.feature)
                 return;
             if (plainRect && rect.Holds(boxes_[i])) {
-                std::uint8_t held = std::uint8_t((states_[i] >> shift) & kAnswerMask);
-                if (held == kUnknown)
-                    held = FindHeldAnswer(i, shift);
+                const std::uint8_t held = std::uint8_t((states_[i] >> shift) & kAnswerMask);
                 if (held != kHeldDepends) {
                     if (held == kHeldHit)
                         visit(p, IsReported(i));
@@ -128,23 +126,26 @@ public:
 private:
     static constexpr std::size_t kPrefetchDistance = 8;
 
-    // What the place's object answers to every plain rectangle region holding its box, in the
-    // mode of the shift, found out and kept.
-    std::uint8_t FindHeldAnswer(std::size_t place, int shift);
     bool IsReported(std::size_t place) const { return (states_[place] & kReported) != 0; }
-    // The state bits of a place: the held answer of each mode (kUnknown until asked) and
-    // whether the object is a feature that reports to this index.
-    static constexpr std::uint8_t kUnknown = 0;
+    // The state bits of a place: what its object answers to every plain rectangle region
+    // holding its box, in each mode, and whether the object is a feature that reports to this
+    // index.
     static constexpr int kCentreOnlyShift = 2;
     static constexpr std::uint8_t kAnswerMask = 3;
     static constexpr std::uint8_t kReported = 1 << 4;
-    static constexpr std::uint8_t kHeldHit = std::uint8_t(HeldBoxHit::Hit) + 1;
-    static constexpr std::uint8_t kHeldDepends = std::uint8_t(HeldBoxHit::Depends) + 1;
+    static constexpr std::uint8_t kHeldHit = std::uint8_t(HeldBoxHit::Hit);
+    static constexpr std::uint8_t kHeldDepends = std::uint8_t(HeldBoxHit::Depends);
+    // The held answers of the object in both modes, as state bits.
+    static std::uint8_t HeldAnswers(const CGraphicObject& object, const FloatRect& box);
 
     void Refresh();
     void Rebuild();
     void IndexFrom(CGraphicObject* first);
     void IndexPlace(std::size_t place);
+    // The object's box and held answers, as they are now.
+    void MeasurePlace(std::size_t place);
+    // The measured box into the tree, or among the untracked places.
+    void EnterPlace(std::size_t place);
     void ReindexMoved();
     // Whether a walk over the boxes in list order costs less than the tree and the sorting of
     // what it finds: for rectangles over a large part of the layer.
