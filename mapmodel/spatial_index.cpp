@@ -189,6 +189,99 @@ bool CSpatialIndex::InsertShape(const FloatRect& rect, const CGraphicObject* own
     return true;
 }
 
+std::int32_t CSpatialIndex::LoadShapes(std::span<const Shape> shapes)
+{
+    if (entryCount_ > 0) {
+        std::int32_t entered = 0;
+        for (const Shape& shape : shapes)
+            entered += InsertShape(shape.rect, shape.owner, shape.place);
+        return entered;
+    }
+    std::vector<CSpatialIndexEntry*> entries;
+    entries.reserve(shapes.size());
+    for (const Shape& shape : shapes) {
+        CSpatialIndexEntry entry;
+        LabelQuadFromRect(entry, shape.rect, shape.owner);
+        entry.place = shape.place;
+        if (!IsFiniteQuad(entry))
+            continue;
+        entries.push_back(AllocateEntry());
+        *entries.back() = entry;
+    }
+    entryCount_ = std::int32_t(entries.size());
+    if (entries.size() <= std::size_t(kFanout)) {
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            root_->entries[i] = entries[i];
+            root_->box = i == 0 ? entries[i]->box : UnionRect(root_->box, entries[i]->box);
+        }
+        return entryCount_;
+    }
+    std::vector<Node*> level = PackLevel(entries);
+    height_ = 1;
+    while (level.size() > std::size_t(kFanout)) {
+        level = PackLevel(level);
+        ++height_;
+    }
+    // The root, made at Reset, takes the last few nodes.
+    for (std::size_t i = 0; i < level.size(); ++i) {
+        root_->nodes[i] = level[i];
+        root_->box = i == 0 ? level[i]->box : UnionRect(root_->box, level[i]->box);
+    }
+    return entryCount_;
+}
+
+namespace {
+
+template <class T> const FloatRect& BoxOf(const T* item)
+{
+    return item->box;
+}
+
+template <class T> float CentreX(const T* item)
+{
+    return BoxOf(item).x0 / 2 + BoxOf(item).x1 / 2;
+}
+
+template <class T> float CentreY(const T* item)
+{
+    return BoxOf(item).y0 / 2 + BoxOf(item).y1 / 2;
+}
+
+} // namespace
+
+// Sorts the items into vertical slices of whole nodes by their centres' x, each slice by y, and
+// packs them in that order four to a node; where four would leave one over, the last two nodes
+// take three and two, so that every node has at least its first two slots filled.
+template <class T> std::vector<CSpatialIndex::Node*> CSpatialIndex::PackLevel(std::vector<T*>& items)
+{
+    const std::size_t count = items.size();
+    const std::size_t nodes = (count + kFanout - 1) / kFanout;
+    const auto slices = std::size_t(std::ceil(std::sqrt(double(nodes))));
+    const std::size_t perSlice = ((nodes + slices - 1) / slices) * kFanout;
+    std::sort(items.begin(), items.end(), [](const T* a, const T* b) { return CentreX(a) < CentreX(b); });
+    for (std::size_t start = 0; start < count; start += perSlice) {
+        const auto end = items.begin() + std::ptrdiff_t(std::min(count, start + perSlice));
+        std::sort(items.begin() + std::ptrdiff_t(start), end,
+            [](const T* a, const T* b) { return CentreY(a) < CentreY(b); });
+    }
+    std::vector<Node*> packed;
+    packed.reserve(nodes);
+    for (std::size_t start = 0; start < count;) {
+        std::size_t take = std::min<std::size_t>(kFanout, count - start);
+        if (count - start == kFanout + 1)
+            take = 3;
+        Node* node = AllocateNode();
+        std::array<T*, kFanout>& slots = SlotsOf<T>(*node);
+        for (std::size_t i = 0; i < take; ++i) {
+            slots[i] = items[start + i];
+            node->box = i == 0 ? BoxOf(items[start]) : UnionRect(node->box, BoxOf(items[start + i]));
+        }
+        packed.push_back(node);
+        start += take;
+    }
+    return packed;
+}
+
 void CSpatialIndex::InsertObject(LabelQuad points, const CGraphicObject* owner)
 {
     CSpatialIndexEntry shape;

@@ -56,6 +56,16 @@ public:
     // inserted, and as a query it counts as overlapping (so no label is placed with it).
     // Returns whether the shape was inserted.
     bool InsertShape(const FloatRect& rect, const CGraphicObject* owner, std::int32_t place = 0);
+    // Fills an empty index with many rectangles at once: sorted into tiles (by the centres' x,
+    // then in each vertical slice by y) and packed four to a node, level by level, in a fraction
+    // of the time of inserting them one by one. Later shapes are inserted as usual. The same
+    // rectangles that InsertShape refuses are left out; returns how many entered.
+    struct Shape {
+        FloatRect rect;
+        const CGraphicObject* owner = nullptr;
+        std::int32_t place = 0;
+    };
+    std::int32_t LoadShapes(std::span<const Shape> shapes);
     void InsertObject(LabelQuad points, const CGraphicObject* owner);
     bool Overlaps(LabelQuad points, const CGraphicObject* owner) const;
     // Calls visit(entry) for every entry whose box meets the rectangle (touching counts), in the
@@ -141,6 +151,7 @@ private:
     }
     Node* AllocateNode();
     CSpatialIndexEntry* AllocateEntry();
+    template <class T> std::vector<Node*> PackLevel(std::vector<T*>& items);
     void Describe(const Node& node, int depth, std::vector<NodeView>& out) const;
 
     std::int32_t height_ = 0;

@@ -90,8 +90,28 @@ void CLayerObjectIndex::IndexFrom(CGraphicObject* first)
         MeasurePlace(places_.size() - 1);
         lastIndexed_ = object;
     }
+    if (tree_->GetEntryCount() == 0) {
+        LoadPlaces(start);
+        return;
+    }
     for (std::size_t place = start; place < places_.size(); ++place)
         EnterPlace(place);
+}
+
+// An empty tree takes the places at once, packed, instead of one insertion each.
+void CLayerObjectIndex::LoadPlaces(std::size_t start)
+{
+    std::vector<CSpatialIndex::Shape> shapes;
+    shapes.reserve(places_.size() - start);
+    for (std::size_t place = start; place < places_.size(); ++place) {
+        if (IsReported(place) && IsFinite(boxes_[place]))
+            shapes.push_back({boxes_[place], places_[place].object, std::int32_t(place)});
+        else
+            Untrack(place);
+    }
+    tree_->LoadShapes(shapes);
+    for (std::size_t i = 0; i < shapes.size(); ++i)
+        Track(std::size_t(shapes[i].place), i == 0);
 }
 
 void CLayerObjectIndex::IndexPlace(std::size_t place)
@@ -112,16 +132,26 @@ void CLayerObjectIndex::MeasurePlace(std::size_t place)
 
 void CLayerObjectIndex::EnterPlace(std::size_t place)
 {
-    const FloatRect box = boxes_[place];
-    if (IsReported(place) && tree_->InsertShape(box, places_[place].object, std::int32_t(place))) {
-        boxes_[place] = box.Normalised();
-        bounds_ = tree_->GetEntryCount() == 1 ? boxes_[place] : UnionRect(bounds_, boxes_[place]);
-    } else {
-        boxes_[place] = kEverywhere;
-        states_[place]
-            = std::uint8_t((states_[place] & kReported) | kHeldDepends | kHeldDepends << kCentreOnlyShift);
-        untracked_.push_back(std::int32_t(place));
-    }
+    if (IsReported(place) && tree_->InsertShape(boxes_[place], places_[place].object, std::int32_t(place)))
+        Track(place, tree_->GetEntryCount() == 1);
+    else
+        Untrack(place);
+}
+
+// The place's box is in the tree: it is kept normalised and counts for the bounds.
+void CLayerObjectIndex::Track(std::size_t place, bool first)
+{
+    boxes_[place] = boxes_[place].Normalised();
+    bounds_ = first ? boxes_[place] : UnionRect(bounds_, boxes_[place]);
+}
+
+// The tree cannot answer for the place: every question tests it directly.
+void CLayerObjectIndex::Untrack(std::size_t place)
+{
+    boxes_[place] = kEverywhere;
+    states_[place]
+        = std::uint8_t((states_[place] & kReported) | kHeldDepends | kHeldDepends << kCentreOnlyShift);
+    untracked_.push_back(std::int32_t(place));
 }
 
 std::uint8_t CLayerObjectIndex::HeldAnswers(const CGraphicObject& object, const FloatRect& box)

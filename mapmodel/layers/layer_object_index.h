@@ -146,6 +146,9 @@ private:
     void MeasurePlace(std::size_t place);
     // The measured box into the tree, or among the untracked places.
     void EnterPlace(std::size_t place);
+    void LoadPlaces(std::size_t start);
+    void Track(std::size_t place, bool first);
+    void Untrack(std::size_t place);
     void ReindexMoved();
     // Whether a walk over the boxes in list order costs less than the tree and the sorting of
     // what it finds: for rectangles over a large part of the layer.

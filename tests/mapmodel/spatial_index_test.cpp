@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -282,6 +283,108 @@ TEST(SpatialIndex, ShapesThatAreNoNumbersNeitherEnterNorPass)
     EXPECT_TRUE(index.Overlaps(Rect(-inf, 2, 3, 3), nullptr));
     for (const auto& node : index.DescribeNodes())
         EXPECT_TRUE(IsFinite(node.box));
+}
+
+// What a tree must be for its insertions and questions: every node has two to four children from
+// its first slot on and its box holds theirs; every leaf is at the same depth.
+void ExpectSoundTree(const CSpatialIndex& index)
+{
+    int leafEntries = 0;
+    for (const auto& node : index.DescribeNodes()) {
+        EXPECT_FALSE(node.hasGap);
+        EXPECT_LE(node.children.size(), 4u);
+        if (node.depth > 0)
+            EXPECT_GE(node.children.size(), 2u) << node.depth;
+        for (const FloatRect& child : node.children)
+            EXPECT_TRUE(node.box.Holds(child)) << node.depth;
+        if (node.depth == index.GetHeight())
+            leafEntries += int(node.children.size());
+    }
+    EXPECT_EQ(leafEntries, index.GetEntryCount());
+}
+
+// The places of the shapes whose box meets the rectangle, ascending.
+std::vector<std::int32_t> PlacesMeeting(const CSpatialIndex& index, const FloatRect& rect)
+{
+    std::vector<std::int32_t> places;
+    index.ForEachMeeting(rect, [&](const CSpatialIndexEntry& entry) { places.push_back(entry.place); });
+    std::sort(places.begin(), places.end());
+    return places;
+}
+
+std::vector<std::int32_t> PlacesMeetingByLoop(
+    const std::vector<CSpatialIndex::Shape>& shapes, const FloatRect& rect)
+{
+    std::vector<std::int32_t> places;
+    for (const auto& shape : shapes)
+        if (IsFinite(shape.rect) && rect.Meets(shape.rect.Normalised()))
+            places.push_back(shape.place);
+    return places;
+}
+
+FloatRect RandomRect(std::mt19937& random, int extent, int size)
+{
+    const float x = float(random() % unsigned(extent)), y = float(random() % unsigned(extent));
+    // Some are given with their corners swapped, some are flat.
+    const float w = float(random() % unsigned(size)),
+                h = random() % 5 == 0 ? 0.0f : float(random() % unsigned(size));
+    return random() % 3 == 0 ? FloatRect {x + w, y + h, x, y} : FloatRect {x, y, x + w, y + h};
+}
+
+TEST(SpatialIndex, ShapesLoadedAtOnceAnswerLikeAPlainLoopAndTakeMoreAfterwards)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (int count : {0, 1, 4, 5, 6, 9, 17, 21, 64, 65, 2000}) {
+        SCOPED_TRACE(count);
+        std::mt19937 random(unsigned(count) + 3);
+        std::vector<CSpatialIndex::Shape> shapes;
+        for (int i = 0; i < count; ++i)
+            shapes.push_back({RandomRect(random, 3000, 60), nullptr, i});
+        if (count > 10)
+            shapes[5].rect.x1 = nan; // left out, as InsertShape leaves it out
+        CSpatialIndex index;
+        const int finite
+            = int(std::count_if(shapes.begin(), shapes.end(), [](auto& s) { return IsFinite(s.rect); }));
+        EXPECT_EQ(index.LoadShapes(shapes), finite);
+        EXPECT_EQ(index.GetEntryCount(), finite);
+        ExpectSoundTree(index);
+        for (int q = 0; q < 200; ++q) {
+            const FloatRect rect = RandomRect(random, 3000, 800).Normalised();
+            ASSERT_EQ(PlacesMeeting(index, rect), PlacesMeetingByLoop(shapes, rect)) << q;
+        }
+        // Shapes inserted one by one after the load.
+        for (int i = 0; i < 300; ++i) {
+            shapes.push_back({RandomRect(random, 3000, 60), nullptr, count + i});
+            index.InsertShape(shapes.back().rect, nullptr, count + i);
+        }
+        ExpectSoundTree(index);
+        for (int q = 0; q < 200; ++q) {
+            const FloatRect rect = RandomRect(random, 3000, 800).Normalised();
+            ASSERT_EQ(PlacesMeeting(index, rect), PlacesMeetingByLoop(shapes, rect)) << q;
+        }
+    }
+}
+
+TEST(SpatialIndex, ShapesLoadedIntoAFilledIndexAreInsertedOneByOne)
+{
+    std::mt19937 random(5);
+    std::vector<CSpatialIndex::Shape> shapes;
+    for (int i = 0; i < 50; ++i)
+        shapes.push_back({RandomRect(random, 500, 40), nullptr, i});
+    CSpatialIndex loaded;
+    CSpatialIndex inserted;
+    loaded.InsertShape(shapes[0].rect, nullptr, 0);
+    EXPECT_EQ(loaded.LoadShapes(std::span(shapes).subspan(1)), 49);
+    for (const auto& shape : shapes)
+        inserted.InsertShape(shape.rect, nullptr, shape.place);
+    const auto describe = [](const CSpatialIndex& index) {
+        std::ostringstream out;
+        for (const auto& node : index.DescribeNodes())
+            out << node.depth << ' ' << node.children.size() << ' ' << node.box.x0 << ' ' << node.box.y1
+                << '\n';
+        return out.str();
+    };
+    EXPECT_EQ(describe(loaded), describe(inserted));
 }
 
 } // namespace
