@@ -227,6 +227,30 @@ TEST(CompoundFile, ManyElementsAreChainedFromTheGreatestAndReadBack)
     }
 }
 
+// A file larger than the allocation sectors the header can list (109 of them, about 7 MB)
+// lists the rest in sectors of their own: the chains are made there too.
+TEST(CompoundFile, AFileBeyondTheHeadersAllocationListIsChainedToo)
+{
+    std::string python = OlefilePython();
+    REQUIRE_ORACLE(!python.empty(), "python3-olefile");
+    ScratchDir dir;
+    using enum ElementType;
+    const std::vector<Entry> tree
+        = {{"Big", Stream, Pattern(9'000'000, 1)}, {"Small", Stream, Pattern(100, 2)}, {"Layer", Storage, {}},
+            {"Layer/Settings", Stream, Pattern(50, 3)}, {"Layer/Data", Stream, Pattern(70, 4)}};
+    auto root = CreateCompoundFile(dir / "large.cfb");
+    ASSERT_TRUE(root.ok());
+    storagetest::WriteTree(*root.value, tree);
+    ASSERT_TRUE(root.value->Close());
+    ASSERT_GT(storagetest::LittleEndian(testsupport::ReadBytes(dir / "large.cfb"), 0x2C, 4), 109u);
+
+    EXPECT_EQ(OlefileSiblingTrees(python, dir / "large.cfb"),
+        "Root Entry 3 ordered left chain\nLayer 2 ordered left chain\n");
+    auto read = OpenCompoundFile(dir / "large.cfb");
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(storagetest::ReadTree(*read.value), storagetest::Sorted(tree));
+}
+
 // Another writer's trees, chained again, read as before.
 TEST(CompoundFile, AnotherWritersTreesChainedReadAsBefore)
 {
