@@ -90,6 +90,29 @@ public:
         };
         if (ScanIsCheaper(rect)) {
             expect(boxes_.size());
+            if (plainRect) {
+                // Most boxes a rectangle this large meets it holds: their kept answers decide.
+                const FloatRect* boxes = boxes_.data();
+                const std::uint8_t* states = states_.data();
+                const std::size_t count = boxes_.size();
+                for (std::size_t i = 0; i < count; ++i) {
+                    const FloatRect b = boxes[i];
+                    if (!b.Meets(rect))
+                        continue;
+                    if (rect.Holds(b)) {
+                        const auto held = std::uint8_t((states[i] >> shift) & kAnswerMask);
+                        // A held hit is a feature that reports here (nothing else keeps one).
+                        if (held == kHeldHit) {
+                            visit(places_[i], true);
+                            continue;
+                        }
+                        if (held != kHeldDepends)
+                            continue;
+                    }
+                    answer(i);
+                }
+                return;
+            }
             for (std::size_t i = 0; i < boxes_.size(); ++i) {
                 // The objects found next are asked for their geometry: fetch them early. (A
                 // plain rectangle this large answers most by their held answers.)
